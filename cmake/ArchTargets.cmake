@@ -1,0 +1,51 @@
+# Helpers that declare the project's targets.
+#
+# arch_add_platform_library(<name> [LINKS <targets>...])
+#   A shared library of the platform stand-in built from the folder's src/*.cpp, with its public
+#   headers in include/. Platform libraries export everything: they play the host's own libraries.
+#
+# arch_add_deliverable(<target> FILE <file name> EXPORT_MACRO <macro> SOURCES <files>...
+#                      [LINKS <targets>...])
+#   A module of the system: a shared object with exactly the file name the host loads
+#   ("Kavrax.arx", "DorvanDbx17Enu.Dll", ...), hidden symbols, and <macro> marking what it exports.
+#
+# arch_add_test(<target> SOURCES <files>... [LINKS <targets>...])
+#   A GoogleTest executable whose cases CTest discovers. Tests get ARCH_BIN_DIR (the module folder)
+#   and ARCH_SOURCE_DIR as compile definitions.
+
+function(arch_add_platform_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/src/*/*.cpp)
+  add_library(${name} SHARED ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+function(arch_add_deliverable target)
+  cmake_parse_arguments(ARG "" "FILE;EXPORT_MACRO" "SOURCES;LINKS;INCLUDES" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  get_filename_component(stem "${ARG_FILE}" NAME_WE)
+  get_filename_component(ext "${ARG_FILE}" LAST_EXT)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_definitions(${target} PUBLIC
+    "${ARG_EXPORT_MACRO}=__attribute__((visibility(\"default\")))")
+  if(ARG_INCLUDES)
+    target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
+  endif()
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
+function(arch_add_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
+    ARCH_BIN_DIR="${ARCH_BIN_DIR}" ARCH_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "ARCH_BIN_DIR=${ARCH_BIN_DIR}")
+endfunction()

@@ -1,0 +1,147 @@
+#include "win/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+
+#include "win/text.h"
+
+namespace win::paths {
+
+namespace {
+
+struct DriveTable {
+    std::array<std::string, 26> folders;
+    std::string defaultC;
+};
+
+DriveTable& table() {
+    static DriveTable t;
+    return t;
+}
+
+int driveIndex(wchar_t letter) {
+    wchar_t up = upperChar(letter);
+    return (up >= L'A' && up <= L'Z') ? static_cast<int>(up - L'A') : -1;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Finds the entry of `dir` whose name equals `name` without regard to case; the exact spelling wins.
+std::optional<std::string> findEntryNoCase(const std::string& dir, const std::string& name) {
+    if (exists(dir + "/" + name)) return name;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return std::nullopt;
+    std::optional<std::string> found;
+    std::wstring wanted = fromUtf8(name);
+    while (dirent* e = ::readdir(d)) {
+        if (equalNoCase(fromUtf8(e->d_name), wanted)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+}  // namespace
+
+void setDrive(wchar_t letter, const std::string& folder) {
+    int i = driveIndex(letter);
+    if (i >= 0) table().folders[static_cast<std::size_t>(i)] = folder;
+}
+
+void setDefaultDriveRoot(const std::string& folder) { table().defaultC = folder; }
+
+std::optional<std::string> driveFolder(wchar_t letter) {
+    int i = driveIndex(letter);
+    if (i < 0) return std::nullopt;
+    const std::string& f = table().folders[static_cast<std::size_t>(i)];
+    if (!f.empty()) return f;
+    if (i != 2) return std::nullopt;
+    if (!table().defaultC.empty()) return table().defaultC;
+    if (const char* env = std::getenv("ARCH_DRIVE_C"); env && *env) return std::string(env);
+    std::string root = tempFolder() + "/arch-drive-c";
+    ::mkdir(root.c_str(), 0755);
+    return root;
+}
+
+std::string tempFolder() {
+    const char* t = std::getenv("TMPDIR");
+    std::string dir = (t && *t) ? t : "/tmp";
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::optional<std::string> toNative(std::wstring_view windowsPath) {
+    std::string utf8 = toUtf8(windowsPath);
+    for (char& c : utf8)
+        if (c == '\\') c = '/';
+
+    std::string base;   // folder the remaining components are resolved in
+    std::string rest = utf8;
+    if (utf8.size() >= 2 && utf8[1] == ':' && driveIndex(static_cast<wchar_t>(utf8[0])) >= 0) {
+        auto folder = driveFolder(static_cast<wchar_t>(utf8[0]));
+        if (!folder) return std::nullopt;
+        base = *folder;
+        rest = utf8.substr(2);
+        while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+        if (rest.empty()) return base;
+    } else if (!utf8.empty() && utf8.front() == '/') {
+        base = "/";
+        rest = utf8.substr(1);
+    }
+
+    // Resolve each component case-insensitively while the path so far exists.
+    std::string result = base;
+    bool resolving = true;
+    std::size_t pos = 0;
+    while (pos <= rest.size()) {
+        std::size_t next = rest.find('/', pos);
+        std::string comp = rest.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+        pos = next == std::string::npos ? rest.size() + 1 : next + 1;
+        if (comp.empty()) continue;
+        std::string dir = result.empty() ? "." : result;
+        if (resolving && comp != "." && comp != "..") {
+            if (auto real = findEntryNoCase(dir, comp)) comp = *real;
+            else resolving = false;
+        }
+        if (result.empty()) result = comp;
+        else if (result.back() == '/') result += comp;
+        else result += "/" + comp;
+    }
+    if (result.empty()) result = base.empty() ? "." : base;
+    if (!utf8.empty() && utf8.back() == '/' && result.back() != '/') result += '/';
+    return result;
+}
+
+std::wstring fromNative(const std::string& nativePath) {
+    for (int i = 0; i < 26; ++i) {
+        auto folder = driveFolder(static_cast<wchar_t>(L'A' + i));
+        if (!folder || folder->empty()) continue;
+        std::string f = *folder;
+        while (f.size() > 1 && f.back() == '/') f.pop_back();
+        if (nativePath == f || (nativePath.size() > f.size() && nativePath.compare(0, f.size(), f) == 0 &&
+                                nativePath[f.size()] == '/')) {
+            std::wstring rest = fromUtf8(nativePath.substr(f.size()));
+            for (auto& c : rest)
+                if (c == L'/') c = L'\\';
+            std::wstring out;
+            out += static_cast<wchar_t>(L'A' + i);
+            out += L':';
+            return out + (rest.empty() ? L"\\" : rest);
+        }
+    }
+    std::wstring out = fromUtf8(nativePath);
+    for (auto& c : out)
+        if (c == L'/') c = L'\\';
+    return out;
+}
+
+}  // namespace win::paths

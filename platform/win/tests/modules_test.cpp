@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "libloaderapi.h"
+#include "errhandlingapi.h"
+
+namespace {
+
+using MessagesFn = const char* (*)();
+using IntFn = int (*)();
+
+class Modules : public ::testing::Test {
+protected:
+    void SetUp() override { win::setModuleFolder(ARCH_BIN_DIR); }
+};
+
+TEST_F(Modules, FindsOnlyExportedSymbols) {
+    HMODULE m = LoadLibraryW(L"ArchTestModule.Dll");
+    ASSERT_NE(m, nullptr);
+    auto f = reinterpret_cast<IntFn>(GetProcAddress(m, "f"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f(), 42);
+    EXPECT_EQ(GetProcAddress(m, "g"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    // A symbol of a library the module links is not the module's own export.
+    EXPECT_EQ(GetProcAddress(m, "LoadLibraryW"), nullptr);
+    EXPECT_TRUE(FreeLibrary(m));
+}
+
+TEST_F(Modules, NameMatchesInAnyLetterCaseAndCountsReferences) {
+    HMODULE a = LoadLibraryW(L"archtestmodule.dll");
+    ASSERT_NE(a, nullptr);
+    HMODULE b = LoadLibraryW(L"ARCHTESTMODULE");  // ".dll" assumed, any case
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(win::moduleReferenceCount(a), 2);
+    EXPECT_EQ(GetModuleHandleW(L"ArchTestModule.DLL"), a);
+    wchar_t path[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(a, path, MAX_PATH), 0u);
+    EXPECT_NE(std::wstring(path).find(L"ArchTestModule.Dll"), std::wstring::npos);
+    FreeLibrary(b);
+    EXPECT_EQ(win::moduleReferenceCount(a), 1);
+    FreeLibrary(a);
+    EXPECT_EQ(GetModuleHandleW(L"ArchTestModule.Dll"), nullptr);
+}
+
+TEST_F(Modules, EntryPointSeesAttachThenDetach) {
+    HMODULE m = LoadLibraryW(L"ArchTestModule.Dll");
+    ASSERT_NE(m, nullptr);
+    auto messages = reinterpret_cast<MessagesFn>(GetProcAddress(m, "ArchTestModuleMessages"));
+    ASSERT_NE(messages, nullptr);
+    EXPECT_STREQ(messages(), "1");
+    FreeLibrary(m);
+}
+
+TEST_F(Modules, MissingModuleFails) {
+    EXPECT_EQ(LoadLibraryW(L"NoSuchModule.arx"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+}  // namespace
