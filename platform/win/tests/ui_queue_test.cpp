@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "win/ui_driver.h"
+
+namespace {
+
+using win::ui::InputQueue;
+using win::ui::ScriptItem;
+
+std::vector<std::wstring> texts(InputQueue& q) {
+    std::vector<std::wstring> out;
+    while (auto item = q.take())
+        out.push_back((item->kind == ScriptItem::Kind::Event ? L"@" : L"") + item->text + L":" +
+                      std::to_wstring(item->line));
+    return out;
+}
+
+TEST(InputQueue, SplitsScriptIntoTokensAndEvents) {
+    struct Case {
+        const char* desc;
+        const wchar_t* script;
+        std::vector<std::wstring> items;
+    };
+    const Case cases[] = {
+        {"one command per line", L"HELLO\nQUIT\n", {L"HELLO:1", L"QUIT:2"}},
+        {"blanks separate answers", L"LINE 0,0 10,0 <Enter>", {L"LINE:1", L"0,0:1", L"10,0:1", L":1"}},
+        {"comments and blank lines carry nothing", L"; header\n\n  HELLO ; greet\n", {L"HELLO:3"}},
+        {"quotes keep blanks and semicolons", L"TEXT \"a b; c\" \"\"", {L"TEXT:1", L"a b; c:1", L":1"}},
+        {"event lines are whole", L"X\n  @answer Yes ; default would be No\nY", {L"X:1", L"@answer Yes:2", L"Y:3"}},
+        {"CR LF line ends", L"A\r\nB\r\n", {L"A:1", L"B:2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        InputQueue q;
+        q.loadScript(c.script);
+        EXPECT_EQ(texts(q), c.items);
+    }
+}
+
+TEST(InputQueue, RestOfLineJoinsTheRemainingTokensOfOneLine) {
+    InputQueue q;
+    q.loadScript(L"NAME Room 101 north\nNEXT");
+    EXPECT_EQ(q.take()->text, L"NAME");
+    EXPECT_EQ(q.takeRestOfLine()->text, L"Room 101 north");
+    EXPECT_EQ(q.take()->text, L"NEXT");
+    EXPECT_TRUE(q.empty());
+    EXPECT_FALSE(q.takeRestOfLine().has_value());
+}
+
+}  // namespace
