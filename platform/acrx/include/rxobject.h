@@ -17,11 +17,13 @@ public:
     static AcRxObject* cast(const AcRxObject* inPtr) { return const_cast<AcRxObject*>(inPtr); }
     virtual AcRxClass* isA() const;
 
-    // True when the object's class is aClass or derives from it.
+    // True when the object's class is aClass or derives from it; false for a null class.
     bool isKindOf(const AcRxClass* aClass) const;
 
-    // A new object of the same class made by its pseudo-constructor (null without one).
+    // A new object of the same class made by its pseudo-constructor (null without one). It copies
+    // nothing: classes that carry data override it.
     virtual AcRxObject* clone() const;
+    // Identity unless a class overrides it.
     virtual bool isEqualTo(const AcRxObject* other) const;
 
     static AcRxClass* gpDesc;

@@ -76,3 +76,77 @@ void record(UiRecord record);
 bool handleTopLevelEvent(const ScriptItem& event, std::wstring& error);
 
 }  // namespace win::ui
+
+// ---- Message boxes, UI errors and the virtual clock -----------------------------------------
+
+#include <cstdint>
+
+namespace win::ui {
+
+// A message box as the driver sees it (winuser.h: MessageBoxW, MessageBoxIndirectW).
+//
+// Who answers, in this order:
+//  1. the reactive handler, when a test has set one: it may return the id of a button;
+//  2. the front item of the input queue, when it is the event "answer <Button>" (Button: Yes, No,
+//     OK, Cancel, Retry, Help, Abort, Ignore, TryAgain, Continue; any letter case);
+//  3. nobody: the default button (MB_DEFBUTTONn when the box has that many buttons, else the
+//     first); an unanswered Retry or Try Again becomes Cancel (Abort when the box has no Cancel),
+//     so that "try again" loops end; an unanswered Help default becomes the first button.
+// An answer that names no button of the box is consumed and reported as a UI error (see
+// reportError): the box then takes its default as if unanswered. Help calls the box's help
+// callback and the box asks again; more than kMaxHelpPresses presses are a UI error.
+//
+// The box leaves one transcript record of kind "msgbox": its text, and as detail the buttons, the
+// default, the answers and where they came from, the caption and the style:
+//   [Yes No Cancel] default Yes -> No (script 41), caption "Kavrax", style 0x23
+//   [OK] default OK -> OK (unanswered), caption "Error", style 0x0
+//   [Yes No Help] default Yes -> Help (queue), Yes (handler), caption "HOLDRAK AEC", style 0x4024
+struct MessageBoxInfo {
+    std::wstring text;
+    std::wstring caption;
+    unsigned style = 0;
+    std::vector<int> buttons;      // ids in the order shown (IDHELP last)
+    int defaultButton = 0;         // the box's default button, before the unanswered rules
+    std::uintptr_t contextHelpId = 0;
+    int helpPresses = 0;           // Help pressed so far on this box
+};
+
+inline constexpr int kMaxHelpPresses = 100;
+
+// Returns the id of the button to press, or std::nullopt to leave the box to the queue.
+using MessageBoxHandler = std::function<std::optional<int>(const MessageBoxInfo&)>;
+// Sets the reactive handler; an empty function removes it.
+void setMessageBoxHandler(MessageBoxHandler handler);
+
+// The button names used in scripts and transcripts ("Yes", "OK", "TryAgain", ...); an empty text
+// for an id that is no button. buttonFromName gives 0 for an unknown name.
+std::wstring buttonName(int id);
+int buttonFromName(std::wstring_view name);
+
+// A UI event that cannot be served (an answer that fits no button, ...): recorded as a transcript
+// record of kind "error" with the message. In a strict run it also fails the run: the first
+// failure's message is kept until clearRunFailure, and the host (or test) checks runFailed()
+// after each item it hands out and stops the script. The UI code itself goes on with its
+// unanswered behaviour, so a failed run still ends cleanly.
+void reportError(std::wstring message);
+bool runFailed();
+const std::wstring& runFailure();
+void clearRunFailure();
+
+// The run's virtual clock, in milliseconds from the start of the run. Nothing sleeps: "@wait",
+// and later Sleep and timers, move it forward.
+std::uint64_t clockMilliseconds();
+void advanceClock(std::uint64_t milliseconds);
+void resetClock();
+
+// handleTopLevelEvent (above) serves:
+//   "expect <kind> \"<pattern>\"": the last transcript record of that kind must match the
+//       pattern. The pattern covers the record's whole text; "*" stands for any run of characters
+//       (also none, also line ends), every other character for itself, case included. So
+//       "*Office*" tests for a part of the text. Fails when no record of the kind exists.
+//   "wait <ms>": advances the virtual clock by a whole number of milliseconds.
+//   "answer ...": fails with "no message box is waiting".
+// Anything else fails as an event without a target. Keywords are matched in any letter case.
+// A failed event is not recorded here: the caller reports the message (reportError) once.
+
+}  // namespace win::ui

@@ -1,0 +1,28 @@
+// The command line of archhost:
+//   archhost [--load MODULE]... [--script FILE] [--save OUT.dxf] [--modules FOLDER] [--strict]
+//            [DRAWING]
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace archhost {
+
+struct HostOptions {
+    std::vector<std::string> modules;  // in the order given
+    std::string script;                // empty: no script
+    std::string saveAs;                // empty: nothing is saved
+    std::string drawing;               // empty: a new, empty drawing
+    std::string moduleFolder;          // empty: the program's own folder
+    bool strict = false;               // UI events that nothing takes fail the run
+    bool help = false;
+};
+
+// Reads the arguments after the program name. False with a message for a missing value, an
+// unknown option or a second drawing.
+[[nodiscard]] bool parseOptions(const std::vector<std::string>& args, HostOptions& options,
+                                std::string& error);
+
+std::string usage();
+
+}  // namespace archhost

@@ -1,0 +1,175 @@
+// End-to-end tests of archhost: each runs the program on a script in its own temporary folder
+// (also its HOME) and looks at the exit code, the command line (stdout) and the errors (stderr).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+    return n;
+}
+
+class ArchHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "archhost-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    HostRun run(const std::string& args) {
+        std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' '" +
+                              std::string(ARCH_BIN_DIR) + "/archhost' " + args +
+                              " >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        HostRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = read(dir_ / "out.txt");
+        r.err = read(dir_ / "err.txt");
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+constexpr const char* kGreeting = "Hello from ArchExample";
+
+TEST_F(ArchHost, RunsTheExampleScript) {
+    HostRun r = run("--load ArchExample.arx --script '" + std::string(ARCH_SOURCE_DIR) + "/examples/hello.scr'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Command: HELLO"), std::string::npos) << r.out;
+    EXPECT_EQ(count(r.out, kGreeting), 1u) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ArchHost, CommandNamesMatchAsTheHostTypesThem) {
+    // Any case, with "_" (global name), "." (built-in) or both; the module name in any case too.
+    write("names.scr", "hello\n_HELLO\n._Hello\n_.hello\n");
+    HostRun r = run("--load archexample.ARX --script names.scr");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(count(r.out, kGreeting), 4u) << r.out;
+}
+
+TEST_F(ArchHost, UnknownCommandIsReportedWithItsLineAndTheScriptGoesOn) {
+    write("script.scr", "HELLO\n; a comment line\nBOGUS\nhello\n");
+    HostRun r = run("--load ArchExample.arx --script script.scr");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Unknown command \"BOGUS\".  Press F1 for help."), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("script.scr:3: error: unknown command \"BOGUS\""), std::string::npos) << r.err;
+    EXPECT_EQ(count(r.out, kGreeting), 2u) << r.out;
+}
+
+TEST_F(ArchHost, QuitEndsTheScript) {
+    write("script.scr", "HELLO\n_QUIT\nBOGUS\n");
+    HostRun r = run("--load ArchExample.arx --script script.scr");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("BOGUS"), std::string::npos) << r.out;
+}
+
+TEST_F(ArchHost, CommandThatThrowsFailsAndTheScriptGoesOn) {
+    write("script.scr", "\nTHROW\nHELLO\n");
+    HostRun r = run("--load ArchExample.arx --load ArchHostTestApp.arx --script script.scr");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.scr:2: error: command THROW failed: deliberate failure"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(count(r.out, kGreeting), 1u) << r.out;
+}
+
+TEST_F(ArchHost, ApplicationsGetTheHostsMessagesInOrder) {
+    // ECHOWORD takes "walls" as its answer; HELLO after it on the same line is the next command.
+    write("script.scr", "ECHOWORD walls HELLO\n");
+    HostRun r = run("--load ArchHostTestApp.arx --load ArchExample.arx --script script.scr");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::size_t at = 0;
+    for (const char* step : {"[app] init", "[app] loaddwg", "Command: ECHOWORD", "word: walls",
+                             "Command: HELLO", kGreeting, "[app] prequit", "[app] unloaddwg",
+                             "[app] quit", "[app] unload"}) {
+        SCOPED_TRACE(step);
+        std::size_t found = r.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << r.out;
+        at = found + 1;
+    }
+}
+
+TEST_F(ArchHost, FailedUiEventIsReportedWithItsLine) {
+    write("script.scr", "@wait 10\n@answer Yes\nHELLO\n");
+    HostRun lenient = run("--load ArchExample.arx --script script.scr");
+    EXPECT_EQ(lenient.exitCode, 1);
+    EXPECT_NE(lenient.err.find("script.scr:2: error:"), std::string::npos) << lenient.err;
+    EXPECT_EQ(count(lenient.out, kGreeting), 1u) << lenient.out;
+
+    HostRun strict = run("--strict --load ArchExample.arx --script script.scr");
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(count(strict.out, kGreeting), 0u) << strict.out;
+}
+
+TEST_F(ArchHost, SetUpFailures) {
+    struct Case {
+        const char* desc;
+        std::string args;
+        int exitCode;
+        const char* error;
+    };
+    write("hello.scr", "HELLO\n");
+    const Case cases[] = {
+        {"script that cannot be read", "--load ArchExample.arx --script missing.scr", 2,
+         "cannot read the script missing.scr"},
+        {"module that cannot be loaded", "--load NoSuchModule.arx --script hello.scr", 1,
+         "cannot load the module NoSuchModule.arx"},
+        {"module without an entry point", "--load libplatwin.so --script hello.scr", 1,
+         "cannot load the module libplatwin.so"},
+        {"module folder without the module", "--modules . --load ArchExample.arx --script hello.scr", 1,
+         "cannot load the module ArchExample.arx"},
+        {"unknown option", "--frobnicate", 2, "unknown option --frobnicate"},
+        {"option without its value", "--script", 2, "option --script needs a value"},
+        {"drawing that does not exist", "missing.dxf", 2, "cannot open the drawing missing.dxf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        HostRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Command:"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(ArchHost, SaveIsRefusedUntilDrawingsExist) {
+    write("hello.scr", "HELLO\n");
+    HostRun r = run("--load ArchExample.arx --script hello.scr --save out.dxf");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot be saved yet"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dxf"));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Output to the host's command line.
+//
+// Texts go to the command line as they are; by the host's habit they start with "\n" rather than
+// end with it. Formats are wide printf formats: until the C runtime stand-in offers its wide
+// printf, %s follows the C library (an 8-bit string) instead of the original platform (a wide
+// one): write %ls for wide strings.
+#pragma once
+
+#include "adesk.h"
+
+// Formats and prints; RTNORM, or RTERROR for a null format.
+int acutPrintf(const ACHAR* format, ...);
+
+// Prints the text as it is; RTNORM, or RTERROR for null.
+int acedPrompt(const ACHAR* text);

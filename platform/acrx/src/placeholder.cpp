@@ -1,1 +1,0 @@
-// Placeholder until the library has sources of its own.
