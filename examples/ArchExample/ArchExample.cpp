@@ -10,7 +10,7 @@ namespace {
 
 constexpr const ACHAR* kGroup = L"ARCH_EXAMPLE";
 
-void hello() { acutPrintf(L"\nHello from %ls: the module is loaded and its command runs.", L"ArchExample"); }
+void hello() { acutPrintf(L"\nHello from %s: the module is loaded and its command runs.", L"ArchExample"); }
 
 }  // namespace
 

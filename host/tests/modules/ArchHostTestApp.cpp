@@ -18,7 +18,7 @@ void throwing() { throw std::runtime_error("deliberate failure"); }
 
 void echoWord() {
     auto item = win::ui::inputQueue().take();
-    acutPrintf(L"\nword: %ls", item ? item->text.c_str() : L"<none>");
+    acutPrintf(L"\nword: %s", item ? item->text.c_str() : L"<none>");
 }
 
 const ACHAR* messageName(AcRx::AppMsgCode message) {
@@ -36,7 +36,7 @@ const ACHAR* messageName(AcRx::AppMsgCode message) {
 }  // namespace
 
 extern "C" ARCHHOSTTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
-    acutPrintf(L"\n[app] %ls", messageName(message));
+    acutPrintf(L"\n[app] %s", messageName(message));
     if (message == AcRx::kInitAppMsg) {
         acrxDynamicLinker->unlockApplication(appId);
         acedRegCmds->addCommand(kGroup, L"THROW", L"THROW", ACRX_CMD_MODAL, throwing);

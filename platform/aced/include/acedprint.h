@@ -1,9 +1,8 @@
 // Output to the host's command line.
 //
 // Texts go to the command line as they are; by the host's habit they start with "\n" rather than
-// end with it. Formats are wide printf formats: until the C runtime stand-in offers its wide
-// printf, %s follows the C library (an 8-bit string) instead of the original platform (a wide
-// one): write %ls for wide strings.
+// end with it. Formats are wide printf formats with the original platform's meaning: %s is a wide
+// string, %S an 8-bit one.
 #pragma once
 
 #include "adesk.h"

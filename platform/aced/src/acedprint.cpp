@@ -3,14 +3,14 @@
 #include <cstdarg>
 
 #include "aced/output.h"
-#include "acrx/format.h"
+#include "wincrt.h"
 #include "adscodes.h"
 
 int acutPrintf(const ACHAR* format, ...) {
     if (format == nullptr) return RTERROR;
     va_list args;
     va_start(args, format);
-    std::wstring text = acrx::formatV(format, args);
+    std::wstring text = win::formatV(format, args);
     va_end(args);
     aced::output::write(text);
     return RTNORM;

@@ -95,7 +95,7 @@ TEST_F(CommandLine, CommandMayRemoveItselfWhileItRuns) {
 }
 
 TEST_F(CommandLine, PrintingFormatsAndCaptures) {
-    EXPECT_EQ(acutPrintf(L"\n%ls: %d rooms, %.2f m\u00b2", L"Floor", 3, 12.5), RTNORM);
+    EXPECT_EQ(acutPrintf(L"\n%s: %d rooms, %.2f m\u00b2", L"Floor", 3, 12.5), RTNORM);
     EXPECT_EQ(acedPrompt(L"\nPick a room: "), RTNORM);
     EXPECT_EQ(acutPrintf(nullptr), RTERROR);
     EXPECT_EQ(acedPrompt(nullptr), RTERROR);
@@ -104,7 +104,7 @@ TEST_F(CommandLine, PrintingFormatsAndCaptures) {
     // Longer than any first guess of a buffer.
     aced::output::clearCaptured();
     std::wstring wall(5000, L'w');
-    acutPrintf(L"%ls|%d", wall.c_str(), 7);
+    acutPrintf(L"%s|%d", wall.c_str(), 7);
     EXPECT_EQ(aced::output::captured(), wall + L"|7");
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "acrx/format.h"
+#include "wincrt.h"
 #include "rxdict.h"
 #include "runtime.h"
 #include "win/text.h"
@@ -137,7 +137,7 @@ void acrxBuildClassHierarchy() {
 void acrx_abort(const ACHAR* format, ...) {
     va_list args;
     va_start(args, format);
-    std::wstring text = acrx::formatV(format, args);
+    std::wstring text = win::formatV(format, args);
     va_end(args);
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", win::toUtf8(text).c_str());

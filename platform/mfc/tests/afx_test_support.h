@@ -1,8 +1,6 @@
 // Helpers for the class-library tests.
 #pragma once
 
-#include <string>
-
 // True when f() throws an exception of the class library of type E (thrown as E*, as the
 // original does); the exception is deleted.
 template <class E, class F>
