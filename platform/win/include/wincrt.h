@@ -154,6 +154,8 @@ auto printfArg(const T& value) {
         return static_cast<const std::remove_extent_t<T>*>(value);
     } else if constexpr (requires { { value.GetString() } -> std::convertible_to<const wchar_t*>; }) {
         return static_cast<const wchar_t*>(value.GetString());
+    } else if constexpr (std::is_same_v<T, long double>) {
+        return static_cast<double>(value);  // the original's long double is a double
     } else {
         static_assert(std::is_trivially_copyable_v<T>,
                       "printf arguments must be numbers, pointers or strings with GetString()");
