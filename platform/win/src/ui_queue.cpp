@@ -98,13 +98,18 @@ void InputQueue::clear() {
     front_ = 0;
 }
 
+
 bool InputQueue::empty() const { return front_ >= items_.size(); }
 
 const ScriptItem* InputQueue::peek() const { return empty() ? nullptr : &items_[front_]; }
 
 std::optional<ScriptItem> InputQueue::take() {
-    if (empty()) return std::nullopt;
+    if (empty()) {
+        ++cancels_;
+        return std::nullopt;
+    }
     ScriptItem item = std::move(items_[front_++]);
+    if (item.kind == ScriptItem::Kind::Token && !item.quoted && equalNoCase(item.text, L"<Esc>")) ++cancels_;
     if (front_ == items_.size()) clear();  // keeps the queue small across long runs
     return item;
 }

@@ -43,9 +43,15 @@ public:
     // joined with single blanks, as one token. Behaves like take() for items of line 0.
     std::optional<ScriptItem> takeRestOfLine();
 
+    // How often input was cancelled: an "<Esc>" token taken, or a take() from an empty queue (the
+    // script ended while something waited for input). The command loop compares it before and
+    // after a command to tell a cancelled command from one that ended.
+    int cancelCount() const { return cancels_; }
+
 private:
     std::vector<ScriptItem> items_;
     std::size_t front_ = 0;
+    int cancels_ = 0;
 };
 
 // The queue of this process.
