@@ -1,8 +1,10 @@
 #include "command_loop.h"
 
 #include <cstdio>
+#include <optional>
 
-#include "aced/command_line.h"
+#include "aced/command_exec.h"
+#include "aced/input.h"
 #include "aced/output.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
@@ -26,8 +28,17 @@ bool isQuit(std::wstring_view token) {
 
 int runCommandLoop(const std::string& scriptName) {
     int errors = 0;
+    // Answers that a prompt refuses are script errors too; the prompt asks again.
+    aced::input::setBadAnswerSink([&](const aced::input::BadAnswer& bad) {
+        reportError(scriptName, bad.line, bad.message + L" (answer \"" + bad.answer + L"\")");
+        ++errors;
+    });
     auto& queue = win::ui::inputQueue();
-    while (auto item = queue.take()) {
+    for (;;) {
+        // A host command that a module's acedCommand left waiting takes the next answers.
+        if (aced::continueWaitingCommand()) continue;
+        std::optional<win::ui::ScriptItem> item = queue.take();
+        if (!item) break;
         if (item->kind == win::ui::ScriptItem::Kind::Event) {
             std::wstring error;
             if (!win::ui::handleTopLevelEvent(*item, error)) {
@@ -39,20 +50,22 @@ int runCommandLoop(const std::string& scriptName) {
             continue;
         }
         // An empty answer at the command prompt does nothing here (the original host would
-        // repeat the last command, which scripts rarely mean).
-        if (item->text.empty()) continue;
+        // repeat the last command, which scripts rarely mean); neither does an Esc.
+        if (item->text.empty() || (!item->quoted && win::equalNoCase(item->text, L"<Esc>"))) continue;
         if (isQuit(item->text)) break;
         aced::output::write(L"\nCommand: " + item->text);
-        aced::CommandOutcome outcome = aced::runCommand(item->text);
-        switch (outcome.status) {
-        case aced::CommandOutcome::Status::Done:
+        const aced::CommandResult result = aced::runTypedCommand(item->text);
+        switch (result.status) {
+        case aced::CommandResult::Status::Ended:
+        case aced::CommandResult::Status::Cancelled:
             break;
-        case aced::CommandOutcome::Status::Unknown:
-            reportError(scriptName, item->line, L"unknown command \"" + outcome.name + L"\"");
+        case aced::CommandResult::Status::Unknown:
+            reportError(scriptName, item->line, L"unknown command \"" + result.name + L"\"");
             ++errors;
             break;
-        case aced::CommandOutcome::Status::Failed:
-            reportError(scriptName, item->line, L"command " + outcome.name + L" failed: " + outcome.message);
+        case aced::CommandResult::Status::Failed:
+            if (win::ui::runFailed()) break;  // reported once below
+            reportError(scriptName, item->line, L"command " + result.name + L" failed: " + result.message);
             ++errors;
             break;
         }
@@ -63,6 +76,7 @@ int runCommandLoop(const std::string& scriptName) {
             break;
         }
     }
+    aced::input::setBadAnswerSink({});
     return errors;
 }
 

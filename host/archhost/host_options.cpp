@@ -23,6 +23,10 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& options, st
             if (!value(options.script)) return false;
         } else if (arg == "--save") {
             if (!value(options.saveAs)) return false;
+        } else if (arg == "--save-over") {
+            options.saveOver = true;
+        } else if (arg == "--save-on-error") {
+            options.saveOnError = true;
         } else if (arg == "--modules") {
             if (!value(options.moduleFolder)) return false;
         } else if (arg == "--strict") {
@@ -37,15 +41,28 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& options, st
             options.drawing = arg;
         }
     }
+    if (options.help) return true;
+    if (options.saveOver && !options.saveAs.empty()) {
+        error = "--save and --save-over exclude each other";
+        return false;
+    }
+    if (options.saveOver && options.drawing.empty()) {
+        error = "--save-over needs a drawing";
+        return false;
+    }
     return true;
 }
 
 std::string usage() {
-    return "usage: archhost [--load MODULE]... [--script FILE] [--save OUT.dxf] [--modules FOLDER]\n"
-           "                [--strict] [DRAWING]\n"
+    return "usage: archhost [--load MODULE]... [--script FILE] [--save OUT.dxf | --save-over]\n"
+           "                [--save-on-error] [--modules FOLDER] [--strict] [DRAWING]\n"
+           "  DRAWING           the drawing (a DXF file) to open; without one a new drawing\n"
            "  --load MODULE     load a module (an application) by file name from the module folder\n"
            "  --script FILE     run the command script FILE\n"
-           "  --save OUT.dxf    save the drawing when the script has ended\n"
+           "  --save OUT.dxf    save the drawing as OUT.dxf when the script has ended\n"
+           "  --save-over       save the drawing over DRAWING when the script has ended\n"
+           "  --save-on-error   save even when a module, a command or the script failed\n"
+           "                    (otherwise a failed run saves nothing)\n"
            "  --modules FOLDER  the module folder (default: the folder of archhost)\n"
            "  --strict          a UI event that nothing takes fails the run\n";
 }

@@ -1,6 +1,6 @@
 // The command line of archhost:
-//   archhost [--load MODULE]... [--script FILE] [--save OUT.dxf] [--modules FOLDER] [--strict]
-//            [DRAWING]
+//   archhost [--load MODULE]... [--script FILE] [--save OUT.dxf | --save-over] [--save-on-error]
+//            [--modules FOLDER] [--strict] [DRAWING]
 #pragma once
 
 #include <string>
@@ -11,7 +11,9 @@ namespace archhost {
 struct HostOptions {
     std::vector<std::string> modules;  // in the order given
     std::string script;                // empty: no script
-    std::string saveAs;                // empty: nothing is saved
+    std::string saveAs;                // empty: not saved to another file
+    bool saveOver = false;             // save over DRAWING
+    bool saveOnError = false;          // save even when the script failed
     std::string drawing;               // empty: a new, empty drawing
     std::string moduleFolder;          // empty: the program's own folder
     bool strict = false;               // UI events that nothing takes fail the run
@@ -19,7 +21,8 @@ struct HostOptions {
 };
 
 // Reads the arguments after the program name. False with a message for a missing value, an
-// unknown option or a second drawing.
+// unknown option, a second drawing, --save together with --save-over, or --save-over without a
+// drawing.
 [[nodiscard]] bool parseOptions(const std::vector<std::string>& args, HostOptions& options,
                                 std::string& error);
 

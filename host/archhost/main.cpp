@@ -1,7 +1,15 @@
-// archhost: loads modules through the dynamic linker, runs a command script and ends the session.
+// archhost: opens a drawing, loads modules through the dynamic linker, runs a command script,
+// saves the drawing and ends the session.
 //
-// Exit code: 0 when everything ran, 1 when a module could not be loaded or a command or UI event
-// failed, 2 for a bad command line or a script or drawing that cannot be read.
+// The drawing (a DXF file) is opened into a new document before the modules load, so each module
+// gets kLoadDwgMsg for it; without one the session runs on a new, untitled drawing. After the
+// script the drawing is saved to --save OUT, or over the drawing with --save-over, but only when
+// the run had no errors (a module that did not load, an unknown or failed command, a refused
+// answer, a failed UI event), unless --save-on-error asks for it.
+//
+// Exit code: 0 when everything ran (and saving, when asked, worked), 1 when a module could not be
+// loaded, a command or UI event failed, the script had errors or the drawing could not be saved,
+// 2 for a bad command line or a script or drawing that cannot be read.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "AcApDocManager.h"
+#include "aced/documents.h"
 #include "aced/output.h"
 #include "acrx/linker.h"
 #include "command_loop.h"
@@ -43,6 +53,50 @@ std::string programFolder() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+bool isOpen(const AcApDocument* doc) {
+    std::unique_ptr<AcApDocumentIterator> it(acDocManager->newAcApDocumentIterator());
+    for (; !it->done(); it->step())
+        if (it->document() == doc) return true;
+    return false;
+}
+
+// The document the session works on: the drawing given, or a new one. Null with a note when the
+// drawing cannot be opened.
+AcApDocument* openDocument(const archhost::HostOptions& options) {
+    AcApDocument* doc = nullptr;
+    std::wstring why;
+    if (options.drawing.empty()) {
+        if (aced::documents::newDrawing(doc, {}, &why) == Acad::eOk) return doc;
+        note("cannot make a new drawing: " + win::toUtf8(why));
+        return nullptr;
+    }
+    if (!std::filesystem::exists(options.drawing)) {
+        note("cannot open the drawing " + options.drawing + ": no such file");
+        return nullptr;
+    }
+    if (aced::documents::openDrawing(win::fromUtf8(options.drawing), doc, &why) == Acad::eOk) return doc;
+    note("cannot open the drawing " + options.drawing + ": " + win::toUtf8(why));
+    return nullptr;
+}
+
+// Saves as the options ask; false when saving was asked for and failed.
+bool save(const archhost::HostOptions& options, AcApDocument* doc, int errors) {
+    const std::string target = options.saveOver ? options.drawing : options.saveAs;
+    if (target.empty()) return true;
+    if (errors > 0 && !options.saveOnError) {
+        note("the run had errors: " + target + " was not saved (--save-on-error saves all the same)");
+        return true;
+    }
+    if (!isOpen(doc)) {
+        note("the drawing was closed during the run: " + target + " was not saved");
+        return false;
+    }
+    std::wstring why;
+    if (aced::documents::saveDrawing(doc, win::fromUtf8(target), &why) == Acad::eOk) return true;
+    note("cannot save the drawing as " + target + ": " + win::toUtf8(why));
+    return false;
+}
+
 int run(const archhost::HostOptions& options) {
     win::setModuleFolder(options.moduleFolder.empty() ? programFolder() : options.moduleFolder);
     win::ui::setStrict(options.strict);
@@ -57,14 +111,8 @@ int run(const archhost::HostOptions& options) {
         note("cannot read the script " + options.script);
         return 2;
     }
-    if (!options.drawing.empty()) {
-        if (!std::filesystem::exists(options.drawing)) {
-            note("cannot open the drawing " + options.drawing + ": no such file");
-            return 2;
-        }
-        // There is no drawing database yet: the session runs with an empty drawing.
-        note("drawings cannot be opened yet; running with an empty drawing instead of " + options.drawing);
-    }
+    AcApDocument* doc = openDocument(options);
+    if (doc == nullptr) return 2;
 
     int errors = 0;
     for (const std::string& module : options.modules) {
@@ -78,13 +126,13 @@ int run(const archhost::HostOptions& options) {
     } else {
         note("the script is not run");
     }
-
-    // There is no drawing database yet: nothing can be saved.
-    if (!options.saveAs.empty()) note("drawings cannot be saved yet; " + options.saveAs + " was not written");
+    const bool saved = save(options, doc, errors);
 
     acrx::endSession();
+    // The applications are gone: their reactors must not be told about the documents closing.
+    aced::documents::closeAll(false);
     aced::output::write(L"\n");  // ends the command line's last line
-    return errors == 0 ? 0 : 1;
+    return errors == 0 && saved ? 0 : 1;
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ TEST_F(ArchHost, SetUpFailures) {
         const char* error;
     };
     write("hello.scr", "HELLO\n");
+    write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
     const Case cases[] = {
         {"script that cannot be read", "--load ArchExample.arx --script missing.scr", 2,
          "cannot read the script missing.scr"},
@@ -154,6 +155,9 @@ TEST_F(ArchHost, SetUpFailures) {
         {"unknown option", "--frobnicate", 2, "unknown option --frobnicate"},
         {"option without its value", "--script", 2, "option --script needs a value"},
         {"drawing that does not exist", "missing.dxf", 2, "cannot open the drawing missing.dxf"},
+        {"drawing that cannot be read", "broken.dxf", 2, "cannot open the drawing broken.dxf"},
+        {"save over without a drawing", "--save-over", 2, "--save-over needs a drawing"},
+        {"two ways to save", "--save a.dxf --save-over plan.dxf", 2, "exclude each other"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);
@@ -164,12 +168,102 @@ TEST_F(ArchHost, SetUpFailures) {
     }
 }
 
-TEST_F(ArchHost, SaveIsRefusedUntilDrawingsExist) {
+TEST_F(ArchHost, NewDrawingIsSavedWhenAsked) {
     write("hello.scr", "HELLO\n");
     HostRun r = run("--load ArchExample.arx --script hello.scr --save out.dxf");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("cannot be saved yet"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(read(dir_ / "out.dxf").find("ENTITIES"), std::string::npos);
+}
+
+// The part of a DXF file from its ENTITIES section to the end of that section.
+std::string entitiesOf(const std::string& dxf) {
+    std::size_t start = dxf.find("ENTITIES");
+    std::size_t end = dxf.find("ENDSEC", start);
+    return start == std::string::npos ? std::string() : dxf.substr(start, end - start);
+}
+
+// A shared sample drawing; ARCH_DXF_FIXTURES names another folder.
+std::string fixture(const char* name) {
+    const char* dir = std::getenv("ARCH_DXF_FIXTURES");
+    return std::string(dir ? dir : "/work/shared/fixtures/dxf") + "/" + name;
+}
+
+TEST_F(ArchHost, ScriptChangesARealDrawingAndTheSavedFileHasOnlyThatChange) {
+    const std::string drawing = fixture("Leica_Disto_S910.dxf");
+    if (!fs::exists(drawing)) GTEST_SKIP() << "the fixture drawings are not there";
+    write("nothing.scr", "OK\n");
+    write("change.scr", "ROOMLAYER\n");
+    HostRun base = run("--load ArchHostTestApp.arx --script nothing.scr --save base.dxf '" + drawing + "'");
+    HostRun changed = run("--load ArchHostTestApp.arx --script change.scr --save changed.dxf '" + drawing + "'");
+    ASSERT_EQ(base.exitCode, 0) << base.err;
+    ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    EXPECT_NE(changed.out.find("[app] loaddwg Leica_Disto_S910.dxf"), std::string::npos) << changed.out;
+    const std::string before = read(dir_ / "base.dxf"), after = read(dir_ / "changed.dxf");
+    EXPECT_EQ(before.find("ROOMS"), std::string::npos);
+    EXPECT_NE(after.find("ROOMS"), std::string::npos);
+    EXPECT_FALSE(entitiesOf(before).empty());
+    EXPECT_EQ(entitiesOf(before), entitiesOf(after));
+}
+
+TEST_F(ArchHost, ScriptErrorsAreReportedWithTheirLinesAndNothingIsSaved) {
+    write("script.scr", "ROOMLAYER\nBOGUS\nZOOM _W\nnowhere\n0,0 1,1\n");
+    const std::string args = "--load ArchHostTestApp.arx --script script.scr --save out.dxf";
+    HostRun r = run(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.scr:2: error: unknown command \"BOGUS\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script.scr:4: error: Invalid point."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("out.dxf was not saved"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "out.dxf"));
+
+    HostRun anyway = run(args + " --save-on-error");
+    EXPECT_EQ(anyway.exitCode, 1);
+    EXPECT_NE(read(dir_ / "out.dxf").find("ROOMS"), std::string::npos);
+}
+
+TEST_F(ArchHost, DrawingIsSavedOverOnlyWhenAsked) {
+    write("empty.scr", "");
+    write("change.scr", "ROOMLAYER\n");
+    ASSERT_EQ(run("--script empty.scr --save plan.dxf").exitCode, 0);
+    const std::string original = read(dir_ / "plan.dxf");
+    HostRun elsewhere = run("--load ArchHostTestApp.arx --script change.scr --save copy.dxf plan.dxf");
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+    EXPECT_EQ(read(dir_ / "plan.dxf"), original);
+    HostRun over = run("--load ArchHostTestApp.arx --script change.scr --save-over plan.dxf");
+    EXPECT_EQ(over.exitCode, 0) << over.err;
+    EXPECT_NE(read(dir_ / "plan.dxf").find("ROOMS"), std::string::npos);
+}
+
+TEST_F(ArchHost, EditorReactorOrderForEndedCancelledAndFailedCommands) {
+    write("script.scr", "OK\nPICK <Esc>\nPICK\n1,2\nTHROW\nNOSUCH\n");
+    HostRun r = run("--load ArchHostTestApp.arx --script script.scr");
+    EXPECT_EQ(r.exitCode, 1);
+    std::size_t at = 0;
+    for (const char* step : {"[reactor] commandWillStart OK", "[reactor] commandEnded OK",
+                             "[reactor] commandWillStart PICK", "[reactor] commandCancelled PICK",
+                             "[reactor] commandWillStart PICK", "picked: 1,2", "[reactor] commandEnded PICK",
+                             "[reactor] commandWillStart THROW", "[reactor] commandFailed THROW",
+                             "[reactor] unknownCommand NOSUCH"}) {
+        SCOPED_TRACE(step);
+        std::size_t found = r.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << r.out;
+        at = found + 1;
+    }
+    EXPECT_EQ(count(r.out, "commandCancelled"), 1u);
+}
+
+TEST_F(ArchHost, SentInputRunsWhenTheCommandHasEnded) {
+    write("script.scr", "SENDLATER\nOK\n");
+    HostRun r = run("--load ArchHostTestApp.arx --script script.scr");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::size_t at = 0;
+    for (const char* step : {"Command: SENDLATER", "[reactor] commandEnded SENDLATER", "Command: ECHOWORD",
+                             "word: sent", "Command: OK"}) {
+        SCOPED_TRACE(step);
+        std::size_t found = r.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << r.out;
+        at = found + 1;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,21 @@
 // A module for the host's end-to-end tests. It prints every application message it gets
-// ("[app] init", ...) and registers:
+// ("[app] init", ...), every command notification of the editor ("[reactor] commandEnded OK")
+// and registers:
 //   THROW     throws, as a faulty command would (the host must catch it)
 //   ECHOWORD  takes the next item of the input queue as its answer and prints "word: <answer>"
+//   OK        does nothing
+//   PICK      asks for a point and prints "picked: x,y" (or "pick: <status>")
+//   SENDLATER sends "ECHOWORD sent " to the current document: it runs after SENDLATER
+//   ROOMLAYER makes the layer "ROOMS" current through acedCommand and sets USERI1 to 7
 #include <stdexcept>
 
+#include "AcApDocManager.h"
+#include "AcEditor.h"
 #include "accmd.h"
+#include "acedcmd.h"
+#include "acedinput.h"
 #include "acedprint.h"
+#include "acedsysvar.h"
 #include "acrxdefs.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
@@ -20,6 +30,38 @@ void echoWord() {
     auto item = win::ui::inputQueue().take();
     acutPrintf(L"\nword: %s", item ? item->text.c_str() : L"<none>");
 }
+
+void ok() {}
+
+void pick() {
+    ads_point p;
+    int rc = acedGetPoint(nullptr, L"\nPick a room: ", p);
+    if (rc == RTNORM)
+        acutPrintf(L"\npicked: %g,%g", p[0], p[1]);
+    else
+        acutPrintf(L"\npick: %d", rc);
+}
+
+void sendLater() { acDocManager->sendStringToExecute(curDoc(), L"ECHOWORD sent "); }
+
+void roomLayer() {
+    acedCommand(RTSTR, L"._-LAYER", RTSTR, L"_M", RTSTR, L"ROOMS", RTSTR, L"", RTNONE);
+    resbuf value{};
+    value.restype = RTSHORT;
+    value.resval.rint = 7;
+    acedSetVar(L"USERI1", &value);
+}
+
+class CommandPrinter : public AcEditorReactor {
+public:
+    void commandWillStart(const ACHAR* cmd) override { acutPrintf(L"\n[reactor] commandWillStart %s", cmd); }
+    void commandEnded(const ACHAR* cmd) override { acutPrintf(L"\n[reactor] commandEnded %s", cmd); }
+    void commandCancelled(const ACHAR* cmd) override { acutPrintf(L"\n[reactor] commandCancelled %s", cmd); }
+    void commandFailed(const ACHAR* cmd) override { acutPrintf(L"\n[reactor] commandFailed %s", cmd); }
+    void unknownCommand(const ACHAR* cmd, AcDbVoidPtrArray*) override { acutPrintf(L"\n[reactor] unknownCommand %s", cmd); }
+};
+
+CommandPrinter* printer = nullptr;
 
 const ACHAR* messageName(AcRx::AppMsgCode message) {
     switch (message) {
@@ -37,12 +79,22 @@ const ACHAR* messageName(AcRx::AppMsgCode message) {
 
 extern "C" ARCHHOSTTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     acutPrintf(L"\n[app] %s", messageName(message));
+    if (message == AcRx::kLoadDwgMsg && curDoc() != nullptr) acutPrintf(L" %s", curDoc()->docTitle());
     if (message == AcRx::kInitAppMsg) {
         acrxDynamicLinker->unlockApplication(appId);
         acedRegCmds->addCommand(kGroup, L"THROW", L"THROW", ACRX_CMD_MODAL, throwing);
         acedRegCmds->addCommand(kGroup, L"ECHOWORD", L"ECHOWORD", ACRX_CMD_MODAL, echoWord);
+        acedRegCmds->addCommand(kGroup, L"OK", L"OK", ACRX_CMD_MODAL, ok);
+        acedRegCmds->addCommand(kGroup, L"PICK", L"PICK", ACRX_CMD_MODAL, pick);
+        acedRegCmds->addCommand(kGroup, L"SENDLATER", L"SENDLATER", ACRX_CMD_MODAL, sendLater);
+        acedRegCmds->addCommand(kGroup, L"ROOMLAYER", L"ROOMLAYER", ACRX_CMD_MODAL, roomLayer);
+        printer = new CommandPrinter;
+        acedEditor->addReactor(printer);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
+        acedEditor->removeReactor(printer);
+        delete printer;
+        printer = nullptr;
     }
     return AcRx::kRetOK;
 }

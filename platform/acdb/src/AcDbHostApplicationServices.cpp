@@ -1,0 +1,59 @@
+#include "AcDbHostApplicationServices.h"
+
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "win/paths.h"
+#include "win/text.h"
+
+namespace {
+
+AcDbHostApplicationServices& defaultServices() {
+    static AcDbHostApplicationServices services;
+    return services;
+}
+
+AcDbHostApplicationServices* g_services = nullptr;   // the host's own, not owned
+
+// name in folder, matched without regard to case; "" when there is none.
+std::string findInFolder(const std::string& folder, const std::wstring& name) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (win::equalNoCase(win::fromUtf8(entry.path().filename().string()), name))
+            return entry.path().string();
+    }
+    return {};
+}
+
+}  // namespace
+
+AcDbHostApplicationServices* acdbHostApplicationServices() {
+    return g_services != nullptr ? g_services : &defaultServices();
+}
+
+Acad::ErrorStatus acdbSetHostApplicationServices(AcDbHostApplicationServices* pServices) {
+    if (pServices != nullptr && g_services == nullptr) pServices->setWorkingDatabase(defaultServices().workingDatabase());
+    g_services = pServices;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHostApplicationServices::findFile(ACHAR* pcFullPathOut, int nBufferLength,
+                                                        const ACHAR* pcFilename, AcDbDatabase*,
+                                                        FindFileHint) {
+    if (pcFilename == nullptr || *pcFilename == 0) return Acad::eInvalidInput;
+    const std::wstring name(pcFilename);
+    std::string found;
+    if (name.find_first_of(L"\\/:") != std::wstring::npos) {
+        if (auto native = win::paths::toNative(name); native && std::filesystem::exists(*native)) found = *native;
+    } else if (const char* dir = std::getenv("ARCH_SUPPORT_DIR"); dir != nullptr && *dir != 0) {
+        found = findInFolder(dir, name);
+    }
+    if (found.empty()) return Acad::eFileNotFound;
+    const std::wstring wide = win::fromUtf8(found);
+    if (pcFullPathOut == nullptr || nBufferLength <= static_cast<int>(wide.size())) return Acad::eBufferTooSmall;
+    std::wmemcpy(pcFullPathOut, wide.c_str(), wide.size() + 1);
+    return Acad::eOk;
+}

@@ -1,0 +1,157 @@
+#include "AcDbDxfFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "AcDbDatabase.h"
+#include "dxf/DxfDocument.h"
+#include "dxf/DxfExtras.h"
+#include "dxf/DxfFileReader.h"
+#include "dxf/DxfFileWriter.h"
+#include "win/paths.h"
+#include "win/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using acdbdxf::DxfError;
+
+Acad::ErrorStatus report(std::wstring* pMessage, Acad::ErrorStatus es, const std::wstring& message) {
+    if (pMessage != nullptr) *pMessage = message;
+    return es;
+}
+
+std::optional<std::string> nativePath(const ACHAR* fileName) {
+    if (fileName == nullptr || *fileName == 0) return std::nullopt;
+    return win::paths::toNative(fileName);
+}
+
+bool readAll(const std::string& path, std::string& data) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes under a temporary name beside the target, then renames (optionally keeping the old
+// file as .bak).
+Acad::ErrorStatus writeFile(const std::string& path, const std::string& data, bool keepBackup,
+                            std::wstring* pMessage, const ACHAR* shownName) {
+    const std::string temp = path + ".tmp-dxf";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return report(pMessage, Acad::eFileAccessErr, std::wstring(L"cannot write ") + shownName);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) {
+            std::remove(temp.c_str());
+            return report(pMessage, Acad::eFileAccessErr, std::wstring(L"cannot write ") + shownName);
+        }
+    }
+    std::error_code ec;
+    if (keepBackup && fs::exists(path, ec)) {
+        fs::path bak(path);
+        bak.replace_extension(".bak");
+        fs::rename(path, bak, ec);
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return report(pMessage, Acad::eFileAccessErr, std::wstring(L"cannot write ") + shownName);
+    }
+    return Acad::eOk;
+}
+
+bool hasExtension(const std::wstring& name, const wchar_t* ext) {
+    const std::wstring e(ext);
+    return name.size() >= e.size() && win::equalNoCase(name.substr(name.size() - e.size()), e);
+}
+
+}  // namespace
+
+Acad::ErrorStatus acdbReadDxfData(AcDbDatabase* pDb, const std::string& data, std::wstring* pMessage) {
+    if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
+    if (!acdbdxf::isEmptyDatabase(pDb))
+        return report(pMessage, Acad::eInvalidInput,
+                      L"the database holds a drawing already: read into a new AcDbDatabase(false)");
+    acdbdxf::DxfDocument doc;
+    DxfError error;
+    if (!acdbdxf::parseDxfDocument(data, doc, error)) return report(pMessage, error.status, error.message);
+    {
+        // A trial build first: pDb only sees a drawing that builds.
+        AcDbDatabase scratch(false, true);
+        acdbdxf::DxfExtras extras;
+        if (!acdbdxf::buildDatabase(doc, &scratch, extras, error))
+            return report(pMessage, error.status, error.message);
+    }
+    acdbdxf::DxfExtras extras;
+    if (!acdbdxf::buildDatabase(doc, pDb, extras, error)) return report(pMessage, error.status, error.message);
+    acdbdxf::setExtras(pDb, std::move(extras));
+    if (pMessage != nullptr) pMessage->clear();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbWriteDxfData(AcDbDatabase* pDb, std::string& data, int precision,
+                                   std::wstring* pMessage) {
+    if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
+    DxfError error;
+    if (!acdbdxf::writeDxfText(pDb, precision, data, error)) return report(pMessage, error.status, error.message);
+    if (pMessage != nullptr) pMessage->clear();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbReadDxfFile(AcDbDatabase* pDb, const ACHAR* fileName, std::wstring* pMessage) {
+    if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
+    const std::optional<std::string> path = nativePath(fileName);
+    const std::wstring shown = fileName != nullptr ? fileName : L"";
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec))
+        return report(pMessage, Acad::eFileNotFound, L"file not found: " + shown);
+    std::string data;
+    if (!readAll(*path, data)) return report(pMessage, Acad::eFileAccessErr, L"cannot read " + shown);
+    Acad::ErrorStatus es = acdbReadDxfData(pDb, data, pMessage);
+    if (es != Acad::eOk && pMessage != nullptr) *pMessage = shown + L": " + *pMessage;
+    return es;
+}
+
+Acad::ErrorStatus acdbWriteDxfFile(AcDbDatabase* pDb, const ACHAR* fileName, int precision,
+                                   std::wstring* pMessage) {
+    if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
+    const std::optional<std::string> path = nativePath(fileName);
+    const std::wstring shown = fileName != nullptr ? fileName : L"";
+    if (!path) return report(pMessage, Acad::eFileAccessErr, L"cannot write " + shown);
+    std::string data;
+    if (Acad::ErrorStatus es = acdbWriteDxfData(pDb, data, precision, pMessage); es != Acad::eOk) return es;
+    return writeFile(*path, data, false, pMessage, shown.c_str());
+}
+
+Acad::ErrorStatus acdbReadDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName, std::wstring* pMessage) {
+    if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
+    if (fileName == nullptr || *fileName == 0) return report(pMessage, Acad::eInvalidInput, L"no file name");
+    std::wstring name(fileName);
+    if (hasExtension(name, L".dwg") || hasExtension(name, L".dwt")) {
+        const std::optional<std::string> path = win::paths::toNative(name);
+        std::error_code ec;
+        if (!path || !fs::is_regular_file(*path, ec)) name = name.substr(0, name.size() - 4) + L".dxf";
+    }
+    Acad::ErrorStatus es = acdbReadDxfFile(pDb, name.c_str(), pMessage);
+    if (es == Acad::eOk) pDb->setFilename(fileName);
+    return es;
+}
+
+Acad::ErrorStatus acdbSaveDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName, bool bakAndRename,
+                                      int precision, std::wstring* pMessage) {
+    if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
+    const std::optional<std::string> path = nativePath(fileName);
+    const std::wstring shown = fileName != nullptr ? fileName : L"";
+    if (!path) return report(pMessage, Acad::eFileAccessErr, L"cannot write " + shown);
+    std::string data;
+    if (Acad::ErrorStatus es = acdbWriteDxfData(pDb, data, precision, pMessage); es != Acad::eOk) return es;
+    Acad::ErrorStatus es = writeFile(*path, data, bakAndRename, pMessage, shown.c_str());
+    if (es == Acad::eOk) pDb->setFilename(fileName);
+    return es;
+}

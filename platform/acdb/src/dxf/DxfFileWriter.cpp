@@ -1,0 +1,557 @@
+#include "dxf/DxfFileWriter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbDwgMemoryFiler.h"
+#include "AcDbProxyEntity.h"
+#include "AcDbProxyObject.h"
+#include "AcDbSequenceEnd.h"
+#include "AcDbSymbolTable.h"
+#include "core/Store.h"
+#include "dxf/DxfExtras.h"
+#include "dxf/DxfFileReader.h"
+#include "dxf/DxfGroupWriter.h"
+#include "dxf/DxfHeader.h"
+#include "dxf/FileDxfFiler.h"
+
+namespace acdbdxf {
+
+namespace {
+
+using AcDbDxf::ValueType;
+using acdbcore::Store;
+
+constexpr std::size_t kChunkBytes = 127;   // bytes per binary group
+
+// DXF types every reader knows without a CLASSES record.
+bool isBuiltInDxfName(const std::wstring& name) {
+    static const std::set<std::wstring> kBuiltIn = {
+        L"LINE", L"POINT", L"CIRCLE", L"ARC", L"TRACE", L"SOLID", L"TEXT", L"SHAPE", L"BLOCK",
+        L"ENDBLK", L"INSERT", L"ATTDEF", L"ATTRIB", L"SEQEND", L"POLYLINE", L"VERTEX", L"3DFACE",
+        L"VIEWPORT", L"DIMENSION", L"ELLIPSE", L"SPLINE", L"REGION", L"3DSOLID", L"BODY", L"RAY",
+        L"XLINE", L"MTEXT", L"LEADER", L"TOLERANCE", L"MLINE", L"DICTIONARY", L"GROUP",
+        L"MLINESTYLE", L"TABLE", L"LAYER", L"LTYPE", L"STYLE", L"VIEW", L"UCS", L"VPORT",
+        L"APPID", L"DIMSTYLE", L"BLOCK_RECORD", L"ACAD_PROXY_ENTITY", L"ACAD_PROXY_OBJECT",
+        L"OLEFRAME"};
+    return kBuiltIn.count(name) != 0;
+}
+
+// An object opened for read that closes itself. An object its caller holds open for write is
+// written as it is now (it cannot be opened for read meanwhile).
+class Opened {
+public:
+    explicit Opened(AcDbObjectId id) {
+        if (acdbOpenAcDbObject(m_obj, id, AcDb::kForRead) == Acad::eOk) {
+            m_opened = true;
+        } else {
+            m_obj = Store::peek(id);
+            if (m_obj != nullptr && !m_obj->isWriteEnabled()) m_obj = nullptr;
+        }
+    }
+    ~Opened() {
+        if (m_opened) m_obj->close();
+    }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    AcDbObject* get() const { return m_obj; }
+    explicit operator bool() const { return m_obj != nullptr; }
+
+private:
+    AcDbObject* m_obj = nullptr;
+    bool m_opened = false;
+};
+
+bool isLive(AcDbObjectId id) { return !id.isNull() && id.isValid() && !id.isErased(); }
+
+bool belongsToObjects(const AcDbObject* obj) {
+    return !obj->isKindOf(AcDbEntity::desc()) && !obj->isKindOf(AcDbSymbolTable::desc()) &&
+           !obj->isKindOf(AcDbSymbolTableRecord::desc());
+}
+
+// The memory filer's ids carry the session number of their database, which means nothing in a
+// file (a file filer reads ids by handle alone) and would make every save differ: set it to 0,
+// and ids of other databases to null. The stream's layout is AcDbDwgMemoryFiler's: a tag byte
+// and its payload per item.
+void normalizeFileStream(std::vector<std::uint8_t>& bytes, std::uint64_t session) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::uint8_t tag = bytes[at++];
+        std::size_t size = 0;
+        switch (tag) {
+        case 1: case 2: case 9: size = 1; break;
+        case 3: case 4: size = 2; break;
+        case 5: case 6: size = 4; break;
+        case 7: case 8: case 10: case 19: case 24: size = 8; break;
+        case 11: case 13: size = 16; break;
+        case 12: case 14: case 15: size = 24; break;
+        case 16: {
+            std::uint32_t n = 0;
+            if (at + 4 > bytes.size()) return;
+            std::memcpy(&n, bytes.data() + at, 4);
+            size = 4 + n;
+            break;
+        }
+        case 17: {
+            std::uint64_t n = 0;
+            if (at + 8 > bytes.size()) return;
+            std::memcpy(&n, bytes.data() + at, 8);
+            size = 8 + static_cast<std::size_t>(n);
+            break;
+        }
+        case 18: {
+            std::int16_t n = 0;
+            if (at + 2 > bytes.size()) return;
+            std::memcpy(&n, bytes.data() + at, 2);
+            size = 2 + static_cast<std::size_t>(n < 0 ? 0 : n);
+            break;
+        }
+        case 20: case 21: case 22: case 23: {
+            if (at + 16 > bytes.size()) return;
+            std::uint64_t idSession = 0;
+            std::memcpy(&idSession, bytes.data() + at + 8, 8);
+            if (idSession != session) std::memset(bytes.data() + at, 0, 8);   // another database's
+            std::memset(bytes.data() + at + 8, 0, 8);
+            size = 16;
+            break;
+        }
+        default: return;   // not a stream of that filer: leave the rest as it is
+        }
+        at += size;
+    }
+}
+
+class Writer {
+public:
+    Writer(AcDbDatabase* db, int precision, DxfError& error)
+        : m_db(db), m_store(db->store()), m_precision(precision), m_error(error),
+          m_filer(db, precision), m_tables(precision), m_blocks(precision),
+          m_entities(precision), m_objects(precision) {}
+
+    bool run(std::string& text);
+
+private:
+    bool writeObject(AcDbObject* obj, GroupWriter& out, bool dimStyle = false);
+    bool writeDwgStream(AcDbObject* obj);
+    // Writes the filer's items from index `from` on.
+    void emit(GroupWriter& out, bool dimStyle, std::size_t from);
+    bool writeEntity(AcDbObjectId id, GroupWriter& out);
+    bool writeTables();
+    bool writeBlocks();
+    bool writeObjects();
+    bool visit(AcDbObjectId id);
+    std::vector<AcDbObjectId> ownedIds(const AcDbObject* obj) const;
+    void writeClasses(GroupWriter& out) const;
+    ClassRecord classRecordOf(const std::wstring& name, const DxfExtras* extras) const;
+    bool fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstring& what);
+
+    AcDbDatabase* m_db;
+    Store& m_store;
+    int m_precision;
+    DxfError& m_error;
+    FileDxfFiler m_filer;
+    GroupWriter m_tables, m_blocks, m_entities, m_objects;
+
+    std::set<AcDbStub*> m_written;
+    std::vector<AcDbObjectId> m_others;               // written outside OBJECTS, in order
+    std::vector<std::wstring> m_classOrder;           // DXF names in the order of first use
+    std::map<std::wstring, int> m_classCount;
+    std::map<std::wstring, const AcDbObject*> m_classSample;   // for names without a live class
+    struct ProxyClass {
+        std::wstring className, appName;
+        int flags = 0;
+        bool entity = false;
+    };
+    std::map<std::wstring, ProxyClass> m_proxyClasses;
+};
+
+bool Writer::fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstring& what) {
+    if (!m_error) {
+        AcDbHandle h;
+        if (obj != nullptr) obj->getAcDbHandle(h);
+        ACHAR text[17];
+        h.getIntoAsciiBuffer(text, 17);
+        m_error.status = es;
+        m_error.message = L"object " + std::wstring(text) + L": " + what;
+    }
+    return false;
+}
+
+// Writes the filer's items: points as their coordinate groups, ids as handles, binary data in
+// chunks.
+void Writer::emit(GroupWriter& out, bool dimStyle, std::size_t from) {
+    const AcDbDxfItemList& items = m_filer.items();
+    for (std::size_t i = from; i < items.size(); ++i) {
+        const AcDbDxfItem& item = items[i];
+        const int code = item.code;
+        const int prec = m_filer.precisionOf(i);
+        switch (item.type()) {
+        case ValueType::kText: out.text(code, item.text); break;
+        case ValueType::kHandle: out.handleText(dimStyle && code == 5 ? 105 : code, item.text); break;
+        case ValueType::kReal: out.real(code, item.point[0], prec); break;
+        case ValueType::kPoint2d:
+        case ValueType::kPoint3d:
+            out.real(code, item.point[0], prec);
+            out.real(code + 10, item.point[1], prec);
+            if (!m_filer.isTwoD(i)) out.real(code + 20, item.point[2], prec);
+            break;
+        case ValueType::kInt16:
+        case ValueType::kInt32:
+        case ValueType::kInt64: out.integer(code, item.integer); break;
+        case ValueType::kBool: out.integer(code, item.integer != 0 ? 1 : 0); break;
+        case ValueType::kBinary: {
+            if (item.bytes.empty()) out.binary(code, nullptr, 0);
+            for (std::size_t at = 0; at < item.bytes.size(); at += kChunkBytes)
+                out.binary(code, item.bytes.data() + at, std::min(kChunkBytes, item.bytes.size() - at));
+            break;
+        }
+        case ValueType::kObjectId: {
+            const AcDbObjectId id = item.id;
+            out.handle(code, !id.isNull() && id.database() == m_db ? id.handle().value() : 0);
+            break;
+        }
+        case ValueType::kNone:
+        case ValueType::kUnknown: break;
+        }
+    }
+}
+
+// The DWG data of an object whose class has no DXF form, under its base class's groups.
+bool Writer::writeDwgStream(AcDbObject* obj) {
+    AcDbDwgMemoryFiler dwg(AcDb::kFileFiler, m_db);
+    if (Acad::ErrorStatus es = obj->dwgOut(&dwg); es != Acad::eOk)
+        return fail(obj, es, L"its class writes neither DXF nor DWG data");
+    m_filer.startWriting();
+    AcRxClass* cls = obj->isA();
+    const ACHAR* name = cls->dxfName();
+    if (name == nullptr || *name == 0) name = cls->name();
+    m_filer.writeString(AcDb::kDxfStart, name);
+    if (auto* ent = AcDbEntity::cast(obj)) ent->AcDbEntity::dxfOutFields(&m_filer);
+    else obj->AcDbObject::dxfOutFields(&m_filer);
+    m_filer.writeString(AcDb::kDxfSubclass, kDwgStreamMarker);
+    std::vector<std::uint8_t> bytes = dwg.bytes();
+    normalizeFileStream(bytes, m_store.sessionNumber());
+    m_filer.writeInt32(static_cast<AcDb::DxfCode>(90), static_cast<Adesk::Int32>(bytes.size()));
+    for (std::size_t at = 0; at < bytes.size(); at += kChunkBytes) {
+        ads_binary chunk;
+        chunk.clen = static_cast<short>(std::min(kChunkBytes, bytes.size() - at));
+        chunk.buf = const_cast<char*>(reinterpret_cast<const char*>(bytes.data() + at));
+        m_filer.writeBChunk(static_cast<AcDb::DxfCode>(310), chunk);
+    }
+    if (resbuf* xdata = obj->xData(nullptr)) {
+        for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) m_filer.writeItem(*rb);
+        acutRelRb(xdata);
+    }
+    if (m_filer.filerStatus() != Acad::eOk)
+        return fail(obj, m_filer.filerStatus(), L"its DWG data could not be written");
+    return true;
+}
+
+bool Writer::writeObject(AcDbObject* obj, GroupWriter& out, bool dimStyle) {
+    m_filer.startWriting();
+    Acad::ErrorStatus es = obj->dxfOut(&m_filer);
+    if (es != Acad::eOk || m_filer.items().empty()) {
+        // No DXF form (status 1 by convention; any refusal is treated alike).
+        if (!writeDwgStream(obj)) return false;
+    }
+    // Proxies go back under the name they stand for.
+    std::wstring name = m_filer.items().front().text;
+    if (auto* pe = AcDbProxyEntity::cast(obj)) {
+        name = pe->originalDxfName();
+        m_proxyClasses[name] = {pe->originalClassName(), pe->applicationDescription(), pe->proxyFlags(), true};
+    } else if (auto* po = AcDbProxyObject::cast(obj)) {
+        name = po->originalDxfName();
+        m_proxyClasses[name] = {po->originalClassName(), po->applicationDescription(), po->proxyFlags(), false};
+    }
+    out.text(0, name);
+    emit(out, dimStyle, 1);
+
+    if (m_classCount[name]++ == 0) m_classOrder.push_back(name);
+    m_written.insert(obj->objectId().stub());
+    return true;
+}
+
+bool Writer::writeEntity(AcDbObjectId id, GroupWriter& out) {
+    if (!isLive(id)) return true;
+    Opened ent(id);
+    if (!ent) return true;
+    if (!writeObject(ent.get(), out)) return false;
+    m_others.push_back(id);
+    auto* entity = AcDbEntity::cast(ent.get());
+    if (entity == nullptr || !acdbIsComplexEntity(entity)) return true;
+    AcDbObjectIdArray parts;
+    AcDbObjectId seqend;
+    if (acdbGetComplexEntityParts(entity, parts, seqend) != Acad::eOk) return true;
+    for (int i = 0; i < parts.length(); ++i) {
+        if (!isLive(parts[i])) continue;
+        Opened part(parts[i]);
+        if (part && !writeObject(part.get(), out)) return false;
+        if (part) m_others.push_back(parts[i]);
+    }
+    if (isLive(seqend)) {
+        Opened end(seqend);
+        if (end && !writeObject(end.get(), out)) return false;
+        if (end) m_others.push_back(seqend);
+    }
+    return true;
+}
+
+bool Writer::writeTables() {
+    const auto& r = m_store.roots;
+    const AcDbObjectId order[] = {r.viewportTable, r.linetypeTable, r.layerTable,
+                                  r.textStyleTable, r.viewTable, r.ucsTable,
+                                  r.regAppTable, r.dimStyleTable, r.blockTable};
+    GroupWriter& out = m_tables;
+    out.name(0, "SECTION");
+    out.name(2, "TABLES");
+    for (AcDbObjectId tableId : order) {
+        Opened table(tableId);
+        auto* tbl = AcDbSymbolTable::cast(table.get());
+        if (tbl == nullptr) continue;
+        const bool dimStyle = tableId == r.dimStyleTable;
+        // The table's head: 0 TABLE, 2 <name>, then its groups.
+        m_filer.startWriting();
+        if (Acad::ErrorStatus es = tbl->dxfOut(&m_filer); es != Acad::eOk)
+            return fail(tbl, es, L"the table could not be written");
+        out.name(0, "TABLE");
+        out.text(2, tbl->dxfTableName());
+        emit(out, false, 1);
+        m_written.insert(tableId.stub());
+        m_others.push_back(tableId);
+        for (AcDbObjectId recId : tbl->recordIds()) {
+            if (!isLive(recId)) continue;
+            Opened rec(recId);
+            if (!rec) continue;
+            if (!writeObject(rec.get(), out, dimStyle)) return false;
+            m_others.push_back(recId);
+        }
+        out.name(0, "ENDTAB");
+    }
+    out.name(0, "ENDSEC");
+    return true;
+}
+
+bool Writer::writeBlocks() {
+    GroupWriter& out = m_blocks;
+    out.name(0, "SECTION");
+    out.name(2, "BLOCKS");
+    m_entities.name(0, "SECTION");
+    m_entities.name(2, "ENTITIES");
+    DxfExtras* extras = extrasOf(m_db, true);
+    Opened table(m_store.roots.blockTable);
+    auto* tbl = AcDbSymbolTable::cast(table.get());
+    const AcDbObjectId model = m_db->modelSpaceId();
+    const AcDbObjectId paper = m_db->paperSpaceId();
+    std::vector<AcDbObjectId> spaces;
+    if (tbl != nullptr) {
+        for (AcDbObjectId btrId : tbl->recordIds()) {
+            if (!isLive(btrId)) continue;
+            Opened rec(btrId);
+            auto* btr = AcDbBlockTableRecord::cast(rec.get());
+            if (btr == nullptr) continue;
+            // The delimiters' handles: as read, or taken from the handle seed once.
+            BlockDelimiters& d = extras->blocks[btrId.handle().value()];
+            if (d.begin == 0 || d.end == 0) {
+                const std::uint64_t seed = m_store.handseed().value();
+                d.begin = seed;
+                d.end = seed + 1;
+                m_store.setHandseed(AcDbHandle(seed + 2));
+            }
+            const std::wstring name = btr->nameText();
+            const bool isPaper = btrId == paper;
+            out.name(0, "BLOCK");
+            out.handle(5, d.begin);
+            out.handle(330, btrId.handle().value());
+            out.name(100, "AcDbEntity");
+            if (isPaper) out.integer(67, 1);
+            out.name(8, "0");
+            out.name(100, "AcDbBlockBegin");
+            out.text(2, name);
+            int flags = 0;
+            if (btr->isAnonymous()) flags |= 1;
+            if (btr->hasAttributeDefinitions()) flags |= 2;
+            if (btr->isFromExternalReference()) flags |= 4;
+            out.integer(70, flags);
+            const AcGePoint3d origin = btr->origin();
+            out.real(10, origin.x);
+            out.real(20, origin.y);
+            out.real(30, origin.z);
+            out.text(3, name);
+            ACHAR* path = nullptr;
+            btr->pathName(path);
+            out.text(1, path != nullptr ? path : L"");
+            std::free(path);
+            ACHAR* comments = nullptr;
+            btr->comments(comments);
+            if (comments != nullptr && *comments != 0) out.text(4, comments);
+            std::free(comments);
+            const bool toEntities = btrId == model || btrId == paper;
+            if (toEntities) {
+                spaces.push_back(btrId);
+            } else {
+                for (AcDbObjectId entId : btr->entityIds())
+                    if (!writeEntity(entId, out)) return false;
+            }
+            out.name(0, "ENDBLK");
+            out.handle(5, d.end);
+            out.handle(330, btrId.handle().value());
+            out.name(100, "AcDbEntity");
+            if (isPaper) out.integer(67, 1);
+            out.name(8, "0");
+            out.name(100, "AcDbBlockEnd");
+        }
+    }
+    out.name(0, "ENDSEC");
+    // Model space first, then paper space.
+    std::stable_partition(spaces.begin(), spaces.end(), [&](AcDbObjectId a) { return a == model; });
+    for (AcDbObjectId spaceId : spaces) {
+        Opened rec(spaceId);
+        auto* btr = AcDbBlockTableRecord::cast(rec.get());
+        if (btr == nullptr) continue;
+        for (AcDbObjectId entId : btr->entityIds())
+            if (!writeEntity(entId, m_entities)) return false;
+    }
+    m_entities.name(0, "ENDSEC");
+    return true;
+}
+
+std::vector<AcDbObjectId> Writer::ownedIds(const AcDbObject* obj) const {
+    AcDbDwgMemoryFiler filer(AcDb::kIdFiler, m_db);
+    obj->dwgOut(&filer);
+    const AcDbObjectIdArray& owned = filer.ownedIds();
+    return std::vector<AcDbObjectId>(owned.begin(), owned.end());
+}
+
+// Writes the object and, depth first, the objects it owns.
+bool Writer::visit(AcDbObjectId id) {
+    if (!isLive(id) || id.database() != m_db) return true;
+    std::vector<AcDbObjectId> owned;
+    if (m_written.count(id.stub()) == 0) {
+        Opened obj(id);
+        if (!obj || !belongsToObjects(obj.get())) return true;
+        if (!writeObject(obj.get(), m_objects)) return false;
+        owned = ownedIds(obj.get());
+    }
+    for (AcDbObjectId child : owned)
+        if (!visit(child)) return false;
+    return true;
+}
+
+bool Writer::writeObjects() {
+    m_objects.name(0, "SECTION");
+    m_objects.name(2, "OBJECTS");
+    if (!visit(m_store.roots.namedObjects)) return false;
+    // What the tables, records and entities own (extension dictionaries and their content).
+    for (std::size_t i = 0; i < m_others.size(); ++i) {
+        Opened obj(m_others[i]);
+        if (!obj) continue;
+        for (AcDbObjectId child : ownedIds(obj.get()))
+            if (!visit(child)) return false;
+    }
+    // Objects nobody owns, in handle order.
+    std::vector<AcDbObjectId> rest;
+    for (const auto& [handle, stub] : m_store.stubs())
+        if (stub->object != nullptr && m_written.count(stub.get()) == 0) rest.push_back(AcDbObjectId(stub.get()));
+    for (AcDbObjectId id : rest)
+        if (!visit(id)) return false;
+    m_objects.name(0, "ENDSEC");
+    return true;
+}
+
+// The CLASSES record of a DXF name: from the class registered under it; else as the file the
+// drawing came from had it; else from a proxy that stands for it; else from a class registered
+// without a DXF name (whose objects are written under its C++ name).
+ClassRecord Writer::classRecordOf(const std::wstring& name, const DxfExtras* extras) const {
+    ClassRecord rec;
+    rec.dxfName = name;
+    auto fromClass = [&](const AcRxClass* cls) {
+        rec.className = cls->name();
+        rec.appName = cls->appName();
+        rec.proxyFlags = cls->proxyFlags();
+        rec.isAnEntity = cls->isDerivedFrom(AcDbEntity::desc());
+    };
+    if (AcRxClass* cls = acdbClassForDxfRecord(name.c_str(), 0, nullptr)) {
+        fromClass(cls);
+        return rec;
+    }
+    if (extras != nullptr) {
+        for (const ClassRecord& c : extras->classes)
+            if (c.dxfName == name) return c;
+    }
+    if (auto it = m_proxyClasses.find(name); it != m_proxyClasses.end()) {
+        rec.className = it->second.className.empty() ? name : it->second.className;
+        rec.appName = it->second.appName;
+        rec.proxyFlags = it->second.flags;
+        rec.isAnEntity = it->second.entity;
+        rec.wasAProxy = true;
+        return rec;
+    }
+    if (AcRxClass* cls = acrxFindClass(name.c_str())) fromClass(cls);
+    if (rec.className.empty()) rec.className = name;
+    return rec;
+}
+
+void Writer::writeClasses(GroupWriter& out) const {
+    const DxfExtras* extras = extrasOf(m_db, false);
+    std::vector<std::wstring> names;
+    std::set<std::wstring> listed;
+    auto consider = [&](const std::wstring& name) {
+        if (name.empty() || isBuiltInDxfName(name) || !listed.insert(name).second) return;
+        names.push_back(name);
+    };
+    if (extras != nullptr)
+        for (const ClassRecord& c : extras->classes) consider(c.dxfName);
+    for (const std::wstring& name : m_classOrder) consider(name);
+
+    out.name(0, "SECTION");
+    out.name(2, "CLASSES");
+    for (const std::wstring& name : names) {
+        const ClassRecord rec = classRecordOf(name, extras);
+        auto count = m_classCount.find(name);
+        out.name(0, "CLASS");
+        out.text(1, rec.dxfName);
+        out.text(2, rec.className);
+        out.text(3, rec.appName);
+        out.integer(90, rec.proxyFlags);
+        out.integer(91, count != m_classCount.end() ? count->second : 0);
+        out.integer(280, rec.wasAProxy ? 1 : 0);
+        out.integer(281, rec.isAnEntity ? 1 : 0);
+    }
+    out.name(0, "ENDSEC");
+}
+
+bool Writer::run(std::string& text) {
+    if (!writeTables()) return false;
+    if (!writeBlocks()) return false;
+    if (!writeObjects()) return false;
+    GroupWriter out(m_precision);
+    writeHeader(m_db, extrasOf(m_db, false), out);
+    writeClasses(out);
+    text = out.take();
+    text += m_tables.data();
+    text += m_blocks.data();
+    text += m_entities.data();
+    text += m_objects.data();
+    GroupWriter end(m_precision);
+    end.name(0, "EOF");
+    text += end.data();
+    return true;
+}
+
+}  // namespace
+
+bool writeDxfText(AcDbDatabase* db, int precision, std::string& text, DxfError& error) {
+    error = DxfError();
+    if (precision <= 0 || precision > 16) precision = 16;
+    Writer writer(db, precision, error);
+    return writer.run(text);
+}
+
+}  // namespace acdbdxf

@@ -1,0 +1,35 @@
+// Numbers of DXF files: reals written in the shortest form that reads back to the same value,
+// and lenient parsing of the number lines other programs write.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace acdbdxf {
+
+// The shortest decimal text (at most `significantDigits`, 1-17, digits) that reads back as
+// `value`; when none reads back exactly, the value rounded to that many digits. Always with a
+// decimal point or an exponent ("1.0", "0.25", "1e+20"), so that readers see a real. Not-a-number
+// and infinities are written as 0.0: no reader accepts them.
+std::string formatReal(double value, int significantDigits = 16);
+
+// Parses a real: leading and trailing blanks allowed, a leading '+' allowed, '.' as the decimal
+// point whatever the locale. std::nullopt when the text is no number or does not fit a double.
+std::optional<double> parseReal(std::string_view text);
+
+// Parses an integer in [minValue, maxValue]; blanks around it allowed. A real with an integral
+// value ("1.0") is accepted, as some writers put them into integer groups. std::nullopt when the
+// text is no number or out of range.
+std::optional<std::int64_t> parseInteger(std::string_view text, std::int64_t minValue,
+                                         std::int64_t maxValue);
+
+// Hexadecimal texts (handles, binary chunks).
+std::optional<std::uint64_t> parseHex64(std::string_view text);
+std::string formatHex64(std::uint64_t value);
+
+// Blanks (spaces, tabs, CR) cut from both ends.
+std::string_view trimBlanks(std::string_view text);
+
+}  // namespace acdbdxf

@@ -1,0 +1,232 @@
+// Filing of a proxy's class and kept groups.
+//
+// DWG order: String DXF name, String class name, String application, Int32 proxy flags,
+// Int32 n, then n groups, each: Int16 code, Boolean two-dimensional, the value by its type
+// (String for texts and handles, Double, Point3d, Int16, Int32, Int64, BChunk, ids by their
+// reference kind).
+// DXF: the kept groups in their order; points with two coordinates stay two-dimensional.
+#include "dxf/ProxyData.h"
+
+#include <cstdlib>
+
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "dxf/FileDxfFiler.h"
+
+namespace acdbdxf {
+
+namespace {
+
+using AcDbDxf::ValueType;
+
+constexpr Adesk::Int32 kMaxItems = 1 << 24;   // a count beyond this is a damaged stream
+
+Acad::ErrorStatus writeId(AcDbDwgFiler* f, int code, AcDbObjectId id) {
+    switch (referenceTypeOf(code)) {
+    case AcDb::kHardOwnershipRef: return f->writeHardOwnershipId(id);
+    case AcDb::kSoftOwnershipRef: return f->writeSoftOwnershipId(id);
+    case AcDb::kHardPointerRef: return f->writeHardPointerId(id);
+    default: return f->writeSoftPointerId(id);
+    }
+}
+
+Acad::ErrorStatus readId(AcDbDwgFiler* f, int code, AcDbObjectId& id) {
+    Acad::ErrorStatus es = Acad::eOk;
+    switch (referenceTypeOf(code)) {
+    case AcDb::kHardOwnershipRef: {
+        AcDbHardOwnershipId v;
+        es = f->readHardOwnershipId(&v);
+        id = v;
+        break;
+    }
+    case AcDb::kSoftOwnershipRef: {
+        AcDbSoftOwnershipId v;
+        es = f->readSoftOwnershipId(&v);
+        id = v;
+        break;
+    }
+    case AcDb::kHardPointerRef: {
+        AcDbHardPointerId v;
+        es = f->readHardPointerId(&v);
+        id = v;
+        break;
+    }
+    default: {
+        AcDbSoftPointerId v;
+        es = f->readSoftPointerId(&v);
+        id = v;
+        break;
+    }
+    }
+    return es;
+}
+
+}  // namespace
+
+int referenceTypeOf(int code) {
+    if (code >= 340 && code <= 349) return AcDb::kHardPointerRef;
+    if (code >= 350 && code <= 359) return AcDb::kSoftOwnershipRef;
+    if (code >= 360 && code <= 369) return AcDb::kHardOwnershipRef;
+    if ((code >= 390 && code <= 399) || code == 480 || code == 481) return AcDb::kHardPointerRef;
+    return AcDb::kSoftPointerRef;
+}
+
+Acad::ErrorStatus ProxyData::dxfIn(AcDbDxfFiler* filer) {
+    auto* fileFiler = dynamic_cast<FileDxfFiler*>(filer);
+    std::vector<ProxyItem> read;
+    resbuf rb;
+    while (filer->readItem(&rb) == Acad::eOk) {
+        if (rb.restype >= AcDb::kDxfXdAsciiString || rb.restype == AcDb::kDxfXDataStart) {
+            filer->pushBackItem();   // extended data: the object's dxfIn reads it
+            break;
+        }
+        ProxyItem item;
+        if (!AcDbDxfItem::fromResbuf(rb, item.item)) continue;
+        item.twoD = fileFiler != nullptr && fileFiler->lastItemWasTwoD();
+        read.push_back(std::move(item));
+    }
+    if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+    items = std::move(read);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus ProxyData::dxfOut(AcDbDxfFiler* filer) const {
+    for (const ProxyItem& p : items) {
+        const AcDbDxfItem& item = p.item;
+        const auto code = static_cast<AcDb::DxfCode>(item.code);
+        switch (item.type()) {
+        case ValueType::kPoint2d:
+        case ValueType::kPoint3d:
+            if (p.twoD)
+                filer->writePoint2d(code, AcGePoint2d(item.point[0], item.point[1]));
+            else
+                filer->writePoint3d(code, AcGePoint3d(item.point[0], item.point[1], item.point[2]));
+            break;
+        case ValueType::kObjectId:
+            filer->writeObjectId(code, item.id);
+            break;
+        default: {
+            resbuf* rb = item.toResbuf();
+            if (rb == nullptr) return filer->setError(Acad::eOutOfMemory, L"out of memory");
+            filer->writeItem(*rb);
+            acutRelRb(rb);
+            break;
+        }
+        }
+        if (filer->filerStatus() != Acad::eOk) break;
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus ProxyData::dwgOut(AcDbDwgFiler* f) const {
+    f->writeString(dxfName);
+    f->writeString(className);
+    f->writeString(appName);
+    f->writeInt32(proxyFlags);
+    f->writeInt32(static_cast<Adesk::Int32>(items.size()));
+    for (const ProxyItem& p : items) {
+        const AcDbDxfItem& item = p.item;
+        f->writeInt16(static_cast<Adesk::Int16>(item.code));
+        f->writeBoolean(p.twoD);
+        switch (item.type()) {
+        case ValueType::kText:
+        case ValueType::kHandle: f->writeString(item.text); break;
+        case ValueType::kReal: f->writeDouble(item.point[0]); break;
+        case ValueType::kPoint2d:
+        case ValueType::kPoint3d:
+            f->writePoint3d(AcGePoint3d(item.point[0], item.point[1], item.point[2]));
+            break;
+        case ValueType::kInt16:
+        case ValueType::kBool: f->writeInt16(static_cast<Adesk::Int16>(item.integer)); break;
+        case ValueType::kInt32: f->writeInt32(static_cast<Adesk::Int32>(item.integer)); break;
+        case ValueType::kInt64: f->writeInt64(item.integer); break;
+        case ValueType::kBinary: {
+            ads_binary bin;
+            bin.clen = static_cast<short>(item.bytes.size() > 32767 ? 32767 : item.bytes.size());
+            bin.buf = const_cast<char*>(reinterpret_cast<const char*>(item.bytes.data()));
+            f->writeBChunk(bin);
+            break;
+        }
+        case ValueType::kObjectId: writeId(f, item.code, item.id); break;
+        case ValueType::kNone:
+        case ValueType::kUnknown: break;
+        }
+        if (f->filerStatus() != Acad::eOk) break;
+    }
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus ProxyData::dwgIn(AcDbDwgFiler* f) {
+    ProxyData in;
+    Adesk::Int32 flags = 0, n = 0;
+    f->readString(in.dxfName);
+    f->readString(in.className);
+    f->readString(in.appName);
+    f->readInt32(&flags);
+    if (f->readInt32(&n) != Acad::eOk) return f->filerStatus();
+    if (n < 0 || n > kMaxItems) {
+        f->setFilerStatus(Acad::eFilerError);
+        return Acad::eFilerError;
+    }
+    in.proxyFlags = flags;
+    for (Adesk::Int32 i = 0; i < n; ++i) {
+        ProxyItem p;
+        Adesk::Int16 code = 0;
+        f->readInt16(&code);
+        if (f->readBoolean(&p.twoD) != Acad::eOk) return f->filerStatus();
+        p.item.code = code;
+        AcDbDxfItem& item = p.item;
+        switch (item.type()) {
+        case ValueType::kText:
+        case ValueType::kHandle: f->readString(item.text); break;
+        case ValueType::kReal: f->readDouble(&item.point[0]); break;
+        case ValueType::kPoint2d:
+        case ValueType::kPoint3d: {
+            AcGePoint3d pt;
+            f->readPoint3d(&pt);
+            item.point[0] = pt.x;
+            item.point[1] = pt.y;
+            item.point[2] = pt.z;
+            break;
+        }
+        case ValueType::kInt16:
+        case ValueType::kBool: {
+            Adesk::Int16 v = 0;
+            f->readInt16(&v);
+            item.integer = v;
+            break;
+        }
+        case ValueType::kInt32: {
+            Adesk::Int32 v = 0;
+            f->readInt32(&v);
+            item.integer = v;
+            break;
+        }
+        case ValueType::kInt64: f->readInt64(&item.integer); break;
+        case ValueType::kBinary: {
+            ads_binary bin{0, nullptr};
+            f->readBChunk(&bin);
+            if (bin.buf != nullptr && bin.clen > 0) item.bytes.assign(bin.buf, bin.buf + bin.clen);
+            std::free(bin.buf);
+            break;
+        }
+        case ValueType::kObjectId: readId(f, item.code, item.id); break;
+        case ValueType::kNone:
+        case ValueType::kUnknown: break;
+        }
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        in.items.push_back(std::move(p));
+    }
+    *this = std::move(in);
+    return Acad::eOk;
+}
+
+void ProxyData::getReferences(AcDbObjectIdArray& ids, AcDbIntArray& types) const {
+    for (const ProxyItem& p : items) {
+        if (p.item.type() != ValueType::kObjectId || p.item.id.isNull()) continue;
+        ids.append(p.item.id);
+        types.append(referenceTypeOf(p.item.code));
+    }
+}
+
+}  // namespace acdbdxf

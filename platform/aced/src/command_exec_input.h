@@ -1,0 +1,46 @@
+// Changing the run's input queue behind the readers' backs: answers put in front of the input not
+// read yet, and the input set aside while a command called from code runs on its own answers.
+//
+// The input queue (win::ui::InputQueue) only appends, so both are done by taking the input not
+// read yet out of the queue and putting it back behind the new answers. Taking an "<Esc>" answer
+// out raises the queue's cancel count; cancelCount() gives the count without those. Items put
+// back lose their double-quote mark (a quoted "<Esc>" then reads as a cancel).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/ui_driver.h"
+
+namespace aced::detail {
+
+// The queue's cancel count without the cancels that moving the input caused.
+int cancelCount();
+
+// Makes the answers the next input, in order, in front of the input not read yet.
+void putInFront(const std::vector<win::ui::ScriptItem>& items);
+
+// A token as if it came from the script without a line (answers sent or made by code).
+win::ui::ScriptItem tokenItem(std::wstring text);
+
+// Takes everything out of the queue (the cancel count kept as if nothing was read).
+std::vector<win::ui::ScriptItem> takeAllInput();
+
+// While it lives the queue holds nothing but what the owner puts in; on destruction the input
+// that was set aside comes back behind whatever is left.
+class InputAside {
+public:
+    InputAside();
+    ~InputAside();
+    InputAside(const InputAside&) = delete;
+    InputAside& operator=(const InputAside&) = delete;
+
+    // Takes the first item of the input set aside (a command's pause for one answer).
+    std::optional<win::ui::ScriptItem> takeAsideFront();
+
+private:
+    std::vector<win::ui::ScriptItem> aside_;
+};
+
+}  // namespace aced::detail

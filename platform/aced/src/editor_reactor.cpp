@@ -1,0 +1,91 @@
+// The editor object, the editor reactors' default notifications and their registration.
+#include "AcEditorReactor.h"
+
+#include <algorithm>
+
+#include "AcEditor.h"
+#include "aced/output.h"
+#include "editor_notify.h"
+#include "rxclass.h"
+#include "win/text.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcEditorReactor, AcRxObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcEditor, AcRxObject)
+
+AcEditorReactor::~AcEditorReactor() = default;
+
+void AcEditorReactor::dwgFileOpened(AcDbDatabase*, ACHAR*) {}
+void AcEditorReactor::initialDwgFileOpenComplete(AcDbDatabase*) {}
+void AcEditorReactor::databaseConstructed(AcDbDatabase*) {}
+void AcEditorReactor::databaseToBeDestroyed(AcDbDatabase*) {}
+void AcEditorReactor::beginSave(AcDbDatabase*, const ACHAR*) {}
+void AcEditorReactor::saveComplete(AcDbDatabase*, const ACHAR*) {}
+void AcEditorReactor::abortSave(AcDbDatabase*) {}
+void AcEditorReactor::beginDxfIn(AcDbDatabase*) {}
+void AcEditorReactor::abortDxfIn(AcDbDatabase*) {}
+void AcEditorReactor::dxfInComplete(AcDbDatabase*) {}
+void AcEditorReactor::beginDxfOut(AcDbDatabase*) {}
+void AcEditorReactor::abortDxfOut(AcDbDatabase*) {}
+void AcEditorReactor::dxfOutComplete(AcDbDatabase*) {}
+void AcEditorReactor::beginDeepClone(AcDbDatabase*, AcDbIdMapping&) {}
+void AcEditorReactor::beginDeepCloneXlation(AcDbIdMapping&, Acad::ErrorStatus*) {}
+void AcEditorReactor::abortDeepClone(AcDbIdMapping&) {}
+void AcEditorReactor::endDeepClone(AcDbIdMapping&) {}
+void AcEditorReactor::unknownCommand(const ACHAR*, AcDbVoidPtrArray*) {}
+void AcEditorReactor::commandWillStart(const ACHAR*) {}
+void AcEditorReactor::commandEnded(const ACHAR*) {}
+void AcEditorReactor::commandCancelled(const ACHAR*) {}
+void AcEditorReactor::commandFailed(const ACHAR*) {}
+void AcEditorReactor::lispWillStart(const ACHAR*) {}
+void AcEditorReactor::lispEnded() {}
+void AcEditorReactor::lispCancelled() {}
+void AcEditorReactor::beginClose(AcDbDatabase*) {}
+void AcEditorReactor::beginDwgOpen(ACHAR*) {}
+void AcEditorReactor::endDwgOpen(const ACHAR*, AcDbDatabase*) {}
+void AcEditorReactor::beginQuit() {}
+void AcEditorReactor::quitAborted() {}
+void AcEditorReactor::quitWillStart() {}
+void AcEditorReactor::modelessOperationWillStart(const ACHAR*) {}
+void AcEditorReactor::modelessOperationEnded(const ACHAR*) {}
+void AcEditorReactor::sysVarChanged(const ACHAR*, Adesk::Boolean) {}
+void AcEditorReactor::sysVarWillChange(const ACHAR*) {}
+void AcEditorReactor::pickfirstModified() {}
+
+AcEditor::AcEditor() = default;
+AcEditor::~AcEditor() = default;
+
+void AcEditor::addReactor(AcEditorReactor* pReactor) {
+    if (pReactor == nullptr) return;
+    if (std::find(reactors_.begin(), reactors_.end(), pReactor) != reactors_.end()) return;
+    reactors_.push_back(pReactor);
+}
+
+void AcEditor::removeReactor(AcEditorReactor* pReactor) {
+    reactors_.erase(std::remove(reactors_.begin(), reactors_.end(), pReactor), reactors_.end());
+}
+
+const std::vector<AcEditorReactor*>& AcEditor::reactors() const { return reactors_; }
+
+namespace aced::detail {
+
+void reportReactorException(const char* what) {
+    output::write(L"\n; error: an editor reactor failed: " + win::fromUtf8(what));
+}
+
+}  // namespace aced::detail
+
+namespace {
+
+// Registers the editor's classes and puts the editor into the system registry when the library
+// is loaded; the editor lives for the whole process.
+struct EditorObject {
+    EditorObject() {
+        AcEditorReactor::rxInit();
+        AcEditor::rxInit();
+        if (!acrxSysRegistry()->has(ACED_EDITOR_OBJ)) acrxSysRegistry()->atPut(ACED_EDITOR_OBJ, new AcEditor);
+    }
+};
+
+const EditorObject editorObject;
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Host commands and system variables typed from the script: their prompts take the input queue.
+#include <cstdlib>
+
+#include "AcDbDatabase.h"
+#include "AcDbLayerTable.h"
+#include "aced/command_exec.h"
+#include "acedsysvar.h"
+#include "editor_test_support.h"
+
+namespace {
+
+using Status = aced::CommandResult::Status;
+
+class TypedCommands : public EditorTest {
+protected:
+    static AcGePoint3d point(const ACHAR* name) {
+        resbuf rb{};
+        acedGetVar(name, &rb);
+        return AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+    }
+    static double real(const ACHAR* name) {
+        resbuf rb{};
+        acedGetVar(name, &rb);
+        return rb.resval.rreal;
+    }
+    static std::wstring text(const ACHAR* name) {
+        resbuf rb{};
+        if (acedGetVar(name, &rb) != RTNORM) return {};
+        std::wstring s = rb.resval.rstring;
+        std::free(rb.resval.rstring);
+        return s;
+    }
+};
+
+TEST_F(TypedCommands, LayerFromTheScript) {
+    script(L"_M WALLS _C red <Enter> _N \"DOORS,WINDOWS\" _LO WIN* <Enter>\nNEXT");
+    EXPECT_EQ(aced::runTypedCommand(L"-LAYER").status, Status::Ended);
+    EXPECT_EQ(text(L"CLAYER"), L"WALLS");
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db()->getLayerTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbLayerTableRecord* walls = nullptr;
+    AcDbLayerTableRecord* windows = nullptr;
+    ASSERT_EQ(table->getAt(L"WALLS", walls, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(table->getAt(L"WINDOWS", windows, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(table->has(L"DOORS"));
+    table->close();
+    EXPECT_EQ(walls->color().colorIndex(), 1);
+    EXPECT_TRUE(windows->isLocked());
+    walls->close();
+    windows->close();
+    EXPECT_EQ(drainInput(), std::vector<std::wstring>{L"NEXT"});
+}
+
+TEST_F(TypedCommands, TurningTheCurrentLayerOffAsksFirst) {
+    script(L"_OFF 0 _N <Enter>");
+    aced::runTypedCommand(L"-LAYER");
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, db()->clayer(), AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(layer->isOff());
+    layer->close();
+    script(L"_OFF 0 _Y <Enter>");
+    aced::runTypedCommand(L"-LAYER");
+    ASSERT_EQ(acdbOpenObject(layer, db()->clayer(), AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(layer->isOff());
+    layer->close();
+}
+
+TEST_F(TypedCommands, SystemVariableByName) {
+    script(L"0\n<Enter>\n3");
+    EXPECT_EQ(aced::runTypedCommand(L"OSMODE").status, Status::Ended);
+    resbuf rb{};
+    acedGetVar(L"OSMODE", &rb);
+    EXPECT_EQ(rb.resval.rint, 0);
+    aced::runTypedCommand(L"osmode");  // Enter keeps the value
+    acedGetVar(L"OSMODE", &rb);
+    EXPECT_EQ(rb.resval.rint, 0);
+    aced::runTypedCommand(L"ACADVER");  // read only: shown, nothing asked
+    EXPECT_NE(aced::output::captured().find(L"ACADVER = \"18.0s\" (read only)"), std::wstring::npos);
+    EXPECT_EQ(drainInput(), std::vector<std::wstring>{L"3"});
+}
+
+TEST_F(TypedCommands, ZoomAndPanMoveTheView) {
+    script(L"_W 0,0 100,50");
+    aced::runTypedCommand(L"ZOOM");
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(50, 25, 0)));
+    EXPECT_NEAR(real(L"VIEWSIZE"), 100.0 / (1600.0 / 900.0), 1e-9);
+    script(L"0,0 10,0");
+    aced::runTypedCommand(L"PAN");
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(40, 25, 0)));
+    script(L"2x");
+    aced::runTypedCommand(L"ZOOM");
+    EXPECT_NEAR(real(L"VIEWSIZE"), 100.0 / (1600.0 / 900.0) / 2.0, 1e-9);
+    script(L"_P _P");
+    aced::runTypedCommand(L"ZOOM");
+    aced::runTypedCommand(L"'ZOOM");
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(50, 25, 0)));
+}
+
+TEST_F(TypedCommands, BadAnswerIsReportedWithItsLineAndAskedAgain) {
+    script(L"_W\nnowhere\n0,0 4,4");
+    EXPECT_EQ(aced::runTypedCommand(L"ZOOM").status, Status::Ended);
+    ASSERT_EQ(badAnswers_.size(), 1u);
+    EXPECT_EQ(badAnswers_[0].line, 2);
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(2, 2, 0)));
+}
+
+TEST_F(TypedCommands, CommandNamesWhileRunning) {
+    static std::wstring names;
+    addCommand(L"OUTER", [] {
+        resbuf rb{};
+        acedGetVar(L"CMDNAMES", &rb);
+        names = rb.resval.rstring;
+        std::free(rb.resval.rstring);
+    });
+    aced::runTypedCommand(L"OUTER");
+    EXPECT_EQ(names, L"OUTER");
+    EXPECT_EQ(text(L"CMDNAMES"), L"");
+}
+
+}  // namespace
