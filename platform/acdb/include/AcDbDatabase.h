@@ -52,6 +52,7 @@ class AcDbUCSTable;
 class AcDbDimStyleTable;
 class AcDbIdMapping;
 class AcDbDwgFiler;
+class AcGeMatrix3d;
 
 namespace acdbcore {
 class Store;
@@ -264,7 +265,8 @@ public:
     void setFilename(const ACHAR* fileName);
     bool hasDocument() const;
 
-    // Copies between and within databases.
+    // Copies between and within databases: the protocol in AcDbIdMapping.h, the rules of
+    // each operation in AcDbDatabase_clone.cpp.
     Acad::ErrorStatus deepCloneObjects(AcDbObjectIdArray& objectIds, AcDbObjectId& owner,
                                        AcDbIdMapping& idMap, bool deferXlation = false);
     Acad::ErrorStatus wblockCloneObjects(AcDbObjectIdArray& objectIds, AcDbObjectId& owner,
@@ -272,6 +274,8 @@ public:
                                          AcDb::DuplicateRecordCloning drc,
                                          bool deferXlation = false);
     Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* pBlockName, AcDbDatabase* pDb,
+                             bool preserveSourceDatabase = true);
+    Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* pDb,
                              bool preserveSourceDatabase = true);
     Acad::ErrorStatus wblock(AcDbDatabase*& pOutputDb, const AcDbObjectIdArray& outObjIds,
                              const AcGePoint3d& basePoint);

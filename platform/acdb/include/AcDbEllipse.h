@@ -77,6 +77,8 @@ public:
 protected:
     // Any non-singular affine map: the image of an ellipse is an ellipse (its axes recomputed).
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // Exact: the ends and the points where a coordinate is extreme.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;
     Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;

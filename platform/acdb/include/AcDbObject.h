@@ -118,7 +118,8 @@ public:
     Adesk::Boolean isCancelling() const;
     Adesk::Boolean isReallyClosing() const;
     Adesk::Boolean isTransactionResident() const { return false; }
-    Adesk::Boolean isAProxy() const { return false; }
+    // True for objects kept for a class that is not loaded (AcDbProxyObject, AcDbProxyEntity).
+    Adesk::Boolean isAProxy() const;
     Adesk::Boolean isPersistent() const { return !objectId().isNull(); }
     // Open counts: readers, and 1 or 0 for a writer.
     int numReaders() const;

@@ -19,9 +19,8 @@
 // Filing. DWG: entity fields, Int32 vertex count, per vertex Point2d, Double bulge, start
 // width, end width; Boolean closed, Boolean plinegen, Double constant width, elevation,
 // thickness, Vector3d normal. DXF: 100 "AcDbPolyline", 90 count, 70 flags (1 closed,
-// 128 plinegen), 43 constant width (when every width equals it), 38 elevation (when not 0),
-// 39 thickness (when not 0), per vertex 10 (x, y), 40 and 41 widths (without a constant width),
-// 42 bulge (when not 0), then 210 normal.
+// 128 plinegen), 43 constant width (when every width equals it), 38 elevation, 39 thickness,
+// per vertex 10 (x, y), 40 and 41 widths, 42 bulge, then 210 normal.
 #pragma once
 
 #include <vector>

@@ -103,9 +103,10 @@ protected:
     void subSetDatabaseDefaults(AcDbDatabase* pDb) override;
 
     // The text part of the filing, shared with attributes and attribute definitions: DWG all
-    // fields above; DXF out the first "AcDbText" part (up to 210); DXF in one group (true when
-    // it was a text group).
-    Acad::ErrorStatus dwgInTextFields(AcDbDwgFiler* pFiler);
+    // fields above (read into `read`, the object unchanged); DXF out the first "AcDbText" part
+    // (up to 210); DXF in one group (true when it was a text group).
+    struct TextData;
+    Acad::ErrorStatus dwgInTextFields(AcDbDwgFiler* pFiler, TextData& read) const;
     Acad::ErrorStatus dwgOutTextFields(AcDbDwgFiler* pFiler) const;
     Acad::ErrorStatus dxfOutTextFields(AcDbDxfFiler* pFiler) const;
     struct TextData {

@@ -9,7 +9,7 @@
 // Double lens length, front clip, back clip, Point2d snap base, snap spacing, grid spacing,
 // Double snap angle, Int16 circle sides, Int32 status flags, Int32 count and the frozen layers
 // (soft pointers), Double custom scale. DXF: 100 "AcDbViewport", 10 centre, 40 width,
-// 41 height, 68 status (-1 off, 0 off screen, else on), 69 number, 12 view centre, 13 snap
+// 41 height, 68 status (0 off, else on: the number, at least 1), 69 number, 12 view centre, 13 snap
 // base, 14 snap spacing, 15 grid spacing, 16 view direction, 17 target, 42 lens length,
 // 43 front clip, 44 back clip, 45 view height, 50 snap angle, 51 twist, 72 circle sides,
 // 331 frozen layers, 90 status flags.

@@ -10,6 +10,8 @@
 #include "AcDbDxfItem.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectReactor.h"
+#include "AcDbProxyEntity.h"
+#include "AcDbProxyObject.h"
 #include "AcDbRegAppTable.h"
 #include "core/Store.h"
 #include "win/text.h"
@@ -382,4 +384,8 @@ Acad::ErrorStatus AcDbObject::subCancel() { return Acad::eOk; }
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
                                      bool openErasedObject) {
     return Store::open(pObj, id, mode, openErasedObject);
+}
+
+Adesk::Boolean AcDbObject::isAProxy() const {
+    return isKindOf(AcDbProxyObject::desc()) || isKindOf(AcDbProxyEntity::desc());
 }

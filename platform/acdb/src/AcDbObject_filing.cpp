@@ -162,7 +162,10 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* pFiler) {
         xdata.push_back(std::move(app));
     }
     ObjectState& s = *m_state;
-    s.owner = owner;
+    // A clone's owner is whoever placed it (clone and id-translation filers leave it alone).
+    const AcDb::FilerType type = pFiler->filerType();
+    if (type != AcDb::kDeepCloneFiler && type != AcDb::kWblockCloneFiler && type != AcDb::kIdXlateFiler)
+        s.owner = owner;
     s.persistentReactors = std::move(reactors);
     s.extDict = extDict;
     s.xdata = std::move(xdata);

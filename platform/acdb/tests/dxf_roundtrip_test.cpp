@@ -470,7 +470,16 @@ TEST_F(DxfRoundTrip, UnknownClassesBecomeProxiesWrittenBackUnchanged) {
     AcDbObjectIdArray ids;
     AcDbIntArray kinds;
     EXPECT_EQ(proxy->getReferences(ids, kinds), Acad::eOk);
+    // A copy (made through the DWG filer, as undo and clones do) keeps all of it.
+    std::unique_ptr<AcDbProxyObject> copy(AcDbProxyObject::cast(proxy->clone()));
     proxy->close();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->originalDxfName(), L"OTHER_REFS");
+    EXPECT_EQ(copy->proxyFlags(), 1);
+    AcDbObjectIdArray copiedIds;
+    AcDbIntArray copiedKinds;
+    copy->getReferences(copiedIds, copiedKinds);
+    EXPECT_EQ(copiedIds.length(), 4);
     ASSERT_EQ(ids.length(), 4);
     EXPECT_EQ(ids[3].handle(), d.hardOwned.handle());
     EXPECT_EQ(kinds[3], AcDb::kHardOwnershipRef);

@@ -237,16 +237,24 @@ AcDbDxfItemList dxfItems(const AcDbObject* obj, AcDbDatabase* db) {
     return filer.items();
 }
 
+// The parts of complex entities are records of their own: the groups that count or announce
+// them (66, the mesh's 71 and 72) are left out of the comparison.
+AcDbDxfItemList withoutPartGroups(AcDbDxfItemList items, const AcDbEntity* ent) {
+    if (!acdbIsComplexEntity(ent)) return items;
+    std::erase_if(items, [](const AcDbDxfItem& item) { return item.code == 66 || item.code == 71 || item.code == 72; });
+    return items;
+}
+
 TEST_F(EntityFiling, DxfOutInOutGivesTheSameItems) {
     for (const Sample& s : samples(block)) {
         SCOPED_TRACE(s.desc);
         std::unique_ptr<AcDbEntity> ent(s.make());
-        const AcDbDxfItemList first = dxfItems(ent.get(), db.get());
+        const AcDbDxfItemList first = withoutPartGroups(dxfItems(ent.get(), db.get()), ent.get());
         std::unique_ptr<AcDbEntity> back(fresh(ent.get()));
         AcDbDxfItemFiler in(AcDb::kFileFiler, db.get());
         in.setItems(first);
         ASSERT_EQ(back->dxfIn(&in), Acad::eOk);
-        const AcDbDxfItemList second = dxfItems(back.get(), db.get());
+        const AcDbDxfItemList second = withoutPartGroups(dxfItems(back.get(), db.get()), back.get());
         ASSERT_EQ(second.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(second[i] == first[i]) << "group " << first[i].code;
     }
@@ -257,8 +265,8 @@ std::vector<int> classGroups(const AcDbDxfItemList& items, const wchar_t* marker
     std::vector<int> codes;
     bool on = false;
     for (const AcDbDxfItem& item : items) {
-        if (item.code == 100 && item.text == marker) on = true;
-        else if (on) codes.push_back(item.code);
+        if (on) codes.push_back(item.code);
+        else on = item.code == 100 && item.text == marker;
     }
     return codes;
 }
@@ -295,6 +303,13 @@ TEST_F(EntityFiling, GroupsComeInTheHostsOrder) {
          L"AcDbBlockReference", {66, 2, 10, 41, 42, 43, 50, 210}},
         {"INSERT without attribute", [this] { return new AcDbBlockReference(AcGePoint3d(0, 0, 0), block); },
          L"AcDbBlockReference", {2, 10, 41, 42, 43, 50, 210}},
+        {"LWPOLYLINE", [] {
+             auto* pl = new AcDbPolyline;
+             pl->addVertexAt(0, AcGePoint2d(0, 0));
+             pl->addVertexAt(1, AcGePoint2d(1, 0), 0.5);
+             return pl;
+         },
+         L"AcDbPolyline", {90, 70, 43, 38, 39, 10, 40, 41, 42, 10, 40, 41, 42, 210}},
         {"TEXT", [] { return new AcDbText(AcGePoint3d(0, 0, 0), L"x", AcDbObjectId(), 1.0); }, L"AcDbText",
          {10, 40, 1, 50, 41, 51, 7, 71, 72, 11, 210, 100, 73}},
     };
@@ -309,7 +324,9 @@ TEST_F(EntityFiling, PolylineElevationTravelsInTheZOfGroup10) {
     AcGePoint3dArray pts;
     AcDb2dPolyline pl(AcDb::k2dSimplePoly, pts, 7.5);
     for (const AcDbDxfItem& item : dxfItems(&pl, db.get())) {
-        if (item.code == 10) EXPECT_EQ(item.point[2], 7.5);
+        if (item.code == 10) {
+            EXPECT_EQ(item.point[2], 7.5);
+        }
     }
 }
 

@@ -76,13 +76,6 @@ const std::vector<std::pair<const char*, Maker>>& allEntities() {
         {"hatch", [] { return hatch(); }},
         {"point", [] { return new AcDbPoint(AcGePoint3d(3, 4, 5)); }},
         {"text", [] { return new AcDbText(AcGePoint3d(1, 1, 0), L"Raum", AcDbObjectId(), 0.5, 0.25); }},
-        {"viewport", [] {
-             auto* vp = new AcDbViewport;
-             vp->setCenterPoint(AcGePoint3d(5, 5, 0));
-             vp->setWidth(4);
-             vp->setHeight(2);
-             return vp;
-         }},
     };
     return makers;
 }
@@ -141,7 +134,7 @@ TEST(EntityTransform, SimilarityCarriesPointsLengthsAreasAndExtents) {
     }
 }
 
-TEST(EntityTransform, MirrorKeepsLengthAndAreaAndSwapsNothingElse) {
+TEST(EntityTransform, MirrorKeepsLengthsAreasAndEnds) {
     const AcGeMatrix3d m = AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(1, 0, 0), AcGeVector3d::kXAxis));
     for (const auto& [desc, make] : allEntities()) {
         SCOPED_TRACE(desc);
@@ -152,6 +145,8 @@ TEST(EntityTransform, MirrorKeepsLengthAndAreaAndSwapsNothingElse) {
         if (!before.curve) continue;
         EXPECT_NEAR(after.length, before.length, 1e-9);
         EXPECT_NEAR(after.area, before.area, 1e-9);
+        // A circle starts where its new normal's x axis points: no end to compare.
+        if (AcDbCurve::cast(ent.get())->isPeriodic()) continue;
         // Arcs, circles and ellipses may run the other way after a mirror; their ends stay.
         const bool sameEnds = after.start.isEqualTo(m * before.start, AcGeTol()) &&
                               after.end.isEqualTo(m * before.end, AcGeTol());
@@ -213,6 +208,17 @@ TEST(EntityTransform, MirroredTextTurnsBackwardAndKeepsItsUpDirection) {
     AcDbExtents ext;
     text.getGeomExtents(ext);
     EXPECT_NEAR(ext.minPoint().x, -2.0 - 1.4, 1e-12) << "the text runs to the left of its position";
+}
+
+TEST(EntityTransform, ViewportMovesAndScalesOnPaper) {
+    AcDbViewport vp;
+    vp.setCenterPoint(AcGePoint3d(5, 5, 0));
+    vp.setWidth(4);
+    vp.setHeight(2);
+    ASSERT_EQ(vp.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0)) * AcGeMatrix3d::scaling(3.0)), Acad::eOk);
+    EXPECT_TRUE(vp.centerPoint().isEqualTo(AcGePoint3d(16, 15, 0)));
+    EXPECT_EQ(vp.width(), 12.0);
+    EXPECT_EQ(vp.height(), 6.0);
 }
 
 class EntityTransformDb : public DbTest {};

@@ -100,9 +100,9 @@ public:
     virtual int inputPending(AcApDocument* pDoc);
 
     // A new document from a template drawing (a DXF file; null or "" for the default drawing),
-    // or from a drawing file; it becomes the current and active document. eFileNotFound when
-    // the file does not exist, eFilerError when it cannot be read; eNotApplicable while
-    // activation is disabled.
+    // or from a drawing file (aced/documents.h); it becomes the current and active document.
+    // eFileNotFound when the file does not exist, the DXF reader's status when it cannot be
+    // read; eNotApplicable while activation is disabled.
     virtual Acad::ErrorStatus appContextNewDocument(const ACHAR* pszTemplateName);
     virtual Acad::ErrorStatus appContextOpenDocument(const ACHAR* pszDrawingName);
     // Closes the document without saving it: its database is deleted. eInvalidInput for a

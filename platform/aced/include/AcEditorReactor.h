@@ -50,11 +50,18 @@ public:
     virtual void beginDxfOut(AcDbDatabase* pDwg);
     virtual void abortDxfOut(AcDbDatabase* pDwg);
     virtual void dxfOutComplete(AcDbDatabase* pDwg);
-    // Deep clone (sent by the database's clone operations once they tell the editor).
+    // Clone operations of any database, as the database tells them (AcDbIdMapping.h): deep
+    // clone, wblock and insert. beginDeepCloneXlation may set *pRetStatus to stop the operation.
     virtual void beginDeepClone(AcDbDatabase* pTo, AcDbIdMapping& idMap);
     virtual void beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus* pRetStatus);
     virtual void abortDeepClone(AcDbIdMapping& idMap);
     virtual void endDeepClone(AcDbIdMapping& idMap);
+    virtual void beginWblock(AcDbDatabase* pTo, AcDbDatabase* pFrom);
+    virtual void abortWblock(AcDbDatabase* pTo);
+    virtual void endWblock(AcDbDatabase* pTo);
+    virtual void beginInsert(AcDbDatabase* pTo, const ACHAR* pBlockName, AcDbDatabase* pFrom);
+    virtual void abortInsert(AcDbDatabase* pTo);
+    virtual void endInsert(AcDbDatabase* pTo);
 
     // Commands.
     virtual void unknownCommand(const ACHAR* cmdStr, AcDbVoidPtrArray* al);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "AcDbIdMapping.h"
 #include "AcEditor.h"
 #include "aced/output.h"
 #include "editor_notify.h"
@@ -31,6 +32,12 @@ void AcEditorReactor::beginDeepClone(AcDbDatabase*, AcDbIdMapping&) {}
 void AcEditorReactor::beginDeepCloneXlation(AcDbIdMapping&, Acad::ErrorStatus*) {}
 void AcEditorReactor::abortDeepClone(AcDbIdMapping&) {}
 void AcEditorReactor::endDeepClone(AcDbIdMapping&) {}
+void AcEditorReactor::beginWblock(AcDbDatabase*, AcDbDatabase*) {}
+void AcEditorReactor::abortWblock(AcDbDatabase*) {}
+void AcEditorReactor::endWblock(AcDbDatabase*) {}
+void AcEditorReactor::beginInsert(AcDbDatabase*, const ACHAR*, AcDbDatabase*) {}
+void AcEditorReactor::abortInsert(AcDbDatabase*) {}
+void AcEditorReactor::endInsert(AcDbDatabase*) {}
 void AcEditorReactor::unknownCommand(const ACHAR*, AcDbVoidPtrArray*) {}
 void AcEditorReactor::commandWillStart(const ACHAR*) {}
 void AcEditorReactor::commandEnded(const ACHAR*) {}
@@ -76,13 +83,51 @@ void reportReactorException(const char* what) {
 
 namespace {
 
-// Registers the editor's classes and puts the editor into the system registry when the library
-// is loaded; the editor lives for the whole process.
+using aced::detail::notifyEditorReactors;
+
+// Passes the databases' clone operations on to the editor reactors.
+class CloneRelay : public AcDbCloneListener {
+public:
+    void beginDeepClone(AcDbDatabase* pTo, AcDbIdMapping& idMap) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->beginDeepClone(pTo, idMap); });
+    }
+    void beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus* pRetStatus) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->beginDeepCloneXlation(idMap, pRetStatus); });
+    }
+    void abortDeepClone(AcDbIdMapping& idMap) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->abortDeepClone(idMap); });
+    }
+    void endDeepClone(AcDbIdMapping& idMap) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->endDeepClone(idMap); });
+    }
+    void beginWblock(AcDbDatabase* pTo, AcDbDatabase* pFrom) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->beginWblock(pTo, pFrom); });
+    }
+    void abortWblock(AcDbDatabase* pTo) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->abortWblock(pTo); });
+    }
+    void endWblock(AcDbDatabase* pTo) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->endWblock(pTo); });
+    }
+    void beginInsert(AcDbDatabase* pTo, const ACHAR* pBlockName, AcDbDatabase* pFrom) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->beginInsert(pTo, pBlockName, pFrom); });
+    }
+    void abortInsert(AcDbDatabase* pTo) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->abortInsert(pTo); });
+    }
+    void endInsert(AcDbDatabase* pTo) override {
+        notifyEditorReactors([&](AcEditorReactor* r) { r->endInsert(pTo); });
+    }
+};
+
+// Registers the editor's classes, puts the editor into the system registry and lets it hear the
+// databases' clone operations when the library is loaded; all of it lives for the whole process.
 struct EditorObject {
     EditorObject() {
         AcEditorReactor::rxInit();
         AcEditor::rxInit();
         if (!acrxSysRegistry()->has(ACED_EDITOR_OBJ)) acrxSysRegistry()->atPut(ACED_EDITOR_OBJ, new AcEditor);
+        acdbAddCloneListener(new CloneRelay);
     }
 };
 

@@ -1,7 +1,7 @@
 // Taking answers from the input queue, refusing bad ones, keywords and the prompt state.
 #include "aced/input.h"
 
-#include "aced/output.h"
+#include "acedprint.h"
 #include "input_detail.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
@@ -23,6 +23,9 @@ PromptState& state() {
     return s;
 }
 
+// Command-line output goes through acedPrompt, as the host's prompts print.
+void print(std::wstring_view text) { acedPrompt(std::wstring(text).c_str()); }
+
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 bool isCapital(wchar_t c) { return win::upperChar(c) == c && win::lowerChar(c) != c; }
@@ -36,21 +39,13 @@ std::wstring promptForLog(std::wstring_view prompt) {
     return std::wstring(prompt);
 }
 
-// Event lines begin with a word ("@dialog", "@answer", ...). A line of "@" followed by anything
-// else ("@", "@1,0", "@2<90", "@*1,0") is a typed relative point.
-bool isRelativeInput(std::wstring_view eventText) {
-    if (eventText.empty()) return true;
-    const wchar_t c = eventText.front();
-    return win::upperChar(c) == win::lowerChar(c);  // not a letter
-}
-
 std::wstring source(int line) { return line > 0 ? L"(script " + std::to_wstring(line) + L")" : L"(queue)"; }
 
 Answer finish(std::wstring_view prompt, Answer answer, std::wstring_view shown) {
     switch (answer.kind) {
-    case Answer::Kind::Text: output::write(answer.text); break;
+    case Answer::Kind::Text: print(answer.text); break;
     case Answer::Kind::Empty: break;
-    case Answer::Kind::Cancel: output::write(L"*Cancel*"); break;
+    case Answer::Kind::Cancel: print(L"*Cancel*"); break;
     }
     win::ui::UiRecord rec;
     rec.kind = "prompt";
@@ -72,20 +67,13 @@ void tell(const BadAnswer& bad) {
 }  // namespace
 
 Answer take(std::wstring_view prompt, bool wholeLine) {
-    if (!prompt.empty()) output::write(prompt);
+    if (!prompt.empty()) print(prompt);
     auto& queue = win::ui::inputQueue();
     for (;;) {
         const win::ui::ScriptItem* front = queue.peek();
         if (front == nullptr) {
             (void)queue.take();  // counts as a cancel: the script ended while input was awaited
             return finish(prompt, Answer{}, L"cancel (script ended)");
-        }
-        if (front->kind == win::ui::ScriptItem::Kind::Event && isRelativeInput(front->text)) {
-            // "@1,0" alone on its line reads as an event; it is a point relative to the last one.
-            win::ui::ScriptItem item = *queue.take();
-            Answer answer{Answer::Kind::Text, L"@" + item.text, item.line, false};
-            std::wstring shown = L"\"" + answer.text + L"\" " + source(item.line);
-            return finish(prompt, std::move(answer), shown);
         }
         if (front->kind == win::ui::ScriptItem::Kind::Event) {
             // Events for windows that the prompt does not own: served as the command loop would.
@@ -94,11 +82,15 @@ Answer take(std::wstring_view prompt, bool wholeLine) {
             if (!win::ui::handleTopLevelEvent(event, error)) {
                 win::ui::reportError(error);
                 tell(BadAnswer{event.line, L"@" + event.text, error});
-                if (win::ui::runFailed()) return finish(prompt, Answer{Answer::Kind::Cancel, {}, event.line, false}, L"cancel (the run failed)");
+                if (win::ui::runFailed()) {
+                    return finish(prompt, Answer{Answer::Kind::Cancel, {}, event.line, false},
+                                  L"cancel (the run failed)");
+                }
             }
             continue;
         }
-        if (!front->quoted && (win::equalNoCase(front->text, L"<Esc>") || win::equalNoCase(front->text, kBreakToken))) {
+        const bool cancel = win::equalNoCase(front->text, L"<Esc>") || win::equalNoCase(front->text, kBreakToken);
+        if (cancel && !front->quoted) {
             win::ui::ScriptItem item = *queue.take();  // take() counts an "<Esc>" as a cancel
             return finish(prompt, Answer{Answer::Kind::Cancel, {}, item.line, false},
                           item.text + L" " + source(item.line));
@@ -108,7 +100,7 @@ Answer take(std::wstring_view prompt, bool wholeLine) {
         Answer answer;
         answer.line = item.line;
         answer.quoted = item.quoted;
-        if (item.text.empty() && !item.quoted) {
+        if (item.text.empty()) {  // "<Enter>" or ""
             answer.kind = Answer::Kind::Empty;
             return finish(prompt, std::move(answer), L"<Enter> " + source(item.line));
         }
@@ -120,7 +112,7 @@ Answer take(std::wstring_view prompt, bool wholeLine) {
 }
 
 void refuse(const Answer& answer, std::wstring_view message) {
-    output::write(L"\n" + std::wstring(message));
+    print(L"\n" + std::wstring(message));
     tell(BadAnswer{answer.line, answer.text, std::wstring(message)});
 }
 

@@ -2,6 +2,10 @@
 // reactors that go away while they are told, and reactors that throw.
 #include <stdexcept>
 
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbIdMapping.h"
+#include "AcDbLine.h"
 #include "aced/command_exec.h"
 #include "acedinput.h"
 #include "editor_test_support.h"
@@ -120,6 +124,24 @@ TEST_F(EditorReactors, ThrowingReactorIsReportedAndTheCommandRuns) {
     acedEditor->removeReactor(&throwing);
     EXPECT_NE(aced::output::captured().find(L"reactor broke"), std::wstring::npos);
     EXPECT_EQ(log_.only({"command"}), (std::vector<std::string>{"commandWillStart OK", "commandEnded OK"}));
+}
+
+TEST_F(EditorReactors, CloneOperationsOfTheDatabaseAreTold) {
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, db()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId lineId;
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    ASSERT_EQ(ms->appendAcDbEntity(lineId, line), Acad::eOk);
+    line->close();
+    ms->close();
+    AcDbObjectIdArray ids;
+    ids.append(lineId);
+    AcDbObjectId owner = db()->modelSpaceId();
+    AcDbIdMapping mapping;
+    log_.lines.clear();
+    if (db()->deepCloneObjects(ids, owner, mapping) == Acad::eNotImplementedYet) GTEST_SKIP() << "no deep clone yet";
+    EXPECT_EQ(log_.only({"beginDeepClone", "endDeepClone", "abortDeepClone"}),
+              (std::vector<std::string>{"beginDeepClone", "beginDeepCloneXlation", "endDeepClone"}));
 }
 
 }  // namespace

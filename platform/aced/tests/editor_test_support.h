@@ -53,6 +53,10 @@ public:
     void beginDxfOut(AcDbDatabase*) override { log_.add("beginDxfOut"); }
     void dxfOutComplete(AcDbDatabase*) override { log_.add("dxfOutComplete"); }
     void beginClose(AcDbDatabase*) override { log_.add("beginClose"); }
+    void beginDeepClone(AcDbDatabase*, AcDbIdMapping&) override { log_.add("beginDeepClone"); }
+    void beginDeepCloneXlation(AcDbIdMapping&, Acad::ErrorStatus*) override { log_.add("beginDeepCloneXlation"); }
+    void endDeepClone(AcDbIdMapping&) override { log_.add("endDeepClone"); }
+    void abortDeepClone(AcDbIdMapping&) override { log_.add("abortDeepClone"); }
 
 private:
     EventLog& log_;

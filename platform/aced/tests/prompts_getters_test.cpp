@@ -97,6 +97,7 @@ const PromptCase kCases[] = {
     {"Enter at an integer", Ask::Int, 0, nullptr, L"<Enter>", RTNONE, {}, L"", 0},
     {"Enter at a keyword prompt", Ask::Kword, 0, L"Yes No", L"<Enter>", RTNONE, {}, L"", 0},
     {"Enter at a string gives an empty text", Ask::String1, 0, nullptr, L"<Enter>", RTNORM, {}, L"", 0},
+    {"empty quotes are Enter too", Ask::Real, 0, nullptr, L"\"\"", RTNONE, {}, L"", 0},
     {"Esc at a point", Ask::Point, 0, nullptr, L"<Esc>", RTCAN, {}, L"", 0},
     {"Esc at a distance", Ask::Dist, 0, nullptr, L"<esc>", RTCAN, {}, L"", 0},
     {"Esc at the second point", Ask::Dist, 0, nullptr, L"1,1 <Esc>", RTCAN, {}, L"", 0},

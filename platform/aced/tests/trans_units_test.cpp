@@ -128,9 +128,16 @@ TEST(AcdbDisToF, ReadsNumbers) {
     EXPECT_EQ(acdbDisToF(nullptr, 2, &v), RTERROR);
 }
 
+// A working database for the length of a test.
+struct WorkingDrawing {
+    WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(db.get()); }
+    ~WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+    std::unique_ptr<AcDbDatabase> db = std::make_unique<AcDbDatabase>(true);
+};
+
 TEST(Units, CurrentUnitsComeFromTheDrawing) {
-    auto db = std::make_unique<AcDbDatabase>(true);
-    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    WorkingDrawing drawing;
+    AcDbDatabase* db = drawing.db.get();
     ASSERT_EQ(db->setAunits(2), Acad::eOk);
     ASSERT_EQ(db->setAuprec(1), Acad::eOk);
     ASSERT_EQ(db->setLuprec(2), Acad::eOk);
@@ -139,7 +146,6 @@ TEST(Units, CurrentUnitsComeFromTheDrawing) {
     ads_real v = 0;
     EXPECT_EQ(acdbAngToF(L"50", -1, &v), RTNORM);  // read in grads
     EXPECT_NEAR(v, kPi / 4, 1e-12);
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "win/ui_driver.h"
 
+#include <cwctype>
+
 #include "win/text.h"
 
 namespace win::ui {
@@ -50,7 +52,9 @@ void InputQueue::loadScript(std::wstring_view text) {
         ++lineNo;
         std::wstring line = trimmed(withoutComment(raw));
         if (line.empty()) continue;
-        if (line.front() == L'@') {
+        // "@answer Yes" is a UI event; "@1,0", "@2<90" or a lone "@" is a relative point typed
+        // at a prompt, so only "@" followed by a letter starts an event.
+        if (line.front() == L'@' && line.size() > 1 && std::iswalpha(static_cast<wint_t>(line[1]))) {
             pushEvent(trimmed(std::wstring_view(line).substr(1)), lineNo);
             continue;
         }
@@ -109,7 +113,9 @@ std::optional<ScriptItem> InputQueue::take() {
         return std::nullopt;
     }
     ScriptItem item = std::move(items_[front_++]);
-    if (item.kind == ScriptItem::Kind::Token && !item.quoted && equalNoCase(item.text, L"<Esc>")) ++cancels_;
+    if (item.kind == ScriptItem::Kind::Token && !item.quoted &&
+        (equalNoCase(item.text, L"<Esc>") || equalNoCase(item.text, L"<Break>")))
+        ++cancels_;
     if (front_ == items_.size()) clear();  // keeps the queue small across long runs
     return item;
 }

@@ -28,6 +28,7 @@ TEST(InputQueue, SplitsScriptIntoTokensAndEvents) {
         {"quotes keep blanks and semicolons", L"TEXT \"a b; c\" \"\"", {L"TEXT:1", L"a b; c:1", L":1"}},
         {"event lines are whole", L"X\n  @answer Yes ; default would be No\nY", {L"X:1", L"@answer Yes:2", L"Y:3"}},
         {"CR LF line ends", L"A\r\nB\r\n", {L"A:1", L"B:2"}},
+        {"relative points are tokens, not events", L"@1,0\n@\n@2<90 @3,4", {L"@1,0:1", L"@:2", L"@2<90:3", L"@3,4:3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);

@@ -95,11 +95,20 @@ Placement resolveTaken(const std::wstring& name, AcDbObjectId existing, bool isR
     return plan;
 }
 
+bool contains(const std::vector<AcDbObjectId>& ids, AcDbObjectId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// An owner other than the source's own that lists the source took the list from a copy of the
+// source's owner (a clone not translated yet, or a record that took the source's data).
+bool listsCopy(const AcDbObject* owner, const AcDbObject& source, const std::vector<AcDbObjectId>& ids) {
+    return owner->objectId() != source.ownerId() && contains(ids, source.objectId());
+}
+
 Placement planInTable(const AcDbObject& source, AcDbSymbolTable* table, const MappingState& state) {
     Placement plan;
     plan.kind = Placement::kTableRecord;
-    const auto& ids = table->recordIds();
-    if (std::find(ids.begin(), ids.end(), source.objectId()) != ids.end()) {
+    if (listsCopy(table, source, table->recordIds())) {
         plan.kind = Placement::kListed;
         return plan;
     }
@@ -124,7 +133,7 @@ Placement planInTable(const AcDbObject& source, AcDbSymbolTable* table, const Ma
 Placement planInDictionary(const AcDbObject& source, AcDbDictionary* dict, const MappingState& state) {
     Placement plan;
     std::wstring listedKey;
-    if (dict->nameAt(source.objectId(), listedKey) == Acad::eOk) {
+    if (dict->objectId() != source.ownerId() && dict->nameAt(source.objectId(), listedKey) == Acad::eOk) {
         plan.kind = Placement::kListed;
         return plan;
     }
@@ -144,9 +153,6 @@ Placement planInDictionary(const AcDbObject& source, AcDbDictionary* dict, const
     });
 }
 
-bool contains(const std::vector<AcDbObjectId>& ids, AcDbObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 }  // namespace
 
@@ -165,8 +171,8 @@ Placement planPlacement(const AcDbObject& source, AcDbObject* owner, const Mappi
     }
     if (auto* block = AcDbBlockTableRecord::cast(owner)) {
         if (AcDbEntity::cast(&source) == nullptr) return plan;
-        plan.kind = contains(block->entityIds(), source.objectId()) ? Placement::kListed
-                                                                     : Placement::kAppendEntity;
+        plan.kind = listsCopy(block, source, block->entityIds()) ? Placement::kListed
+                                                                  : Placement::kAppendEntity;
         return plan;
     }
     if (auto* dict = AcDbDictionary::cast(owner)) return planInDictionary(source, dict, state);

@@ -11,9 +11,9 @@
 //                        (parts of complex entities, extension dictionaries, objects held by
 //                        custom classes: the owner files the ids and translation points them
 //                        to the clones).
-// An owner that lists the source id already is a clone of the source's owner whose ids are
-// not translated yet: the clone is only added to the database with that owner, and the
-// translation puts its id in the source's place.
+// An owner other than the source's own that lists the source id already is a copy of the
+// source's owner whose ids are not translated yet: the clone is only added to the database with
+// that owner, and the translation puts its id in the source's place.
 //
 // A taken name (a live record or entry of that name): within one database the clone takes the
 // mangled name "$n$name" (n from 0, the first free). Between databases the mapping's duplicate
@@ -29,6 +29,8 @@
 #include <string>
 
 #include "AcDbObject.h"
+
+class AcDbDwgMemoryFiler;
 
 namespace acdbclone {
 

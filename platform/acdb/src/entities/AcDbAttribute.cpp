@@ -87,7 +87,9 @@ Acad::ErrorStatus AcDbAttribute::dwgOutFields(AcDbDwgFiler* pFiler) const {
 }
 
 Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* pFiler) {
-    if (Acad::ErrorStatus es = AcDbText::dwgInFields(pFiler); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(pFiler); es != Acad::eOk) return es;
+    TextData text;
+    if (Acad::ErrorStatus es = dwgInTextFields(pFiler, text); es != Acad::eOk) return es;
     std::wstring tag;
     Adesk::Int16 flags = 0;
     Adesk::UInt16 length = 0;
@@ -96,6 +98,7 @@ Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readInt16(&flags);
     pFiler->readUInt16(&length);
     if (pFiler->readBoolean(&lock) != Acad::eOk) return pFiler->filerStatus();
+    textData() = std::move(text);
     m_tag = std::move(tag);
     m_flags = flags;
     m_fieldLength = length;

@@ -85,7 +85,9 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgOutFields(AcDbDwgFiler* pFiler) co
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* pFiler) {
-    if (Acad::ErrorStatus es = AcDbText::dwgInFields(pFiler); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(pFiler); es != Acad::eOk) return es;
+    TextData text;
+    if (Acad::ErrorStatus es = dwgInTextFields(pFiler, text); es != Acad::eOk) return es;
     std::wstring tag, prompt;
     Adesk::Int16 flags = 0;
     Adesk::UInt16 length = 0;
@@ -95,6 +97,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readInt16(&flags);
     pFiler->readUInt16(&length);
     if (pFiler->readBoolean(&lock) != Acad::eOk) return pFiler->filerStatus();
+    textData() = std::move(text);
     m_tag = std::move(tag);
     m_prompt = std::move(prompt);
     m_flags = flags;

@@ -2,7 +2,8 @@
 // Double ratio, start parameter, end parameter. DXF: 100 "AcDbEllipse", 10, 11, 210, 40, 41, 42.
 //
 // Lengths along the ellipse are integrated numerically (Gauss-Legendre, 5 points on each of
-// 64 pieces per turn: far below 1e-12 relative error for ratios down to 0.01).
+// 64 pieces per turn: about 1e-13 relative error for ratios from 0.5 up, 1e-10 at 0.1 and
+// 1e-7 at 0.01).
 #include "AcDbEllipse.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbExtents.h"
 #include "AcGePlane.h"
 #include "entities/detail/ent_util.h"
 #include "entities/detail/entity_geom.h"
@@ -325,6 +327,31 @@ Acad::ErrorStatus AcDbEllipse::subTransformBy(const AcGeMatrix3d& xform) {
         m_startParam = normalizeAngle(m_startParam - t0);
         m_endParam = m_startParam + sweep;
     }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEllipse::subGetGeomExtents(AcDbExtents& extents) const {
+    if (isNull()) return Acad::eInvalidExtents;
+    double u1 = 0.0;
+    getEndParam(u1);
+    const AcGeVector3d minor = minorAxis();
+    AcDbExtents ext;
+    AcGePoint3d p;
+    getStartPoint(p);
+    ext.addPoint(p);
+    getEndPoint(p);
+    ext.addPoint(p);
+    for (unsigned int i = 0; i < 3; ++i) {
+        const double peak = std::atan2(minor[i], m_majorAxis[i]);
+        for (double u : {peak, peak + kPi}) {
+            const double d = normalizeAngle(u - m_startParam);
+            if (d <= u1 - m_startParam || isClosed()) {
+                getPointAtParam(m_startParam + d, p);
+                ext.addPoint(p);
+            }
+        }
+    }
+    extents = ext;
     return Acad::eOk;
 }
 

@@ -93,6 +93,22 @@ bool insideLoop(const Path& flatLoop, const AcGePoint3d& p) {
     return inside;
 }
 
+// A point just inside a flattened loop: beside the middle of its longest edge, on the side
+// the loop encloses (left for counter-clockwise loops). Loops that share an edge with this
+// one then do not see the point on their boundary.
+AcGePoint3d innerPoint(const Path& flatLoop, double signedArea) {
+    const Seg* longest = &flatLoop.front();
+    for (const Seg& s : flatLoop)
+        if (s.length() > longest->length()) longest = &s;
+    const AcGeVector3d along = longest->p1 - longest->p0;
+    if (along.isZeroLength()) return longest->p0;
+    const AcGeVector3d left = AcGeVector3d(-along.y, along.x, 0.0).normal();
+    AcDbExtents box;
+    addToExtents(flatLoop, box);
+    const double step = 1e-7 * std::max(1.0, box.minPoint().distanceTo(box.maxPoint()));
+    return longest->eval(0.5) + left * (signedArea >= 0.0 ? step : -step);
+}
+
 HatchEdge edgeFromSeg(const Seg& s) {
     HatchEdge e;
     if (s.kind == Seg::kLine) {
@@ -443,10 +459,9 @@ Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, Ac
         return Acad::eOk;
     }
     // An edge loop of lines and arcs answers as a polyline: each edge's start and bulge.
+    if (std::any_of(loop.edges.begin(), loop.edges.end(), [](const HatchEdge& e) { return e.type > kCirArc; }))
+        return Acad::eNotApplicable;
     for (const Seg& s : loopPath2d(loop)) {
-        if (loop.edges.size() > 0 &&
-            std::any_of(loop.edges.begin(), loop.edges.end(), [](const HatchEdge& e) { return e.type > kCirArc; }))
-            return Acad::eNotApplicable;
         vertices.append(AcGePoint2d(s.p0.x, s.p0.y));
         const double sweep = s.kind == Seg::kArc ? s.a1 - s.a0 : 0.0;
         bulges.append(s.kind == Seg::kArc ? std::tan(sweep / 4.0) * (s.normal.z > 0.0 ? 1.0 : -1.0) : 0.0);
@@ -513,8 +528,9 @@ Acad::ErrorStatus AcDbHatch::getArea(double& area) const {
     double total = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         if (paths[i].empty()) continue;
-        const double a = std::abs(pathArea(paths[i], AcGeVector3d::kZAxis));
-        const AcGePoint3d probe = paths[i].front().eval(0.5);
+        const double signedArea = pathArea(paths[i], AcGeVector3d::kZAxis);
+        const double a = std::abs(signedArea);
+        const AcGePoint3d probe = innerPoint(flats[i], signedArea);
         int depth = 0;
         for (std::size_t j = 0; j < n; ++j)
             if (j != i && !flats[j].empty() && insideLoop(flats[j], probe)) ++depth;

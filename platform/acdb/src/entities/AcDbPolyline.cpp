@@ -1,8 +1,8 @@
 // Filing order (DWG): entity fields, Int32 vertex count, per vertex Point2d, Double bulge,
 // start width, end width; Boolean closed, Boolean plinegen, Double constant width, elevation,
 // thickness, Vector3d normal.
-// DXF: 100 "AcDbPolyline", 90, 70, 43 (when the widths are constant), 38 (when not 0),
-// 39 (when not 0), per vertex 10, 40 and 41 (without 43), 42 (when not 0); 210.
+// DXF: 100 "AcDbPolyline", 90, 70, 43 (when the widths are constant), 38, 39, per vertex 10,
+// 40, 41, 42; 210. Every vertex carries its groups, as the host's entity lists have them.
 #include "AcDbPolyline.h"
 
 #include <algorithm>
@@ -631,15 +631,13 @@ Acad::ErrorStatus AcDbPolyline::dxfOutFields(AcDbDxfFiler* pFiler) const {
     double width = 0.0;
     const bool constant = getConstantWidth(width) == Acad::eOk;
     if (constant) pFiler->writeDouble(dxf(43), width);
-    if (m_elevation != 0.0) pFiler->writeDouble(dxf(38), m_elevation);
-    if (m_thickness != 0.0) pFiler->writeDouble(dxf(39), m_thickness);
+    pFiler->writeDouble(dxf(38), m_elevation);
+    pFiler->writeDouble(dxf(39), m_thickness);
     for (const Vertex& v : m_vertices) {
         pFiler->writePoint2d(dxf(10), v.point);
-        if (!constant) {
-            pFiler->writeDouble(dxf(40), v.startWidth);
-            pFiler->writeDouble(dxf(41), v.endWidth);
-        }
-        if (v.bulge != 0.0) pFiler->writeDouble(dxf(42), v.bulge);
+        pFiler->writeDouble(dxf(40), v.startWidth);
+        pFiler->writeDouble(dxf(41), v.endWidth);
+        pFiler->writeDouble(dxf(42), v.bulge);
     }
     pFiler->writeVector3d(dxf(210), m_normal);
     return pFiler->filerStatus();

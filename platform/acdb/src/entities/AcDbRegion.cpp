@@ -31,13 +31,19 @@ RegionLoop loopFromPath(const Path& path, const RegionData& plane) {
     RegionLoop loop;
     for (const Seg& s : path) {
         if (s.length() <= 0.0) continue;
-        loop.pts.push_back(plane.toPlane(s.p0));
-        double bulge = 0.0;
-        if (s.kind == Seg::kArc) {
-            const double sweep = s.a1 - s.a0;
-            bulge = std::tan(sweep / 4.0) * (s.normal.dotProduct(plane.normal) > 0.0 ? 1.0 : -1.0);
+        if (s.kind == Seg::kLine) {
+            loop.pts.push_back(plane.toPlane(s.p0));
+            loop.bulges.push_back(0.0);
+            continue;
         }
-        loop.bulges.push_back(bulge);
+        // Arcs go in pieces of at most half a turn (a whole circle needs two vertices).
+        const double sweep = s.a1 - s.a0;
+        const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / kPi - 1e-9)));
+        const double sign = s.normal.dotProduct(plane.normal) > 0.0 ? 1.0 : -1.0;
+        for (int k = 0; k < pieces; ++k) {
+            loop.pts.push_back(plane.toPlane(k == 0 ? s.p0 : s.eval(static_cast<double>(k) / pieces)));
+            loop.bulges.push_back(std::tan(sweep / pieces / 4.0) * sign);
+        }
     }
     return loop;
 }
@@ -220,7 +226,7 @@ Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType operation, AcDbRegi
         Rings out;
         for (std::size_t i = 0; i < r.loops.size(); ++i) {
             Ring ring;
-            for (const Seg& s : flatten(r.loopPath(i), 1e-5 * size, 16)) ring.push_back(a.toPlane(s.p0));
+            for (const Seg& s : flatten(r.loopPath(i), 1e-6 * size, 16)) ring.push_back(a.toPlane(s.p0));
             out.push_back(std::move(ring));
         }
         return out;

@@ -325,7 +325,7 @@ Acad::ErrorStatus AcDbText::dwgOutTextFields(AcDbDwgFiler* pFiler) const {
     return pFiler->filerStatus();
 }
 
-Acad::ErrorStatus AcDbText::dwgInTextFields(AcDbDwgFiler* pFiler) {
+Acad::ErrorStatus AcDbText::dwgInTextFields(AcDbDwgFiler* pFiler, TextData& read) const {
     TextData d;
     AcDbHardPointerId style;
     pFiler->readPoint3d(&d.position);
@@ -347,7 +347,7 @@ Acad::ErrorStatus AcDbText::dwgInTextFields(AcDbDwgFiler* pFiler) {
     }
     d.style = style;
     d.normal = unitNormal(d.normal);
-    m_text = std::move(d);
+    read = std::move(d);
     return Acad::eOk;
 }
 
@@ -404,7 +404,10 @@ Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* pFiler) const {
 
 Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(pFiler); es != Acad::eOk) return es;
-    return dwgInTextFields(pFiler);
+    TextData d;
+    if (Acad::ErrorStatus es = dwgInTextFields(pFiler, d); es != Acad::eOk) return es;
+    m_text = std::move(d);
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* pFiler) const {

@@ -6,10 +6,11 @@
 // looks at the front of the queue for a UI event meant for it.
 //
 // Script text: ";" starts a comment that runs to the end of the line (not inside double quotes).
-// A line whose first non-blank character is "@" is one UI event ("@answer Yes"). Other lines are
+// A line whose first non-blank character is "@" followed by a letter is one UI event
+// ("@answer Yes"); "@1,0" and "@2<90" are relative points, ordinary tokens. Other lines are
 // split at blanks into tokens, each one answer as if typed and ended with Enter; a token in double
 // quotes keeps its blanks (the quotes are removed). "<Enter>" (or "") is an empty answer, "<Esc>"
-// cancels. Blank lines carry nothing.
+// cancels, "<Break>" interrupts a running operation. Blank lines carry nothing.
 #pragma once
 
 #include <functional>
@@ -43,7 +44,7 @@ public:
     // joined with single blanks, as one token. Behaves like take() for items of line 0.
     std::optional<ScriptItem> takeRestOfLine();
 
-    // How often input was cancelled: an "<Esc>" token taken, or a take() from an empty queue (the
+    // How often input was cancelled: an "<Esc>" or "<Break>" token taken, or a take() from an empty queue (the
     // script ended while something waited for input). The command loop compares it before and
     // after a command to tell a cancelled command from one that ended.
     int cancelCount() const { return cancels_; }

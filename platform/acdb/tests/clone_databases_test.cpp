@@ -1,0 +1,362 @@
+// Copies between two databases: wblockCloneObjects with the duplicate record rules, wblock into
+// a new drawing, and insert of a side drawing as a block or into model space.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AcDbBlockReference.h"
+#include "AcDbCircle.h"
+#include "AcDbIdMapping.h"
+#include "AcDbLine.h"
+#include "AcGeMatrix3d.h"
+#include "fixtures.h"
+
+namespace {
+
+using Log = std::vector<std::wstring>;
+
+template <class T>
+class Opened {
+public:
+    explicit Opened(AcDbObjectId id, AcDb::OpenMode mode = AcDb::kForRead) {
+        status = acdbOpenObject(m_obj, id, mode, true);
+    }
+    ~Opened() {
+        if (m_obj != nullptr) m_obj->close();
+    }
+    T* operator->() const { return m_obj; }
+    Acad::ErrorStatus status;
+
+private:
+    T* m_obj = nullptr;
+};
+
+class RecordingListener : public AcDbCloneListener {
+public:
+    explicit RecordingListener(Log& log) : m_log(log) { acdbAddCloneListener(this); }
+    ~RecordingListener() override { acdbRemoveCloneListener(this); }
+    void beginDeepClone(AcDbDatabase*, AcDbIdMapping&) override { m_log.push_back(L"beginDeepClone"); }
+    void beginDeepCloneXlation(AcDbIdMapping&, Acad::ErrorStatus*) override {
+        m_log.push_back(L"beginDeepCloneXlation");
+    }
+    void abortDeepClone(AcDbIdMapping&) override { m_log.push_back(L"abortDeepClone"); }
+    void endDeepClone(AcDbIdMapping&) override { m_log.push_back(L"endDeepClone"); }
+    void beginWblock(AcDbDatabase*, AcDbDatabase*) override { m_log.push_back(L"beginWblock"); }
+    void endWblock(AcDbDatabase*) override { m_log.push_back(L"endWblock"); }
+    void beginInsert(AcDbDatabase*, const ACHAR*, AcDbDatabase*) override { m_log.push_back(L"beginInsert"); }
+    void endInsert(AcDbDatabase*) override { m_log.push_back(L"endInsert"); }
+
+private:
+    Log& m_log;
+};
+
+AcDbObjectId cloneOf(const AcDbIdMapping& idMap, AcDbObjectId id) {
+    AcDbIdPair pair(id, AcDbObjectId(), false);
+    return idMap.compute(pair) ? pair.value() : AcDbObjectId();
+}
+
+AcDbObjectId append(AcDbObjectId blockId, AcDbEntity* ent) {
+    Opened<AcDbBlockTableRecord> block(blockId, AcDb::kForWrite);
+    AcDbObjectId id;
+    EXPECT_EQ(block->appendAcDbEntity(id, ent), Acad::eOk);
+    ent->close();
+    return id;
+}
+
+AcDbObjectId addBlock(AcDbDatabase* db, const wchar_t* name) {
+    Opened<AcDbBlockTable> table(db->blockTableId(), AcDb::kForWrite);
+    auto* record = new AcDbBlockTableRecord;
+    record->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Acad::eOk);
+    record->close();
+    return id;
+}
+
+AcDbObjectId addLayer(AcDbDatabase* db, const wchar_t* name, Adesk::UInt16 colorIndex) {
+    Opened<AcDbLayerTable> table(db->layerTableId(), AcDb::kForWrite);
+    auto* record = new AcDbLayerTableRecord;
+    record->setName(name);
+    AcCmColor color;
+    color.setColorIndex(colorIndex);
+    record->setColor(color);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Acad::eOk);
+    record->close();
+    return id;
+}
+
+AcDbObjectId find(AcDbObjectId tableId, const wchar_t* name) {
+    Opened<AcDbSymbolTable> table(tableId);
+    AcDbObjectId id;
+    table->getAt(name, id);
+    return id;
+}
+
+std::vector<std::wstring> recordNames(AcDbObjectId tableId) {
+    Opened<AcDbSymbolTable> table(tableId);
+    std::vector<std::wstring> names;
+    for (AcDbObjectId id : table->recordIds()) {
+        Opened<AcDbSymbolTableRecord> record(id);
+        if (record.status == Acad::eOk) names.push_back(record->nameText());
+    }
+    return names;
+}
+
+std::wstring nameOf(AcDbObjectId recordId) {
+    Opened<AcDbSymbolTableRecord> record(recordId);
+    return record.status == Acad::eOk ? record->nameText() : L"";
+}
+
+Adesk::UInt16 colorOf(AcDbObjectId layerId) {
+    Opened<AcDbLayerTableRecord> layer(layerId);
+    return layer->color().colorIndex();
+}
+
+std::vector<AcDbObjectId> liveEntities(AcDbObjectId blockId) {
+    Opened<AcDbBlockTableRecord> block(blockId);
+    std::vector<AcDbObjectId> ids;
+    for (AcDbObjectId id : block->entityIds())
+        if (!id.isErased()) ids.push_back(id);
+    return ids;
+}
+
+std::vector<AcDbObjectId> referencesOf(AcDbObjectId blockId) {
+    Opened<AcDbBlockTableRecord> block(blockId);
+    AcDbObjectIdArray refs;
+    block->getBlockReferenceIds(refs);
+    return std::vector<AcDbObjectId>(refs.begin(), refs.end());
+}
+
+// The source drawing (the fixture's database): layer "Walls" (colour 1) with a line on it, and a
+// block "Door" (one line) referenced in model space.
+class BetweenDatabasesTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        walls = addLayer(db.get(), L"Walls", 1);
+        line = append(db->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+        {
+            Opened<AcDbLine> open(line, AcDb::kForWrite);
+            open->setLayer(walls);
+        }
+        door = addBlock(db.get(), L"Door");
+        doorLine = append(door, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0)));
+        ref = append(db->modelSpaceId(), new AcDbBlockReference(AcGePoint3d(3, 0, 0), door));
+    }
+
+    AcDbObjectId walls, line, door, doorLine, ref;
+};
+
+TEST_F(BetweenDatabasesTest, LayerIsMergedByNamePerDuplicateRecordRule) {
+    struct Case {
+        const char* desc;
+        AcDb::DuplicateRecordCloning drc;
+        bool destinationHasWalls;   // with colour 5
+        const wchar_t* layerName;
+        Adesk::UInt16 color;
+        std::vector<std::wstring> layers;
+    };
+    const Case cases[] = {
+        {"a layer the destination lacks is cloned", AcDb::kDrcIgnore, false, L"Walls", 1, {L"0", L"Walls"}},
+        {"ignore keeps the destination's layer", AcDb::kDrcIgnore, true, L"Walls", 5, {L"0", L"Walls"}},
+        {"replace gives the destination's layer the source's data", AcDb::kDrcReplace, true, L"Walls", 1,
+         {L"0", L"Walls"}},
+        {"mangle adds a layer under a new name", AcDb::kDrcMangleName, true, L"$0$Walls", 1,
+         {L"0", L"Walls", L"$0$Walls"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        AcDbDatabase dest(true, true);
+        AcDbObjectId existing;
+        if (c.destinationHasWalls) existing = addLayer(&dest, L"Walls", 5);
+        AcDbObjectIdArray ids;
+        ids.append(line);
+        AcDbObjectId space = dest.modelSpaceId();
+        AcDbIdMapping idMap;
+        ASSERT_EQ(db->wblockCloneObjects(ids, space, idMap, c.drc), Acad::eOk);
+        EXPECT_EQ(idMap.deepCloneContext(), AcDb::kDcWblkObjects);
+        EXPECT_EQ(idMap.duplicateRecordCloning(), c.drc);
+
+        const AcDbObjectId copy = cloneOf(idMap, line);
+        ASSERT_EQ(liveEntities(space), std::vector<AcDbObjectId>{copy});
+        Opened<AcDbLine> copied(copy);
+        ASSERT_EQ(copied.status, Acad::eOk);
+        EXPECT_EQ(copied->layerId().database(), &dest);
+        EXPECT_EQ(nameOf(copied->layerId()), c.layerName);
+        EXPECT_EQ(colorOf(copied->layerId()), c.color);
+        if (c.drc != AcDb::kDrcMangleName && !existing.isNull()) {
+            EXPECT_EQ(copied->layerId(), existing);
+        }
+        EXPECT_EQ(recordNames(dest.layerTableId()), c.layers);
+        EXPECT_EQ(colorOf(walls), 1) << "the source keeps its layer";
+    }
+}
+
+TEST_F(BetweenDatabasesTest, ReferenceBringsItsBlockAlong) {
+    AcDbDatabase dest(true, true);
+    AcDbObjectIdArray ids;
+    ids.append(ref);
+    AcDbObjectId space = dest.modelSpaceId();
+    AcDbIdMapping idMap;
+    ASSERT_EQ(db->wblockCloneObjects(ids, space, idMap, AcDb::kDrcIgnore), Acad::eOk);
+
+    const AcDbObjectId destDoor = find(dest.blockTableId(), L"Door");
+    ASSERT_FALSE(destDoor.isNull());
+    EXPECT_EQ(destDoor, cloneOf(idMap, door));
+    const std::vector<AcDbObjectId> inDoor = liveEntities(destDoor);
+    ASSERT_EQ(inDoor.size(), 1u);
+    EXPECT_EQ(inDoor[0], cloneOf(idMap, doorLine));
+    {
+        Opened<AcDbLine> l(inDoor[0]);
+        EXPECT_EQ(l->ownerId(), destDoor);
+        EXPECT_EQ(l->endPoint(), AcGePoint3d(0, 1, 0));
+    }
+    const AcDbObjectId copy = cloneOf(idMap, ref);
+    Opened<AcDbBlockReference> copied(copy);
+    EXPECT_EQ(copied->blockTableRecord(), destDoor);
+    EXPECT_EQ(referencesOf(destDoor), std::vector<AcDbObjectId>{copy});
+    EXPECT_EQ(referencesOf(door), std::vector<AcDbObjectId>{ref});
+}
+
+TEST_F(BetweenDatabasesTest, WblockWritesTheObjectsToANewDrawing) {
+    {
+        Opened<AcDbRegAppTable> apps(db->regAppTableId(), AcDb::kForWrite);
+        auto* app = new AcDbRegAppTableRecord;
+        app->setName(L"ARCH");
+        ASSERT_EQ(apps->add(app), Acad::eOk);
+        app->close();
+    }
+    {
+        Opened<AcDbLine> l(line, AcDb::kForWrite);
+        resbuf* xdata = acutBuildList(AcDb::kDxfRegAppName, L"ARCH", AcDb::kDxfXdAsciiString, L"x", RTNONE);
+        EXPECT_EQ(l->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
+    }
+    AcDbObjectIdArray ids;
+    ids.append(line);
+    ids.append(ref);
+    AcDbDatabase* out = nullptr;
+    ASSERT_EQ(db->wblock(out, ids, AcGePoint3d(10, 20, 0)), Acad::eOk);
+    ASSERT_NE(out, nullptr);
+    std::unique_ptr<AcDbDatabase> owned(out);
+
+    EXPECT_EQ(out->insbase(), AcGePoint3d(10, 20, 0));
+    EXPECT_EQ(liveEntities(out->modelSpaceId()).size(), 2u);
+    EXPECT_FALSE(find(out->layerTableId(), L"Walls").isNull());
+    EXPECT_FALSE(find(out->blockTableId(), L"Door").isNull());
+    EXPECT_FALSE(find(out->regAppTableId(), L"ARCH").isNull()) << "extended data keeps its application";
+    EXPECT_EQ(liveEntities(db->modelSpaceId()), (std::vector<AcDbObjectId>{line, ref}));
+}
+
+TEST_F(BetweenDatabasesTest, WblockCloneWithinOneDatabaseIsRefused) {
+    AcDbObjectIdArray ids;
+    ids.append(line);
+    AcDbObjectId space = db->modelSpaceId();
+    AcDbIdMapping idMap;
+    EXPECT_EQ(db->wblockCloneObjects(ids, space, idMap, AcDb::kDrcIgnore), Acad::eWrongDatabase);
+    EXPECT_EQ(liveEntities(space).size(), 2u);
+}
+
+// The fixture's drawing inserted into a target drawing that has a layer "Walls" of its own.
+TEST_F(BetweenDatabasesTest, InsertMakesABlockOfTheSideDrawing) {
+    const AcDbObjectId circle = append(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+    db->setInsbase(AcGePoint3d(1, 2, 0));
+    AcDbDatabase target(true, true);
+    const AcDbObjectId targetWalls = addLayer(&target, L"Walls", 5);
+
+    AcDbObjectId plan;
+    ASSERT_EQ(target.insert(plan, L"Plan", db.get()), Acad::eOk);
+    ASSERT_EQ(plan, find(target.blockTableId(), L"Plan"));
+    {
+        Opened<AcDbBlockTableRecord> block(plan);
+        EXPECT_EQ(block->origin(), AcGePoint3d(1, 2, 0));
+    }
+    const std::vector<AcDbObjectId> inPlan = liveEntities(plan);
+    ASSERT_EQ(inPlan.size(), 3u);
+    std::vector<std::wstring> classes;
+    for (AcDbObjectId id : inPlan) {
+        Opened<AcDbEntity> ent(id);
+        classes.push_back(ent->isA()->name());
+        EXPECT_EQ(ent->ownerId(), plan);
+    }
+    EXPECT_EQ(classes, (std::vector<std::wstring>{L"AcDbLine", L"AcDbBlockReference", L"AcDbCircle"}));
+    {
+        Opened<AcDbLine> l(inPlan[0]);
+        EXPECT_EQ(l->layerId(), targetWalls) << "the target's layer of that name wins";
+    }
+    EXPECT_EQ(colorOf(targetWalls), 5);
+    EXPECT_EQ(recordNames(target.layerTableId()), (std::vector<std::wstring>{L"0", L"Walls"}));
+    const AcDbObjectId targetDoor = find(target.blockTableId(), L"Door");
+    ASSERT_FALSE(targetDoor.isNull());
+    EXPECT_EQ(liveEntities(targetDoor).size(), 1u);
+    {
+        Opened<AcDbBlockReference> r(inPlan[1]);
+        EXPECT_EQ(r->blockTableRecord(), targetDoor);
+    }
+    EXPECT_EQ(referencesOf(targetDoor), std::vector<AcDbObjectId>{inPlan[1]});
+    EXPECT_EQ(liveEntities(target.modelSpaceId()).size(), 0u);
+    // The side drawing is as it was.
+    EXPECT_EQ(liveEntities(db->modelSpaceId()), (std::vector<AcDbObjectId>{line, ref, circle}));
+    EXPECT_EQ(referencesOf(door), std::vector<AcDbObjectId>{ref});
+}
+
+TEST_F(BetweenDatabasesTest, InsertRefusals) {
+    AcDbDatabase target(true, true);
+    addBlock(&target, L"Door");
+    struct Case {
+        const char* desc;
+        const wchar_t* name;
+        AcDbDatabase* side;
+        Acad::ErrorStatus expected;
+    };
+    const Case cases[] = {
+        {"a block of that name exists", L"door", db.get(), Acad::eDuplicateRecordName},
+        {"no side drawing", L"Plan", nullptr, Acad::eNullObjectPointer},
+        {"the drawing itself", L"Plan", &target, Acad::eInvalidInput},
+        {"an empty name", L"", db.get(), Acad::eInvalidInput},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        AcDbObjectId blockId = target.modelSpaceId();
+        EXPECT_EQ(target.insert(blockId, c.name, c.side), c.expected);
+        EXPECT_TRUE(blockId.isNull());
+        EXPECT_EQ(recordNames(target.blockTableId()),
+                  (std::vector<std::wstring>{L"*Model_Space", L"*Paper_Space", L"Door"}));
+    }
+}
+
+TEST_F(BetweenDatabasesTest, InsertWithATransformMovesTheCopiesIntoModelSpace) {
+    AcDbDatabase target(true, true);
+    ASSERT_EQ(target.insert(AcGeMatrix3d::translation(AcGeVector3d(10, 0, 0)), db.get()), Acad::eOk);
+    const std::vector<AcDbObjectId> copies = liveEntities(target.modelSpaceId());
+    ASSERT_EQ(copies.size(), 2u);
+    Opened<AcDbLine> l(copies[0]);
+    ASSERT_EQ(l.status, Acad::eOk);
+    EXPECT_EQ(l->startPoint(), AcGePoint3d(10, 0, 0));
+    EXPECT_EQ(l->endPoint(), AcGePoint3d(11, 0, 0));
+    Opened<AcDbBlockReference> r(copies[1]);
+    EXPECT_EQ(r->position(), AcGePoint3d(13, 0, 0));
+    EXPECT_EQ(r->blockTableRecord(), find(target.blockTableId(), L"Door"));
+    Opened<AcDbLine> source(line);
+    EXPECT_EQ(source->startPoint(), AcGePoint3d(0, 0, 0));
+}
+
+TEST_F(BetweenDatabasesTest, OperationsTellTheListenersInOrder) {
+    AcDbDatabase target(true, true);
+    Log log;
+    RecordingListener listener(log);
+    AcDbObjectId plan;
+    ASSERT_EQ(target.insert(plan, L"Plan", db.get()), Acad::eOk);
+    EXPECT_EQ(log, (Log{L"beginInsert", L"beginDeepClone", L"beginDeepCloneXlation", L"endDeepClone", L"endInsert"}));
+
+    log.clear();
+    AcDbObjectIdArray ids;
+    ids.append(line);
+    AcDbObjectId space = target.modelSpaceId();
+    AcDbIdMapping idMap;
+    ASSERT_EQ(db->wblockCloneObjects(ids, space, idMap, AcDb::kDrcIgnore), Acad::eOk);
+    EXPECT_EQ(log, (Log{L"beginWblock", L"beginDeepClone", L"beginDeepCloneXlation", L"endDeepClone", L"endWblock"}));
+}
+
+}  // namespace
