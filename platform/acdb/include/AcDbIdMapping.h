@@ -12,8 +12,9 @@
 //      An id without a pair keeps pointing to the original within one database; between two
 //      databases it becomes null (hard references were cloned in phase 1, so only soft ones are
 //      left). The owner of a pair whose owner is not translated yet (isOwnerXlated unset) is
-//      translated too, and the clone is entered into its new owner when that is a dictionary
-//      or a block table record that does not list it yet.
+//      translated too. Last, a clone whose owner is a dictionary or a block table record that
+//      does not list it is entered there (objects cloned into a dictionary other than as
+//      primary objects are left for their caller to enter, as on the host).
 //
 // Pairs keep the order in which they were first assigned; assigning a key again replaces its
 // pair in place. The mapping knows the source and destination databases and the context of
@@ -21,7 +22,7 @@
 // context kDcCopy and the rule kDrcNotApplicable. An operation that ends (or aborts) keeps its
 // pairs, databases and context in the mapping for the caller to read.
 //
-// Listeners (the editor's reactors stand behind one) hear, in this order:
+// Listeners (the way the editor's reactors are to hear of clones) hear, in this order:
 //   deepCloneObjects:    beginDeepClone, [cloning], beginDeepCloneXlation, [translation],
 //                        endDeepClone — or abortDeepClone when a step fails;
 //   wblockCloneObjects:  beginWblock, beginDeepClone, ..., endDeepClone, endWblock

@@ -64,6 +64,7 @@ enum ErrorStatus {
     eInvalidOffset = 157,          // a grip or stretch move of zero length
     eNotOpenForNotify = 160,
     eDegenerateGeometry = 162,     // a curve or surface without extent (zero length, zero radius)
+    eCannotScaleNonUniformly = 163, // arcs, circles and bulges cannot take a non-uniform scaling
     eNoActiveTransactions = 170,
     eFileNotFound = 180,
     eFileAccessErr = 181,

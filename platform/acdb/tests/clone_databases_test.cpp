@@ -13,6 +13,46 @@
 
 namespace {
 
+// An object kept in a dictionary of dictionaries that hands a wblock clone filer the chain of
+// its owners as hard pointers (read back and dropped), so that a wblock takes the chain along.
+class CloneChainHolder : public AcDbObject {
+public:
+    ACRX_DECLARE_MEMBERS(CloneChainHolder);
+
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
+        if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(f); es != Acad::eOk) return es;
+        if (f->filerType() != AcDb::kWblockCloneFiler) return f->filerStatus();
+        std::vector<AcDbObjectId> chain;
+        for (AcDbObjectId id = ownerId(); !id.isNull();) {
+            chain.push_back(id);
+            AcDbObject* owner = nullptr;
+            if (acdbOpenAcDbObject(owner, id, AcDb::kForRead) != Acad::eOk) break;
+            id = owner->ownerId();
+            owner->close();
+        }
+        f->writeInt32(static_cast<Adesk::Int32>(chain.size()));
+        for (AcDbObjectId id : chain) f->writeHardPointerId(id);
+        return f->filerStatus();
+    }
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
+        if (Acad::ErrorStatus es = AcDbObject::dwgInFields(f); es != Acad::eOk) return es;
+        if (f->filerType() != AcDb::kWblockCloneFiler) return f->filerStatus();
+        Adesk::Int32 n = 0;
+        f->readInt32(&n);
+        for (Adesk::Int32 i = 0; i < n; ++i) {
+            AcDbHardPointerId dropped;
+            f->readHardPointerId(&dropped);
+        }
+        return f->filerStatus();
+    }
+};
+
+}  // namespace
+
+ACRX_CONS_DEFINE_MEMBERS(CloneChainHolder, AcDbObject, 1)
+
+namespace {
+
 using Log = std::vector<std::wstring>;
 
 template <class T>
@@ -48,6 +88,18 @@ public:
 
 private:
     Log& m_log;
+};
+
+// Merges the dictionary "LISTS" of the source drawing into the destination's while the
+// clone is translated, the way product code does it: each entry deep-cloned (not primary) into
+// the destination dictionary, then entered under its key when the lookup answers 22 (not
+// found), else under the anonymous key "*S".
+class DictionaryMerger : public AcDbCloneListener {
+public:
+    DictionaryMerger() { acdbAddCloneListener(this); }
+    ~DictionaryMerger() override { acdbRemoveCloneListener(this); }
+    void beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus*) override;
+    std::vector<Acad::ErrorStatus> lookups;
 };
 
 AcDbObjectId cloneOf(const AcDbIdMapping& idMap, AcDbObjectId id) {
@@ -126,6 +178,65 @@ std::vector<AcDbObjectId> referencesOf(AcDbObjectId blockId) {
     AcDbObjectIdArray refs;
     block->getBlockReferenceIds(refs);
     return std::vector<AcDbObjectId>(refs.begin(), refs.end());
+}
+
+AcDbObjectId listsOf(AcDbDatabase* db) {
+    Opened<AcDbDictionary> nod(db->namedObjectsDictionaryId());
+    AcDbObjectId id;
+    nod->getAt(L"LISTS", id);
+    return id;
+}
+
+void DictionaryMerger::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus*) {
+    AcDbDatabase *from = nullptr, *to = nullptr;
+    ASSERT_EQ(idMap.origDb(from), Acad::eOk);
+    ASSERT_EQ(idMap.destDb(to), Acad::eOk);
+    Opened<AcDbDictionary> source(listsOf(from));
+    Opened<AcDbDictionary> dest(listsOf(to), AcDb::kForWrite);
+    AcDbDictionaryIterator* it = source->newIterator();
+    for (; !it->done(); it->next()) {
+        AcDbObject* entry = nullptr;
+        if (it->getObject(entry, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObject* clone = nullptr;
+        EXPECT_EQ(entry->deepClone(dest.operator->(), clone, idMap, false), Acad::eOk);
+        entry->close();
+        if (clone == nullptr) continue;
+        AcDbObjectId existing, added;
+        lookups.push_back(dest->getAt(it->name(), existing));
+        EXPECT_EQ(dest->setAt(lookups.back() == Acad::eKeyNotFound ? it->name() : L"*S", clone, added), Acad::eOk);
+        clone->close();
+    }
+    delete it;
+}
+
+AcDbObjectId addTextRecord(AcDbObjectId dict, const wchar_t* key, const wchar_t* text) {
+    auto* xrec = new AcDbXrecord;
+    resbuf* chain = acutBuildList(1, text, RTNONE);
+    xrec->setFromRbChain(*chain);
+    acutRelRb(chain);
+    Opened<AcDbDictionary> d(dict, AcDb::kForWrite);
+    AcDbObjectId id;
+    EXPECT_EQ(d->setAt(key, xrec, id), Acad::eOk);
+    xrec->close();
+    return id;
+}
+
+std::wstring textOf(AcDbObjectId xrecId) {
+    Opened<AcDbXrecord> xrec(xrecId);
+    resbuf* chain = nullptr;
+    if (xrec.status != Acad::eOk || xrec->rbChain(&chain) != Acad::eOk || chain == nullptr) return L"";
+    std::wstring text = chain->resval.rstring;
+    acutRelRb(chain);
+    return text;
+}
+
+AcDbObjectId addLists(AcDbDatabase* db) {
+    Opened<AcDbDictionary> nod(db->namedObjectsDictionaryId(), AcDb::kForWrite);
+    auto* dict = new AcDbDictionary;
+    AcDbObjectId id;
+    EXPECT_EQ(nod->setAt(L"LISTS", dict, id), Acad::eOk);
+    dict->close();
+    return id;
 }
 
 // The source drawing (the fixture's database): layer "Walls" (colour 1) with a line on it, and a
@@ -249,6 +360,49 @@ TEST_F(BetweenDatabasesTest, WblockWritesTheObjectsToANewDrawing) {
     EXPECT_EQ(liveEntities(db->modelSpaceId()), (std::vector<AcDbObjectId>{line, ref}));
 }
 
+TEST_F(BetweenDatabasesTest, WblockOfANamedObjectBringsItsDictionaries) {
+    CloneChainHolder::rxInit();
+    acrxBuildClassHierarchy();
+    const AcDbObjectId arch = addLists(db.get());   // "LISTS" plays the product dictionary
+    AcDbObjectId rooms;
+    {
+        Opened<AcDbDictionary> open(arch, AcDb::kForWrite);
+        auto* dict = new AcDbDictionary;
+        ASSERT_EQ(open->setAt(L"ROOMS", dict, rooms), Acad::eOk);
+        dict->close();
+    }
+    AcDbObjectId office;
+    {
+        Opened<AcDbDictionary> open(rooms, AcDb::kForWrite);
+        auto* obj = new CloneChainHolder;
+        ASSERT_EQ(open->setAt(L"Office", obj, office), Acad::eOk);
+        obj->close();
+    }
+    addTextRecord(rooms, L"Lab", L"left behind");
+    AcDbObjectIdArray ids;
+    ids.append(office);
+    AcDbDatabase* out = nullptr;
+    ASSERT_EQ(db->wblock(out, ids, AcGePoint3d()), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> owned(out);
+
+    const AcDbObjectId outLists = listsOf(out);
+    ASSERT_FALSE(outLists.isNull());
+    AcDbObjectId outRooms, outOffice;
+    {
+        Opened<AcDbDictionary> lists(outLists);
+        EXPECT_EQ(lists->ownerId(), out->namedObjectsDictionaryId());
+        ASSERT_EQ(lists->getAt(L"ROOMS", outRooms), Acad::eOk);
+    }
+    Opened<AcDbDictionary> outRoomsDict(outRooms);
+    EXPECT_EQ(outRoomsDict->ownerId(), outLists);
+    EXPECT_EQ(outRoomsDict->numEntries(), 1u) << "entries that were not asked for stay behind";
+    ASSERT_EQ(outRoomsDict->getAt(L"Office", outOffice), Acad::eOk);
+    Opened<CloneChainHolder> copy(outOffice);
+    ASSERT_EQ(copy.status, Acad::eOk);
+    EXPECT_EQ(copy->ownerId(), outRooms);
+    EXPECT_EQ(copy->database(), out);
+}
+
 TEST_F(BetweenDatabasesTest, WblockCloneWithinOneDatabaseIsRefused) {
     AcDbObjectIdArray ids;
     ids.append(line);
@@ -299,6 +453,35 @@ TEST_F(BetweenDatabasesTest, InsertMakesABlockOfTheSideDrawing) {
     // The side drawing is as it was.
     EXPECT_EQ(liveEntities(db->modelSpaceId()), (std::vector<AcDbObjectId>{line, ref, circle}));
     EXPECT_EQ(referencesOf(door), std::vector<AcDbObjectId>{ref});
+}
+
+TEST_F(BetweenDatabasesTest, DictionaryMergedWhileAnInsertTranslatesKeepsFreeKeys) {
+    const AcDbObjectId sourceLists = addLists(db.get());
+    addTextRecord(sourceLists, L"Office", L"office");
+    addTextRecord(sourceLists, L"Lab", L"new lab");
+    AcDbDatabase target(true, true);
+    const AcDbObjectId targetLists = addLists(&target);
+    const AcDbObjectId oldLab = addTextRecord(targetLists, L"Lab", L"old lab");
+
+    DictionaryMerger merger;
+    AcDbObjectId plan;
+    ASSERT_EQ(target.insert(plan, L"Plan", db.get()), Acad::eOk);
+    EXPECT_EQ(merger.lookups, (std::vector<Acad::ErrorStatus>{Acad::eKeyNotFound, Acad::eOk}));
+
+    Opened<AcDbDictionary> lists(targetLists);
+    EXPECT_EQ(lists->numEntries(), 3u);
+    AcDbObjectId office, lab, anonymous;
+    ASSERT_EQ(lists->getAt(L"Office", office), Acad::eOk);
+    ASSERT_EQ(lists->getAt(L"Lab", lab), Acad::eOk);
+    ASSERT_EQ(lists->getAt(L"*S1", anonymous), Acad::eOk);
+    EXPECT_EQ(textOf(office), L"office");
+    EXPECT_EQ(lab, oldLab);
+    EXPECT_EQ(textOf(lab), L"old lab");
+    EXPECT_EQ(textOf(anonymous), L"new lab");
+    for (AcDbObjectId id : {office, anonymous}) {
+        Opened<AcDbXrecord> entry(id);
+        EXPECT_EQ(entry->ownerId(), targetLists);
+    }
 }
 
 TEST_F(BetweenDatabasesTest, InsertRefusals) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AcDb2dPolyline.h"
 #include "AcDbAttribute.h"
 #include "AcDbBlockReference.h"
 #include "AcDbIdMapping.h"
@@ -245,7 +246,6 @@ protected:
 };
 
 TEST(AcDbIdMappingTest, PairsKeepTheirOrderAndAreReplacedInPlace) {
-    registerTestClasses();
     AcDbDatabase db(true, true);
     const AcDbObjectId a = db.blockTableId(), b = db.layerTableId(), c = db.linetypeTableId();
     AcDbIdMapping idMap;
@@ -364,6 +364,39 @@ TEST_F(DeepCloneTest, AttributesOfAReferenceAreClonedAndOwnedByTheCopy) {
     definition->getBlockReferenceIds(refs);
     EXPECT_EQ(refs.length(), 2);
     EXPECT_TRUE(refs.contains(ref) && refs.contains(copyId));
+}
+
+TEST_F(DeepCloneTest, VerticesOfAPolylineAreClonedWithIt) {
+    AcGePoint3dArray points;
+    for (double x : {0.0, 2.0, 5.0}) points.append(AcGePoint3d(x, x, 0));
+    const AcDbObjectId poly = append(new AcDb2dPolyline(AcDb::k2dSimplePoly, points));
+    AcDbObjectIdArray ids;
+    ids.append(poly);
+    AcDbIdMapping idMap;
+    ASSERT_EQ(db->deepCloneObjects(ids, ms, idMap), Acad::eOk);
+    const AcDbObjectId copyId = cloneOf(idMap, poly);
+    ASSERT_FALSE(copyId.isNull());
+
+    auto vertices = [](AcDbObjectId polyId) {
+        std::vector<std::pair<AcDbObjectId, AcGePoint3d>> out;
+        Opened<AcDb2dPolyline> p(polyId);
+        AcDbObjectIterator* it = p->vertexIterator();
+        for (it->start(); !it->done(); it->step()) {
+            Opened<AcDb2dVertex> v(it->objectId());
+            EXPECT_EQ(v->ownerId(), polyId);
+            out.emplace_back(it->objectId(), v->position());
+        }
+        delete it;
+        return out;
+    };
+    const auto source = vertices(poly);
+    const auto copy = vertices(copyId);
+    ASSERT_EQ(copy.size(), 3u);
+    ASSERT_EQ(source.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(copy[i].first, cloneOf(idMap, source[i].first));
+        EXPECT_EQ(copy[i].second, source[i].second);
+    }
 }
 
 TEST_F(DeepCloneTest, DictionaryIsClonedWithItsEntriesUnderTheirKeys) {

@@ -354,7 +354,7 @@ TEST_F(EntityComplex, BlockReferenceTransformAndRegistration) {
     // A matrix that shears the block is refused and changes nothing.
     AcGeMatrix3d shear;
     shear(0, 1) = 0.5;
-    EXPECT_EQ(open->transformBy(shear), Acad::eNotApplicable);
+    EXPECT_EQ(open->transformBy(shear), Acad::eCannotScaleNonUniformly);
     EXPECT_NEAR(open->rotation(), kPi / 2, 1e-12);
     ASSERT_EQ(open->setColorIndex(3, Adesk::kTrue), Acad::eOk);
     ASSERT_EQ(open->erase(), Acad::eOk);

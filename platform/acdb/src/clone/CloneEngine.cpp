@@ -114,7 +114,7 @@ Acad::ErrorStatus cloneDefault(const AcDbObject& source, AcRxObject* owner, AcDb
         ownerXlated = ownerObj != nullptr;
     }
 
-    const Placement plan = planPlacement(source, ownerObj, state);
+    const Placement plan = planPlacement(source, ownerObj, state, isPrimary);
     if (plan.kind == Placement::kMapToExisting)
         return idMap.assign(AcDbIdPair(sourceId, plan.existing, false, isPrimary, true));
 
@@ -125,7 +125,7 @@ Acad::ErrorStatus cloneDefault(const AcDbObject& source, AcRxObject* owner, AcDb
     if (plan.kind == Placement::kReplaceExisting) {
         es = acdbOpenAcDbObject(made, plan.existing, AcDb::kForWrite);
         if (es != Acad::eOk) return es;
-        es = replaceData(source, made, filerTypeOf(kind), filer);
+        es = replaceData(source, made, filer);
         if (es != Acad::eOk) {
             made->close();
             return es;
@@ -137,6 +137,8 @@ Acad::ErrorStatus cloneDefault(const AcDbObject& source, AcRxObject* owner, AcDb
         if (made == nullptr) return es;
         es = place(made, source, ownerObj, destDb, plan, madeId);
         if (es != Acad::eOk) return es;
+        if (plan.kind == Placement::kDictionaryLater)
+            state.pendingKeys[madeId.stub()] = MappingState::PendingKey{plan.name, plan.replace};
     }
     idMap.assign(AcDbIdPair(sourceId, madeId, true, isPrimary, ownerXlated));
 
@@ -289,6 +291,10 @@ Acad::ErrorStatus translate(AcDbIdMapping& idMap) {
     MappingState& s = stateOf(idMap);
     const IdTranslation translation = [&idMap](AcDbObjectId id) { return translateId(idMap, id); };
     Acad::ErrorStatus result = Acad::eOk;
+    const auto keep = [&result](Acad::ErrorStatus es) {
+        if (es != Acad::eOk && result == Acad::eOk) result = es;
+    };
+    std::vector<AcDbIdPair> done;
     for (std::size_t i = 0; i < s.entries.size(); ++i) {
         if (s.entries[i].translated) continue;
         s.entries[i].translated = true;
@@ -300,10 +306,18 @@ Acad::ErrorStatus translate(AcDbIdMapping& idMap) {
         if (es == Acad::eOk && !pair.isOwnerXlated()) {
             const AcDbObjectId owner = translateId(idMap, obj->ownerId());
             if (owner != obj->ownerId()) es = obj->setOwnerId(owner);
-            if (es == Acad::eOk) es = enterIntoOwner(obj.get(), acdbcore::Store::peek(pair.key()));
         }
         if (es == Acad::eOk) tidy(obj.get());
-        if (es != Acad::eOk && result == Acad::eOk) result = es;
+        if (es == Acad::eOk) done.push_back(pair);
+        keep(es);
+    }
+    // Once every owner lists its translated entries, the clones left out go in.
+    for (const AcDbIdPair& pair : done) {
+        WriteAccess obj(pair.value(), true);
+        Acad::ErrorStatus es = obj.status();
+        if (es == Acad::eOk) es = enterIntoOwner(obj.get(), acdbcore::Store::peek(pair.key()), s);
+        if (es == Acad::eOk) s.pendingKeys.erase(pair.value().stub());
+        keep(es);
     }
     return result;
 }

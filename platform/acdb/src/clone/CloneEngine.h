@@ -42,7 +42,8 @@ void sendCopied(AcDbIdMapping& idMap);
 // The translation phase: every cloned pair not translated yet has its clone's ids translated
 // (XlateFiler.h), its owner translated when the pair says so, and its lists tidied (dictionary
 // entries and block references that came to nothing, persistent reactors that became null).
-// The first failure after all were tried.
+// Then each of those clones that its owner dictionary or block does not list goes in
+// (enterIntoOwner, Placement.h). The first failure after all were tried.
 [[nodiscard]] Acad::ErrorStatus translate(AcDbIdMapping& idMap);
 
 // Undoes the clones of an aborted operation: every clone first has its ids pointed at clones

@@ -41,6 +41,13 @@ struct MappingState {
     std::unordered_set<const AcDbStub*> replaced;
     // Entries before this one have had their copied() notification (or need none).
     std::size_t copiedFrom = 0;
+    // Clones owned by a dictionary that does not list them yet, and the key each is to have
+    // (replace: the key may take an existing entry's place).
+    struct PendingKey {
+        std::wstring key;
+        bool replace = false;
+    };
+    std::unordered_map<const AcDbStub*, PendingKey> pendingKeys;
 
     // The entry of key; null when there is none.
     MappingEntry* find(AcDbObjectId key);

@@ -49,8 +49,9 @@ std::wstring drawingName(AcDbDatabase* db) {
     return name;
 }
 
-// The name for a taken name between databases, per the duplicate record rule; kMapToExisting
-// and kReplaceExisting carry the record or entry to use.
+// Where a clone whose name is taken goes: under a mangled name within one database, per the
+// duplicate record rule between two; kMapToExisting and kReplaceExisting carry the record or
+// entry to use instead.
 Placement resolveTaken(const std::wstring& name, AcDbObjectId existing, bool isRecord,
                        const MappingState& state, const Taken& taken,
                        const std::function<AcDbObjectId(const std::wstring&)>& lookUp) {
@@ -67,6 +68,7 @@ Placement resolveTaken(const std::wstring& name, AcDbObjectId existing, bool isR
             plan.existing = existing;
         } else {
             plan.name = name;   // setAt replaces the entry
+            plan.replace = true;
         }
         return plan;
     case AcDb::kDrcMangleName:
@@ -130,7 +132,17 @@ Placement planInTable(const AcDbObject& source, AcDbSymbolTable* table, const Ma
                         [table](const std::wstring& n) { return table->findRecord(n, false); });
 }
 
-Placement planInDictionary(const AcDbObject& source, AcDbDictionary* dict, const MappingState& state) {
+// Whether a clone into a dictionary whose key is taken follows the duplicate record rule: a
+// primary clone does, and so does a dictionary meeting a dictionary (their entries merge). Any
+// other clone is made and takes a free key when it is entered.
+bool mergesByKey(const AcDbObject& source, AcDbObjectId existing, bool isPrimary) {
+    if (isPrimary) return true;
+    return AcDbDictionary::cast(&source) != nullptr &&
+           AcDbDictionary::cast(acdbcore::Store::peek(existing)) != nullptr;
+}
+
+Placement planInDictionary(const AcDbObject& source, AcDbDictionary* dict, const MappingState& state,
+                           bool isPrimary) {
     Placement plan;
     std::wstring listedKey;
     if (dict->objectId() != source.ownerId() && dict->nameAt(source.objectId(), listedKey) == Acad::eOk) {
@@ -139,18 +151,19 @@ Placement planInDictionary(const AcDbObject& source, AcDbDictionary* dict, const
     }
     plan.kind = Placement::kDictionaryKey;
     plan.name = keyInOwner(source);
+    AcDbObjectId existing;
     if (plan.name.empty()) {
         plan.name = L"*A";   // the dictionary makes an anonymous key
-        return plan;
+    } else if (dict->getAt(plan.name.c_str(), existing) == Acad::eOk && mergesByKey(source, existing, isPrimary)) {
+        const Taken taken = [dict](const std::wstring& n) { return dict->has(n.c_str()); };
+        plan = resolveTaken(plan.name, existing, false, state, taken, [dict](const std::wstring& n) {
+            AcDbObjectId id;
+            dict->getAt(n.c_str(), id);
+            return id;
+        });
     }
-    AcDbObjectId existing;
-    if (dict->getAt(plan.name.c_str(), existing) != Acad::eOk) return plan;
-    const Taken taken = [dict](const std::wstring& n) { return dict->has(n.c_str()); };
-    return resolveTaken(plan.name, existing, false, state, taken, [dict](const std::wstring& n) {
-        AcDbObjectId id;
-        dict->getAt(n.c_str(), id);
-        return id;
-    });
+    if (plan.kind == Placement::kDictionaryKey && !isPrimary) plan.kind = Placement::kDictionaryLater;
+    return plan;
 }
 
 
@@ -163,7 +176,8 @@ std::wstring keyInOwner(const AcDbObject& obj) {
     return key;
 }
 
-Placement planPlacement(const AcDbObject& source, AcDbObject* owner, const MappingState& state) {
+Placement planPlacement(const AcDbObject& source, AcDbObject* owner, const MappingState& state,
+                        bool isPrimary) {
     Placement plan;
     if (owner == nullptr) {
         plan.kind = Placement::kOrphan;
@@ -175,7 +189,7 @@ Placement planPlacement(const AcDbObject& source, AcDbObject* owner, const Mappi
                                                                   : Placement::kAppendEntity;
         return plan;
     }
-    if (auto* dict = AcDbDictionary::cast(owner)) return planInDictionary(source, dict, state);
+    if (auto* dict = AcDbDictionary::cast(owner)) return planInDictionary(source, dict, state, isPrimary);
     if (auto* table = AcDbSymbolTable::cast(owner)) return planInTable(source, table, state);
     return plan;
 }
@@ -211,6 +225,7 @@ Acad::ErrorStatus place(AcDbObject* clone, const AcDbObject& source, AcDbObject*
         break;
     }
     case Placement::kListed:
+    case Placement::kDictionaryLater:
     case Placement::kPlain:
     case Placement::kOrphan:
         es = destDb->addAcDbObject(cloneId, clone);
@@ -233,8 +248,7 @@ Acad::ErrorStatus place(AcDbObject* clone, const AcDbObject& source, AcDbObject*
     return es;
 }
 
-Acad::ErrorStatus replaceData(const AcDbObject& source, AcDbObject* existing, AcDb::FilerType filerType,
-                              AcDbDwgMemoryFiler& filer) {
+Acad::ErrorStatus replaceData(const AcDbObject& source, AcDbObject* existing, AcDbDwgMemoryFiler& filer) {
     // The block's old entities would be left without a place: they go.
     if (auto* block = AcDbBlockTableRecord::cast(existing)) {
         for (AcDbObjectId id : block->entityIds()) {
@@ -242,13 +256,12 @@ Acad::ErrorStatus replaceData(const AcDbObject& source, AcDbObject* existing, Ac
             if (ent.status() == Acad::eOk && !ent->isErased()) ent->erase();
         }
     }
-    filer.setFilerType(filerType);
     if (Acad::ErrorStatus es = source.dwgOut(&filer); es != Acad::eOk) return es;
     filer.rewind();
     return existing->dwgIn(&filer);
 }
 
-Acad::ErrorStatus enterIntoOwner(AcDbObject* clone, const AcDbObject* source) {
+Acad::ErrorStatus enterIntoOwner(AcDbObject* clone, const AcDbObject* source, const MappingState& state) {
     const AcDbObjectId ownerId = clone->ownerId();
     AcDbObject* owner = acdbcore::Store::peek(ownerId);
     if (owner == nullptr) return Acad::eOk;
@@ -262,9 +275,15 @@ Acad::ErrorStatus enterIntoOwner(AcDbObject* clone, const AcDbObject* source) {
     if (auto* dict = AcDbDictionary::cast(owner)) {
         std::wstring key;
         if (dict->nameAt(clone->objectId(), key) == Acad::eOk) return Acad::eOk;
-        key = source != nullptr ? keyInOwner(*source) : L"";
+        bool replace = false;
+        if (auto pending = state.pendingKeys.find(clone->objectId().stub()); pending != state.pendingKeys.end()) {
+            key = pending->second.key;
+            replace = pending->second.replace;
+        } else if (source != nullptr) {
+            key = keyInOwner(*source);
+        }
         if (key.empty()) key = L"*A";
-        else if (dict->has(key.c_str()))
+        else if (!replace && dict->has(key.c_str()))
             key = mangled(L"", key, [dict](const std::wstring& n) { return dict->has(n.c_str()); });
         WriteAccess w(ownerId);
         if (w.status() != Acad::eOk) return w.status();

@@ -160,7 +160,7 @@ ACDB_DEFINE_COMPLEX_ENTITY_SETTERS(AcDb2dPolyline, AcDbCurve)
 Acad::ErrorStatus AcDb2dPolyline::subTransformBy(const AcGeMatrix3d& xform) {
     double scale = 1.0;
     bool mirrored = false;
-    if (!isSimilarity(xform, scale, mirrored)) return Acad::eNotApplicable;
+    if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
     AcGeVector3d n = m_normal;
     n.transformBy(xform);

@@ -144,7 +144,7 @@ Acad::ErrorStatus AcDbArc::reverseCurve() {
 Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& xform) {
     double scale = 1.0;
     bool mirrored = false;
-    if (!isSimilarity(xform, scale, mirrored)) return Acad::eNotApplicable;
+    if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
     const AcGePoint3d c0 = center();
     const AcGePoint3d s = xform * (c0 + ecsDirection(m_startAngle, m_normal) * m_radius);

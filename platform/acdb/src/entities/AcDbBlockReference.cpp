@@ -183,7 +183,7 @@ ACDB_DEFINE_COMPLEX_ENTITY_SETTERS(AcDbBlockReference, AcDbEntity)
 Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& xform) {
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (Acad::ErrorStatus es = setBlockTransform(xform * blockTransform()); es != Acad::eOk)
-        return es == Acad::eInvalidInput ? Acad::eNotApplicable : es;
+        return es == Acad::eInvalidInput ? Acad::eCannotScaleNonUniformly : es;
     return m_parts->forEachWrite([&](AcDbEntity* attr) { return attr->transformBy(xform); });
 }
 

@@ -95,7 +95,7 @@ Acad::ErrorStatus AcDbCircle::getSplitCurves(const AcGeDoubleArray& params, AcDb
 Acad::ErrorStatus AcDbCircle::subTransformBy(const AcGeMatrix3d& xform) {
     double scale = 1.0;
     bool mirrored = false;
-    if (!isSimilarity(xform, scale, mirrored)) return Acad::eNotApplicable;
+    if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
     const AcGePoint3d c = xform * center();
     AcGeVector3d n = m_normal;

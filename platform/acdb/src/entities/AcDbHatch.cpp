@@ -551,7 +551,7 @@ void AcDbHatch::getEcs(AcGeMatrix3d& retVal) const { retVal = ecsMatrix(m_data->
 Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform) {
     double scale = 1.0;
     bool mirrored = false;
-    if (!isSimilarity(xform, scale, mirrored)) return Acad::eNotApplicable;
+    if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
     HatchData& d = *m_data;
     AcGeVector3d nn = d.normal;

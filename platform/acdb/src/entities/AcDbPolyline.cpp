@@ -515,7 +515,7 @@ Acad::ErrorStatus AcDbPolyline::reverseCurve() {
 Acad::ErrorStatus AcDbPolyline::subTransformBy(const AcGeMatrix3d& xform) {
     double scale = 1.0;
     bool mirrored = false;
-    if (!isSimilarity(xform, scale, mirrored)) return Acad::eNotApplicable;
+    if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
     AcGeVector3d n = m_normal;
     n.transformBy(xform);

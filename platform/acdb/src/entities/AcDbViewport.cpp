@@ -135,7 +135,7 @@ Acad::ErrorStatus AcDbViewport::getFrozenLayerList(AcDbObjectIdArray& ids) const
 Acad::ErrorStatus AcDbViewport::subTransformBy(const AcGeMatrix3d& xform) {
     double scale = 1.0;
     bool mirrored = false;
-    if (!isSimilarity(xform, scale, mirrored)) return Acad::eNotApplicable;
+    if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
     m_d.center.transformBy(xform);
     m_d.width *= scale;
