@@ -120,6 +120,9 @@ public:
     Adesk::Boolean isTransactionResident() const { return false; }
     // True for objects kept for a class that is not loaded (AcDbProxyObject, AcDbProxyEntity).
     Adesk::Boolean isAProxy() const;
+    // Cloning translates every id of a cloned object through the id mapping, so there is nothing
+    // left for a class to mark as in flux.
+    void setObjectIdsInFlux() {}
     Adesk::Boolean isPersistent() const { return !objectId().isNull(); }
     // Open counts: readers, and 1 or 0 for a writer.
     int numReaders() const;

@@ -19,7 +19,8 @@
 //   eNullObjectPointer, pDb this database or an empty name eInvalidInput. pDb is never changed
 //   (preserveSourceDatabase is accepted and has no further effect).
 // insert(xform, pDb, preserveSourceDatabase)   context kDcInsertCopy, kDrcIgnore
-//   The same into this model space, each copied entity transformed by xform afterwards.
+//   The same into this model space, each copied entity transformed by xform once its ids are
+//   translated (an entity that cannot be transformed fails the operation).
 // wblock(pOutputDb, ids, basePoint)   context kDcWblock, kDrcIgnore
 //   A new database (default drawing, no document) holding the objects: entities in its model
 //   space, other objects with their owners' counterparts; INSBASE is basePoint. The caller
@@ -65,6 +66,11 @@ private:
     std::optional<ReadAccess> m_read;
 };
 
+// A block table that could not be had: its open status, or the wrong class.
+Acad::ErrorStatus notABlockTable(Acad::ErrorStatus openStatus) {
+    return openStatus != Acad::eOk ? openStatus : Acad::eNotThatKindOfClass;
+}
+
 // All ids non-null and of db.
 Acad::ErrorStatus checkIds(const AcDbObjectIdArray& ids, const AcDbDatabase* db) {
     for (int i = 0; i < ids.length(); ++i) {
@@ -100,17 +106,17 @@ Acad::ErrorStatus AcDbDatabase::deepCloneObjects(AcDbObjectIdArray& objectIds, A
                                                  AcDbIdMapping& idMap, bool deferXlation) {
     if (owner.isNull()) return Acad::eNullObjectId;
     AcDbDatabase* db = owner.database();
-    if (Acad::ErrorStatus es = checkIds(objectIds, db); es != Acad::eOk) return es;
+    Acad::ErrorStatus es = checkIds(objectIds, db);
+    if (es != Acad::eOk) return es;
     CloneOperation op(idMap, CloneKind::kDeep);
-    if (Acad::ErrorStatus es = op.begin(db, db, AcDb::kDcObjects, AcDb::kDrcNotApplicable, OuterEvents::kNone);
-        es != Acad::eOk)
-        return es;
+    es = op.begin(db, db, AcDb::kDcObjects, AcDb::kDrcNotApplicable, OuterEvents::kNone);
+    if (es != Acad::eOk) return es;
     {
         OwnerHold ownerObj(owner);
         if (ownerObj.status() != Acad::eOk) return op.abort(ownerObj.status());
         for (int i = 0; i < objectIds.length(); ++i) {
-            if (Acad::ErrorStatus es = op.clonePrimary(objectIds[i], ownerObj.get()); es != Acad::eOk)
-                return op.abort(es);
+            es = op.clonePrimary(objectIds[i], ownerObj.get());
+            if (es != Acad::eOk) return op.abort(es);
         }
     }
     return op.finish(deferXlation);
@@ -122,18 +128,18 @@ Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(AcDbObjectIdArray& objectIds,
     if (owner.isNull()) return Acad::eNullObjectId;
     AcDbDatabase* dest = owner.database();
     AcDbDatabase* orig = objectIds.isEmpty() ? this : objectIds[0].database();
-    if (Acad::ErrorStatus es = checkIds(objectIds, orig); es != Acad::eOk) return es;
+    Acad::ErrorStatus es = checkIds(objectIds, orig);
+    if (es != Acad::eOk) return es;
     if (orig == dest || dest == nullptr) return Acad::eWrongDatabase;
     CloneOperation op(idMap, CloneKind::kWblock);
-    if (Acad::ErrorStatus es = op.begin(orig, dest, AcDb::kDcWblkObjects, drc, OuterEvents::kWblock);
-        es != Acad::eOk)
-        return es;
+    es = op.begin(orig, dest, AcDb::kDcWblkObjects, drc, OuterEvents::kWblock);
+    if (es != Acad::eOk) return es;
     {
         OwnerHold ownerObj(owner);
         if (ownerObj.status() != Acad::eOk) return op.abort(ownerObj.status());
         for (int i = 0; i < objectIds.length(); ++i) {
-            if (Acad::ErrorStatus es = op.clonePrimary(objectIds[i], ownerObj.get()); es != Acad::eOk)
-                return op.abort(es);
+            es = op.clonePrimary(objectIds[i], ownerObj.get());
+            if (es != Acad::eOk) return op.abort(es);
         }
     }
     return op.finish(deferXlation);
@@ -147,30 +153,29 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* pBloc
     {
         ReadAccess table(blockTableId());
         const auto* blocks = AcDbBlockTable::cast(table.get());
-        if (blocks == nullptr) return table.status() != Acad::eOk ? table.status() : Acad::eNotThatKindOfClass;
+        if (blocks == nullptr) return notABlockTable(table.status());
         if (blocks->has(pBlockName)) return Acad::eDuplicateRecordName;
     }
     AcDbIdMapping idMap;
     CloneOperation op(idMap, CloneKind::kDeep);
-    if (Acad::ErrorStatus es = op.begin(pDb, this, AcDb::kDcInsert, AcDb::kDrcIgnore, OuterEvents::kInsert, pBlockName);
-        es != Acad::eOk)
-        return es;
+    Acad::ErrorStatus es =
+        op.begin(pDb, this, AcDb::kDcInsert, AcDb::kDrcIgnore, OuterEvents::kInsert, pBlockName);
+    if (es != Acad::eOk) return es;
 
     // The new block, and the source's model space mapped onto it.
     AcDbObjectId newId;
     {
         WriteAccess table(blockTableId());
         auto* blocks = AcDbBlockTable::cast(table.get());
-        if (blocks == nullptr) return op.abort(table.status() != Acad::eOk ? table.status() : Acad::eNotThatKindOfClass);
+        if (blocks == nullptr) return op.abort(notABlockTable(table.status()));
         auto record = std::make_unique<AcDbBlockTableRecord>();
-        Acad::ErrorStatus es = record->setName(pBlockName);
+        es = record->setName(pBlockName);
         if (es == Acad::eOk) es = record->setOrigin(pDb->insbase());
         if (es == Acad::eOk) es = blocks->add(newId, record.get());
         if (es != Acad::eOk) return op.abort(es);
         record.release()->close();
     }
     idMap.assign(AcDbIdPair(pDb->modelSpaceId(), newId, false, false, true));
-    Acad::ErrorStatus es = Acad::eOk;
     {
         WriteAccess block(newId);
         es = block.status();
@@ -191,10 +196,8 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* 
     if (pDb == this) return Acad::eInvalidInput;
     AcDbIdMapping idMap;
     CloneOperation op(idMap, CloneKind::kDeep);
-    if (Acad::ErrorStatus es = op.begin(pDb, this, AcDb::kDcInsertCopy, AcDb::kDrcIgnore, OuterEvents::kInsert);
-        es != Acad::eOk)
-        return es;
-    Acad::ErrorStatus es = Acad::eOk;
+    Acad::ErrorStatus es = op.begin(pDb, this, AcDb::kDcInsertCopy, AcDb::kDrcIgnore, OuterEvents::kInsert);
+    if (es != Acad::eOk) return es;
     {
         WriteAccess space(modelSpaceId());
         es = space.status();
@@ -220,24 +223,27 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* 
 Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& pOutputDb, const AcDbObjectIdArray& outObjIds,
                                        const AcGePoint3d& basePoint) {
     pOutputDb = nullptr;
-    if (Acad::ErrorStatus es = checkIds(outObjIds, this); es != Acad::eOk) return es;
+    Acad::ErrorStatus es = checkIds(outObjIds, this);
+    if (es != Acad::eOk) return es;
     auto out = std::make_unique<AcDbDatabase>(true, true);
     AcDbIdMapping idMap;
     CloneOperation op(idMap, CloneKind::kWblock);
-    if (Acad::ErrorStatus es = op.begin(this, out.get(), AcDb::kDcWblock, AcDb::kDrcIgnore, OuterEvents::kWblock);
-        es != Acad::eOk)
-        return es;
+    es = op.begin(this, out.get(), AcDb::kDcWblock, AcDb::kDrcIgnore, OuterEvents::kWblock);
+    if (es != Acad::eOk) return es;
     {
         WriteAccess space(out->modelSpaceId());
         if (space.status() != Acad::eOk) return op.abort(space.status());
         for (int i = 0; i < outObjIds.length(); ++i) {
             const bool entity = AcDbEntity::cast(acdbcore::Store::peek(outObjIds[i])) != nullptr;
-            AcRxObject* owner = entity ? static_cast<AcRxObject*>(space.get()) : static_cast<AcRxObject*>(out.get());
-            if (Acad::ErrorStatus es = op.clonePrimary(outObjIds[i], owner); es != Acad::eOk) return op.abort(es);
+            AcRxObject* owner = entity ? static_cast<AcRxObject*>(space.get())
+                                       : static_cast<AcRxObject*>(out.get());
+            es = op.clonePrimary(outObjIds[i], owner);
+            if (es != Acad::eOk) return op.abort(es);
         }
     }
-    if (Acad::ErrorStatus es = op.finish(false); es != Acad::eOk) return es;
-    if (Acad::ErrorStatus es = out->setInsbase(basePoint); es != Acad::eOk) return es;
+    es = op.finish(false);
+    if (es == Acad::eOk) es = out->setInsbase(basePoint);
+    if (es != Acad::eOk) return es;
     pOutputDb = out.release();
     return Acad::eOk;
 }

@@ -1,5 +1,8 @@
 // Copies between two databases: wblockCloneObjects with the duplicate record rules, wblock into
 // a new drawing, and insert of a side drawing as a block or into model space.
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,7 +206,8 @@ void DictionaryMerger::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorSt
         if (clone == nullptr) continue;
         AcDbObjectId existing, added;
         lookups.push_back(dest->getAt(it->name(), existing));
-        EXPECT_EQ(dest->setAt(lookups.back() == Acad::eKeyNotFound ? it->name() : L"*S", clone, added), Acad::eOk);
+        const ACHAR* key = lookups.back() == Acad::eKeyNotFound ? it->name() : L"*S";
+        EXPECT_EQ(dest->setAt(key, clone, added), Acad::eOk);
         clone->close();
     }
     delete it;
@@ -275,7 +279,12 @@ TEST_F(BetweenDatabasesTest, LayerIsMergedByNamePerDuplicateRecordRule) {
          {L"0", L"Walls"}},
         {"mangle adds a layer under a new name", AcDb::kDrcMangleName, true, L"$0$Walls", 1,
          {L"0", L"Walls", L"$0$Walls"}},
+        {"xref mangle puts the source drawing's name in front", AcDb::kDrcXrefMangleName, true,
+         L"Base$0$Walls", 1, {L"0", L"Walls", L"Base$0$Walls"}},
+        {"unmangle of a plain name keeps the destination's layer", AcDb::kDrcUnmangleName, true, L"Walls", 5,
+         {L"0", L"Walls"}},
     };
+    db->setFilename(L"C:\\Plans\\Base.dwg");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
         AcDbDatabase dest(true, true);
@@ -296,7 +305,7 @@ TEST_F(BetweenDatabasesTest, LayerIsMergedByNamePerDuplicateRecordRule) {
         EXPECT_EQ(copied->layerId().database(), &dest);
         EXPECT_EQ(nameOf(copied->layerId()), c.layerName);
         EXPECT_EQ(colorOf(copied->layerId()), c.color);
-        if (c.drc != AcDb::kDrcMangleName && !existing.isNull()) {
+        if (!existing.isNull() && std::wstring(c.layerName) == L"Walls") {
             EXPECT_EQ(copied->layerId(), existing);
         }
         EXPECT_EQ(recordNames(dest.layerTableId()), c.layers);
@@ -358,6 +367,23 @@ TEST_F(BetweenDatabasesTest, WblockWritesTheObjectsToANewDrawing) {
     EXPECT_FALSE(find(out->blockTableId(), L"Door").isNull());
     EXPECT_FALSE(find(out->regAppTableId(), L"ARCH").isNull()) << "extended data keeps its application";
     EXPECT_EQ(liveEntities(db->modelSpaceId()), (std::vector<AcDbObjectId>{line, ref}));
+
+    // The new drawing stands on its own: saved and read again, its reference finds its block.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("clone-wblock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::wstring file = (dir / "out.dxf").wstring();
+    ASSERT_EQ(out->saveAs(file.c_str()), Acad::eOk);
+    AcDbDatabase reread(false, true);
+    ASSERT_EQ(reread.readDwgFile(file.c_str()), Acad::eOk);
+    fs::remove_all(dir);
+    const std::vector<AcDbObjectId> entities = liveEntities(reread.modelSpaceId());
+    ASSERT_EQ(entities.size(), 2u);
+    Opened<AcDbBlockReference> r(entities[1]);
+    ASSERT_EQ(r.status, Acad::eOk);
+    EXPECT_EQ(nameOf(r->blockTableRecord()), L"Door");
+    EXPECT_EQ(liveEntities(r->blockTableRecord()).size(), 1u);
 }
 
 TEST_F(BetweenDatabasesTest, WblockOfANamedObjectBringsItsDictionaries) {
@@ -414,7 +440,8 @@ TEST_F(BetweenDatabasesTest, WblockCloneWithinOneDatabaseIsRefused) {
 
 // The fixture's drawing inserted into a target drawing that has a layer "Walls" of its own.
 TEST_F(BetweenDatabasesTest, InsertMakesABlockOfTheSideDrawing) {
-    const AcDbObjectId circle = append(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+    const AcDbObjectId circle =
+        append(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
     db->setInsbase(AcGePoint3d(1, 2, 0));
     AcDbDatabase target(true, true);
     const AcDbObjectId targetWalls = addLayer(&target, L"Walls", 5);
@@ -531,7 +558,8 @@ TEST_F(BetweenDatabasesTest, OperationsTellTheListenersInOrder) {
     RecordingListener listener(log);
     AcDbObjectId plan;
     ASSERT_EQ(target.insert(plan, L"Plan", db.get()), Acad::eOk);
-    EXPECT_EQ(log, (Log{L"beginInsert", L"beginDeepClone", L"beginDeepCloneXlation", L"endDeepClone", L"endInsert"}));
+    EXPECT_EQ(log, (Log{L"beginInsert", L"beginDeepClone", L"beginDeepCloneXlation", L"endDeepClone",
+                        L"endInsert"}));
 
     log.clear();
     AcDbObjectIdArray ids;
@@ -539,7 +567,8 @@ TEST_F(BetweenDatabasesTest, OperationsTellTheListenersInOrder) {
     AcDbObjectId space = target.modelSpaceId();
     AcDbIdMapping idMap;
     ASSERT_EQ(db->wblockCloneObjects(ids, space, idMap, AcDb::kDrcIgnore), Acad::eOk);
-    EXPECT_EQ(log, (Log{L"beginWblock", L"beginDeepClone", L"beginDeepCloneXlation", L"endDeepClone", L"endWblock"}));
+    EXPECT_EQ(log, (Log{L"beginWblock", L"beginDeepClone", L"beginDeepCloneXlation", L"endDeepClone",
+                        L"endWblock"}));
 }
 
 }  // namespace

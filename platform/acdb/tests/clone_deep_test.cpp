@@ -347,7 +347,8 @@ TEST_F(DeepCloneTest, AttributesOfAReferenceAreClonedAndOwnedByTheCopy) {
     AcDbObjectIterator* it = copy->attributeIterator();
     for (it->start(); !it->done(); it->step()) {
         const AcDbObjectId attrId = it->objectId();
-        EXPECT_TRUE(attrId != attributes[0] && attrId != attributes[1]) << "the copy has attributes of its own";
+        EXPECT_TRUE(attrId != attributes[0] && attrId != attributes[1])
+            << "the copy has attributes of its own";
         Opened<AcDbAttribute> attr(attrId);
         ASSERT_EQ(attr.status, Acad::eOk);
         EXPECT_EQ(attr->ownerId(), copyId);
@@ -472,7 +473,8 @@ TEST_F(DeepCloneTest, ReferenceKindsFollowTheCloneRules) {
     for (const Case& c : cases) {
         const bool owned = c.slot == CloneRefHolder::kHardOwner || c.slot == CloneRefHolder::kSoftOwner;
         const std::wstring key = L"T" + std::to_wstring(c.slot);
-        targets[c.slot] = owned ? addOwned(new AcDbXrecord, holder) : addOwned(new AcDbXrecord, nod, key.c_str());
+        targets[c.slot] =
+            owned ? addOwned(new AcDbXrecord, holder) : addOwned(new AcDbXrecord, nod, key.c_str());
         Opened<CloneRefHolder> h(holder, AcDb::kForWrite);
         h->set(c.slot, targets[c.slot]);
     }

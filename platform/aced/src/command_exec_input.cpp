@@ -1,52 +1,13 @@
 #include "command_exec_input.h"
 
-#include "win/text.h"
-
 namespace aced::detail {
 
-namespace {
+std::vector<win::ui::ScriptItem> takeAllInput() { return win::ui::inputQueue().takeAll(); }
 
-int& movedCancels() {
-    static int n = 0;
-    return n;
-}
-
-}  // namespace
-
-std::vector<win::ui::ScriptItem> takeAllInput() {
-    auto& queue = win::ui::inputQueue();
-    std::vector<win::ui::ScriptItem> items;
-    while (!queue.empty()) {
-        win::ui::ScriptItem item = *queue.take();
-        if (item.kind == win::ui::ScriptItem::Kind::Token && !item.quoted && win::equalNoCase(item.text, L"<Esc>"))
-            ++movedCancels();
-        items.push_back(std::move(item));
-    }
-    queue.clear();
-    return items;
-}
-
-namespace {
-
-void append(const std::vector<win::ui::ScriptItem>& items) {
-    auto& queue = win::ui::inputQueue();
-    for (const auto& item : items) {
-        if (item.kind == win::ui::ScriptItem::Kind::Event)
-            queue.pushEvent(item.text, item.line);
-        else
-            queue.pushToken(item.text, item.line);
-    }
-}
-
-}  // namespace
-
-int cancelCount() { return win::ui::inputQueue().cancelCount() - movedCancels(); }
+int cancelCount() { return win::ui::inputQueue().cancelCount(); }
 
 void putInFront(const std::vector<win::ui::ScriptItem>& items) {
-    if (items.empty()) return;
-    std::vector<win::ui::ScriptItem> rest = takeAllInput();
-    append(items);
-    append(rest);
+    if (!items.empty()) win::ui::inputQueue().pushFront(items);
 }
 
 win::ui::ScriptItem tokenItem(std::wstring text) {
@@ -57,7 +18,10 @@ win::ui::ScriptItem tokenItem(std::wstring text) {
 
 InputAside::InputAside() : aside_(takeAllInput()) {}
 
-InputAside::~InputAside() { append(aside_); }
+InputAside::~InputAside() {
+    auto& queue = win::ui::inputQueue();
+    for (auto& item : aside_) queue.pushBack(std::move(item));
+}
 
 std::optional<win::ui::ScriptItem> InputAside::takeAsideFront() {
     if (aside_.empty()) return std::nullopt;

@@ -1,10 +1,6 @@
 // Changing the run's input queue behind the readers' backs: answers put in front of the input not
 // read yet, and the input set aside while a command called from code runs on its own answers.
-//
-// The input queue (win::ui::InputQueue) only appends, so both are done by taking the input not
-// read yet out of the queue and putting it back behind the new answers. Taking an "<Esc>" answer
-// out raises the queue's cancel count; cancelCount() gives the count without those. Items put
-// back lose their double-quote mark (a quoted "<Esc>" then reads as a cancel).
+// Items moved keep their kind, line and quote mark, and moving them counts as no cancel.
 #pragma once
 
 #include <optional>
@@ -15,7 +11,7 @@
 
 namespace aced::detail {
 
-// The queue's cancel count without the cancels that moving the input caused.
+// The queue's count of cancelled input (see win::ui::InputQueue::cancelCount).
 int cancelCount();
 
 // Makes the answers the next input, in order, in front of the input not read yet.
@@ -24,7 +20,7 @@ void putInFront(const std::vector<win::ui::ScriptItem>& items);
 // A token as if it came from the script without a line (answers sent or made by code).
 win::ui::ScriptItem tokenItem(std::wstring text);
 
-// Takes everything out of the queue (the cancel count kept as if nothing was read).
+// Takes everything out of the queue.
 std::vector<win::ui::ScriptItem> takeAllInput();
 
 // While it lives the queue holds nothing but what the owner puts in; on destruction the input

@@ -213,6 +213,8 @@ void finishCreate(AcApDocument* doc) {
     updateOpenDrawings();
     notifyReactors([&](AcApDocManagerReactor* r) { r->documentCreated(doc); });
     makeActive(doc);
+    // Applications loaded before the drawing opened hear of it now.
+    acrx::sendDrawingMessage(AcRx::kLoadDwgMsg);
 }
 
 std::unique_ptr<AcDbDatabase> cancelCreate(AcApDocument* doc) {
@@ -239,6 +241,7 @@ Acad::ErrorStatus closeDocument(AcApDocument* doc, bool tellReactors) {
         notifyEditorReactors([&](AcEditorReactor* r) { r->beginClose(db); });
         // Still the working database while it is told that it goes.
         acdbHostApplicationServices()->setWorkingDatabase(db);
+        acrx::sendDrawingMessage(AcRx::kUnloadDwgMsg);
         notifyEditorReactors([&](AcEditorReactor* r) { r->databaseToBeDestroyed(db); });
     }
     std::wstring fileName = data.fileName;

@@ -1,5 +1,6 @@
 // Taking answers from the input queue, refusing bad ones, keywords and the prompt state.
 #include "aced/input.h"
+#include "aced/command_exec.h"
 
 #include "acedprint.h"
 #include "input_detail.h"
@@ -67,6 +68,8 @@ void tell(const BadAnswer& bad) {
 }  // namespace
 
 Answer take(std::wstring_view prompt, bool wholeLine) {
+    // Input sent by a window whose event this prompt serves reaches this prompt first.
+    aced::InputWaitScope waiting;
     if (!prompt.empty()) print(prompt);
     auto& queue = win::ui::inputQueue();
     for (;;) {

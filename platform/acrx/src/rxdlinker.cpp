@@ -289,6 +289,14 @@ void setOpenDrawings(DrawingVisitor forEachOpenDrawing) {
     drawingVisitor() = std::move(forEachOpenDrawing);
 }
 
+void sendDrawingMessage(AcRx::AppMsgCode message) {
+    auto& d = AcRxDynamicLinkerAccess::impl(linker());
+    std::vector<HMODULE> modules = d.readyModulesNewestFirst();
+    if (message != AcRx::kUnloadDwgMsg) std::reverse(modules.begin(), modules.end());
+    for (HMODULE m : modules)
+        if (const App* app = d.byModule(m); app && app->ready) d.send(m, message);
+}
+
 void endSession() {
     auto& d = AcRxDynamicLinkerAccess::impl(linker());
     const std::vector<HMODULE> modules = d.readyModulesNewestFirst();

@@ -97,6 +97,21 @@ void InputQueue::pushEvent(std::wstring text, int line) {
     items_.push_back(std::move(item));
 }
 
+void InputQueue::pushBack(ScriptItem item) { items_.push_back(std::move(item)); }
+
+void InputQueue::pushFront(std::vector<ScriptItem> items) {
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(front_));
+    front_ = 0;
+    items_.insert(items_.begin(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+}
+
+std::vector<ScriptItem> InputQueue::takeAll() {
+    std::vector<ScriptItem> rest(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(front_)),
+                                 std::make_move_iterator(items_.end()));
+    clear();
+    return rest;
+}
+
 void InputQueue::clear() {
     items_.clear();
     front_ = 0;

@@ -48,4 +48,23 @@ TEST(InputQueue, RestOfLineJoinsTheRemainingTokensOfOneLine) {
     EXPECT_FALSE(q.takeRestOfLine().has_value());
 }
 
+TEST(InputQueue, ItemsPutInFrontKeepTheirKindAndQuotesAndCountNoCancel) {
+    InputQueue q;
+    q.loadScript(L"FIRST \"<Esc>\"\nLAST");
+    EXPECT_EQ(q.take()->text, L"FIRST");
+    auto rest = q.takeAll();
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_TRUE(q.empty());
+    std::vector<ScriptItem> sent(1);
+    sent[0].text = L"SENT";
+    q.pushFront(std::move(sent));
+    for (auto& item : rest) q.pushBack(std::move(item));
+    const int before = q.cancelCount();
+    EXPECT_EQ(q.take()->text, L"SENT");
+    auto quoted = q.take();
+    EXPECT_TRUE(quoted->quoted) << "a quoted <Esc> is a text, not a cancel";
+    EXPECT_EQ(q.cancelCount(), before);
+    EXPECT_EQ(q.take()->text, L"LAST");
+}
+
 }  // namespace

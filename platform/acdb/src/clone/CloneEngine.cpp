@@ -208,8 +208,10 @@ Acad::ErrorStatus cloneReference(AcDbIdMapping& idMap, AcDbObjectId ref, const A
     Acad::ErrorStatus es = Acad::eOk;
     // Where it goes: into the referrer's clone when the referrer owns it, else into the
     // counterpart of its own owner; a wblock clone into the database finds that itself.
-    AcDbObjectId ownerId = obj->ownerId() == referrer.key() ? referrer.value() : mappedValue(idMap, obj->ownerId());
-    if (s.kind == CloneKind::kWblock && obj->ownerId() != referrer.key()) ownerId.setNull();
+    const bool ownedByReferrer = obj->ownerId() == referrer.key();
+    AcDbObjectId ownerId;
+    if (ownedByReferrer) ownerId = referrer.value();
+    else if (s.kind == CloneKind::kDeep) ownerId = mappedValue(idMap, obj->ownerId());
     if (!ownerId.isNull()) {
         WriteAccess owner(ownerId);
         if (owner.status() != Acad::eOk) return owner.status();
@@ -280,7 +282,8 @@ void tidy(AcDbObject* obj) {
         for (int i = 0; i < refs.length(); ++i) {
             block->removeBlockReferenceId(refs[i]);
             const auto* ref = AcDbBlockReference::cast(acdbcore::Store::peek(refs[i]));
-            if (ref != nullptr && ref->blockTableRecord() == block->objectId()) block->addBlockReferenceId(refs[i]);
+            if (ref != nullptr && ref->blockTableRecord() == block->objectId())
+                block->addBlockReferenceId(refs[i]);
         }
     }
 }

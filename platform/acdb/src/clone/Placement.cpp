@@ -154,7 +154,8 @@ Placement planInDictionary(const AcDbObject& source, AcDbDictionary* dict, const
     AcDbObjectId existing;
     if (plan.name.empty()) {
         plan.name = L"*A";   // the dictionary makes an anonymous key
-    } else if (dict->getAt(plan.name.c_str(), existing) == Acad::eOk && mergesByKey(source, existing, isPrimary)) {
+    } else if (dict->getAt(plan.name.c_str(), existing) == Acad::eOk &&
+               mergesByKey(source, existing, isPrimary)) {
         const Taken taken = [dict](const std::wstring& n) { return dict->has(n.c_str()); };
         plan = resolveTaken(plan.name, existing, false, state, taken, [dict](const std::wstring& n) {
             AcDbObjectId id;
@@ -276,7 +277,8 @@ Acad::ErrorStatus enterIntoOwner(AcDbObject* clone, const AcDbObject* source, co
         std::wstring key;
         if (dict->nameAt(clone->objectId(), key) == Acad::eOk) return Acad::eOk;
         bool replace = false;
-        if (auto pending = state.pendingKeys.find(clone->objectId().stub()); pending != state.pendingKeys.end()) {
+        const auto pending = state.pendingKeys.find(clone->objectId().stub());
+        if (pending != state.pendingKeys.end()) {
             key = pending->second.key;
             replace = pending->second.replace;
         } else if (source != nullptr) {

@@ -29,9 +29,9 @@ struct CommandResult {
 // defined as "C:NAME", system variables by name (the command asks for the new value); after "."
 // the host's commands come first.
 //
-// A running command: commandWillStart; the current document locked with kAutoWrite and the
-// command's global name; an undo group around it in the working database (not for UNDO and U);
-// then commandEnded, commandCancelled or commandFailed (AcEditorReactor.h), the undo group
+// A running command: the current document locked with kAutoWrite and the command's global
+// name; commandWillStart; an undo group around it in the document's database (not for UNDO and
+// U); then commandEnded, commandCancelled or commandFailed (AcEditorReactor.h), the undo group
 // closed and the lock taken off. A command counts as cancelled when the input's cancel count
 // rose while it ran (cancels inside commands it started through acedCommand count for those).
 // When the outermost command has ended, the input sent meanwhile with sendStringToExecute
@@ -50,7 +50,7 @@ std::vector<std::wstring> activeCommands();
 
 // While one lives, a prompt is waiting for input: input sent with sendStringToExecute (by a
 // modeless window whose event the prompt is serving) becomes the next input at once instead of
-// waiting for the command to end. Prompts hold one while they read the input queue.
+// waiting for the command to end. The prompts are to hold one while they read the input queue.
 class InputWaitScope {
 public:
     InputWaitScope();
@@ -60,8 +60,7 @@ public:
 };
 bool isWaitingForInput();
 
-// The input queue's cancel count as the command code counts it (the queue's own count without
-// the cancels that moving input in front of other input caused).
+// The input queue's count of cancelled input, which tells a cancelled command from one that ended.
 int inputCancelCount();
 
 }  // namespace aced

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "acrxdefs.h"
+
 namespace acrx {
 
 // Messages of the runtime (failed loads, refused unloads, exceptions of entry points) are texts
@@ -22,6 +24,11 @@ void printMessage(std::wstring_view text);
 // to have exactly one drawing open. An empty function restores that default.
 using DrawingVisitor = std::function<void(const std::function<void()>& visit)>;
 void setOpenDrawings(DrawingVisitor forEachOpenDrawing);
+
+// Sends a drawing message for the current drawing to every loaded application: kLoadDwgMsg in
+// load order (a drawing opened after the applications loaded), kUnloadDwgMsg newest first (a
+// drawing about to close).
+void sendDrawingMessage(AcRx::AppMsgCode message);
 
 // Ends the session of every loaded application: kPreQuitMsg to each, kUnloadDwgMsg to each for
 // each open drawing, kQuitMsg to each, then kUnloadAppMsg to each followed by unloading its

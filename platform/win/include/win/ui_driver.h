@@ -35,6 +35,11 @@ public:
     void loadScript(std::wstring_view text);
     void pushToken(std::wstring text, int line = 0);
     void pushEvent(std::wstring text, int line = 0);  // text without the leading "@"
+    void pushBack(ScriptItem item);
+    // Puts items before the front, in their order (input a command sends ahead of the script).
+    void pushFront(std::vector<ScriptItem> items);
+    // Takes every remaining item out as it is; nothing counts as cancelled input.
+    std::vector<ScriptItem> takeAll();
     void clear();
 
     bool empty() const;
