@@ -11,7 +11,7 @@
 #
 # arch_add_test(<target> SOURCES <files>... [LINKS <targets>...])
 #   A GoogleTest executable whose cases CTest discovers. Tests get ARCH_BIN_DIR (the module folder)
-#   and ARCH_SOURCE_DIR as compile definitions.
+#   and ARCH_SOURCE_DIR as compile definitions, and the shared test helpers of testing/.
 
 function(arch_add_platform_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -45,6 +45,7 @@ function(arch_add_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     ARCH_BIN_DIR="${ARCH_BIN_DIR}" ARCH_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/testing)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "ARCH_BIN_DIR=${ARCH_BIN_DIR}")

@@ -2,6 +2,8 @@
 // (also its HOME) and looks at the exit code, the command line (stdout) and the errors (stderr).
 #include <gtest/gtest.h>
 
+#include "arch_fixtures.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -183,11 +185,7 @@ std::string entitiesOf(const std::string& dxf) {
     return start == std::string::npos ? std::string() : dxf.substr(start, end - start);
 }
 
-// A shared sample drawing; ARCH_DXF_FIXTURES names another folder.
-std::string fixture(const char* name) {
-    const char* dir = std::getenv("ARCH_DXF_FIXTURES");
-    return std::string(dir ? dir : "/work/shared/fixtures/dxf") + "/" + name;
-}
+std::string fixture(const char* name) { return (arch::testing::dxfFixtureFolder() / name).string(); }
 
 TEST_F(ArchHost, ScriptChangesARealDrawingAndTheSavedFileHasOnlyThatChange) {
     const std::string drawing = fixture("Leica_Disto_S910.dxf");

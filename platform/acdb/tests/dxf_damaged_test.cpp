@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "arch_fixtures.h"
 #include <unistd.h>
 
 #include "AcDbDxfFile.h"
@@ -146,7 +148,7 @@ TEST_F(DxfTruncated, AsciiFileCutAnywhereFails) {
 }
 
 TEST_F(DxfTruncated, BinaryFileCutAnywhereFails) {
-    const fs::path fixture = fs::path("/work/shared/fixtures/dxf") / "bin_dxf_r2000.dxf";
+    const fs::path fixture = arch::testing::dxfFixtureFolder() / "bin_dxf_r2000.dxf";
     if (!fs::exists(fixture)) GTEST_SKIP() << "no fixture " << fixture;
     std::ifstream in(fixture, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -7,17 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "AcDbDxfFile.h"
+#include "arch_fixtures.h"
 #include "dbmain.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The shared sample drawings; ARCH_DXF_FIXTURES names another folder.
-fs::path fixtureFolder() {
-    if (const char* dir = std::getenv("ARCH_DXF_FIXTURES")) return dir;
-    return "/work/shared/fixtures/dxf";
-}
+fs::path fixtureFolder() { return arch::testing::dxfFixtureFolder(); }
 
 int modelSpaceCount(AcDbDatabase& db) {
     AcDbBlockTableRecord* ms = nullptr;

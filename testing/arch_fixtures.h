@@ -1,0 +1,16 @@
+// Where tests find the shared sample drawings made elsewhere: $ARCH_DXF_FIXTURES, else the
+// folder "shared/fixtures/dxf" beside the project's checkout. Tests that need them skip, saying
+// so, when the folder is absent.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace arch::testing {
+
+inline std::filesystem::path dxfFixtureFolder() {
+    if (const char* dir = std::getenv("ARCH_DXF_FIXTURES"); dir && *dir) return dir;
+    return std::filesystem::path(ARCH_SOURCE_DIR).parent_path() / "shared" / "fixtures" / "dxf";
+}
+
+}  // namespace arch::testing
