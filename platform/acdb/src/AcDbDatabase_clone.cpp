@@ -91,6 +91,22 @@ AcDbObjectIdArray modelSpaceEntities(AcDbDatabase* pDb) {
     return ids;
 }
 
+// The cloning phase of deepCloneObjects and wblockCloneObjects, then the end of the operation:
+// each object cloned (primary) into owner, which is held for the phase; the first failure
+// aborts the operation. Translation follows at once or is deferred (deferXlation).
+Acad::ErrorStatus clonePrimariesInto(CloneOperation& op, const AcDbObjectIdArray& ids, AcDbObjectId owner,
+                                     bool deferXlation) {
+    {
+        OwnerHold ownerObj(owner);
+        if (ownerObj.status() != Acad::eOk) return op.abort(ownerObj.status());
+        for (int i = 0; i < ids.length(); ++i) {
+            if (Acad::ErrorStatus es = op.clonePrimary(ids[i], ownerObj.get()); es != Acad::eOk)
+                return op.abort(es);
+        }
+    }
+    return op.finish(deferXlation);
+}
+
 // Clones pDb's model space entities into owner (an insert's cloning phase).
 Acad::ErrorStatus cloneModelSpace(CloneOperation& op, AcDbDatabase* pDb, AcDbObject* owner) {
     const AcDbObjectIdArray ids = modelSpaceEntities(pDb);
@@ -111,15 +127,7 @@ Acad::ErrorStatus AcDbDatabase::deepCloneObjects(AcDbObjectIdArray& objectIds, A
     CloneOperation op(idMap, CloneKind::kDeep);
     es = op.begin(db, db, AcDb::kDcObjects, AcDb::kDrcNotApplicable, OuterEvents::kNone);
     if (es != Acad::eOk) return es;
-    {
-        OwnerHold ownerObj(owner);
-        if (ownerObj.status() != Acad::eOk) return op.abort(ownerObj.status());
-        for (int i = 0; i < objectIds.length(); ++i) {
-            es = op.clonePrimary(objectIds[i], ownerObj.get());
-            if (es != Acad::eOk) return op.abort(es);
-        }
-    }
-    return op.finish(deferXlation);
+    return clonePrimariesInto(op, objectIds, owner, deferXlation);
 }
 
 Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(AcDbObjectIdArray& objectIds, AcDbObjectId& owner,
@@ -134,15 +142,7 @@ Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(AcDbObjectIdArray& objectIds,
     CloneOperation op(idMap, CloneKind::kWblock);
     es = op.begin(orig, dest, AcDb::kDcWblkObjects, drc, OuterEvents::kWblock);
     if (es != Acad::eOk) return es;
-    {
-        OwnerHold ownerObj(owner);
-        if (ownerObj.status() != Acad::eOk) return op.abort(ownerObj.status());
-        for (int i = 0; i < objectIds.length(); ++i) {
-            es = op.clonePrimary(objectIds[i], ownerObj.get());
-            if (es != Acad::eOk) return op.abort(es);
-        }
-    }
-    return op.finish(deferXlation);
+    return clonePrimariesInto(op, objectIds, owner, deferXlation);
 }
 
 Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* pBlockName, AcDbDatabase* pDb,

@@ -7,6 +7,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "core/DwgCount.h"
 #include "core/Store.h"
 #include "win/text.h"
 
@@ -295,11 +296,7 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* pFiler) const {
 Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbObject::dwgInFields(pFiler); es != Acad::eOk) return es;
     Adesk::Int32 n = 0;
-    if (pFiler->readInt32(&n) != Acad::eOk) return pFiler->filerStatus();
-    if (n < 0) {
-        pFiler->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(pFiler, n) != Acad::eOk) return pFiler->filerStatus();
     std::vector<Entry> entries;
     for (Adesk::Int32 i = 0; i < n; ++i) {
         Entry e;

@@ -6,6 +6,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "SymbolTableImpl.h"
+#include "core/DwgCount.h"
 
 ACDB_DEFINE_TYPED_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator, L"LTYPE")
 
@@ -138,11 +139,7 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readString(comments);
     pFiler->readDouble(&length);
     pFiler->readBoolean(&fit);
-    if (pFiler->readInt32(&n) != Acad::eOk) return pFiler->filerStatus();
-    if (n < 0 || n > 1024) {
-        pFiler->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(pFiler, n, 1024) != Acad::eOk) return pFiler->filerStatus();
     std::vector<Dash> dashes(static_cast<std::size_t>(n));
     for (Dash& d : dashes) {
         AcDbHardPointerId style;

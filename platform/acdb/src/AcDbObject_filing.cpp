@@ -12,96 +12,18 @@
 // data (1001 and its groups per application) after the class's fields.
 #include "AcDbObject.h"
 
-#include <cstdlib>
-
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbDxfItem.h"
+#include "core/DwgCount.h"
+#include "core/ItemFiling.h"
 #include "core/Store.h"
 
 using acdbcore::ObjectState;
-using AcDbDxf::ValueType;
 
 namespace {
 
 constexpr Adesk::Int32 kMaxCount = 1 << 24;   // a count beyond this is a damaged stream
-
-Acad::ErrorStatus writeItemValue(AcDbDwgFiler* f, const AcDbDxfItem& item) {
-    f->writeInt16(static_cast<Adesk::Int16>(item.code));
-    switch (item.type()) {
-    case ValueType::kText:
-    case ValueType::kHandle: return f->writeString(item.text);
-    case ValueType::kReal: return f->writeDouble(item.point[0]);
-    case ValueType::kPoint2d:
-    case ValueType::kPoint3d: return f->writePoint3d(AcGePoint3d(item.point[0], item.point[1], item.point[2]));
-    case ValueType::kInt16:
-    case ValueType::kBool: return f->writeInt16(static_cast<Adesk::Int16>(item.integer));
-    case ValueType::kInt32: return f->writeInt32(static_cast<Adesk::Int32>(item.integer));
-    case ValueType::kInt64: return f->writeInt64(item.integer);
-    case ValueType::kBinary: {
-        ads_binary bin;
-        bin.clen = static_cast<short>(item.bytes.size());
-        bin.buf = const_cast<char*>(reinterpret_cast<const char*>(item.bytes.data()));
-        return f->writeBChunk(bin);
-    }
-    case ValueType::kObjectId: return f->writeSoftPointerId(item.id);
-    case ValueType::kNone:
-    case ValueType::kUnknown: return f->filerStatus();
-    }
-    return f->filerStatus();
-}
-
-Acad::ErrorStatus readItemValue(AcDbDwgFiler* f, AcDbDxfItem& item) {
-    Adesk::Int16 code = 0;
-    if (Acad::ErrorStatus es = f->readInt16(&code); es != Acad::eOk) return es;
-    item = AcDbDxfItem();
-    item.code = code;
-    switch (item.type()) {
-    case ValueType::kText:
-    case ValueType::kHandle: return f->readString(item.text);
-    case ValueType::kReal: return f->readDouble(&item.point[0]);
-    case ValueType::kPoint2d:
-    case ValueType::kPoint3d: {
-        AcGePoint3d p;
-        Acad::ErrorStatus es = f->readPoint3d(&p);
-        item.point[0] = p.x;
-        item.point[1] = p.y;
-        item.point[2] = p.z;
-        return es;
-    }
-    case ValueType::kInt16:
-    case ValueType::kBool: {
-        Adesk::Int16 v = 0;
-        Acad::ErrorStatus es = f->readInt16(&v);
-        item.integer = v;
-        return es;
-    }
-    case ValueType::kInt32: {
-        Adesk::Int32 v = 0;
-        Acad::ErrorStatus es = f->readInt32(&v);
-        item.integer = v;
-        return es;
-    }
-    case ValueType::kInt64: return f->readInt64(&item.integer);
-    case ValueType::kBinary: {
-        ads_binary bin{0, nullptr};
-        Acad::ErrorStatus es = f->readBChunk(&bin);
-        if (bin.buf != nullptr) item.bytes.assign(bin.buf, bin.buf + bin.clen);
-        std::free(bin.buf);
-        return es;
-    }
-    case ValueType::kObjectId: {
-        AcDbSoftPointerId id;
-        Acad::ErrorStatus es = f->readSoftPointerId(&id);
-        item.id = id;
-        return es;
-    }
-    case ValueType::kNone: return f->filerStatus();
-    case ValueType::kUnknown: break;
-    }
-    f->setFilerStatus(Acad::eInvalidResBuf);
-    return Acad::eInvalidResBuf;
-}
 
 }  // namespace
 
@@ -116,7 +38,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* pFiler) const {
     for (const acdbcore::XDataApp& app : s.xdata) {
         pFiler->writeString(app.appName);
         pFiler->writeInt32(static_cast<Adesk::Int32>(app.items.size()));
-        for (const AcDbDxfItem& item : app.items) writeItemValue(pFiler, item);
+        for (const AcDbDxfItem& item : app.items) acdbcore::writeDwgItem(pFiler, item);
     }
     return pFiler->filerStatus();
 }
@@ -129,34 +51,22 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* pFiler) {
     std::vector<acdbcore::XDataApp> xdata;
     Adesk::Int32 n = 0;
     if (pFiler->readSoftPointerId(&owner) != Acad::eOk) return pFiler->filerStatus();
-    if (pFiler->readInt32(&n) != Acad::eOk) return pFiler->filerStatus();
-    if (n < 0 || n > kMaxCount) {
-        pFiler->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(pFiler, n, kMaxCount) != Acad::eOk) return pFiler->filerStatus();
     for (Adesk::Int32 i = 0; i < n; ++i) {
         AcDbSoftPointerId id;
         if (pFiler->readSoftPointerId(&id) != Acad::eOk) return pFiler->filerStatus();
         reactors.push_back(id);
     }
     if (pFiler->readHardOwnershipId(&extDict) != Acad::eOk) return pFiler->filerStatus();
-    if (pFiler->readInt32(&n) != Acad::eOk) return pFiler->filerStatus();
-    if (n < 0 || n > kMaxCount) {
-        pFiler->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(pFiler, n, kMaxCount) != Acad::eOk) return pFiler->filerStatus();
     for (Adesk::Int32 i = 0; i < n; ++i) {
         acdbcore::XDataApp app;
         Adesk::Int32 k = 0;
         if (pFiler->readString(app.appName) != Acad::eOk) return pFiler->filerStatus();
-        if (pFiler->readInt32(&k) != Acad::eOk) return pFiler->filerStatus();
-        if (k < 0 || k > kMaxCount) {
-            pFiler->setFilerStatus(Acad::eFilerError);
-            return Acad::eFilerError;
-        }
+        if (acdbcore::readCount(pFiler, k, kMaxCount) != Acad::eOk) return pFiler->filerStatus();
         for (Adesk::Int32 j = 0; j < k; ++j) {
             AcDbDxfItem item;
-            if (readItemValue(pFiler, item) != Acad::eOk) return pFiler->filerStatus();
+            if (acdbcore::readDwgItem(pFiler, item) != Acad::eOk) return pFiler->filerStatus();
             app.items.push_back(std::move(item));
         }
         xdata.push_back(std::move(app));

@@ -12,6 +12,7 @@
 #include "AcDbIdMapping.h"
 #include "AcDbLine.h"
 #include "AcGeMatrix3d.h"
+#include "clone_support.h"
 #include "fixtures.h"
 
 namespace {
@@ -58,21 +59,8 @@ namespace {
 
 using Log = std::vector<std::wstring>;
 
-template <class T>
-class Opened {
-public:
-    explicit Opened(AcDbObjectId id, AcDb::OpenMode mode = AcDb::kForRead) {
-        status = acdbOpenObject(m_obj, id, mode, true);
-    }
-    ~Opened() {
-        if (m_obj != nullptr) m_obj->close();
-    }
-    T* operator->() const { return m_obj; }
-    Acad::ErrorStatus status;
-
-private:
-    T* m_obj = nullptr;
-};
+using clonetest::cloneOf;
+using clonetest::Opened;
 
 class RecordingListener : public AcDbCloneListener {
 public:
@@ -104,11 +92,6 @@ public:
     void beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus*) override;
     std::vector<Acad::ErrorStatus> lookups;
 };
-
-AcDbObjectId cloneOf(const AcDbIdMapping& idMap, AcDbObjectId id) {
-    AcDbIdPair pair(id, AcDbObjectId(), false);
-    return idMap.compute(pair) ? pair.value() : AcDbObjectId();
-}
 
 AcDbObjectId append(AcDbObjectId blockId, AcDbEntity* ent) {
     Opened<AcDbBlockTableRecord> block(blockId, AcDb::kForWrite);

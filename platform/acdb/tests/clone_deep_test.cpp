@@ -9,6 +9,7 @@
 #include "AcDbBlockReference.h"
 #include "AcDbIdMapping.h"
 #include "AcDbLine.h"
+#include "clone_support.h"
 #include "fixtures.h"
 
 namespace {
@@ -121,23 +122,8 @@ namespace {
 
 using Log = std::vector<std::wstring>;
 
-// Opens an object for the scope of a test step.
-template <class T>
-class Opened {
-public:
-    explicit Opened(AcDbObjectId id, AcDb::OpenMode mode = AcDb::kForRead) {
-        status = acdbOpenObject(m_obj, id, mode, true);
-    }
-    ~Opened() {
-        if (m_obj != nullptr) m_obj->close();
-    }
-    T* operator->() const { return m_obj; }
-    T* get() const { return m_obj; }
-    Acad::ErrorStatus status;
-
-private:
-    T* m_obj = nullptr;
-};
+using clonetest::cloneOf;
+using clonetest::Opened;
 
 class RecordingListener : public AcDbCloneListener {
 public:
@@ -166,11 +152,6 @@ public:
 private:
     Log& m_log;
 };
-
-AcDbObjectId cloneOf(const AcDbIdMapping& idMap, AcDbObjectId id) {
-    AcDbIdPair pair(id, AcDbObjectId(), false);
-    return idMap.compute(pair) ? pair.value() : AcDbObjectId();
-}
 
 class DeepCloneTest : public DbTest {
 protected:

@@ -13,12 +13,13 @@
 
 #include "AcDbDxfFile.h"
 #include "dbmain.h"
+#include "dxf_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+using dxftest::narrow;
 
 std::string lines(const std::vector<std::string>& codeValue) {
     std::string out;

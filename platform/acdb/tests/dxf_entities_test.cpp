@@ -18,34 +18,14 @@
 #include "AcDbPolyline.h"
 #include "AcDbText.h"
 #include "dbmain.h"
+#include "dxf_support.h"
 
 namespace {
 
-std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-std::string save(AcDbDatabase& db) {
-    std::string text;
-    std::wstring message;
-    EXPECT_EQ(acdbWriteDxfData(&db, text, 16, &message), Acad::eOk) << narrow(message);
-    return text;
-}
-
-std::unique_ptr<AcDbDatabase> open(const std::string& text) {
-    auto db = std::make_unique<AcDbDatabase>(false, true);
-    std::wstring message;
-    EXPECT_EQ(acdbReadDxfData(db.get(), text, &message), Acad::eOk) << narrow(message);
-    return db;
-}
-
-AcDbObjectId appendTo(AcDbObjectId blockId, AcDbEntity* ent) {
-    AcDbBlockTableRecord* block = nullptr;
-    EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(block->appendAcDbEntity(id, ent), Acad::eOk);
-    ent->close();
-    block->close();
-    return id;
-}
+using dxftest::appendTo;
+using dxftest::narrow;
+using dxftest::open;
+using dxftest::save;
 
 AcDbObjectId addBlock(AcDbDatabase& db, const wchar_t* name, const AcGePoint3d& origin) {
     AcDbBlockTable* table = nullptr;

@@ -12,6 +12,7 @@
 #include "AcDbProxyEntity.h"
 #include "AcDbProxyObject.h"
 #include "dbmain.h"
+#include "dxf_support.h"
 
 namespace {
 
@@ -184,21 +185,10 @@ void registerClasses() {
 
 // ---- Helpers -----------------------------------------------------------------------------------
 
-std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-std::string save(AcDbDatabase& db) {
-    std::string text;
-    std::wstring message;
-    EXPECT_EQ(acdbWriteDxfData(&db, text, 16, &message), Acad::eOk) << narrow(message);
-    return text;
-}
-
-std::unique_ptr<AcDbDatabase> open(const std::string& text) {
-    auto db = std::make_unique<AcDbDatabase>(false, true);
-    std::wstring message;
-    EXPECT_EQ(acdbReadDxfData(db.get(), text, &message), Acad::eOk) << narrow(message);
-    return db;
-}
+using dxftest::appendTo;
+using dxftest::narrow;
+using dxftest::open;
+using dxftest::save;
 
 // "" when equal, else the first line that differs with a few lines around it.
 std::string difference(const std::string& a, const std::string& b) {
@@ -236,16 +226,6 @@ AcDbObjectId addRecord(AcDbSymbolTable* table, AcDbSymbolTableRecord* rec, const
     AcDbObjectId id;
     EXPECT_EQ(table->add(id, rec), Acad::eOk);
     rec->close();
-    return id;
-}
-
-AcDbObjectId appendTo(AcDbObjectId spaceId, AcDbEntity* ent) {
-    AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(acdbOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(space->appendAcDbEntity(id, ent), Acad::eOk);
-    ent->close();
-    space->close();
     return id;
 }
 

@@ -10,13 +10,15 @@
 
 #include "AcDbDxfFile.h"
 #include "dbmain.h"
+#include "dxf_support.h"
 #include "win/paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+using dxftest::narrow;
+using dxftest::save;
 
 // A DXF text from alternating group code and value lines, joined with LF.
 std::string lines(const std::vector<std::string>& codeValue) {
@@ -57,13 +59,6 @@ bool hasLayer(AcDbDatabase& db, const std::wstring& name) {
     for (const std::wstring& n : layerNames(db))
         if (n == name) return true;
     return false;
-}
-
-std::string save(AcDbDatabase& db, int precision = 16) {
-    std::string text;
-    std::wstring message;
-    EXPECT_EQ(acdbWriteDxfData(&db, text, precision, &message), Acad::eOk) << narrow(message);
-    return text;
 }
 
 struct TextCase {

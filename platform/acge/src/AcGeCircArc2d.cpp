@@ -7,6 +7,7 @@
 #include "AcGeLinearEnt2d.h"
 #include "AcGeMatrix2d.h"
 #include "detail/candidates.h"
+#include "detail/circ_arc.h"
 #include "detail/ge_math.h"
 
 using namespace acge::detail;
@@ -53,19 +54,10 @@ AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& startPoint, const AcGePoint
 
 AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& startPoint, const AcGePoint2d& pnt, const AcGePoint2d& endPoint,
                                   AcGe::ErrorCondition& error) {
-    const AcGeTol& tol = AcGeContext::gTol;
+    error = threePointArcError(startPoint, pnt, endPoint, AcGeContext::gTol);
+    if (error != AcGe::kOk) return *this;
     const AcGeVector2d a = pnt - startPoint;
     const AcGeVector2d b = endPoint - startPoint;
-    error = AcGe::kOk;
-    if (startPoint.isEqualTo(pnt, tol))
-        error = AcGe::kEqualArg1Arg2;
-    else if (startPoint.isEqualTo(endPoint, tol))
-        error = AcGe::kEqualArg1Arg3;
-    else if (pnt.isEqualTo(endPoint, tol))
-        error = AcGe::kEqualArg2Arg3;
-    else if (a.isParallelTo(b, tol))
-        error = AcGe::kLinearlyDependentArg1Arg2Arg3;
-    if (error != AcGe::kOk) return *this;
 
     // Circumcentre relative to the start point; the sign of a x b tells the turning sense.
     const double d = 2.0 * cross(a, b);
@@ -89,16 +81,7 @@ AcGeEntity2d& AcGeCircArc2d::transformBy(const AcGeMatrix2d& xfm) {
         if (xfm.det() < 0.0) m_clockWise = !m_clockWise;
         return *this;
     }
-    // Not a similarity: the image is an ellipse; keep the arc (or circle) through three images.
-    const double sweep = m_endAng - m_startAng;
-    const bool closed = isClosed();
-    const double step = closed ? sweep / 3.0 : sweep / 2.0;
-    const AcGePoint2d p0 = xfm * evalPoint(m_startAng);
-    const AcGePoint2d p1 = xfm * evalPoint(m_startAng + step);
-    const AcGePoint2d p2 = xfm * evalPoint(m_startAng + 2.0 * step);
-    AcGe::ErrorCondition error;
-    set(p0, p1, p2, error);
-    if (error == AcGe::kOk && closed) m_endAng = m_startAng + kTwoPi;
+    refitThroughImages(*this, xfm);
     return *this;
 }
 
@@ -164,18 +147,8 @@ bool AcGeCircArc2d::intersectWith(const AcGeLinearEnt2d& line, int& intn, AcGePo
     intn = 0;
     const AcGeVector2d dir = line.direction();
     if (dir.isZeroLength(tol)) return false;
-    const AcGePoint2d base = line.pointOnLine();
-    const AcGePoint2d foot = base + dir * (m_center - base).dotProduct(dir);
-    const double h = foot.distanceTo(m_center);
     AcGePoint2d cand[2];
-    int count = 0;
-    if (std::abs(h - m_radius) <= tol.equalPoint()) {
-        cand[count++] = foot;  // tangent
-    } else if (h < m_radius) {
-        const double k = std::sqrt(m_radius * m_radius - h * h);
-        cand[count++] = foot - dir * k;
-        cand[count++] = foot + dir * k;
-    }
+    const int count = lineCircleCandidates(m_center, m_radius, line.pointOnLine(), dir, tol, cand);
     return keepOnBoth(*this, line, cand, count, intn, p1, p2, tol);
 }
 

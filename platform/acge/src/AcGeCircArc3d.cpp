@@ -7,6 +7,7 @@
 #include "AcGeMatrix3d.h"
 #include "AcGePlane.h"
 #include "detail/candidates.h"
+#include "detail/circ_arc.h"
 #include "detail/ge_math.h"
 
 using namespace acge::detail;
@@ -48,19 +49,10 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& startPoint, const AcGePoint
 
 AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt, const AcGePoint3d& endPoint,
                                   AcGe::ErrorCondition& error) {
-    const AcGeTol& tol = AcGeContext::gTol;
+    error = threePointArcError(startPoint, pnt, endPoint, AcGeContext::gTol);
+    if (error != AcGe::kOk) return *this;
     const AcGeVector3d a = pnt - startPoint;
     const AcGeVector3d b = endPoint - startPoint;
-    error = AcGe::kOk;
-    if (startPoint.isEqualTo(pnt, tol))
-        error = AcGe::kEqualArg1Arg2;
-    else if (startPoint.isEqualTo(endPoint, tol))
-        error = AcGe::kEqualArg1Arg3;
-    else if (pnt.isEqualTo(endPoint, tol))
-        error = AcGe::kEqualArg2Arg3;
-    else if (a.isParallelTo(b, tol))
-        error = AcGe::kLinearlyDependentArg1Arg2Arg3;
-    if (error != AcGe::kOk) return *this;
 
     // Circumcentre relative to the start point: ((|a|^2 b - |b|^2 a) x n) / (2 |n|^2), n = a x b.
     // The points run counterclockwise about n.
@@ -87,16 +79,7 @@ AcGeEntity3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& xfm) {
         m_refVec = ref.normal();
         return *this;
     }
-    // Not a similarity: the image is an ellipse; keep the arc (or circle) through three images.
-    const double sweep = m_endAng - m_startAng;
-    const bool closed = isClosed();
-    const double step = closed ? sweep / 3.0 : sweep / 2.0;
-    const AcGePoint3d p0 = xfm * evalPoint(m_startAng);
-    const AcGePoint3d p1 = xfm * evalPoint(m_startAng + step);
-    const AcGePoint3d p2 = xfm * evalPoint(m_startAng + 2.0 * step);
-    AcGe::ErrorCondition error;
-    set(p0, p1, p2, error);
-    if (error == AcGe::kOk && closed) m_endAng = m_startAng + kTwoPi;
+    refitThroughImages(*this, xfm);
     return *this;
 }
 
@@ -172,15 +155,7 @@ bool AcGeCircArc3d::intersectWith(const AcGeLinearEnt3d& line, int& intn, AcGePo
         // In a plane parallel to the arc's: a circle-line intersection when it is the arc's own.
         const AcGePoint3d base = line.pointOnLine();
         if (std::abs((base - m_center).dotProduct(m_normal)) > tol.equalPoint()) return false;
-        const AcGePoint3d foot = base + dir * (m_center - base).dotProduct(dir);
-        const double h = foot.distanceTo(m_center);
-        if (std::abs(h - m_radius) <= tol.equalPoint()) {
-            cand[count++] = foot;  // tangent
-        } else if (h < m_radius) {
-            const double k = std::sqrt(m_radius * m_radius - h * h);
-            cand[count++] = foot - dir * k;
-            cand[count++] = foot + dir * k;
-        }
+        count = lineCircleCandidates(m_center, m_radius, base, dir, tol, cand);
     }
     return keepOnBoth(*this, line, cand, count, intn, p1, p2, tol);
 }

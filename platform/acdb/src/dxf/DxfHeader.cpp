@@ -81,23 +81,19 @@ Variable intVar(const wchar_t* name, int code, T Header::*field) {
             }};
 }
 
-Variable boolVar(const wchar_t* name, bool Header::*field) {
-    return {name,
-            [field](const Value& v, Header& h, const Context&) {
-                std::int64_t i = 0;
-                if (v.integer(70, i)) h.*field = i != 0;
-            },
-            [field](const Header& h, const Context&, GroupWriter& out) { out.integer(70, h.*field ? 1 : 0); }};
-}
+// A switch: 70, 1 for on and 0 for off; any value other than 0 reads as on.
+Variable boolVar(const wchar_t* name, bool Header::*field) { return intVar(name, 70, field); }
 
-Variable point3Var(const wchar_t* name, AcGePoint3d Header::*field) {
+// A point or a vector with three coordinates: 10, 20, 30.
+template <class T>
+Variable point3Var(const wchar_t* name, T Header::*field) {
     return {name,
             [field](const Value& v, Header& h, const Context&) {
                 double p[3] = {0.0, 0.0, 0.0};
-                if (v.point(p)) h.*field = AcGePoint3d(p[0], p[1], p[2]);
+                if (v.point(p)) h.*field = T(p[0], p[1], p[2]);
             },
             [field](const Header& h, const Context&, GroupWriter& out) {
-                const AcGePoint3d& p = h.*field;
+                const T& p = h.*field;
                 out.real(10, p.x);
                 out.real(20, p.y);
                 out.real(30, p.z);
@@ -114,20 +110,6 @@ Variable point2Var(const wchar_t* name, AcGePoint2d Header::*field) {
                 const AcGePoint2d& p = h.*field;
                 out.real(10, p.x);
                 out.real(20, p.y);
-            }};
-}
-
-Variable vectorVar(const wchar_t* name, AcGeVector3d Header::*field) {
-    return {name,
-            [field](const Value& v, Header& h, const Context&) {
-                double p[3] = {0.0, 0.0, 0.0};
-                if (v.point(p)) h.*field = AcGeVector3d(p[0], p[1], p[2]);
-            },
-            [field](const Header& h, const Context&, GroupWriter& out) {
-                const AcGeVector3d& p = h.*field;
-                out.real(10, p.x);
-                out.real(20, p.y);
-                out.real(30, p.z);
             }};
 }
 
@@ -205,11 +187,11 @@ const std::vector<Variable>& variables() {
         userRVar(L"$USERR1", 0), userRVar(L"$USERR2", 1), userRVar(L"$USERR3", 2),
         userRVar(L"$USERR4", 3), userRVar(L"$USERR5", 4),
         point3Var(L"$UCSORG", &Header::ucsorg),
-        vectorVar(L"$UCSXDIR", &Header::ucsxdir),
-        vectorVar(L"$UCSYDIR", &Header::ucsydir),
+        point3Var(L"$UCSXDIR", &Header::ucsxdir),
+        point3Var(L"$UCSYDIR", &Header::ucsydir),
         point3Var(L"$PUCSORG", &Header::pucsorg),
-        vectorVar(L"$PUCSXDIR", &Header::pucsxdir),
-        vectorVar(L"$PUCSYDIR", &Header::pucsydir),
+        point3Var(L"$PUCSXDIR", &Header::pucsxdir),
+        point3Var(L"$PUCSYDIR", &Header::pucsydir),
         intVar(L"$CELWEIGHT", 370, &Header::celweight),
         intVar(L"$INSUNITS", 70, &Header::insunits),
         intVar(L"$MEASUREMENT", 70, &Header::measurement),

@@ -11,6 +11,7 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "core/DwgCount.h"
 #include "dxf/FileDxfFiler.h"
 
 namespace acdbdxf {
@@ -163,11 +164,7 @@ Acad::ErrorStatus ProxyData::dwgIn(AcDbDwgFiler* f) {
     f->readString(in.className);
     f->readString(in.appName);
     f->readInt32(&flags);
-    if (f->readInt32(&n) != Acad::eOk) return f->filerStatus();
-    if (n < 0 || n > kMaxItems) {
-        f->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(f, n, kMaxItems) != Acad::eOk) return f->filerStatus();
     in.proxyFlags = flags;
     for (Adesk::Int32 i = 0; i < n; ++i) {
         ProxyItem p;

@@ -12,6 +12,7 @@
 #include "AcGePlane.h"
 #include "entities/detail/ent_util.h"
 #include "entities/detail/entity_geom.h"
+#include "entities/detail/ocs_plane.h"
 #include "entities/detail/parts.h"
 
 using namespace acdbents;
@@ -162,13 +163,9 @@ Acad::ErrorStatus AcDb2dPolyline::subTransformBy(const AcGeMatrix3d& xform) {
     bool mirrored = false;
     if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    AcGeVector3d n = m_normal;
-    n.transformBy(xform);
-    const AcGeVector3d oldNormal = m_normal, newNormal = unitNormal(n);
-    const double oldElevation = m_elevation;
-    const AcGePoint3d base = xform * ocsToWcs(AcGePoint3d(0.0, 0.0, m_elevation), m_normal);
-    m_elevation = wcsToOcs(base, newNormal).z;
-    m_normal = newNormal;
+    const OcsPlaneImage image(xform, m_normal, m_elevation);
+    m_elevation = image.elevation();
+    m_normal = image.normal();
     m_defStartWidth *= scale;
     m_defEndWidth *= scale;
     m_thickness *= scale;
@@ -177,8 +174,7 @@ Acad::ErrorStatus AcDb2dPolyline::subTransformBy(const AcGeMatrix3d& xform) {
         AcDb2dVertex* v = AcDb2dVertex::cast(part);
         if (v == nullptr) return Acad::eOk;
         const AcGePoint3d p = v->position();
-        const AcGePoint3d w = xform * ocsToWcs(AcGePoint3d(p.x, p.y, oldElevation), oldNormal);
-        const AcGePoint3d o = wcsToOcs(w, newNormal);
+        const AcGePoint3d o = image.map(p.x, p.y);
         v->setPosition(AcGePoint3d(o.x, o.y, elevation));
         v->setStartWidth(v->startWidth() * scale);
         v->setEndWidth(v->endWidth() * scale);

@@ -11,6 +11,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcGeCircArc3d.h"
 #include "AcGePlane.h"
+#include "entities/detail/circle_groups.h"
 #include "entities/detail/ent_util.h"
 
 using namespace acdbents;
@@ -247,11 +248,7 @@ Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* pFiler) {
 
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* pFiler) const {
     if (Acad::ErrorStatus es = AcDbCurve::dxfOutFields(pFiler); es != Acad::eOk) return es;
-    pFiler->writeSubclassMarker(L"AcDbCircle");
-    if (m_thickness != 0.0) pFiler->writeDouble(dxf(39), m_thickness);
-    pFiler->writePoint3d(dxf(10), m_ocsCenter);
-    pFiler->writeDouble(dxf(40), m_radius);
-    pFiler->writeVector3d(dxf(210), m_normal);
+    CircleGroups{m_ocsCenter, m_radius, m_thickness, m_normal}.write(pFiler);
     pFiler->writeSubclassMarker(L"AcDbArc");
     pFiler->writeDouble(dxf(50), degreesFromRadians(m_startAngle));
     pFiler->writeDouble(dxf(51), degreesFromRadians(m_endAngle));
@@ -260,27 +257,22 @@ Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* pFiler) const {
 
 Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbCurve::dxfInFields(pFiler); es != Acad::eOk) return es;
-    AcGePoint3d c = m_ocsCenter;
-    double r = m_radius, a0 = m_startAngle, a1 = m_endAngle, t = m_thickness;
-    AcGeVector3d n = m_normal;
+    CircleGroups g{m_ocsCenter, m_radius, m_thickness, m_normal};
+    double a0 = m_startAngle, a1 = m_endAngle;
     const Acad::ErrorStatus es = readGroups(pFiler, this, [&](const resbuf& rb) {
         switch (rb.restype) {
-        case 10: c.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); return true;
-        case 40: r = rb.resval.rreal; return true;
         case 50: a0 = radiansFromDegrees(rb.resval.rreal); return true;
         case 51: a1 = radiansFromDegrees(rb.resval.rreal); return true;
-        case 39: t = rb.resval.rreal; return true;
-        case 210: n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); return true;
-        default: return false;
+        default: return g.take(rb);
         }
     });
     if (es != Acad::eOk) return es;
-    m_ocsCenter = c;
-    m_radius = r;
+    m_ocsCenter = g.ocsCenter;
+    m_radius = g.radius;
     // Angles as the file has them when they lie in [0, 2pi), so that files keep their text.
     m_startAngle = a0 >= 0.0 && a0 < kTwoPi ? a0 : normalizeAngle(a0);
     m_endAngle = a1 >= 0.0 && a1 < kTwoPi ? a1 : normalizeAngle(a1);
-    m_thickness = t;
-    m_normal = unitNormal(n);
+    m_thickness = g.thickness;
+    m_normal = unitNormal(g.normal);
     return Acad::eOk;
 }

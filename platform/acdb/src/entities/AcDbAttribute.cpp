@@ -7,15 +7,12 @@
 #include "AcDbAttributeDefinition.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "entities/detail/attribute_fields.h"
 #include "entities/detail/ent_util.h"
 
 using namespace acdbents;
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbAttribute, AcDbText, 0, 0, 0, ATTRIB, ObjectDBX Classes)
-
-namespace {
-enum AttributeFlag : Adesk::Int16 { kInvisible = 1, kConstant = 2, kVerify = 4, kPreset = 8 };
-}
 
 AcDbAttribute::AcDbAttribute() = default;
 
@@ -41,9 +38,7 @@ Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
 }
 
 Acad::ErrorStatus AcDbAttribute::setInvisible(Adesk::Boolean value) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_flags = static_cast<Adesk::Int16>(value ? (m_flags | kInvisible) : (m_flags & ~kInvisible));
-    return Acad::eOk;
+    return setAttributeFlag(this, m_flags, kInvisible, value);
 }
 
 Acad::ErrorStatus AcDbAttribute::setFieldLength(Adesk::UInt16 length) {
@@ -110,44 +105,23 @@ Acad::ErrorStatus AcDbAttribute::dxfOutFields(AcDbDxfFiler* pFiler) const {
     if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(pFiler); es != Acad::eOk) return es;
     if (Acad::ErrorStatus es = dxfOutTextFields(pFiler); es != Acad::eOk) return es;
     pFiler->writeSubclassMarker(L"AcDbAttribute");
-    pFiler->writeString(dxf(2), m_tag.c_str());
-    pFiler->writeInt16(dxf(70), m_flags);
-    pFiler->writeInt16(dxf(73), static_cast<Adesk::Int16>(m_fieldLength));
-    pFiler->writeInt16(dxf(74), textData().vertMode);
-    if (m_lockPosition) pFiler->writeInt16(dxf(280), 1);
+    AttributeGroups{m_tag, m_flags, m_fieldLength, m_lockPosition}.write(pFiler, textData().vertMode);
     return pFiler->filerStatus();
 }
 
 Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(pFiler); es != Acad::eOk) return es;
     TextData d = textData();
-    std::wstring tag = m_tag;
-    Adesk::Int16 flags = m_flags;
-    Adesk::UInt16 length = m_fieldLength;
-    bool lock = m_lockPosition;
-    std::wstring marker;
+    AttributeGroups g{m_tag, m_flags, m_fieldLength, m_lockPosition};
     const Acad::ErrorStatus es = readGroups(pFiler, this, [&](const resbuf& rb) {
-        switch (rb.restype) {
-        case 100: marker = itemText(rb); return true;
-        case 2: tag = itemText(rb); return true;
-        case 70: flags = rb.resval.rint; return true;
-        case 73:
-            if (marker == L"AcDbText") d.vertMode = rb.resval.rint;
-            else length = static_cast<Adesk::UInt16>(rb.resval.rint);
-            return true;
-        case 74: d.vertMode = rb.resval.rint; return true;
-        case 280:
-            if (marker == L"AcDbAttribute") lock = rb.resval.rint != 0;
-            return true;
-        default: return dxfInTextGroup(rb, d, pFiler);
-        }
+        return g.take(rb, L"AcDbAttribute", d.vertMode) || dxfInTextGroup(rb, d, pFiler);
     });
     if (es != Acad::eOk) return es;
     d.normal = unitNormal(d.normal);
     textData() = std::move(d);
-    m_tag = std::move(tag);
-    m_flags = flags;
-    m_fieldLength = length;
-    m_lockPosition = lock;
+    m_tag = std::move(g.tag);
+    m_flags = g.flags;
+    m_fieldLength = g.fieldLength;
+    m_lockPosition = g.lockPosition;
     return Acad::eOk;
 }

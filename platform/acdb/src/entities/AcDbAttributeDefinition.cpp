@@ -6,15 +6,12 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "entities/detail/attribute_fields.h"
 #include "entities/detail/ent_util.h"
 
 using namespace acdbents;
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbText, 0, 0, 0, ATTDEF, ObjectDBX Classes)
-
-namespace {
-enum AttributeFlag : Adesk::Int16 { kInvisible = 1, kConstant = 2, kVerify = 4, kPreset = 8 };
-}
 
 AcDbAttributeDefinition::AcDbAttributeDefinition() = default;
 
@@ -49,18 +46,21 @@ Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* tag) {
     return Acad::eOk;
 }
 
-namespace {
-Acad::ErrorStatus setFlag(AcDbObject* obj, Adesk::Int16& flags, Adesk::Int16 bit, bool value) {
-    if (Acad::ErrorStatus es = beginWrite(obj); es != Acad::eOk) return es;
-    flags = static_cast<Adesk::Int16>(value ? (flags | bit) : (flags & ~bit));
-    return Acad::eOk;
+Acad::ErrorStatus AcDbAttributeDefinition::setInvisible(Adesk::Boolean value) {
+    return setAttributeFlag(this, m_flags, kInvisible, value);
 }
-}  // namespace
 
-Acad::ErrorStatus AcDbAttributeDefinition::setInvisible(Adesk::Boolean value) { return setFlag(this, m_flags, kInvisible, value); }
-Acad::ErrorStatus AcDbAttributeDefinition::setConstant(Adesk::Boolean value) { return setFlag(this, m_flags, kConstant, value); }
-Acad::ErrorStatus AcDbAttributeDefinition::setVerifiable(Adesk::Boolean value) { return setFlag(this, m_flags, kVerify, value); }
-Acad::ErrorStatus AcDbAttributeDefinition::setPreset(Adesk::Boolean value) { return setFlag(this, m_flags, kPreset, value); }
+Acad::ErrorStatus AcDbAttributeDefinition::setConstant(Adesk::Boolean value) {
+    return setAttributeFlag(this, m_flags, kConstant, value);
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setVerifiable(Adesk::Boolean value) {
+    return setAttributeFlag(this, m_flags, kVerify, value);
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setPreset(Adesk::Boolean value) {
+    return setAttributeFlag(this, m_flags, kPreset, value);
+}
 
 Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 length) {
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
@@ -111,47 +111,29 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfOutFields(AcDbDxfFiler* pFiler) co
     if (Acad::ErrorStatus es = dxfOutTextFields(pFiler); es != Acad::eOk) return es;
     pFiler->writeSubclassMarker(L"AcDbAttributeDefinition");
     pFiler->writeString(dxf(3), m_prompt.c_str());
-    pFiler->writeString(dxf(2), m_tag.c_str());
-    pFiler->writeInt16(dxf(70), m_flags);
-    pFiler->writeInt16(dxf(73), static_cast<Adesk::Int16>(m_fieldLength));
-    pFiler->writeInt16(dxf(74), textData().vertMode);
-    if (m_lockPosition) pFiler->writeInt16(dxf(280), 1);
+    AttributeGroups{m_tag, m_flags, m_fieldLength, m_lockPosition}.write(pFiler, textData().vertMode);
     return pFiler->filerStatus();
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(pFiler); es != Acad::eOk) return es;
     TextData d = textData();
-    std::wstring tag = m_tag, prompt = m_prompt;
-    Adesk::Int16 flags = m_flags;
-    Adesk::UInt16 length = m_fieldLength;
-    bool lock = m_lockPosition;
-    std::wstring marker;
+    AttributeGroups g{m_tag, m_flags, m_fieldLength, m_lockPosition};
+    std::wstring prompt = m_prompt;
     const Acad::ErrorStatus es = readGroups(pFiler, this, [&](const resbuf& rb) {
-        switch (rb.restype) {
-        case 100: marker = itemText(rb); return true;
-        case 2: tag = itemText(rb); return true;
-        case 3: prompt = itemText(rb); return true;
-        case 70: flags = rb.resval.rint; return true;
-        // 73 is the vertical mode in a text part written by other programs, else the length.
-        case 73:
-            if (marker == L"AcDbText") d.vertMode = rb.resval.rint;
-            else length = static_cast<Adesk::UInt16>(rb.resval.rint);
+        if (rb.restype == 3) {
+            prompt = itemText(rb);
             return true;
-        case 74: d.vertMode = rb.resval.rint; return true;
-        case 280:
-            if (marker == L"AcDbAttributeDefinition") lock = rb.resval.rint != 0;
-            return true;
-        default: return dxfInTextGroup(rb, d, pFiler);
         }
+        return g.take(rb, L"AcDbAttributeDefinition", d.vertMode) || dxfInTextGroup(rb, d, pFiler);
     });
     if (es != Acad::eOk) return es;
     d.normal = unitNormal(d.normal);
     textData() = std::move(d);
-    m_tag = std::move(tag);
+    m_tag = std::move(g.tag);
     m_prompt = std::move(prompt);
-    m_flags = flags;
-    m_fieldLength = length;
-    m_lockPosition = lock;
+    m_flags = g.flags;
+    m_fieldLength = g.fieldLength;
+    m_lockPosition = g.lockPosition;
     return Acad::eOk;
 }

@@ -10,6 +10,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcGePlane.h"
+#include "entities/detail/circle_groups.h"
 #include "entities/detail/ent_util.h"
 
 using namespace acdbents;
@@ -172,32 +173,18 @@ Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* pFiler) {
 
 Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* pFiler) const {
     if (Acad::ErrorStatus es = AcDbCurve::dxfOutFields(pFiler); es != Acad::eOk) return es;
-    pFiler->writeSubclassMarker(L"AcDbCircle");
-    if (m_thickness != 0.0) pFiler->writeDouble(dxf(39), m_thickness);
-    pFiler->writePoint3d(dxf(10), m_ocsCenter);
-    pFiler->writeDouble(dxf(40), m_radius);
-    pFiler->writeVector3d(dxf(210), m_normal);
+    CircleGroups{m_ocsCenter, m_radius, m_thickness, m_normal}.write(pFiler);
     return pFiler->filerStatus();
 }
 
 Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbCurve::dxfInFields(pFiler); es != Acad::eOk) return es;
-    AcGePoint3d c = m_ocsCenter;
-    double r = m_radius, t = m_thickness;
-    AcGeVector3d n = m_normal;
-    const Acad::ErrorStatus es = readGroups(pFiler, this, [&](const resbuf& rb) {
-        switch (rb.restype) {
-        case 10: c.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); return true;
-        case 40: r = rb.resval.rreal; return true;
-        case 39: t = rb.resval.rreal; return true;
-        case 210: n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); return true;
-        default: return false;
-        }
-    });
+    CircleGroups g{m_ocsCenter, m_radius, m_thickness, m_normal};
+    const Acad::ErrorStatus es = readGroups(pFiler, this, [&](const resbuf& rb) { return g.take(rb); });
     if (es != Acad::eOk) return es;
-    m_ocsCenter = c;
-    m_radius = r;
-    m_thickness = t;
-    m_normal = unitNormal(n);
+    m_ocsCenter = g.ocsCenter;
+    m_radius = g.radius;
+    m_thickness = g.thickness;
+    m_normal = unitNormal(g.normal);
     return Acad::eOk;
 }

@@ -12,8 +12,10 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcGePlane.h"
+#include "core/DwgCount.h"
 #include "entities/detail/ent_util.h"
 #include "entities/detail/entity_geom.h"
+#include "entities/detail/ocs_plane.h"
 #include "entities/detail/parts.h"
 
 using namespace acdbents;
@@ -517,20 +519,16 @@ Acad::ErrorStatus AcDbPolyline::subTransformBy(const AcGeMatrix3d& xform) {
     bool mirrored = false;
     if (!isSimilarity(xform, scale, mirrored)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    AcGeVector3d n = m_normal;
-    n.transformBy(xform);
-    const AcGeVector3d newNormal = unitNormal(n);
-    const AcGePoint3d base = xform * ocsToWcs(AcGePoint3d(0.0, 0.0, m_elevation), m_normal);
+    const OcsPlaneImage image(xform, m_normal, m_elevation);
     for (Vertex& v : m_vertices) {
-        const AcGePoint3d w = xform * ocsToWcs(AcGePoint3d(v.point.x, v.point.y, m_elevation), m_normal);
-        const AcGePoint3d o = wcsToOcs(w, newNormal);
+        const AcGePoint3d o = image.map(v.point.x, v.point.y);
         v.point.set(o.x, o.y);
         v.startWidth *= scale;
         v.endWidth *= scale;
         if (mirrored) v.bulge = -v.bulge;
     }
-    m_elevation = wcsToOcs(base, newNormal).z;
-    m_normal = newNormal;
+    m_elevation = image.elevation();
+    m_normal = image.normal();
     m_constantWidth *= scale;
     m_thickness *= scale;
     return Acad::eOk;
@@ -592,11 +590,7 @@ Acad::ErrorStatus AcDbPolyline::dwgOutFields(AcDbDwgFiler* pFiler) const {
 Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(pFiler); es != Acad::eOk) return es;
     Adesk::Int32 n = 0;
-    if (pFiler->readInt32(&n) != Acad::eOk) return pFiler->filerStatus();
-    if (!plausibleCount(n)) {
-        pFiler->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(pFiler, n, kMaxPlausibleCount) != Acad::eOk) return pFiler->filerStatus();
     std::vector<Vertex> vertices(static_cast<std::size_t>(n));
     for (Vertex& v : vertices) {
         pFiler->readPoint2d(&v.point);

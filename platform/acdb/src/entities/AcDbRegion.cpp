@@ -15,6 +15,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbExtents.h"
 #include "AcGePlane.h"
+#include "core/DwgCount.h"
 #include "entities/detail/ent_util.h"
 #include "entities/detail/entity_geom.h"
 #include "entities/detail/polygon_boolean.h"
@@ -339,18 +340,10 @@ Acad::ErrorStatus AcDbRegion::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readPoint3d(&d.origin);
     pFiler->readVector3d(&d.normal);
     pFiler->readVector3d(&d.xAxis);
-    if (pFiler->readInt32(&loops) != Acad::eOk) return pFiler->filerStatus();
-    if (!plausibleCount(loops)) {
-        pFiler->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(pFiler, loops, kMaxPlausibleCount) != Acad::eOk) return pFiler->filerStatus();
     for (Adesk::Int32 i = 0; i < loops; ++i) {
         Adesk::Int32 n = 0;
-        if (pFiler->readInt32(&n) != Acad::eOk) return pFiler->filerStatus();
-        if (!plausibleCount(n)) {
-            pFiler->setFilerStatus(Acad::eFilerError);
-            return Acad::eFilerError;
-        }
+        if (acdbcore::readCount(pFiler, n, kMaxPlausibleCount) != Acad::eOk) return pFiler->filerStatus();
         RegionLoop loop;
         loop.pts.resize(static_cast<std::size_t>(n));
         loop.bulges.resize(static_cast<std::size_t>(n));

@@ -12,6 +12,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbExtents.h"
+#include "core/DwgCount.h"
 #include "entities/detail/ent_util.h"
 
 using namespace acdbents;
@@ -199,11 +200,7 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readDouble(&d.snapAngle);
     pFiler->readInt16(&d.circleSides);
     pFiler->readInt32(&d.statusFlags);
-    if (pFiler->readInt32(&count) != Acad::eOk) return pFiler->filerStatus();
-    if (!plausibleCount(count)) {
-        pFiler->setFilerStatus(Acad::eFilerError);
-        return Acad::eFilerError;
-    }
+    if (acdbcore::readCount(pFiler, count, kMaxPlausibleCount) != Acad::eOk) return pFiler->filerStatus();
     for (Adesk::Int32 i = 0; i < count; ++i) {
         AcDbSoftPointerId id;
         pFiler->readSoftPointerId(&id);

@@ -168,6 +168,6 @@ AcDbDatabase* databaseFor(AcDbDxfFiler* filer, const AcDbObject* obj) {
     return acdbCurDwg();
 }
 
-bool plausibleCount(Adesk::Int32 count) { return count >= 0 && count <= 50'000'000; }
+bool plausibleCount(Adesk::Int32 count) { return count >= 0 && count <= kMaxPlausibleCount; }
 
 }  // namespace acdbents

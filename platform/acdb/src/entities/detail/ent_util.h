@@ -91,8 +91,9 @@ AcDbObjectId blockId(AcDbDatabase* db, const std::wstring& name);
 // The database a filer or an object belongs to, else the working database (may be null).
 AcDbDatabase* databaseFor(AcDbDxfFiler* filer, const AcDbObject* obj);
 
-// Whether a count read from DWG data can be right (not negative, not absurdly large), so that
-// a damaged stream is refused before anything is allocated.
+// Whether a count read from DWG data can be right (not negative, not above
+// kMaxPlausibleCount), so that a damaged stream is refused before anything is allocated.
+inline constexpr Adesk::Int32 kMaxPlausibleCount = 50'000'000;
 bool plausibleCount(Adesk::Int32 count);
 
 }  // namespace acdbents

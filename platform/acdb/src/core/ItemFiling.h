@@ -1,0 +1,23 @@
+// DWG filing of one group (an AcDbDxfItem), as extended data and xrecords keep them: Int16 group
+// code, then the value by its type (String for texts and handles, Double, Point3d for 2D and 3D
+// points, Int16 for Int16 and Boolean groups, Int32, Int64, BChunk, ids as below).
+#pragma once
+
+#include "AcDbDxfItem.h"
+#include "acadstrc.h"
+
+class AcDbDwgFiler;
+
+namespace acdbcore {
+
+// Ids keep their reference kind by group code, so that clones follow them as the code says:
+// 340-349 and 390-399 hard pointers, 360-369 hard ownership, 350-359 soft ownership, others
+// soft pointers. A group without a value (or of no known type) writes its code alone.
+Acad::ErrorStatus writeDwgItem(AcDbDwgFiler* f, const AcDbDxfItem& item);
+
+// Reads what writeDwgItem wrote into item (ids of any kind). A group without a value reads its
+// code alone; a code of no known type sets and returns eInvalidResBuf. Otherwise the filer's
+// status after the value.
+Acad::ErrorStatus readDwgItem(AcDbDwgFiler* f, AcDbDxfItem& item);
+
+}  // namespace acdbcore
