@@ -9,6 +9,11 @@
 #   A module of the system: a shared object with exactly the file name the host loads
 #   ("Kavrax.arx", "DorvanDbx17Enu.Dll", ...), hidden symbols, and <macro> marking what it exports.
 #
+# arch_add_lib(<name> EXPORT_MACRO <macro> [LINKS <targets>...])
+#   One of the system's libraries (Libs/..., the frames' shared sources): the folder's *.cpp built
+#   once as an object library, whose objects every deliverable that links it takes whole (so
+#   what <macro> marks is exported from that deliverable). Symbols are hidden otherwise.
+#
 # arch_add_test(<target> SOURCES <files>... [LINKS <targets>...])
 #   A GoogleTest executable whose cases CTest discovers. Tests get ARCH_BIN_DIR (the module folder)
 #   and ARCH_SOURCE_DIR as compile definitions, and the shared test helpers of testing/.
@@ -37,6 +42,17 @@ function(arch_add_deliverable target)
     target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
+function(arch_add_lib name)
+  cmake_parse_arguments(ARG "" "EXPORT_MACRO" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} OBJECT ${sources})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PUBLIC
+    "${ARG_EXPORT_MACRO}=__attribute__((visibility(\"default\")))")
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
 function(arch_add_test target)
