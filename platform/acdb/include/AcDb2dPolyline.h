@@ -76,6 +76,7 @@ public:
     acdbents::PartList& parts() const { return *m_parts; }
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     // Similarities only; every vertex moves (opened for write).
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // Lines and arcs with the polyline's properties.

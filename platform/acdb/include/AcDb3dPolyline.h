@@ -49,6 +49,7 @@ public:
     acdbents::PartList& parts() const { return *m_parts; }
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // Lines with the polyline's properties.
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;

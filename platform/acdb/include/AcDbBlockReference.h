@@ -69,6 +69,8 @@ public:
     acdbents::PartList& parts() const { return *m_parts; }
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::IntPtr gsSelectionMark, const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const override;
     // The block transform is multiplied by the matrix; attributes follow.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // Copies of the block's entities (attribute definitions included) transformed by the block

@@ -46,6 +46,7 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     // Similarities only (a non-uniform scaling gives eNotApplicable and changes nothing).
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,

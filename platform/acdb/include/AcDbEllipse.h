@@ -75,6 +75,7 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     // Any non-singular affine map: the image of an ellipse is an ellipse (its axes recomputed).
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // Exact: the ends and the points where a coordinate is extreme.

@@ -110,6 +110,7 @@ public:
     const acdbents::HatchData& data() const { return *m_data; }
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     // Similarities only: a non-uniform scaling is refused with eNotApplicable.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;

@@ -39,6 +39,7 @@ public:
     acdbents::PartList& parts() const { return *m_parts; }
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // One 3D face (AcDbFace) per face record with three or four valid corners, its edges
     // visible as the record says, with the mesh's properties.

@@ -107,6 +107,7 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     // Similarities only (a non-uniform scaling gives eNotApplicable and changes nothing); a
     // mirror turns the bulges over.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

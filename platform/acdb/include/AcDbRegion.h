@@ -63,6 +63,7 @@ public:
     const acdbents::RegionData& data() const { return *m_data; }
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     // Any non-singular affine map that keeps the plane flat (every affine map does).
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // Lines and arcs of the loops, with the region's properties.

@@ -89,6 +89,8 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::IntPtr gsSelectionMark, const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const override;
     // Positions move, the height follows the text's up direction, the width factor its
     // baseline, rotation and normal turn; a mirror toggles the backward flag (the text then
     // reads the mirrored way and keeps its up direction).

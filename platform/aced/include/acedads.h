@@ -152,7 +152,8 @@ int acdbHandEnt(const ACHAR* handle, ads_name entres);
 // for an unknown table). With setnext, acdbTblNext goes on after it.
 resbuf* acdbTblSearch(const ACHAR* tblname, const ACHAR* sym, int setnext);
 // The next record of the table: the first with rewind (or on the first call); null after the
-// last one. Each table keeps its place per database.
+// last one. Each table keeps its place per database. The BLOCK walk leaves out model and paper
+// space (acdbTblSearch finds them by name).
 resbuf* acdbTblNext(const ACHAR* tblname, int rewind);
 // The entity name of the record (a block: its block table record): RTNORM, or RTERROR.
 int acdbTblObjName(const ACHAR* tblname, const ACHAR* sym, ads_name result);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AcDbDxfItem.h"
@@ -13,6 +14,7 @@
 class AcDbDatabase;
 class AcDbEntity;
 class AcDbObject;
+class AcEdCommandStack;
 
 namespace aced::ads {
 
@@ -50,6 +52,13 @@ AcDbObjectId partOwner(AcDbObjectId id);
 
 // The layout name of a block table record ("Model", "Layout1"); empty for a block.
 std::wstring layoutName(AcDbObjectId btrId);
+
+// Wildcard matching as acutWcMatch (acedads.h), with or without regard to case.
+bool wildcardMatch(std::wstring_view text, std::wstring_view pattern, bool ignoreCase);
+
+// The command stack, made when the editor library's own start-up has not made it yet: the
+// libraries' static objects that register host commands may start before it.
+AcEdCommandStack* commandStack();
 
 // Text helpers: upper case, and the comparison of names without regard to case.
 std::wstring upper(std::wstring text);

@@ -1,0 +1,112 @@
+#include "ZubLibDBX.h"
+
+#include <cwchar>
+#include <string>
+
+#include "ArchCBasisNOD.h"
+#include "ArchCDrawingPrefs.h"
+#include "ArchCPreferences.h"
+#include "ArchOpenBlocksPersReactor.h"
+#include "CResourceManager.h"
+#include "afxdll.h"
+#include "afxres_chain.h"
+#include "detail/WessicDbxNames.h"
+#include "PDB_Error.h"
+#include "ZubReg.h"
+#include "rxclass.h"
+#include "rxdlinker.h"
+#include "libloaderapi.h"
+#include "winresource.h"
+
+namespace {
+
+constexpr wchar_t kModuleName[] = L"Dorvan16";
+constexpr unsigned kEnglishLanguageId = 1033;
+constexpr int kResStringBufferSize = 2048;  // texts of 2048 characters or more give ""
+
+AFX_EXTENSION_MODULE g_extensionModule = {};
+HINSTANCE g_instance = nullptr;
+int g_isBDPinDBX = 0;
+int g_deactivateUnloadForKavrin = 0;  // nothing in the system sets it
+CString g_wessicDbxFileName;
+bool g_wessicDbxFileNameSet = false;
+
+// The language libraries of Dorvan18 by Windows primary language id. French has none.
+void fillLanguageTable(CResLangArray& table) {
+    table.AddRecord(9, L"DorvanDbx17Enu.Dll");
+    table.AddRecord(7, L"DorvanDbx17Deu.Dll");
+    table.AddRecord(25, L"DorvanDbx17Rus.Dll");
+    table.AddRecord(5, L"DorvanDbx17Csy.Dll");
+}
+
+void initApplication(void* appId) {
+    acrxDynamicLinker->unlockApplication(appId);
+    acrxDynamicLinker->registerAppMDIAware(appId);
+    AfxEnableControlContainer();
+    PDB_TraceInit(kModuleName, L"Aug 23 2011", L"16.0");
+    ZubResLoadForLanguage(kEnglishLanguageId);
+    ArchCBasisNOD::rxInit();
+    ArchCPreferences::rxInit();
+    ArchCDrawingPrefs::rxInit();
+    ArchOpenBlocksPersReactor::rxInit();
+    acrxBuildClassHierarchy();
+}
+
+}  // namespace
+
+extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        // Once only: a second attach must not put the module into the resource chain twice.
+        if (!g_extensionModule.bInitialized && AfxInitExtensionModule(g_extensionModule, instance))
+            new CDynLinkLibrary(g_extensionModule);
+        g_instance = instance;
+        ZubResSetModule(instance, kModuleName);
+        CResLangArray table;
+        fillLanguageTable(table);
+        ZubResSetLanguageTable(table);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        if (g_extensionModule.bInitialized) AfxTermExtensionModule(g_extensionModule);
+        ZubResRelease();
+    }
+    return TRUE;
+}
+
+extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    // The host gets "OK" for every message; unload leaves the classes registered.
+    if (message == AcRx::kInitAppMsg) initApplication(appId);
+    return AcRx::kRetOK;
+}
+
+const wchar_t* ZubLoadResString(UINT id) {
+    static wchar_t buffer[kResStringBufferSize];
+    buffer[0] = L'\0';
+    CResourceManager switched(1);
+    // Read the text in place first: one that does not fit the buffer gives "" rather than a cut.
+    LPCWSTR text = nullptr;
+    const int length = LoadStringW(AfxGetResourceHandle(), id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || length >= kResStringBufferSize || text == nullptr) return buffer;
+    std::wmemcpy(buffer, text, static_cast<std::size_t>(length));
+    buffer[length] = L'\0';
+    return buffer;
+}
+
+void SetIsBDPinDBX() { g_isBDPinDBX = 1; }
+
+int GetIsBDPinDBX() { return g_isBDPinDBX; }
+
+int ArchIsDeactivateUnloadForKavrin() { return g_deactivateUnloadForKavrin; }
+
+int GetWessicDBXFileName(CString& fileName) {
+    if (g_wessicDbxFileNameSet) {
+        fileName = g_wessicDbxFileName;
+        return 1;
+    }
+    CString version;
+    if (!GetAcadVerShort(version)) return 0;
+    const wchar_t* file = zub::detail::wessicDbxFileForVersion(version);
+    if (file == nullptr) return 0;
+    g_wessicDbxFileName = file;
+    g_wessicDbxFileNameSet = true;
+    fileName = g_wessicDbxFileName;
+    return 1;
+}

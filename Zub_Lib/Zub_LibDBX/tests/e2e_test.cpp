@@ -1,0 +1,80 @@
+// End to end: archhost loads Dorvan18.dbx as the host does, and a probe module prints what the
+// frame set up.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Dorvan18InHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zub-host-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "c");
+        fs::create_directories(dir_ / "registry");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Runs archhost in the folder with its own HOME, registry and drive C:; the exit code.
+    int run(const std::string& args) {
+        const std::string d = dir_.string();
+        const std::string command = "cd '" + d + "' && HOME='" + d + "' ARCH_REGISTRY_DIR='" + d +
+                                    "/registry' ARCH_DRIVE_C='" + d + "/c' '" + ARCH_BIN_DIR +
+                                    "/archhost' " + args + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        out_ = readFile(dir_ / "out.txt");
+        err_ = readFile(dir_ / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+    std::string out_, err_;
+};
+
+TEST_F(Dorvan18InHost, LoadsRegistersItsClassesStartsTheTraceAndLoadsEnglishTexts) {
+    std::ofstream(dir_ / "probe.scr") << "ZUBFRAMEPROBE\n";
+    const std::string probe = std::string(ZUB_TEST_MODULE_DIR) + "/ZubFrameProbe.arx";
+    ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' --script probe.scr"), 0) << out_ << err_;
+
+    for (const char* line : {
+             "class ArchCBasisNOD: parent AcDbObject, dxf ''",
+             "class ArchCPreferences: parent ArchCBasisNOD, dxf ''",
+             "class ArchCDrawingPrefs: parent ArchCPreferences, dxf 'ARCH_DWG_PREFS'",
+             "class ArchOpenBlocksPersReactor: parent AcDbObject, dxf 'ARCH_OPENINGS_BLOCK'",
+             "DorvanDbx17Enu.Dll",
+             "text 39200: 'The geometry has too many points.'",
+             "text 1: ''",
+         })
+        EXPECT_NE(out_.find(line), std::string::npos) << line << "\n" << out_;
+
+    // The trace was started by the init message: the report of the probe reached "C:\Dorvan16.err".
+    const std::string log = readFile(dir_ / "c" / "Dorvan16.err");
+    EXPECT_NE(log.find("File ZubFrameProbe, Line (1): internal error"), std::string::npos) << log;
+}
+
+TEST_F(Dorvan18InHost, LoadsAloneInAHeadlessHost) {
+    EXPECT_EQ(run("--load Dorvan18.dbx"), 0) << out_ << err_;
+    EXPECT_EQ(err_, "");
+}
+
+}  // namespace

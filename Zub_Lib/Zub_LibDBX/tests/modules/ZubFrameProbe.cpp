@@ -1,0 +1,53 @@
+// A probe for the end-to-end test of Dorvan18: its command ZUBFRAMEPROBE prints, one item a
+// line, what loading Dorvan18 set up: the registered classes with their parents and DXF names,
+// the language library loaded and texts of it; and it reports one internal error, which reaches
+// the trace log only when the frame started the trace.
+#include "AcDbHostApplicationServices.h"
+#include "CResourceManager.h"
+#include "PDB_Error.h"
+#include "ZubLibDBX.h"
+#include "accmd.h"
+#include "acedprint.h"
+#include "acrxdefs.h"
+#include "libloaderapi.h"
+#include "rxclass.h"
+#include "rxdlinker.h"
+
+namespace {
+
+constexpr const ACHAR* kGroup = L"ZUB_FRAME_PROBE";
+
+void printClass(const ACHAR* name) {
+    const AcRxClass* cls = acrxFindClass(name);
+    if (cls == nullptr) {
+        acutPrintf(L"\nclass %s: missing", name);
+        return;
+    }
+    const AcRxClass* parent = cls->myParent();
+    acutPrintf(L"\nclass %s: parent %s, dxf '%s'", name, parent ? parent->name() : L"<none>", cls->dxfName());
+}
+
+void probe() {
+    for (const ACHAR* name : {L"ArchCBasisNOD", L"ArchCPreferences", L"ArchCDrawingPrefs", L"ArchOpenBlocksPersReactor"})
+        printClass(name);
+    wchar_t path[1024] = {};
+    if (HINSTANCE library = ZubResLoadedLibrary(); library && GetModuleFileNameW(library, path, 1024))
+        acutPrintf(L"\nlanguage library: %s", path);
+    else
+        acutPrintf(L"\nlanguage library: none");
+    acutPrintf(L"\ntext 39200: '%s'", ZubLoadResString(39200));
+    acutPrintf(L"\ntext 1: '%s'", ZubLoadResString(1));
+    ZubInternalError(0, L"ZubFrameProbe", 1);
+}
+
+}  // namespace
+
+extern "C" ZUBFRAMEPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    if (message == AcRx::kInitAppMsg) {
+        acrxDynamicLinker->unlockApplication(appId);
+        acedRegCmds->addCommand(kGroup, L"ZUBFRAMEPROBE", L"ZUBFRAMEPROBE", ACRX_CMD_MODAL, probe);
+    } else if (message == AcRx::kUnloadAppMsg) {
+        acedRegCmds->removeGroup(kGroup);
+    }
+    return AcRx::kRetOK;
+}
