@@ -92,12 +92,14 @@ resbuf* acutBuildList(int rtype, ...) {
     resbuf* tail = nullptr;
     bool ok = true;
     while (ok && rtype != 0 && rtype != RTNONE) {
-        resbuf* node = acutNewRb(rtype);
+        // RTDXF0 is how callers write group 0 (the entity type), since 0 ends the list.
+        const int restype = rtype == RTDXF0 ? 0 : rtype;
+        resbuf* node = acutNewRb(restype);
         if (node == nullptr) {
             ok = false;
             break;
         }
-        switch (AcDbDxf::valueTypeOf(rtype)) {
+        switch (AcDbDxf::valueTypeOf(restype)) {
         case ValueType::kNone:
             break;
         case ValueType::kText:
@@ -116,7 +118,7 @@ resbuf* acutBuildList(int rtype, ...) {
             if (pt != nullptr) {
                 node->resval.rpoint[0] = pt[0];
                 node->resval.rpoint[1] = pt[1];
-                node->resval.rpoint[2] = AcDbDxf::valueTypeOf(rtype) == ValueType::kPoint3d ? pt[2] : 0.0;
+                node->resval.rpoint[2] = AcDbDxf::valueTypeOf(restype) == ValueType::kPoint3d ? pt[2] : 0.0;
             }
             break;
         }
