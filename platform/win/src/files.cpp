@@ -466,17 +466,17 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::wstring spec = fileName;
-    auto cut = spec.find_last_of(L"\\/");
+    std::wstring wanted = fileName;
+    auto cut = wanted.find_last_of(L"\\/");
     std::wstring folder, pattern;
     if (cut != std::wstring::npos) {
-        folder = spec.substr(0, cut == 0 || (cut == 2 && spec[1] == L':') ? cut + 1 : cut);
-        pattern = spec.substr(cut + 1);
-    } else if (spec.size() >= 2 && spec[1] == L':') {
-        folder = spec.substr(0, 2);
-        pattern = spec.substr(2);
+        folder = wanted.substr(0, cut == 0 || (cut == 2 && wanted[1] == L':') ? cut + 1 : cut);
+        pattern = wanted.substr(cut + 1);
+    } else if (wanted.size() >= 2 && wanted[1] == L':') {
+        folder = wanted.substr(0, 2);
+        pattern = wanted.substr(2);
     } else {
-        pattern = spec;
+        pattern = wanted;
     }
     auto dir = folder.empty() ? std::optional<std::string>(".") : win::paths::toNative(folder);
     DIR* d = dir ? ::opendir(dir->c_str()) : nullptr;
