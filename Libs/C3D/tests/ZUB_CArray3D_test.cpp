@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "wincrt.h"  // the library's generator behind rand and srand
+
 #include "C3DStandIns.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "ZUB_CStrLine3D.h"
 
+#include "wincrt.h"  // the library's generator behind rand and srand
+
 #include "C3DStandIns.h"
 
 namespace {

@@ -1,0 +1,24 @@
+// The tests link the library without the error log: these stand-ins count the reports.
+#include "BogReportStandIn.h"
+
+#include "PDB_Error.h"
+
+namespace bogtest {
+int& reportCount() {
+    static int count = 0;
+    return count;
+}
+}  // namespace bogtest
+
+void ZubInternalError(int condition, LPCWSTR, int) {
+    if (!condition) ++bogtest::reportCount();
+}
+void ZubInternalErrorText(int condition, LPCWSTR, int, LPCWSTR) {
+    if (!condition) ++bogtest::reportCount();
+}
+void ZubInternalError(int condition, const char*, int) {
+    if (!condition) ++bogtest::reportCount();
+}
+void ZubInternalErrorText(int condition, const char*, int, LPCWSTR) {
+    if (!condition) ++bogtest::reportCount();
+}
