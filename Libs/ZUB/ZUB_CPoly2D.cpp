@@ -214,10 +214,12 @@ int ZUB_CPoly2D::ReadPoly2d(AcDbObjectId& id) {
     handle.getIntoAsciiBuffer(text, 17);
     m_handle = text;
 
-    // A record read twice holds the last entity only.
-    for (POSITION pos = m_vertices.GetHeadPosition(); pos != nullptr;) delete m_vertices.GetNext(pos);
-    m_vertices.RemoveAll();
-
+    // A record read twice holds the vertices of the last polyline only; reading another kind of
+    // entity changes nothing but the name and the handle.
+    auto clearVertices = [this]() {
+        for (POSITION pos = m_vertices.GetHeadPosition(); pos != nullptr;) delete m_vertices.GetNext(pos);
+        m_vertices.RemoveAll();
+    };
     auto takeLayer = [&]() {
         if (ACHAR* layer = ent->layer()) {
             m_layer = layer;
@@ -226,6 +228,7 @@ int ZUB_CPoly2D::ReadPoly2d(AcDbObjectId& id) {
     };
 
     if (auto* lw = AcDbPolyline::cast(ent.get())) {
+        clearVertices();
         m_closed = lw->isClosed() ? 1 : 0;
         takeLayer();
         m_count = static_cast<int>(lw->numVerts());
@@ -247,6 +250,7 @@ int ZUB_CPoly2D::ReadPoly2d(AcDbObjectId& id) {
     }
     auto* pl = AcDb2dPolyline::cast(ent.get());
     if (pl == nullptr) return 0;
+    clearVertices();
     m_closed = pl->isClosed() ? 1 : 0;
     takeLayer();
     m_thickness = pl->thickness();

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
 #include "PDB_Error.h"
+#include "acedtrans.h"
+#include "acutgeom.h"
 #include "adscodes.h"
 
 namespace {
@@ -347,4 +351,68 @@ int PunktInViereck2D(const ads_point p, const ads_point q1, const ads_point q2, 
     const bool between1 = s12 == 0 || s43 == 0 || s12 != s43;
     const bool between2 = s23 == 0 || s14 == 0 || s23 != s14;
     return (between1 && between2) ? 1 : 0;
+}
+
+int VierecksUeberlappung2D(const ads_point a0, const ads_point a1, const ads_point a2, const ads_point a3,
+                           const ads_point b0, const ads_point b1, const ads_point b2, const ads_point b3) {
+    const double* a[] = {a0, a1, a2, a3};
+    const double* b[] = {b0, b1, b2, b3};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            ads_point hit;
+            if (acdbInters(a[i], a[(i + 1) % 4], b[j], b[(j + 1) % 4], 1, hit) == RTNORM) return 1;
+        }
+    }
+    return PunktInViereck2D(a0, b0, b1, b2, b3);
+}
+
+double RadiusAusBulge(const ads_point p0, const ads_point p1, double bulge) {
+    const double h = Abstand2D(p0, p1) / 2.0;
+    const double s = bulge * h;
+    ZubInternalError(std::fabs(s) >= kAdsTol ? 1 : 0, __FILE__, __LINE__);
+    return (s * s + h * h) / (2.0 * s);
+}
+
+void MittelpunktAusBulge2D(const ads_point p0, const ads_point p1, double bulge, ads_point centre) {
+    const double h = Abstand2D(p0, p1) / 2.0;
+    const double s = bulge * h;
+    const double r = RadiusAusBulge(p0, p1, bulge);
+    const ads_point chord = {p1[0] - p0[0], p1[1] - p0[1], 0.0};
+    ads_point u = {0.0, 0.0, 0.0};
+    Normalisieren2D(chord, u);
+    centre[0] = p0[0] + h * u[0] - (r - s) * u[1];
+    centre[1] = p0[1] + h * u[1] + (r - s) * u[0];
+}
+
+AcGeVector3d UcsZAchseInWcs() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return AcGeVector3d::kZAxis;
+    resbuf from{}, to{};
+    from.restype = RTSHORT;
+    from.resval.rint = 1;
+    to.restype = RTSHORT;
+    to.resval.rint = 0;
+    const ads_point z = {0.0, 0.0, 1.0};
+    ads_point w;
+    if (acedTrans(z, &from, &to, 0, w) != RTNORM) return AcGeVector3d::kZAxis;
+    const AcGePoint3d origin = db->ucsorg();
+    return AcGeVector3d(w[0] - origin.x, w[1] - origin.y, w[2] - origin.z);
+}
+
+void Ucs2WcsTransInsPointAndInsAngle(ads_point out, double& angle, const ads_point ucsPoint) {
+    const AcGeVector3d axis = UcsZAchseInWcs();
+    resbuf from{}, to{};
+    from.restype = RTSHORT;
+    from.resval.rint = 1;
+    to.restype = RT3DPOINT;
+    to.resval.rpoint[0] = axis.x;
+    to.resval.rpoint[1] = axis.y;
+    to.resval.rpoint[2] = axis.z;
+    acedTrans(ucsPoint, &from, &to, 0, out);
+    // The UCS X axis: the origin and the point at distance 1 along it, both into the OCS.
+    const ads_point o = {0.0, 0.0, 0.0}, x = {1.0, 0.0, 0.0};
+    ads_point oo, xo;
+    acedTrans(o, &from, &to, 0, oo);
+    acedTrans(x, &from, &to, 0, xo);
+    angle = std::atan2(xo[1] - oo[1], xo[0] - oo[0]);
 }

@@ -15,6 +15,7 @@
 #include "AcGePoint2d.h"
 #include "AcGeVector2d.h"
 #include "AcGePoint3d.h"
+#include "AcGeVector3d.h"
 #include "adsdef.h"
 
 #ifndef DORVAN18_EXPORT
@@ -84,6 +85,14 @@ void GeradenKoeffizienten2D(const ads_point p0, const ads_point p1, double* a, d
 // AbstandHesse2D on host points; the absolute value when absolute is not 0.
 double RxAbstandPunktGerade(const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d& b, int absolute);
 
+// Insertion point and rotation of a block reference whose normal is the current UCS's Z axis:
+// the point (given in the current UCS) expressed in the object system of that normal, and the
+// direction of the UCS X axis in that system. The angle's incoming value is not read.
+DORVAN18_EXPORT void Ucs2WcsTransInsPointAndInsAngle(ads_point out, double& angle, const ads_point ucsPoint);
+// The current UCS's Z axis as a WCS vector; (0, 0, 1) without a working database or when the
+// transformation fails.
+AcGeVector3d UcsZAchseInWcs();
+
 // ---- Small helpers of the library ------------------------------------------------------------
 
 AcGePoint2d Punkt2DAusFeld(const double* values);
@@ -93,5 +102,13 @@ double KleinererWert(double a, double b);
 double BogenmassInGrad(double angle);
 int GeradenGleichung2D(const ads_point p0, const ads_point p1, double* a, double* b, double* c);
 int PunkteAufGeradenGleichung2D(const ads_point a, const ads_point b, const ads_point p, const ads_point q);
+// 1 when two quadrilaterals overlap in x and y: an edge of one meets an edge of the other, or
+// the first corner of the first lies in the second.
+int VierecksUeberlappung2D(const ads_point a0, const ads_point a1, const ads_point a2, const ads_point a3,
+                           const ads_point b0, const ads_point b1, const ads_point b2, const ads_point b3);
+// The same arc functions on ADS points with 1e-5 in place of 0.005, chord lengths in three
+// dimensions.
+double RadiusAusBulge(const ads_point p0, const ads_point p1, double bulge);
+void MittelpunktAusBulge2D(const ads_point p0, const ads_point p1, double bulge, ads_point centre);
 int PunktInViereck2D(const ads_point p, const ads_point q1, const ads_point q2, const ads_point q3,
                      const ads_point q4);

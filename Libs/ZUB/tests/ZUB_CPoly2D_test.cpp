@@ -245,9 +245,17 @@ TEST_F(Poly2dTest, ConvertingLightweightPolylines) {
     AcDbEntity* held = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(held, heldId, AcDb::kForRead), Acad::eOk);
     ASSERT_EQ(acdbGetAdsName(name, heldId), Acad::eOk);
+    zubtest::reportCount() = 0;
     const int result = ConvertLwpolylineToPolyline(name);
     held->close();
     EXPECT_EQ(result, 0);
+    EXPECT_EQ(zubtest::reportCount(), 1);
+    AcDbObjectId still;
+    ASSERT_EQ(acdbGetObjectId(still, name), Acad::eOk);
+    EXPECT_EQ(still, heldId);
+    ASSERT_EQ(acdbOpenAcDbEntity(ent, heldId, AcDb::kForRead), Acad::eOk);
+    EXPECT_NE(AcDbPolyline::cast(ent), nullptr);
+    ent->close();
 }
 
 TEST_F(Poly2dTest, CreatedPolylineIsTheLastEntity) {
@@ -270,4 +278,21 @@ TEST_F(Poly2dTest, CreatedPolylineIsTheLastEntity) {
     EXPECT_EQ(read.IsCounterClockwise(), 1);
     EXPECT_EQ(read.EraseEntity(), 5100);
     EXPECT_EQ(read.EraseEntity(), 0);
+}
+
+TEST_F(Poly2dTest, OtherEntitiesChangeOnlyNameAndHandle) {
+    ZUB_CPoly2D poly;
+    AcDbObjectId squareId = lwPolyline(kSquare, true);
+    ASSERT_EQ(poly.ReadPoly2d(squareId), 1);
+    AcDbObjectId lineId = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    EXPECT_EQ(poly.ReadPoly2d(lineId), 0);
+    EXPECT_EQ(poly.GetCount(), 4);
+    EXPECT_EQ(poly.IsClosed(), 1);
+    ads_name name;
+    poly.GetEntityName(name);
+    AcDbObjectId named;
+    ASSERT_EQ(acdbGetObjectId(named, name), Acad::eOk);
+    EXPECT_EQ(named, lineId);
+    EXPECT_EQ(poly.UpdatePoly2d(), 1);  // nothing to write into a line
+    EXPECT_EQ(zubtest::reportCount(), 0);
 }

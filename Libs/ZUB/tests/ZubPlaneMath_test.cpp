@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "AcApDocManager.h"
 #include "ZubPlaneMath.h"
+#include "aced/documents.h"
+#include "acedtrans.h"
 #include "ZubReportStandIn.h"
 #include "adscodes.h"
 
@@ -191,4 +194,51 @@ TEST_F(PlaneMathTest, PointInQuadrilateral) {
     EXPECT_EQ(PunktInViereck2D(inside, q1, q2, q3, q4), 1);
     EXPECT_EQ(PunktInViereck2D(edge, q1, q2, q3, q4), 1);
     EXPECT_EQ(PunktInViereck2D(outside, q1, q2, q3, q4), 0);
+}
+
+TEST_F(PlaneMathTest, AdsCopiesOfTheArcFunctionsAndQuadrilateralOverlap) {
+    const ads_point p0 = {0, 0, 0}, p1 = {2, 0, 0};
+    struct Case {
+        double bulge, cy, radius;
+    } const cases[] = {{1.0, 0.0, 1.0}, {0.5, 0.75, 1.25}, {-0.5, -0.75, -1.25}};
+    for (const Case& c : cases) {
+        ads_point centre = {0, 0, 0};
+        MittelpunktAusBulge2D(p0, p1, c.bulge, centre);
+        EXPECT_NEAR(centre[0], 1.0, 1e-12);
+        EXPECT_NEAR(centre[1], c.cy, 1e-12);
+        EXPECT_NEAR(RadiusAusBulge(p0, p1, c.bulge), c.radius, 1e-12);
+    }
+    const ads_point a0 = {0, 0, 0}, a1 = {2, 0, 0}, a2 = {2, 2, 0}, a3 = {0, 2, 0};
+    const ads_point b0 = {1, 1, 0}, b1 = {3, 1, 0}, b2 = {3, 3, 0}, b3 = {1, 3, 0};
+    const ads_point c0 = {5, 5, 0}, c1 = {6, 5, 0}, c2 = {6, 6, 0}, c3 = {5, 6, 0};
+    const ads_point i0 = {0.5, 0.5, 0}, i1 = {1, 0.5, 0}, i2 = {1, 1, 0}, i3 = {0.5, 1, 0};
+    EXPECT_EQ(VierecksUeberlappung2D(a0, a1, a2, a3, b0, b1, b2, b3), 1);
+    EXPECT_EQ(VierecksUeberlappung2D(a0, a1, a2, a3, c0, c1, c2, c3), 0);
+    EXPECT_EQ(VierecksUeberlappung2D(i0, i1, i2, i3, a0, a1, a2, a3), 1);  // one inside the other
+    EXPECT_EQ(zubtest::reportCount(), 0);
+}
+
+TEST_F(PlaneMathTest, InsertionPointAndAngleFollowTheUcs) {
+    aced::documents::closeAll(false);
+    AcApDocument* doc = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+    const ads_point p = {1, 0, 0};
+    ads_point out;
+    double angle = 7.0;
+    Ucs2WcsTransInsPointAndInsAngle(out, angle, p);
+    EXPECT_NEAR(out[0], 1.0, 1e-12);
+    EXPECT_NEAR(out[1], 0.0, 1e-12);
+    EXPECT_NEAR(angle, 0.0, 1e-12);
+
+    // A UCS turned a quarter about Z: its Z axis is still the world's, so the object system is
+    // the world and the UCS X axis points along world Y.
+    AcGeMatrix3d ucs;
+    ucs.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis, AcGeVector3d::kZAxis);
+    ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+    EXPECT_NEAR(UcsZAchseInWcs().z, 1.0, 1e-12);
+    Ucs2WcsTransInsPointAndInsAngle(out, angle, p);
+    EXPECT_NEAR(out[0], 0.0, 1e-12);
+    EXPECT_NEAR(out[1], 1.0, 1e-12);
+    EXPECT_NEAR(angle, kPi / 2, 1e-12);
+    aced::documents::closeAll(false);
 }
