@@ -1,8 +1,0 @@
-#include "ArchCBasisNOD.h"
-
-#include "rxclass.h"
-
-ACRX_NO_CONS_DEFINE_MEMBERS(ArchCBasisNOD, AcDbObject)
-
-ArchCBasisNOD::ArchCBasisNOD() = default;
-ArchCBasisNOD::~ArchCBasisNOD() = default;
