@@ -18,6 +18,7 @@
 #endif
 
 class AcDbDictionary;
+class AcDbIdMapping;
 
 class DORVAN18_EXPORT ArchCBasisNOD : public AcDbObject {
 public:
@@ -58,6 +59,36 @@ public:
     static void getArrayOfAllObjects(AcDbObjectIdArray& ids, const CString& dictName,
                                      const int& withErased, AcDbDatabase* pDb);
 
+    // Merges the entries of `src` into `dest` within a deep clone: a named object whose unique
+    // name `dest` already holds is mapped onto that entry; any other entry is cloned and entered
+    // under its key, or under a generated key when the key is taken. With `eraseFlag` set the
+    // cloned source entries and (on success) a source dictionary open for read are erased.
+    // 1 on success, 0 when an entry failed (the others are still handled).
+    static int copyFromDictToDict(AcDbDictionary*& src, AcDbDictionary* dest, AcDbIdMapping& idMap,
+                                  int eraseFlag);
+    // The same for the entry under `key` only; nothing is erased. 1 also when `src` has no
+    // such entry; 0 for a missing dictionary or an empty key.
+    static int copyFromDictToDict(AcDbDictionary*& src, AcDbDictionary* dest, AcDbIdMapping& idMap,
+                                  const CString& key);
+
+    // Exchange with another drawing file chosen by the user, opened as a side database. Export
+    // copies the entries of kind `dictName` (all but "STANDARD", or the one under `key`) into
+    // it through copyToOtherDrawing and saves it when something was written; 0 also when that
+    // save fails. Import copies the entries (all, or the one of unique name `unicName`) out of
+    // it through copyFromOtherDrawing and saves nothing.
+    static int exportToOtherDrawing(const CString& dictName, const CString& key);
+    static int importFromOtherDrawing(const CString& dictName, const CString& unicName);
+    // The side database during an export or import, else null.
+    static AcDbDatabase* getpOtherDrawing();
+    static int getbOtherDrawingNeedSave();
+    static void setbOtherDrawingNeedSave(const int& needSave);
+    // Asks for the other drawing (not the working one) and reads it; 1 on success. The need-save
+    // flag starts at 0 for the side database.
+    static int openOtherDrawing(const CString& title);
+    // Saves the side database when the flag is set, deletes it and resets the flag; 0 when the
+    // save failed (reported), else 1.
+    static int closeOtherDrawing();
+
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
@@ -65,6 +96,15 @@ public:
 
 protected:
     ArchCBasisNOD();
+    // Named objects are cloned only as owned or referenced objects: a primary deep clone gives
+    // eCopyIsPrimary. A clone whose owner is not a dictionary goes into the kind's dictionary of
+    // the owner's database under a generated key.
+    Acad::ErrorStatus subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject,
+                                   AcDbIdMapping& idMap,
+                                   Adesk::Boolean isPrimary = true) const override;
+    Acad::ErrorStatus subWblockClone(AcRxObject* pOwnerObject, AcDbObject*& pClonedObject,
+                                     AcDbIdMapping& idMap,
+                                     Adesk::Boolean isPrimary = true) const override;
     // Reads one group that must carry `code`; else pushes it back and sets status 50.
     static bool readExpectedGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb);
 
