@@ -1,8 +1,10 @@
 // archhost: opens a drawing, loads modules through the dynamic linker, runs a command script,
 // saves the drawing and ends the session.
 //
-// The drawing (a DXF file) is opened into a new document before the modules load, so each module
-// gets kLoadDwgMsg for it; without one the session runs on a new, untitled drawing. After the
+// The session starts on a new, untitled drawing, on which the modules load (as the host's start-up
+// applications do); a drawing given (a DXF file) is then opened into its own document, which the
+// modules hear of through kLoadDwgMsg, and the untitled one is closed. Opening after the modules
+// load lets their object enablers' classes read their objects instead of keeping proxies. After the
 // script the drawing is saved to --save OUT, or over the drawing with --save-over, but only when
 // the run had no errors (a module that did not load, an unknown or failed command, a refused
 // answer, a failed UI event), unless --save-on-error asks for it.
@@ -60,23 +62,29 @@ bool isOpen(const AcApDocument* doc) {
     return false;
 }
 
-// The document the session works on: the drawing given, or a new one. Null with a note when the
-// drawing cannot be opened.
-AcApDocument* openDocument(const archhost::HostOptions& options) {
+// A new, untitled document; null with a note when it cannot be made.
+AcApDocument* newDocument() {
     AcApDocument* doc = nullptr;
     std::wstring why;
-    if (options.drawing.empty()) {
-        if (aced::documents::newDrawing(doc, {}, &why) == Acad::eOk) return doc;
-        note("cannot make a new drawing: " + win::toUtf8(why));
-        return nullptr;
-    }
-    if (!std::filesystem::exists(options.drawing)) {
-        note("cannot open the drawing " + options.drawing + ": no such file");
-        return nullptr;
-    }
+    if (aced::documents::newDrawing(doc, {}, &why) == Acad::eOk) return doc;
+    note("cannot make a new drawing: " + win::toUtf8(why));
+    return nullptr;
+}
+
+// The drawing given, opened into a document of its own; null with a note when it cannot be.
+AcApDocument* openGivenDrawing(const archhost::HostOptions& options) {
+    AcApDocument* doc = nullptr;
+    std::wstring why;
     if (aced::documents::openDrawing(win::fromUtf8(options.drawing), doc, &why) == Acad::eOk) return doc;
     note("cannot open the drawing " + options.drawing + ": " + win::toUtf8(why));
     return nullptr;
+}
+
+// Ends the session: the applications hear that the host quits; the documents close unheard (the
+// applications had kUnloadDwgMsg for each) while the modules that define their objects are still
+// loaded; then the applications unload.
+void endSession() {
+    acrx::endSession([] { aced::documents::closeAll(false); });
 }
 
 // Saves as the options ask; false when saving was asked for and failed.
@@ -111,7 +119,11 @@ int run(const archhost::HostOptions& options) {
         note("cannot read the script " + options.script);
         return 2;
     }
-    AcApDocument* doc = openDocument(options);
+    if (!options.drawing.empty() && !std::filesystem::exists(options.drawing)) {
+        note("cannot open the drawing " + options.drawing + ": no such file");
+        return 2;
+    }
+    AcApDocument* doc = newDocument();
     if (doc == nullptr) return 2;
 
     int errors = 0;
@@ -119,6 +131,15 @@ int run(const archhost::HostOptions& options) {
         if (acrxDynamicLinker->loadModule(win::fromUtf8(module).c_str(), true, false)) continue;
         note("cannot load the module " + module);
         ++errors;
+    }
+    if (!options.drawing.empty()) {
+        AcApDocument* untitled = doc;
+        doc = openGivenDrawing(options);
+        if (doc == nullptr) {
+            endSession();
+            return 2;
+        }
+        acDocManager->closeDocument(untitled);
     }
     if (errors == 0) {
         win::ui::inputQueue().loadScript(script);
@@ -128,9 +149,7 @@ int run(const archhost::HostOptions& options) {
     }
     const bool saved = save(options, doc, errors);
 
-    acrx::endSession();
-    // The applications are gone: their reactors must not be told about the documents closing.
-    aced::documents::closeAll(false);
+    endSession();
     aced::output::write(L"\n");  // ends the command line's last line
     return errors == 0 && saved ? 0 : 1;
 }

@@ -77,4 +77,16 @@ TEST_F(Dorvan18InHost, LoadsAloneInAHeadlessHost) {
     EXPECT_EQ(err_, "");
 }
 
+TEST_F(Dorvan18InHost, CurrentScaleSurvivesSavingAndANewRun) {
+    const std::string load = "--load Dorvan18.dbx --load '" + std::string(ZUB_TEST_MODULE_DIR) + "/ZubFrameProbe.arx'";
+    std::ofstream(dir_ / "set.scr") << "ZUBSCALE\nZUBSCALE13\nZUBSCALE\n";
+    ASSERT_EQ(run(load + " --script set.scr --save scaled.dxf"), 0) << out_ << err_;
+    EXPECT_NE(out_.find("current scale -1"), std::string::npos) << "a new drawing has no preferences\n" << out_;
+    EXPECT_NE(out_.find("current scale 13"), std::string::npos) << out_;
+
+    std::ofstream(dir_ / "get.scr") << "ZUBSCALE\n";
+    ASSERT_EQ(run(load + " --script get.scr scaled.dxf"), 0) << out_ << err_;
+    EXPECT_NE(out_.find("current scale 13"), std::string::npos) << out_;
+}
+
 }  // namespace

@@ -297,7 +297,7 @@ void sendDrawingMessage(AcRx::AppMsgCode message) {
         if (const App* app = d.byModule(m); app && app->ready) d.send(m, message);
 }
 
-void endSession() {
+void endSession(const std::function<void()>& beforeUnloading) {
     auto& d = AcRxDynamicLinkerAccess::impl(linker());
     const std::vector<HMODULE> modules = d.readyModulesNewestFirst();
     auto round = [&](AcRx::AppMsgCode message) {
@@ -307,6 +307,7 @@ void endSession() {
     round(AcRx::kPreQuitMsg);
     forEachOpenDrawing([&] { round(AcRx::kUnloadDwgMsg); });
     round(AcRx::kQuitMsg);
+    if (beforeUnloading) beforeUnloading();
     // Applications loaded during the rounds above are unloaded too, newest first.
     for (;;) {
         auto remaining = d.readyModulesNewestFirst();

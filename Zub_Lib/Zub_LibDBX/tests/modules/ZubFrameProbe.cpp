@@ -1,8 +1,10 @@
 // A probe for the end-to-end test of Dorvan18: its command ZUBFRAMEPROBE prints, one item a
 // line, what loading Dorvan18 set up: the registered classes with their parents and DXF names,
 // the language library loaded and texts of it; and it reports one internal error, which reaches
-// the trace log only when the frame started the trace.
+// the trace log only when the frame started the trace. ZUBSCALE prints the drawing's current
+// scale, ZUBSCALE13 sets it to 13.
 #include "AcDbHostApplicationServices.h"
+#include "ArchCDrawingPrefs.h"
 #include "CResourceManager.h"
 #include "PDB_Error.h"
 #include "ZubLibDBX.h"
@@ -40,12 +42,18 @@ void probe() {
     ZubInternalError(0, L"ZubFrameProbe", 1);
 }
 
+void printScale() { acutPrintf(L"\ncurrent scale %d", ArchCDrawingPrefs::getCurrentScale(nullptr)); }
+
+void setScale13() { ArchCDrawingPrefs::setCurrentScale(13); }
+
 }  // namespace
 
 extern "C" ZUBFRAMEPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     if (message == AcRx::kInitAppMsg) {
         acrxDynamicLinker->unlockApplication(appId);
         acedRegCmds->addCommand(kGroup, L"ZUBFRAMEPROBE", L"ZUBFRAMEPROBE", ACRX_CMD_MODAL, probe);
+        acedRegCmds->addCommand(kGroup, L"ZUBSCALE", L"ZUBSCALE", ACRX_CMD_MODAL, printScale);
+        acedRegCmds->addCommand(kGroup, L"ZUBSCALE13", L"ZUBSCALE13", ACRX_CMD_MODAL, setScale13);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }

@@ -34,7 +34,9 @@ void sendDrawingMessage(AcRx::AppMsgCode message);
 // each open drawing, kQuitMsg to each, then kUnloadAppMsg to each followed by unloading its
 // module; each round in reverse load order. Locks and refusals do not count here. Applications
 // that another one unloads meanwhile are skipped. Afterwards no application is loaded.
-void endSession();
+// `beforeUnloading` runs after the kQuitMsg round and before any module is unloaded: the host
+// closes its drawings there, while the code of the objects they hold is still mapped.
+void endSession(const std::function<void()>& beforeUnloading = {});
 
 // The loaded applications' file names in load order (as acrxLoadedApps, without the ownership).
 std::vector<std::wstring> loadedApplications();
