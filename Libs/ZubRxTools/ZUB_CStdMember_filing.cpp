@@ -178,6 +178,45 @@ Acad::ErrorStatus readDxfLists(AcDbDxfFiler* pFiler, std::vector<std::unique_ptr
 }
 
 // Reads one item that must carry `code`; else the item is pushed back and status 50 set.
+// The array readers of both filer kinds under one name each, so that reading the members is
+// written once for DWG and DXF (readMembers).
+template <class ArrayT, class ReadList>
+Acad::ErrorStatus readList(AcDbDwgFiler* pFiler, ArrayT& list, ReadList readOne) {
+    return readDwgList(pFiler, list, readOne);
+}
+template <class ArrayT, class ReadList>
+Acad::ErrorStatus readList(AcDbDxfFiler* pFiler, ArrayT& list, ReadList readOne) {
+    return readDxfList(pFiler, list, readOne);
+}
+template <class ArrayT, class ReadList>
+Acad::ErrorStatus readLists(AcDbDwgFiler* pFiler, std::vector<std::unique_ptr<ArrayT>>& lists, ReadList readOne) {
+    return readDwgLists(pFiler, lists, readOne);
+}
+template <class ArrayT, class ReadList>
+Acad::ErrorStatus readLists(AcDbDxfFiler* pFiler, std::vector<std::unique_ptr<ArrayT>>& lists, ReadList readOne) {
+    return readDxfLists(pFiler, lists, readOne);
+}
+Acad::ErrorStatus inArray(AcDbDwgFiler* f, AcDbIntArray& a) { return dwgInIntArray(f, a); }
+Acad::ErrorStatus inArray(AcDbDxfFiler* f, AcDbIntArray& a) { return dxfInIntArray(f, a); }
+Acad::ErrorStatus inArray(AcDbDwgFiler* f, AcGeDoubleArray& a) { return dwgInDoubleArray(f, a); }
+Acad::ErrorStatus inArray(AcDbDxfFiler* f, AcGeDoubleArray& a) { return dxfInDoubleArray(f, a); }
+Acad::ErrorStatus inArray(AcDbDwgFiler* f, AcGePoint3dArray& a) { return dwgInPoint3dArray(f, a); }
+Acad::ErrorStatus inArray(AcDbDxfFiler* f, AcGePoint3dArray& a) { return dxfInPoint3dArray(f, a); }
+Acad::ErrorStatus inArray(AcDbDwgFiler* f, CStringArray& a) { return dwgInCStringArray(f, a); }
+Acad::ErrorStatus inArray(AcDbDxfFiler* f, CStringArray& a) { return dxfInCStringArray(f, a); }
+Acad::ErrorStatus inIdArrayOfKinds(AcDbDwgFiler* f, AcDbObjectIdArray& a, const AcDbIntArray& kinds) {
+    return dwgInObjectIdArrayOfKinds(f, a, kinds);
+}
+Acad::ErrorStatus inIdArrayOfKinds(AcDbDxfFiler* f, AcDbObjectIdArray& a, const AcDbIntArray& kinds) {
+    return dxfInObjectIdArrayOfKinds(f, a, kinds);
+}
+Acad::ErrorStatus inIdArrayOfKind(AcDbDwgFiler* f, AcDbObjectIdArray& a, int kind) {
+    return dwgInObjectIdArrayOfKind(f, a, kind);
+}
+Acad::ErrorStatus inIdArrayOfKind(AcDbDxfFiler* f, AcDbObjectIdArray& a, int kind) {
+    return dxfInObjectIdArrayOfKind(f, a, kind);
+}
+
 Acad::ErrorStatus readDxfExpected(AcDbDxfFiler* pFiler, resbuf& rb, AcDb::DxfCode code) {
     rb = resbuf{};
     rb.restype = RTNONE;
@@ -235,19 +274,20 @@ Acad::ErrorStatus ZUB_CStdMember::dwgOutStdMember(AcDbDwgFiler* pFiler) const {
     return pFiler->filerStatus();
 }
 
-Acad::ErrorStatus ZUB_CStdMember::dwgInStdMember(AcDbDwgFiler* pFiler) {
-    if (m_valid == 0) return Acad::eInvalidOwnerObject;
-    if (!filerGiven(pFiler, __LINE__)) return Acad::eNullObjectPointer;
-    Adesk::Int16 version = 0;
-    if (pFiler->readInt16(&version) != Acad::eOk) return pFiler->filerStatus();
+// Reads the members after the version, in the same order from both filer kinds, merging each
+// list over the members when it is complete; the first failure ends the reading.
+template <class Filer>
+Acad::ErrorStatus ZUB_CStdMember::readMembers(Filer* pFiler, Adesk::Int16 version) {
+    const auto in = [](Filer* f, auto& a) { return inArray(f, a); };
+    const auto inOf = [](Filer* f, auto& a, int) { return inArray(f, a); };
     m_version = version;
     Acad::ErrorStatus es = Acad::eOk;
 
     if (version >= kFormatVersion) {
         AcDbIntArray idKinds, idArrayKinds;
-        if ((es = readDwgList(pFiler, idKinds, dwgInIntArray)) != Acad::eOk) return es;
+        if ((es = readList(pFiler, idKinds, in)) != Acad::eOk) return es;
         mergeInto(m_idKinds, idKinds);
-        if ((es = readDwgList(pFiler, idArrayKinds, dwgInIntArray)) != Acad::eOk) return es;
+        if ((es = readList(pFiler, idArrayKinds, in)) != Acad::eOk) return es;
         mergeInto(m_idArrayKinds, idArrayKinds);
     }
     padKinds(m_idKinds, m_ids.length());
@@ -255,53 +295,61 @@ Acad::ErrorStatus ZUB_CStdMember::dwgInStdMember(AcDbDwgFiler* pFiler) {
     m_version = kFormatVersion;
 
     AcDbIntArray ints;
-    if ((es = readDwgList(pFiler, ints, dwgInIntArray)) != Acad::eOk) return es;
+    if ((es = readList(pFiler, ints, in)) != Acad::eOk) return es;
     mergeInto(m_ints, ints);
     AcGeDoubleArray doubles;
-    if ((es = readDwgList(pFiler, doubles, dwgInDoubleArray)) != Acad::eOk) return es;
+    if ((es = readList(pFiler, doubles, in)) != Acad::eOk) return es;
     mergeInto(m_doubles, doubles);
     AcDbObjectIdArray ids;
-    es = readDwgList(pFiler, ids, [this](AcDbDwgFiler* f, AcDbObjectIdArray& a) {
-        return dwgInObjectIdArrayOfKinds(f, a, m_idKinds);
+    es = readList(pFiler, ids, [this](Filer* f, AcDbObjectIdArray& a) {
+        return inIdArrayOfKinds(f, a, m_idKinds);
     });
     if (es != Acad::eOk) return es;
     mergeInto(m_ids, ids);
     padKinds(m_idKinds, m_ids.length());
     AcGePoint3dArray points;
-    if ((es = readDwgList(pFiler, points, dwgInPoint3dArray)) != Acad::eOk) return es;
+    if ((es = readList(pFiler, points, in)) != Acad::eOk) return es;
     mergeInto(m_points, points);
     CStringArray strings;
-    if ((es = readDwgList(pFiler, strings, dwgInCStringArray)) != Acad::eOk) return es;
+    if ((es = readList(pFiler, strings, in)) != Acad::eOk) return es;
     mergeInto(m_strings, strings);
 
     std::vector<std::unique_ptr<AcDbIntArray>> intArrays;
-    es = readDwgLists(pFiler, intArrays,
-                      [](AcDbDwgFiler* f, AcDbIntArray& a, int) { return dwgInIntArray(f, a); });
+    es = readLists(pFiler, intArrays,
+                      inOf);
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_intArrays, intArrays);
     std::vector<std::unique_ptr<AcGeDoubleArray>> doubleArrays;
-    es = readDwgLists(pFiler, doubleArrays,
-                      [](AcDbDwgFiler* f, AcGeDoubleArray& a, int) { return dwgInDoubleArray(f, a); });
+    es = readLists(pFiler, doubleArrays,
+                      inOf);
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_doubleArrays, doubleArrays);
     std::vector<std::unique_ptr<AcDbObjectIdArray>> idArrays;
-    es = readDwgLists(pFiler, idArrays, [this](AcDbDwgFiler* f, AcDbObjectIdArray& a, int i) {
-        return dwgInObjectIdArrayOfKind(f, a, idArrayKindOf(i));
+    es = readLists(pFiler, idArrays, [this](Filer* f, AcDbObjectIdArray& a, int i) {
+        return inIdArrayOfKind(f, a, idArrayKindOf(i));
     });
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_idArrays, idArrays);
     padKinds(m_idArrayKinds, static_cast<int>(m_idArrays.GetSize()));
     std::vector<std::unique_ptr<AcGePoint3dArray>> pointArrays;
-    es = readDwgLists(pFiler, pointArrays, [](AcDbDwgFiler* f, AcGePoint3dArray& a, int) {
-        return dwgInPoint3dArray(f, a);
-    });
+    es = readLists(pFiler, pointArrays, inOf);
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_pointArrays, pointArrays);
     std::vector<std::unique_ptr<CStringArray>> stringArrays;
-    es = readDwgLists(pFiler, stringArrays,
-                      [](AcDbDwgFiler* f, CStringArray& a, int) { return dwgInCStringArray(f, a); });
+    es = readLists(pFiler, stringArrays,
+                      inOf);
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_stringArrays, stringArrays);
+
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus ZUB_CStdMember::dwgInStdMember(AcDbDwgFiler* pFiler) {
+    if (m_valid == 0) return Acad::eInvalidOwnerObject;
+    if (!filerGiven(pFiler, __LINE__)) return Acad::eNullObjectPointer;
+    Adesk::Int16 version = 0;
+    if (pFiler->readInt16(&version) != Acad::eOk) return pFiler->filerStatus();
+    if (Acad::ErrorStatus es = readMembers(pFiler, version); es != Acad::eOk) return es;
 
     for (int i = 0; i < kReservedCount; ++i) {
         Adesk::Int32 reserved = 0;
@@ -366,68 +414,7 @@ Acad::ErrorStatus ZUB_CStdMember::dxfInStdMember(AcDbDxfFiler* pFiler) {
     resbuf rb{};
     if (readDxfExpected(pFiler, rb, kDxfVersionCode) != Acad::eOk) return pFiler->filerStatus();
     const Adesk::Int16 version = rb.resval.rint;
-    m_version = version;
-    Acad::ErrorStatus es = Acad::eOk;
-
-    if (version >= kFormatVersion) {
-        AcDbIntArray idKinds, idArrayKinds;
-        if ((es = readDxfList(pFiler, idKinds, dxfInIntArray)) != Acad::eOk) return es;
-        mergeInto(m_idKinds, idKinds);
-        if ((es = readDxfList(pFiler, idArrayKinds, dxfInIntArray)) != Acad::eOk) return es;
-        mergeInto(m_idArrayKinds, idArrayKinds);
-    }
-    padKinds(m_idKinds, m_ids.length());
-    padKinds(m_idArrayKinds, static_cast<int>(m_idArrays.GetSize()));
-    m_version = kFormatVersion;
-
-    AcDbIntArray ints;
-    if ((es = readDxfList(pFiler, ints, dxfInIntArray)) != Acad::eOk) return es;
-    mergeInto(m_ints, ints);
-    AcGeDoubleArray doubles;
-    if ((es = readDxfList(pFiler, doubles, dxfInDoubleArray)) != Acad::eOk) return es;
-    mergeInto(m_doubles, doubles);
-    AcDbObjectIdArray ids;
-    es = readDxfList(pFiler, ids, [this](AcDbDxfFiler* f, AcDbObjectIdArray& a) {
-        return dxfInObjectIdArrayOfKinds(f, a, m_idKinds);
-    });
-    if (es != Acad::eOk) return es;
-    mergeInto(m_ids, ids);
-    padKinds(m_idKinds, m_ids.length());
-    AcGePoint3dArray points;
-    if ((es = readDxfList(pFiler, points, dxfInPoint3dArray)) != Acad::eOk) return es;
-    mergeInto(m_points, points);
-    CStringArray strings;
-    if ((es = readDxfList(pFiler, strings, dxfInCStringArray)) != Acad::eOk) return es;
-    mergeInto(m_strings, strings);
-
-    std::vector<std::unique_ptr<AcDbIntArray>> intArrays;
-    es = readDxfLists(pFiler, intArrays,
-                      [](AcDbDxfFiler* f, AcDbIntArray& a, int) { return dxfInIntArray(f, a); });
-    if (es != Acad::eOk) return es;
-    mergeArraysInto(m_intArrays, intArrays);
-    std::vector<std::unique_ptr<AcGeDoubleArray>> doubleArrays;
-    es = readDxfLists(pFiler, doubleArrays,
-                      [](AcDbDxfFiler* f, AcGeDoubleArray& a, int) { return dxfInDoubleArray(f, a); });
-    if (es != Acad::eOk) return es;
-    mergeArraysInto(m_doubleArrays, doubleArrays);
-    std::vector<std::unique_ptr<AcDbObjectIdArray>> idArrays;
-    es = readDxfLists(pFiler, idArrays, [this](AcDbDxfFiler* f, AcDbObjectIdArray& a, int i) {
-        return dxfInObjectIdArrayOfKind(f, a, idArrayKindOf(i));
-    });
-    if (es != Acad::eOk) return es;
-    mergeArraysInto(m_idArrays, idArrays);
-    padKinds(m_idArrayKinds, static_cast<int>(m_idArrays.GetSize()));
-    std::vector<std::unique_ptr<AcGePoint3dArray>> pointArrays;
-    es = readDxfLists(pFiler, pointArrays, [](AcDbDxfFiler* f, AcGePoint3dArray& a, int) {
-        return dxfInPoint3dArray(f, a);
-    });
-    if (es != Acad::eOk) return es;
-    mergeArraysInto(m_pointArrays, pointArrays);
-    std::vector<std::unique_ptr<CStringArray>> stringArrays;
-    es = readDxfLists(pFiler, stringArrays,
-                      [](AcDbDxfFiler* f, CStringArray& a, int) { return dxfInCStringArray(f, a); });
-    if (es != Acad::eOk) return es;
-    mergeArraysInto(m_stringArrays, stringArrays);
+    if (Acad::ErrorStatus es = readMembers(pFiler, version); es != Acad::eOk) return es;
 
     for (int i = 0; i < kReservedCount; ++i)
         if (readDxfExpected(pFiler, rb, kDxfCountCode) != Acad::eOk) return pFiler->filerStatus();
