@@ -141,6 +141,8 @@ protected:
 private:
     template <class Filer>
     Acad::ErrorStatus readMembers(Filer* pFiler, Adesk::Int16 version);
+    template <class Filer>
+    Acad::ErrorStatus writeMembers(Filer* pFiler) const;
     [[nodiscard]] int countOf(int memberType) const;
     // Steps 3 and 4 of every setter: write access, then the undo record's head. False when the
     // setter must stop (the old id could not be recorded).

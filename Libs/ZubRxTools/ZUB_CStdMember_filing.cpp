@@ -178,6 +178,32 @@ Acad::ErrorStatus readDxfLists(AcDbDxfFiler* pFiler, std::vector<std::unique_ptr
 }
 
 // Reads one item that must carry `code`; else the item is pushed back and status 50 set.
+// The writers of both filer kinds under one name each (writeMembers).
+Acad::ErrorStatus writeVersion(AcDbDwgFiler* f, Adesk::Int16 v) { return f->writeInt16(v); }
+Acad::ErrorStatus writeVersion(AcDbDxfFiler* f, Adesk::Int16 v) { return f->writeInt16(kDxfVersionCode, v); }
+Acad::ErrorStatus writeCount(AcDbDwgFiler* f, Adesk::Int32 n) { return f->writeInt32(n); }
+Acad::ErrorStatus writeCount(AcDbDxfFiler* f, Adesk::Int32 n) { return f->writeInt32(kDxfCountCode, n); }
+Acad::ErrorStatus outArray(AcDbDwgFiler* f, const AcDbIntArray& a) { return dwgOutIntArray(f, a); }
+Acad::ErrorStatus outArray(AcDbDxfFiler* f, const AcDbIntArray& a) { return dxfOutIntArray(f, a); }
+Acad::ErrorStatus outArray(AcDbDwgFiler* f, const AcGeDoubleArray& a) { return dwgOutDoubleArray(f, a); }
+Acad::ErrorStatus outArray(AcDbDxfFiler* f, const AcGeDoubleArray& a) { return dxfOutDoubleArray(f, a); }
+Acad::ErrorStatus outArray(AcDbDwgFiler* f, const AcGePoint3dArray& a) { return dwgOutPoint3dArray(f, a); }
+Acad::ErrorStatus outArray(AcDbDxfFiler* f, const AcGePoint3dArray& a) { return dxfOutPoint3dArray(f, a); }
+Acad::ErrorStatus outArray(AcDbDwgFiler* f, const CStringArray& a) { return dwgOutCStringArray(f, a); }
+Acad::ErrorStatus outArray(AcDbDxfFiler* f, const CStringArray& a) { return dxfOutCStringArray(f, a); }
+Acad::ErrorStatus outIdArrayOfKinds(AcDbDwgFiler* f, const AcDbObjectIdArray& a, const AcDbIntArray& kinds) {
+    return dwgOutObjectIdArrayOfKinds(f, a, kinds);
+}
+Acad::ErrorStatus outIdArrayOfKinds(AcDbDxfFiler* f, const AcDbObjectIdArray& a, const AcDbIntArray& kinds) {
+    return dxfOutObjectIdArrayOfKinds(f, a, kinds);
+}
+Acad::ErrorStatus outIdArrayOfKind(AcDbDwgFiler* f, const AcDbObjectIdArray& a, int kind) {
+    return dwgOutObjectIdArrayOfKind(f, a, kind);
+}
+Acad::ErrorStatus outIdArrayOfKind(AcDbDxfFiler* f, const AcDbObjectIdArray& a, int kind) {
+    return dxfOutObjectIdArrayOfKind(f, a, kind);
+}
+
 // The array readers of both filer kinds under one name each, so that reading the members is
 // written once for DWG and DXF (readMembers).
 template <class ArrayT, class ReadList>
@@ -231,47 +257,48 @@ Acad::ErrorStatus readDxfExpected(AcDbDxfFiler* pFiler, resbuf& rb, AcDb::DxfCod
 
 // ---- DWG ------------------------------------------------------------------------------------
 
-Acad::ErrorStatus ZUB_CStdMember::dwgOutStdMember(AcDbDwgFiler* pFiler) const {
-    if (m_valid == 0) return Acad::eInvalidOwnerObject;
-    if (!filerGiven(pFiler, __LINE__)) return Acad::eNullObjectPointer;
-    Acad::ErrorStatus es = pFiler->writeInt16(kFormatVersion);
+// Writes the version and the members in the same order to both filer kinds; the first failure
+// ends the writing and is returned.
+template <class Filer>
+Acad::ErrorStatus ZUB_CStdMember::writeMembers(Filer* pFiler) const {
+    Acad::ErrorStatus es = writeVersion(pFiler, kFormatVersion);
     auto step = [&es](Acad::ErrorStatus next) {
         es = next;
         return es == Acad::eOk;
     };
     if (es != Acad::eOk) return es;
-    if (!step(dwgOutIntArray(pFiler, m_idKinds))) return es;
-    if (!step(dwgOutIntArray(pFiler, m_idArrayKinds))) return es;
-    if (!step(dwgOutIntArray(pFiler, m_ints))) return es;
-    if (!step(dwgOutDoubleArray(pFiler, m_doubles))) return es;
-    if (!step(dwgOutObjectIdArrayOfKinds(pFiler, m_ids, m_idKinds))) return es;
-    if (!step(dwgOutPoint3dArray(pFiler, m_points))) return es;
-    if (!step(dwgOutCStringArray(pFiler, m_strings))) return es;
+    if (!step(outArray(pFiler, m_idKinds))) return es;
+    if (!step(outArray(pFiler, m_idArrayKinds))) return es;
+    if (!step(outArray(pFiler, m_ints))) return es;
+    if (!step(outArray(pFiler, m_doubles))) return es;
+    if (!step(outIdArrayOfKinds(pFiler, m_ids, m_idKinds))) return es;
+    if (!step(outArray(pFiler, m_points))) return es;
+    if (!step(outArray(pFiler, m_strings))) return es;
 
     auto writeLists = [&](const auto& holder, auto writeList) {
-        if (!step(pFiler->writeInt32(static_cast<Adesk::Int32>(holder.GetSize())))) return false;
+        if (!step(writeCount(pFiler, static_cast<Adesk::Int32>(holder.GetSize())))) return false;
         for (INT_PTR i = 0; i < holder.GetSize(); ++i)
             if (!step(writeList(*holder.arrayAt(i), static_cast<int>(i)))) return false;
         return true;
     };
-    if (!writeLists(m_intArrays, [&](const AcDbIntArray& a, int) { return dwgOutIntArray(pFiler, a); }))
-        return es;
-    if (!writeLists(m_doubleArrays,
-                    [&](const AcGeDoubleArray& a, int) { return dwgOutDoubleArray(pFiler, a); }))
-        return es;
+    const auto out = [pFiler](const auto& a, int) { return outArray(pFiler, a); };
+    if (!writeLists(m_intArrays, out)) return es;
+    if (!writeLists(m_doubleArrays, out)) return es;
     if (!writeLists(m_idArrays, [&](const AcDbObjectIdArray& a, int i) {
-            return dwgOutObjectIdArrayOfKind(pFiler, a, idArrayKindOf(i));
+            return outIdArrayOfKind(pFiler, a, idArrayKindOf(i));
         }))
         return es;
-    if (!writeLists(m_pointArrays,
-                    [&](const AcGePoint3dArray& a, int) { return dwgOutPoint3dArray(pFiler, a); }))
-        return es;
-    if (!writeLists(m_stringArrays,
-                    [&](const CStringArray& a, int) { return dwgOutCStringArray(pFiler, a); }))
-        return es;
+    if (!writeLists(m_pointArrays, out)) return es;
+    if (!writeLists(m_stringArrays, out)) return es;
     for (int i = 0; i < kReservedCount; ++i)
-        if (!step(pFiler->writeInt32(0))) return es;
+        if (!step(writeCount(pFiler, 0))) return es;
     return pFiler->filerStatus();
+}
+
+Acad::ErrorStatus ZUB_CStdMember::dwgOutStdMember(AcDbDwgFiler* pFiler) const {
+    if (m_valid == 0) return Acad::eInvalidOwnerObject;
+    if (!filerGiven(pFiler, __LINE__)) return Acad::eNullObjectPointer;
+    return writeMembers(pFiler);
 }
 
 // Reads the members after the version, in the same order from both filer kinds, merging each
@@ -364,45 +391,7 @@ Acad::ErrorStatus ZUB_CStdMember::dxfOutStdMember(AcDbDxfFiler* pFiler) const {
     if (m_valid == 0) return Acad::eInvalidOwnerObject;
     if (!filerGiven(pFiler, __LINE__)) return Acad::eNullObjectPointer;
     m_owner->assertReadEnabled();
-    Acad::ErrorStatus es = pFiler->writeInt16(kDxfVersionCode, kFormatVersion);
-    auto step = [&es](Acad::ErrorStatus next) {
-        es = next;
-        return es == Acad::eOk;
-    };
-    if (es != Acad::eOk) return es;
-    if (!step(dxfOutIntArray(pFiler, m_idKinds))) return es;
-    if (!step(dxfOutIntArray(pFiler, m_idArrayKinds))) return es;
-    if (!step(dxfOutIntArray(pFiler, m_ints))) return es;
-    if (!step(dxfOutDoubleArray(pFiler, m_doubles))) return es;
-    if (!step(dxfOutObjectIdArrayOfKinds(pFiler, m_ids, m_idKinds))) return es;
-    if (!step(dxfOutPoint3dArray(pFiler, m_points))) return es;
-    if (!step(dxfOutCStringArray(pFiler, m_strings))) return es;
-
-    auto writeLists = [&](const auto& holder, auto writeList) {
-        if (!step(pFiler->writeInt32(kDxfCountCode, static_cast<Adesk::Int32>(holder.GetSize()))))
-            return false;
-        for (INT_PTR i = 0; i < holder.GetSize(); ++i)
-            if (!step(writeList(*holder.arrayAt(i), static_cast<int>(i)))) return false;
-        return true;
-    };
-    if (!writeLists(m_intArrays, [&](const AcDbIntArray& a, int) { return dxfOutIntArray(pFiler, a); }))
-        return es;
-    if (!writeLists(m_doubleArrays,
-                    [&](const AcGeDoubleArray& a, int) { return dxfOutDoubleArray(pFiler, a); }))
-        return es;
-    if (!writeLists(m_idArrays, [&](const AcDbObjectIdArray& a, int i) {
-            return dxfOutObjectIdArrayOfKind(pFiler, a, idArrayKindOf(i));
-        }))
-        return es;
-    if (!writeLists(m_pointArrays,
-                    [&](const AcGePoint3dArray& a, int) { return dxfOutPoint3dArray(pFiler, a); }))
-        return es;
-    if (!writeLists(m_stringArrays,
-                    [&](const CStringArray& a, int) { return dxfOutCStringArray(pFiler, a); }))
-        return es;
-    for (int i = 0; i < kReservedCount; ++i)
-        if (!step(pFiler->writeInt32(kDxfCountCode, 0))) return es;
-    return pFiler->filerStatus();
+    return writeMembers(pFiler);
 }
 
 Acad::ErrorStatus ZUB_CStdMember::dxfInStdMember(AcDbDxfFiler* pFiler) {
