@@ -11,6 +11,11 @@ std::vector<RecordedReport>& recordedReports() {
     return reports;
 }
 
+int& recordedReportCount() {
+    static int count = 0;
+    return count;
+}
+
 std::vector<std::wstring>& recordedBoxes() {
     static std::vector<std::wstring> boxes;
     return boxes;
@@ -39,6 +44,7 @@ std::wstring widen(const char* text) {
 
 void record(int condition, std::wstring sourceFile, int line, LPCWSTR text) {
     if (condition != 0) return;
+    ++zubtest::recordedReportCount();
     zubtest::recordedReports().push_back({std::move(sourceFile), line, text != nullptr ? text : L""});
 }
 

@@ -15,6 +15,8 @@ struct RecordedReport {
 
 // Reports of false conditions since the last clear.
 std::vector<RecordedReport>& recordedReports();
+// Number of reports since it was last set to 0 (also counts reports of cleared lists).
+int& recordedReportCount();
 // Texts of the message boxes shown since the last clear.
 std::vector<std::wstring>& recordedBoxes();
 // The answer every box gives (1 = OK/Yes/Retry, 0 = Cancel/No); 1 by default.

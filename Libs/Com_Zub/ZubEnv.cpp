@@ -95,6 +95,24 @@ std::wstring hostFindFile(LPCWSTR name) {
 
 std::wstring join(const std::wstring& a, const std::wstring& b) { return a + L"\\" + b; }
 
+bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// A name to be looked up below the search directories must stay below them: names often come
+// from drawing data (block names), so a drive ("X:..."), a leading separator or a ".." component
+// is refused rather than let out of the searched folders.
+bool isPlainFileName(const std::wstring& name) {
+    if (name.size() >= 2 && name[1] == L':') return false;
+    if (isSeparator(name.front())) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        while (end < name.size() && !isSeparator(name[end])) ++end;
+        if (name.compare(start, end - start, L"..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::wstring findFile(const std::wstring& name) {
     const auto& dirs = directories();
     const bool productSet = *GetPlavexOtherProduct() != 0;
@@ -176,6 +194,10 @@ LPCWSTR plvx_findfile(LPCWSTR fileName) {
     refreshDirectories();
     if (!fileName || !*fileName) {
         ZubInternalError(0, L"FINDWIN14", 124);
+        return buffer.data();
+    }
+    if (!isPlainFileName(fileName)) {
+        ZubInternalErrorText(0, L"FINDWIN14", __LINE__, fileName);
         return buffer.data();
     }
     return store(buffer, findFile(fileName));

@@ -26,7 +26,9 @@ DORVAN18_EXPORT LPCWSTR CM_Getenv(LPCWSTR name, int mustExist);
 DORVAN18_EXPORT LPCWSTR temp_findfile();
 // The full path of a product file: project directory, installation directory and its folders
 // "Support", "Boden", "Bib", "Kataloge", "Projektverwaltung", "Beispiel", the same folders beside
-// the project directory, and the host's file search. "" when none has it.
+// the project directory, and the host's file search. "" when none has it. The name must stay
+// below those directories: one with a drive, a leading separator or a ".." component is refused
+// (reported, ""), as names often come from drawing data.
 DORVAN18_EXPORT LPCWSTR plvx_findfile(LPCWSTR fileName);
 DORVAN18_EXPORT LPCWSTR ZUB_FindDcl(LPCWSTR fileName);
 DORVAN18_EXPORT LPCWSTR ZUB_FindSld(LPCWSTR fileName);

@@ -495,36 +495,3 @@ int ZUB_GetPolyAreaAndLength(const AcDbObjectId* id, double& area, double& lengt
     length = 0.0;
     return 0;
 }
-
-// ---- Entity builder ---------------------------------------------------------------------------
-
-int ZUB_IsBlockCreationActive() {
-    // The block builder is not part of this library yet: no block is ever being filled.
-    return 0;
-}
-
-int DXF_PolyCreate(const ACHAR* layer, const ACHAR* linetype, double elevation, double thickness, double width,
-                   int color, ZUB_CPoly2D& poly, int /*reserved*/) {
-    auto lw = std::make_unique<AcDbPolyline>();
-    for (int i = 0; i < poly.GetCount(); ++i) {
-        AcGePoint3d point;
-        double bulge = 0.0;
-        poly.GetPointAt(i, point);
-        poly.GetBulgeAt(i, bulge);
-        lw->addVertexAt(static_cast<unsigned>(i), AcGePoint2d(point.x, point.y), bulge, width, width);
-    }
-    lw->setThickness(thickness);
-    lw->setElevation(elevation);
-    lw->setClosed(poly.IsClosed() ? Adesk::kTrue : Adesk::kFalse);
-    lw->setColorIndex(static_cast<Adesk::UInt16>(color == -1 ? 256 : color));
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return 1;
-    if (ensureLayer(db, layer)) lw->setLayer(layer);
-    if (linetype) lw->setLinetype(linetype);
-    AcDbBlockTableRecord* btr = nullptr;
-    if (acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return 1;
-    AcDbObjectId id;
-    if (btr->appendAcDbEntity(id, lw.get()) == Acad::eOk) lw.release()->close();
-    btr->close();
-    return 1;
-}

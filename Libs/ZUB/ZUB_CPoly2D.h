@@ -91,10 +91,7 @@ DORVAN18_EXPORT int ZUB_GetPolyAreaAndLength(const AcDbObjectId* id, double& are
 // The distance along the curve at its end parameter; 0 when the host cannot give it.
 DORVAN18_EXPORT double ZUB_GetCurveLength(const AcDbCurve* curve);
 
-// ---- Element construction: what the record needs of the entity builder ----
-// Non-zero while a block definition is being filled by the block builder.
-DORVAN18_EXPORT int ZUB_IsBlockCreationActive();
-// A lightweight polyline from the record's vertices with the given properties (colour -1 means
-// by layer), appended to the block being built or else to model space; 1.
-DORVAN18_EXPORT int DXF_PolyCreate(const ACHAR* layer, const ACHAR* linetype, double elevation, double thickness,
-                                   double width, int color, ZUB_CPoly2D& poly, int reserved);
+// What the record needs of the element construction: ZUB_IsBlockCreationActive and
+// DXF_PolyCreate.
+#include "ZUB_CMakeBlock.h"
+#include "ZubDxfCreate.h"

@@ -19,3 +19,10 @@ int get_handle(const ads_name ent, ACHAR* buffer) {
     }
     return RTNORM;
 }
+
+int get_handle_string(const ads_name ent, CString& handle) {
+    ACHAR buffer[17] = {0};
+    const int status = get_handle(ent, buffer);
+    handle = status == RTNORM ? buffer : L"";
+    return status;
+}

@@ -1,42 +1,67 @@
 #include "ZubPlvxDict.h"
 
-#include <cstdlib>
-
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "PDB_Error.h"
+#include "detail/ZubReportStatus.h"
+#include "wincrt.h"
 
 namespace {
 
 constexpr const wchar_t* kProductDict = L"ARCH";
-// Enough attempts to find a free random key in any real dictionary; a dictionary that refuses
-// them all is treated as failing instead of looping for ever.
-constexpr int kMaxKeyAttempts = 10000;
+constexpr const wchar_t* kOldProductDict = L"ARCH_DICTS";
 
-// Entry `name` of `parent` open in `mode`; for write access created when missing. Closes nothing.
-AcDbDictionary* openSubDict(AcDbDictionary* parent, const wchar_t* name, AcDb::OpenMode mode) {
-    AcDbObject* entry = nullptr;
-    if (parent->getAt(name, entry, mode) == Acad::eOk) {
-        if (auto* dict = AcDbDictionary::cast(entry)) return dict;
-        entry->close();
-        return nullptr;
+// Enters a new empty dictionary under `name` of `parent` (open for read or write). A parent open
+// for read is upgraded for the change and downgraded again. The new dictionary is closed; one
+// that cannot be added is deleted. Whether the entry was made.
+bool addEmptyDict(AcDbDictionary* parent, const wchar_t* name) {
+    const bool upgraded = !parent->isWriteEnabled();
+    if (upgraded) {
+        const Acad::ErrorStatus es = parent->upgradeOpen();
+        if (es != Acad::eOk) {
+            ZUB_REPORT_STATUS(es);
+            return false;
+        }
     }
-    if (mode == AcDb::kForRead) return nullptr;
     auto* dict = new AcDbDictionary();
     AcDbObjectId id;
-    if (parent->setAt(name, dict, id) != Acad::eOk) {
+    const bool added = parent->setAt(name, dict, id) == Acad::eOk;
+    if (added)
+        dict->close();
+    else
         delete dict;
-        return nullptr;
+    if (upgraded) parent->downgradeOpen();
+    return added;
+}
+
+// Entry `name` of `parent` opened in `mode` when it is a dictionary; null otherwise.
+AcDbDictionary* openDictEntry(AcDbDictionary* parent, const wchar_t* name, AcDb::OpenMode mode) {
+    AcDbObject* entry = nullptr;
+    if (parent->getAt(name, entry, mode) != Acad::eOk || entry == nullptr) return nullptr;
+    if (auto* dict = AcDbDictionary::cast(entry)) return dict;
+    entry->close();
+    return nullptr;
+}
+
+// The old layout's "ARCH_DICTS" takes the key "ARCH" (the named-object dictionary, open for
+// read, is upgraded for the rename and downgraded again).
+void renameOldProductDict(AcDbDictionary* named) {
+    if (named->has(kProductDict) || !named->has(kOldProductDict)) return;
+    const Acad::ErrorStatus es = named->upgradeOpen();
+    if (es != Acad::eOk) {
+        ZUB_REPORT_STATUS(es);
+        return;
     }
-    return dict;
+    named->setName(kOldProductDict, kProductDict);
+    named->downgradeOpen();
 }
 
 }  // namespace
 
 CString ZubRandomDictKey() {
-    const long r1 = std::rand() & 0x7FFF;
-    const long r2 = std::rand() & 0x7FFF;
+    const long r1 = rand();
+    const long r2 = rand();
     CString key;
     key.Format(L"%ld", r1 * 10000 + r2);
     return key;
@@ -47,12 +72,28 @@ AcDbDictionary* getPlvxDict(const wchar_t* dictName, AcDb::OpenMode mode, AcDbDa
     if (pDb == nullptr) pDb = acdbHostApplicationServices()->workingDatabase();
     if (pDb == nullptr) return nullptr;
     const AcDb::OpenMode subMode = mode == AcDb::kForRead ? AcDb::kForRead : AcDb::kForWrite;
+
     AcDbDictionary* named = nullptr;
-    if (pDb->getNamedObjectsDictionary(named, subMode) != Acad::eOk || named == nullptr) return nullptr;
-    AcDbDictionary* product = openSubDict(named, kProductDict, subMode);
+    if (pDb->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk || named == nullptr)
+        return nullptr;
+    renameOldProductDict(named);
+    if (!named->has(kProductDict)) {
+        if (subMode == AcDb::kForRead || !addEmptyDict(named, kProductDict)) {
+            named->close();
+            return nullptr;
+        }
+    }
+    AcDbDictionary* product = openDictEntry(named, kProductDict, subMode);
     named->close();
     if (product == nullptr) return nullptr;
-    AcDbDictionary* kind = openSubDict(product, dictName, subMode);
+
+    if (!product->has(dictName)) {
+        if (subMode == AcDb::kForRead || !addEmptyDict(product, dictName)) {
+            product->close();
+            return nullptr;
+        }
+    }
+    AcDbDictionary* kind = openDictEntry(product, dictName, subMode);
     product->close();
     return kind;
 }
@@ -63,24 +104,40 @@ AcDbDictionary* getPlvxDict(const CString& dictName, AcDb::OpenMode mode, AcDbDa
 
 int addToPlvxDictUnique(AcDbObject* pObj, AcDbObjectId& id, const CString& dictName, CString& key,
                         AcDbDatabase* pDb) {
-    if (pObj == nullptr) return 0;
+    id = AcDbObjectId::kNull;
+    if (pObj == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    if (pDb == nullptr) pDb = acdbHostApplicationServices()->workingDatabase();
+    if (pDb == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
     AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForWrite, pDb);
     if (dict == nullptr) {
         ZubInternalErrorText(0, __FILE__, __LINE__, dictName.GetString());
         return 0;
     }
-    int result = 0;
-    for (int attempt = 0; attempt < kMaxKeyAttempts; ++attempt) {
-        if (key.IsEmpty() || dict->has(key.GetString())) {
-            key = ZubRandomDictKey();
-            continue;
-        }
-        if (dict->setAt(key.GetString(), pObj, id) == Acad::eOk) {
-            result = 1;
-            break;
-        }
-        key = ZubRandomDictKey();
+    // A held key must not be passed to setAt: the dictionary would replace (and erase) the
+    // object stored under it.
+    CString candidate = key;
+    while (candidate.IsEmpty() || dict->has(candidate.GetString())) candidate = ZubRandomDictKey();
+    AcDbObjectId newId;
+    Acad::ErrorStatus es = dict->setAt(candidate.GetString(), pObj, newId);
+    if (es == Acad::eInvalidKey) {
+        // The caller's key is not a valid key: one random key more, tried once.
+        do {
+            candidate = ZubRandomDictKey();
+        } while (dict->has(candidate.GetString()));
+        es = dict->setAt(candidate.GetString(), pObj, newId);
     }
     dict->close();
-    return result;
+    if (es != Acad::eOk) {
+        ZUB_REPORT_STATUS(es);
+        return 0;
+    }
+    key = candidate;
+    id = newId;
+    return 1;
 }

@@ -10,7 +10,6 @@
 #include "CResourceManager.h"
 #include "afxdll.h"
 #include "afxres_chain.h"
-#include "detail/WessicDbxNames.h"
 #include "PDB_Error.h"
 #include "ZubReg.h"
 #include "rxclass.h"
@@ -26,10 +25,6 @@ constexpr int kResStringBufferSize = 2048;  // texts of 2048 characters or more 
 
 AFX_EXTENSION_MODULE g_extensionModule = {};
 HINSTANCE g_instance = nullptr;
-int g_isBDPinDBX = 0;
-int g_deactivateUnloadForKavrin = 0;  // nothing in the system sets it
-CString g_wessicDbxFileName;
-bool g_wessicDbxFileNameSet = false;
 
 // The language libraries of Dorvan18 by Windows primary language id. French has none.
 void fillLanguageTable(CResLangArray& table) {
@@ -88,25 +83,4 @@ const wchar_t* ZubLoadResString(UINT id) {
     std::wmemcpy(buffer, text, static_cast<std::size_t>(length));
     buffer[length] = L'\0';
     return buffer;
-}
-
-void SetIsBDPinDBX() { g_isBDPinDBX = 1; }
-
-int GetIsBDPinDBX() { return g_isBDPinDBX; }
-
-int ArchIsDeactivateUnloadForKavrin() { return g_deactivateUnloadForKavrin; }
-
-int GetWessicDBXFileName(CString& fileName) {
-    if (g_wessicDbxFileNameSet) {
-        fileName = g_wessicDbxFileName;
-        return 1;
-    }
-    CString version;
-    if (!GetAcadVerShort(version)) return 0;
-    const wchar_t* file = zub::detail::wessicDbxFileForVersion(version);
-    if (file == nullptr) return 0;
-    g_wessicDbxFileName = file;
-    g_wessicDbxFileNameSet = true;
-    fileName = g_wessicDbxFileName;
-    return 1;
 }

@@ -10,15 +10,15 @@ int& reportCount() {
 }
 }  // namespace bogtest
 
-void ZubInternalError(int condition, LPCWSTR, int) {
+__attribute__((weak)) void ZubInternalError(int condition, LPCWSTR, int) {
     if (!condition) ++bogtest::reportCount();
 }
-void ZubInternalErrorText(int condition, LPCWSTR, int, LPCWSTR) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, LPCWSTR, int, LPCWSTR) {
     if (!condition) ++bogtest::reportCount();
 }
-void ZubInternalError(int condition, const char*, int) {
+__attribute__((weak)) void ZubInternalError(int condition, const char*, int) {
     if (!condition) ++bogtest::reportCount();
 }
-void ZubInternalErrorText(int condition, const char*, int, LPCWSTR) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, const char*, int, LPCWSTR) {
     if (!condition) ++bogtest::reportCount();
 }

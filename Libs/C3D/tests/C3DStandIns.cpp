@@ -30,30 +30,30 @@ std::wstring widen(const char* text) {
 
 }  // namespace
 
-void ZubInternalError(int condition, LPCWSTR sourceFile, int line) {
+__attribute__((weak)) void ZubInternalError(int condition, LPCWSTR sourceFile, int line) {
     if (condition == 0) c3dtest::reports().push_back({sourceFile != nullptr ? sourceFile : L"UNNAMED", line});
 }
 
-void ZubInternalErrorText(int condition, LPCWSTR sourceFile, int line, LPCWSTR text) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, LPCWSTR sourceFile, int line, LPCWSTR text) {
     if (condition == 0 && text != nullptr)
         c3dtest::reports().push_back({sourceFile != nullptr ? sourceFile : L"UNNAMED", line});
 }
 
-void ZubInternalError(int condition, const char* sourceFile, int line) {
+__attribute__((weak)) void ZubInternalError(int condition, const char* sourceFile, int line) {
     if (condition == 0) c3dtest::reports().push_back({widen(sourceFile), line});
 }
 
-void ZubInternalErrorText(int condition, const char* sourceFile, int line, LPCWSTR text) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, const char* sourceFile, int line, LPCWSTR text) {
     if (condition == 0 && text != nullptr) c3dtest::reports().push_back({widen(sourceFile), line});
 }
 
-int pdb::detail::showBox(BoxKind, LPCWSTR, const std::wstring& text, int* answer) {
+__attribute__((weak)) int pdb::detail::showBox(BoxKind, LPCWSTR, const std::wstring& text, int* answer) {
     c3dtest::boxes().push_back(text);
     if (answer != nullptr) *answer = 1;
     return 1;
 }
 
-const wchar_t* ZubLoadResString(UINT id) {
+__attribute__((weak)) const wchar_t* ZubLoadResString(UINT id) {
     const auto& texts = c3dtest::messages();
     const auto found = texts.find(id);
     return found != texts.end() ? found->second.c_str() : nullptr;

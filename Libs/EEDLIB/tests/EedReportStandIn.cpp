@@ -10,15 +10,15 @@ int& reportCount() {
 }
 }  // namespace eedtest
 
-void ZubInternalError(int condition, LPCWSTR, int) {
+__attribute__((weak)) void ZubInternalError(int condition, LPCWSTR, int) {
     if (!condition) ++eedtest::reportCount();
 }
-void ZubInternalErrorText(int condition, LPCWSTR, int, LPCWSTR) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, LPCWSTR, int, LPCWSTR) {
     if (!condition) ++eedtest::reportCount();
 }
-void ZubInternalError(int condition, const char*, int) {
+__attribute__((weak)) void ZubInternalError(int condition, const char*, int) {
     if (!condition) ++eedtest::reportCount();
 }
-void ZubInternalErrorText(int condition, const char*, int, LPCWSTR) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, const char*, int, LPCWSTR) {
     if (!condition) ++eedtest::reportCount();
 }

@@ -1,25 +1,9 @@
-// The tests of this library link it without the error log: these stand-ins count the reports
-// so that a test can check that a fault was reported.
+// The reports of these tests are kept by the shared report recorder, which stands in for the
+// error log; this counter is the recorder's.
 #include "ZubReportStandIn.h"
 
-#include "PDB_Error.h"
+#include "ZubReportRecorder.h"
 
 namespace zubtest {
-int& reportCount() {
-    static int count = 0;
-    return count;
-}
+int& reportCount() { return recordedReportCount(); }
 }  // namespace zubtest
-
-void ZubInternalError(int condition, LPCWSTR, int) {
-    if (!condition) ++zubtest::reportCount();
-}
-void ZubInternalErrorText(int condition, LPCWSTR, int, LPCWSTR) {
-    if (!condition) ++zubtest::reportCount();
-}
-void ZubInternalError(int condition, const char*, int) {
-    if (!condition) ++zubtest::reportCount();
-}
-void ZubInternalErrorText(int condition, const char*, int, LPCWSTR) {
-    if (!condition) ++zubtest::reportCount();
-}

@@ -9,26 +9,26 @@
 #include "ZubBindUI.h"
 #include "ZubLibDBX.h"
 
-const wchar_t* ZubLoadResString(UINT id) {
+__attribute__((weak)) const wchar_t* ZubLoadResString(UINT id) {
     static std::wstring text;
     text = L"text " + std::to_wstring(id);
     return text.c_str();
 }
 
-CResourceManager::CResourceManager(int) {}
+__attribute__((weak)) CResourceManager::CResourceManager(int) {}
 CResourceManager::~CResourceManager() = default;
 
-HINSTANCE ArchGetAcadResourceInstance() {
+__attribute__((weak)) HINSTANCE ArchGetAcadResourceInstance() {
     static int module = 0;
     return reinterpret_cast<HINSTANCE>(&module);
 }
 
-int readDwgDbxAfterNew(AcDbDatabase* database, const ACHAR* fileName) {
+__attribute__((weak)) int readDwgDbxAfterNew(AcDbDatabase* database, const ACHAR* fileName) {
     return database != nullptr && database->readDwgFile(fileName) == Acad::eOk ? 1 : 0;
 }
 
 namespace pdb::detail {
-int showBox(BoxKind, LPCWSTR, const std::wstring&, int* answer) {
+__attribute__((weak)) int showBox(BoxKind, LPCWSTR, const std::wstring&, int* answer) {
     if (answer != nullptr) *answer = 0;
     return 1;
 }

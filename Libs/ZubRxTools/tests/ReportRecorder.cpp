@@ -19,19 +19,19 @@ std::wstring widen(const char* text) {
 
 }  // namespace
 
-void ZubInternalError(int condition, LPCWSTR sourceFile, int line) {
+__attribute__((weak)) void ZubInternalError(int condition, LPCWSTR sourceFile, int line) {
     if (condition == 0) zubtest::reports().push_back({sourceFile != nullptr ? sourceFile : L"UNNAMED", line});
 }
 
-void ZubInternalErrorText(int condition, LPCWSTR sourceFile, int line, LPCWSTR text) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, LPCWSTR sourceFile, int line, LPCWSTR text) {
     if (condition == 0 && text != nullptr)
         zubtest::reports().push_back({sourceFile != nullptr ? sourceFile : L"UNNAMED", line});
 }
 
-void ZubInternalError(int condition, const char* sourceFile, int line) {
+__attribute__((weak)) void ZubInternalError(int condition, const char* sourceFile, int line) {
     if (condition == 0) zubtest::reports().push_back({widen(sourceFile), line});
 }
 
-void ZubInternalErrorText(int condition, const char* sourceFile, int line, LPCWSTR text) {
+__attribute__((weak)) void ZubInternalErrorText(int condition, const char* sourceFile, int line, LPCWSTR text) {
     if (condition == 0 && text != nullptr) zubtest::reports().push_back({widen(sourceFile), line});
 }

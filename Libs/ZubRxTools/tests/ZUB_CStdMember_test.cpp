@@ -43,7 +43,7 @@ void logWriteEnabled(AcRxClass*, AcDbObject*, int autoUndo, int recordModified) 
 }  // namespace
 
 // The frame's owner setter, which the tests do not link: it records each call.
-void ArchSetOwnerId(AcDbObjectId objectId, AcDbObjectId ownerId) {
+__attribute__((weak)) void ArchSetOwnerId(AcDbObjectId objectId, AcDbObjectId ownerId) {
     if (gLog == nullptr) return;
     gLog->ownerCalls.emplace_back(objectId, ownerId);
     if (gLog->store != nullptr) {

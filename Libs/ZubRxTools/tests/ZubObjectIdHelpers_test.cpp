@@ -12,7 +12,7 @@
 #include "dbmain.h"
 
 // The frame's lookup of the working database, which the tests do not link.
-AcDbDatabase* GetCurrentDataBase() {
+__attribute__((weak)) AcDbDatabase* GetCurrentDataBase() {
     return acdbHostApplicationServices()->workingDatabase();
 }
 

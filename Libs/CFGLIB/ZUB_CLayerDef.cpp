@@ -1,0 +1,326 @@
+#include "ZUB_CLayerDef.h"
+
+#include <cwchar>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CfgDefFile.h"
+#include "PDB_Error.h"
+#include "ZubBindUI.h"
+#include "ZubEnv.h"
+#include "wincrt.h"
+
+namespace {
+
+constexpr wchar_t kLayerDefFile[] = L"LAYER.DEF";
+
+// Columns of a definition line (0-based start, width).
+constexpr int kTextStart = 0, kTextWidth = 24;
+constexpr int kNameStart = 24, kNameWidth = 31;
+constexpr int kLineTypeStart = 55, kLineTypeWidth = 20;
+constexpr int kColorStart = 75;
+constexpr int kMinDefinitionLength = kColorStart + 1;
+
+// The field of `line` at the columns, without trailing blanks (only code 32, only at the end).
+std::wstring field(const std::wstring& line, int start, int width) {
+    std::wstring text = line.substr(start, width);
+    const std::size_t last = text.find_last_not_of(L' ');
+    text.resize(last == std::wstring::npos ? 0 : last + 1);
+    return text;
+}
+
+bool isComment(const wchar_t* line) { return line[0] == L';' || line[0] == L'\n'; }
+
+}  // namespace
+
+// ---- ZUB_CObjLayerDef ----------------------------------------------------------------------------
+
+ZUB_CObjLayerDef::ZUB_CObjLayerDef() = default;
+
+ZUB_CObjLayerDef::ZUB_CObjLayerDef(const ZUB_CObjLayerDef& other) : CObject() {
+    if (other.m_kind == kEmpty) return;
+    m_text = other.m_text;
+    wcscpy_s(m_layerName, other.m_layerName);
+    wcscpy_s(m_lineType, other.m_lineType);
+    m_color = other.m_color;
+    m_kind = other.m_kind;
+}
+
+ZUB_CObjLayerDef::~ZUB_CObjLayerDef() = default;
+
+void ZUB_CObjLayerDef::Reset() {
+    m_kind = kEmpty;
+    m_text.Empty();
+    m_layerName[0] = 0;
+    m_lineType[0] = 0;
+    m_color = -1;
+}
+
+int ZUB_CObjLayerDef::SetComment(LPCWSTR text) {
+    if (!text) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    m_text = text;
+    m_kind = kComment;
+    return 1;
+}
+
+int ZUB_CObjLayerDef::SetLayerName(LPCWSTR name) {
+    if (!name || std::wcslen(name) >= std::size(m_layerName)) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    wcscpy_s(m_layerName, name);
+    return 1;
+}
+
+int ZUB_CObjLayerDef::SetLineType(LPCWSTR name) {
+    if (!name || std::wcslen(name) >= std::size(m_lineType)) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    wcscpy_s(m_lineType, name);
+    return 1;
+}
+
+int ZUB_CObjLayerDef::SetFromLine(LPCWSTR line) {
+    m_lineBuffer.Empty();
+    if (!line) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    m_lineBuffer = line;
+    if (isComment(line)) {
+        Reset();
+        m_text = line;
+        m_kind = kComment;
+        return 1;
+    }
+    std::wstring text = line;
+    if (!text.empty() && text.back() == L'\n') text.pop_back();  // not part of the colour field
+    if (static_cast<int>(text.size()) < kMinDefinitionLength) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    m_text = field(text, kTextStart, kTextWidth).c_str();
+    wcscpy_s(m_layerName, field(text, kNameStart, kNameWidth).c_str());
+    wcscpy_s(m_lineType, field(text, kLineTypeStart, kLineTypeWidth).c_str());
+    m_color = _wtoi(text.c_str() + kColorStart);
+    m_kind = kDefinition;
+    return 1;
+}
+
+CString ZUB_CObjLayerDef::GetLine() {
+    m_lineBuffer.Empty();
+    if (m_kind == kComment) m_lineBuffer = m_text;
+    if (m_kind != kDefinition) return m_lineBuffer;
+
+    // Each field starts at its column; one longer than its columns would shift the next.
+    const std::wstring text = m_text.GetString();
+    const std::wstring name = m_layerName;
+    const std::wstring lineType = m_lineType;
+    if (text.size() > kTextWidth || name.size() > kNameWidth || lineType.size() > kLineTypeWidth) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return m_lineBuffer;
+    }
+    std::wstring line(kColorStart, L' ');
+    line.replace(kTextStart, text.size(), text);
+    line.replace(kNameStart, name.size(), name);
+    line.replace(kLineTypeStart, lineType.size(), lineType);
+    line += std::to_wstring(m_color);
+    if (static_cast<int>(line.size()) < kMinDefinitionLength) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return m_lineBuffer;
+    }
+    m_lineBuffer = line.c_str();
+    return m_lineBuffer;
+}
+
+// ---- ZUB_CListLayerDef ---------------------------------------------------------------------------
+
+ZUB_CListLayerDef::ZUB_CListLayerDef() = default;
+
+ZUB_CListLayerDef::~ZUB_CListLayerDef() { RemoveAllValues(); }
+
+POSITION ZUB_CListLayerDef::FindName(LPCWSTR layerName) const {
+    if (!layerName || !*layerName) return nullptr;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        const auto* record = static_cast<const ZUB_CObjLayerDef*>(GetNext(pos));
+        if (_wcsicmp(record->GetLayerName(), layerName) == 0) return here;
+    }
+    return nullptr;
+}
+
+ZUB_CObjLayerDef* ZUB_CListLayerDef::GetRecordFromLayerName(LPCWSTR layerName) {
+    const POSITION pos = FindName(layerName);
+    auto* record = pos ? static_cast<ZUB_CObjLayerDef*>(GetAt(pos)) : nullptr;
+    m_walk.end(record);
+    return record;
+}
+
+ZUB_CObjLayerDef* ZUB_CListLayerDef::GetFirstRecord() {
+    return static_cast<ZUB_CObjLayerDef*>(m_walk.first(*this));
+}
+
+ZUB_CObjLayerDef* ZUB_CListLayerDef::GetNextRecord() {
+    return static_cast<ZUB_CObjLayerDef*>(m_walk.next(*this));
+}
+
+ZUB_CObjLayerDef* ZUB_CListLayerDef::GetLastRecord() {
+    return static_cast<ZUB_CObjLayerDef*>(m_walk.last(*this));
+}
+
+ZUB_CObjLayerDef* ZUB_CListLayerDef::GetPrevRecord() {
+    return static_cast<ZUB_CObjLayerDef*>(m_walk.prev(*this));
+}
+
+int ZUB_CListLayerDef::AddValue(ZUB_CObjLayerDef* record) {
+    if (!record) return 0;
+    if (FindName(record->GetLayerName())) {  // the first definition of a name wins
+        delete record;
+        return 1;
+    }
+    AddTail(record);
+    m_hasRecords = 1;
+    return 1;
+}
+
+int ZUB_CListLayerDef::DeleteValue(ZUB_CObjLayerDef* record) {
+    const POSITION pos = record ? Find(record) : nullptr;
+    if (!pos) return 0;
+    m_walk.forget(*this, pos);
+    RemoveAt(pos);
+    delete record;
+    return 1;
+}
+
+int ZUB_CListLayerDef::InsertValue(ZUB_CObjLayerDef* record) {
+    if (!record) return 0;
+    if (FindName(record->GetLayerName())) {
+        delete record;
+        return 1;
+    }
+    if (std::wcspbrk(record->GetLayerName(), L"?*")) {
+        AddTail(record);
+        m_hasRecords = 1;
+        return 1;
+    }
+    // Before the first nameless record that follows the first run of named records.
+    bool inRun = false;
+    POSITION place = nullptr;
+    for (POSITION pos = GetHeadPosition(); pos && !place;) {
+        const POSITION here = pos;
+        const bool named = *static_cast<ZUB_CObjLayerDef*>(GetNext(pos))->GetLayerName() != 0;
+        if (named)
+            inRun = true;
+        else if (inRun)
+            place = here;
+    }
+    if (!place) return 0;
+    if (!InsertBefore(place, record)) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    m_hasRecords = 1;
+    return 1;
+}
+
+void ZUB_CListLayerDef::RemoveAllValues() {
+    m_walk.end(nullptr);
+    while (!IsEmpty()) delete RemoveHead();
+    m_hasRecords = 0;
+}
+
+// ---- ZUB_CLayerDef -------------------------------------------------------------------------------
+
+ZUB_CLayerDef::ZUB_CLayerDef() = default;
+
+ZUB_CLayerDef::ZUB_CLayerDef(int projectFlag) { InitFileName(projectFlag); }
+
+ZUB_CLayerDef::ZUB_CLayerDef(LPCWSTR fileName) { InitFileName(fileName); }
+
+ZUB_CLayerDef::~ZUB_CLayerDef() = default;
+
+int ZUB_CLayerDef::InitFileName(int projectFlag) {
+    // A file chosen before is forgotten, so that a failed choice never reads the old one.
+    m_path.Empty();
+    m_nameSet = 0;
+    m_fileExists = 0;
+    bool folderSet = false;
+    const std::wstring path = cfglib::defFilePath(projectFlag, kLayerDefFile, folderSet);
+    if (!folderSet) return m_fileExists;
+    if (!cfglib::defFileExists(path)) {
+        // A project without its own LAYER.DEF is normal outside the full product.
+        if (!projectFlag || IsPlavexProduct()) ZubInternalError(0, __FILE__, __LINE__);
+        return m_fileExists;
+    }
+    m_path = path.c_str();
+    m_nameSet = 1;
+    m_fileExists = 1;
+    return m_fileExists;
+}
+
+int ZUB_CLayerDef::InitFileName(LPCWSTR fileName) {
+    if (!fileName) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    const std::wstring name = cfglib::withDefExtension(fileName);
+    if (name.size() > 1 && name[1] == L':' && cfglib::defFileExists(name)) {
+        m_path = name.c_str();
+        m_nameSet = 1;
+        m_fileExists = 1;
+        return 1;
+    }
+    const int projectFlag = name.find(kLayerDefFile) == std::wstring::npos ? 1 : 0;
+    if (!InitFileName(projectFlag)) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+int ZUB_CLayerDef::ReadAllValues() {
+    if (!m_nameSet || !m_fileExists) return 0;
+    std::vector<std::wstring> pieces;
+    if (!cfglib::readDefLines(m_path.GetString(), pieces)) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    for (auto& line : pieces) {
+        if (line.size() < 2) continue;
+        if (line.back() == L'\n' || line.back() == L'\r') line.pop_back();
+        ZUB_ChangePlatformSymbols(line.data());
+        if (!m_workRecord.SetFromLine(line.c_str())) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            return 0;
+        }
+        auto* record = new (std::nothrow) ZUB_CObjLayerDef(m_workRecord);
+        if (!record) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            return 0;
+        }
+        if (!AddValue(record)) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int ZUB_CLayerDef::SaveValuesInFile() {
+    if (!m_nameSet || IsEmpty()) return 0;
+    std::vector<std::wstring> lines;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        const CString line = static_cast<ZUB_CObjLayerDef*>(GetNext(pos))->GetLine();
+        if (line.IsEmpty()) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            return 0;
+        }
+        lines.emplace_back(line.GetString());
+    }
+    return cfglib::writeDefLines(m_path.GetString(), lines) ? 1 : 0;
+}

@@ -1,0 +1,62 @@
+// Text files as lists of lines, through the class library's text-mode files (code page 1252,
+// CR LF on disk).
+#include "ZubFileUtils.h"
+
+#include "CStdioFile.h"
+#include "PDB_Error.h"
+#include "fileapi.h"
+
+int ZubReadTextFile(LPCWSTR path, CStringList& lines) {
+    if (path == nullptr) return 0;
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return 0;
+    lines.RemoveAll();
+    int result = 0;
+    CStdioFile file;
+    CFileException openError;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText, &openError)) {
+        ZubInternalErrorText(0, __FILE__, __LINE__, path);
+        return 0;
+    }
+    try {
+        // An empty line ends the list as the end of the file does.
+        CString line;
+        while (file.ReadString(line) && !line.IsEmpty()) {
+            lines.AddTail(line);
+            result = 1;
+        }
+        file.Close();
+    } catch (CFileException* e) {
+        if (e->m_cause == CFileException::endOfFile)
+            result = 1;
+        else
+            ZubInternalErrorText(0, __FILE__, __LINE__, path);
+        e->Delete();
+        file.Abort();
+    }
+    return result;
+}
+
+int ZubWriteTextFile(LPCWSTR path, const CStringList& lines) {
+    if (path == nullptr) return 0;
+    CStdioFile file;
+    CFileException openError;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &openError)) {
+        ZubInternalErrorText(0, __FILE__, __LINE__, path);
+        return 0;
+    }
+    try {
+        for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
+            CString line = lines.GetNext(pos);
+            if (line.IsEmpty()) break;
+            if (line[line.GetLength() - 1] != L'\n') line += L'\n';
+            file.WriteString(line.GetString());
+        }
+        file.Close();
+    } catch (CFileException* e) {
+        ZubInternalErrorText(0, __FILE__, __LINE__, path);
+        e->Delete();
+        file.Abort();
+        return 0;
+    }
+    return 1;
+}

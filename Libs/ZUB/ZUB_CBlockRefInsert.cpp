@@ -1,0 +1,476 @@
+#include "ZUB_CBlockRefInsert.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+#include "AcDbAttribute.h"
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockReference.h"
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbIdMapping.h"
+#include "AcDbLayerTable.h"
+#include "AcGeMatrix3d.h"
+#include "AcGeScale3d.h"
+#include "PDB_Error.h"
+#include "ZUB_CBlockAttrib.h"
+#include "ZubAdsVector.h"
+#include "ZubBindUI.h"
+#include "ZubDocGuards.h"
+#include "ZubEnv.h"
+#include "ZubLayerRecords.h"
+#include "ZubLibDBX.h"
+#include "windows.h"
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ZUB_CBlockRefInsert";
+constexpr const ACHAR* kModelSpace = L"*Model_Space";
+// The language library's text for a block drawing file that cannot be found (the file name is
+// its only argument).
+constexpr UINT kMsgBlockFileNotFound = 16071;
+constexpr short kColorByLayer = 256;
+// A new attribute's field is this much longer than its definition's.
+constexpr Adesk::UInt16 kFieldLengthExtra = 25;
+constexpr double kScaleTolerance = 1e-5;
+// Status of a missing or tagless attribute record.
+constexpr Acad::ErrorStatus kRecordMissing = Acad::eKeyNotFound;
+
+// Closes an object opened by id when it goes out of scope.
+struct CloseObject {
+    void operator()(AcDbObject* object) const {
+        if (object != nullptr) object->close();
+    }
+};
+template <class T>
+using Opened = std::unique_ptr<T, CloseObject>;
+
+template <class T>
+Opened<T> openAs(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
+    T* object = nullptr;
+    if (id.isNull() || acdbOpenObject(object, id, mode, openErased) != Acad::eOk) return nullptr;
+    return Opened<T>(object);
+}
+
+// The id of the block definition `name` of the database; null when there is none.
+AcDbObjectId blockIdFromName(AcDbDatabase* db, const ACHAR* name) {
+    if (db == nullptr || name == nullptr || *name == 0) return {};
+    auto table = openAs<AcDbBlockTable>(db->blockTableId(), AcDb::kForRead);
+    AcDbObjectId id;
+    if (!table || table->getAt(name, id) != Acad::eOk) id.setNull();
+    return id;
+}
+
+// The file name without folder and extension.
+CString fileTitle(const CString& path) {
+    std::wstring text = path.GetString();
+    const auto slash = text.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) text.erase(0, slash + 1);
+    const auto dot = text.rfind(L'.');
+    if (dot != std::wstring::npos) text.erase(dot);
+    return text.c_str();
+}
+
+bool fileExists(const CString& path) {
+    return !path.IsEmpty() && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The record of the list whose tag equals `tag` exactly. `bad` is set for a missing record or
+// one with an empty tag met before it; the search stops there.
+ZUB_CBlockAttrib* findRecord(const CObList& list, const wchar_t* tag, bool& bad) {
+    bad = false;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* record = dynamic_cast<ZUB_CBlockAttrib*>(list.GetNext(pos));
+        if (record == nullptr || record->GetTag().IsEmpty()) {
+            bad = true;
+            return nullptr;
+        }
+        if (record->GetTag() == tag) return record;
+    }
+    return nullptr;
+}
+
+std::vector<AcDbObjectId> entitiesOf(const AcDbBlockTableRecord* block) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) != Acad::eOk) return ids;
+    std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
+    for (; !it->done(); it->step()) {
+        AcDbObjectId id;
+        if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
+    }
+    return ids;
+}
+
+// Replaces the entities of an existing block definition by those of the side database's model
+// space. The old entities are erased only once the new ones are in, so that a failed copy
+// leaves the definition as it was.
+Acad::ErrorStatus redefineBlock(AcDbObjectId blockId, AcDbDatabase* side) {
+    std::vector<AcDbObjectId> oldIds;
+    {
+        auto block = openAs<AcDbBlockTableRecord>(blockId, AcDb::kForWrite);
+        if (!block) return Acad::eInvalidOpenState;
+        oldIds = entitiesOf(block.get());
+        block->setOrigin(side->insbase());
+    }
+    AcDbObjectIdArray newIds;
+    {
+        auto space = openAs<AcDbBlockTableRecord>(side->modelSpaceId(), AcDb::kForRead);
+        if (!space) return Acad::eInvalidOpenState;
+        for (const AcDbObjectId& id : entitiesOf(space.get())) newIds.append(id);
+    }
+    if (!newIds.isEmpty()) {
+        AcDbIdMapping idMap;
+        AcDbObjectId owner = blockId;
+        const Acad::ErrorStatus es = side->wblockCloneObjects(newIds, owner, idMap, AcDb::kDrcIgnore);
+        if (es != Acad::eOk) return es;
+    }
+    for (const AcDbObjectId& id : oldIds)
+        if (auto entity = openAs<AcDbEntity>(id, AcDb::kForWrite)) entity->erase();
+    return Acad::eOk;
+}
+
+// Gives the working drawing's layers the colours of the side database's layers of the same
+// names (other than "0"), creating missing ones.
+void takeLayerColours(AcDbDatabase* db, AcDbDatabase* side) {
+    auto table = openAs<AcDbLayerTable>(side->layerTableId(), AcDb::kForRead);
+    if (!table) {
+        ZubInternalError(0, kSource, __LINE__);
+        return;
+    }
+    for (const AcDbObjectId& sideId : table->recordIds()) {
+        auto sideLayer = openAs<AcDbLayerTableRecord>(sideId, AcDb::kForRead);
+        if (!sideLayer) continue;
+        const ACHAR* name = nullptr;
+        if (sideLayer->getName(name) != Acad::eOk || name == nullptr || wcscmp(name, L"0") == 0) continue;
+        AcDbObjectId layerId;
+        const int create = 1;
+        AcDbLayerTableRecord* layer = nullptr;
+        // Both lookups report their own failures.
+        if (ZUB_GetLayerIdFromLayerName(layerId, name, create, db) == 0 ||
+            openLayer(layer, layerId, AcDb::kForWrite, 0) == 0)
+            continue;
+        layer->setColor(sideLayer->color());
+        layer->close();
+    }
+}
+
+// Makes an attribute of the reference from a (not constant) attribute definition.
+std::unique_ptr<AcDbAttribute> attributeFrom(const AcDbAttributeDefinition* def, const CString& text) {
+    auto attr = std::make_unique<AcDbAttribute>();
+    attr->setPropertiesFrom(def);
+    attr->setOblique(def->oblique());
+    attr->setTextStyle(def->textStyle());
+    attr->setThickness(def->thickness());
+    attr->setWidthFactor(def->widthFactor());
+    attr->setNormal(def->normal());
+    attr->setTextString(def->textStringConst());
+    if (def->height() > 0.0) attr->setHeight(def->height());
+    attr->setRotation(def->rotation());
+    attr->setPosition(def->position());
+    attr->setVerticalMode(def->verticalMode());
+    attr->setHorizontalMode(def->horizontalMode());
+    attr->setAlignmentPoint(def->alignmentPoint());
+    attr->setInvisible(def->isInvisible());
+    attr->setFieldLength(static_cast<Adesk::UInt16>(def->fieldLength() + kFieldLengthExtra));
+    if (attr->setTag(def->tagConst()) != Acad::eOk) return nullptr;
+    attr->setTextString(text);
+    return attr;
+}
+
+}  // namespace
+
+// ---- Construction -------------------------------------------------------------------------------
+
+ZUB_CBlockRefInsert::ZUB_CBlockRefInsert(const CString& dwgPath) {
+    m_cStrBlockName = fileTitle(dwgPath);
+    m_iValid = insertDrawing(dwgPath, true);
+}
+
+ZUB_CBlockRefInsert::ZUB_CBlockRefInsert(const wchar_t* name, int isPath) {
+    if (name == nullptr || *name == 0) {
+        ZubInternalError(0, kSource, __LINE__);
+        return;
+    }
+    m_cStrBlockName = isPath != 0 ? fileTitle(name) : CString(name);
+    AcDbDatabase* db = GetCurrentDataBase();
+    if (db == nullptr) {
+        ZubInternalError(0, kSource, __LINE__);
+        return;
+    }
+    // A definition the drawing holds is used as it is.
+    if (const AcDbObjectId existing = blockIdFromName(db, m_cStrBlockName); !existing.isNull()) {
+        if (!openAs<AcDbBlockTableRecord>(existing, AcDb::kForRead)) {
+            ZubInternalError(0, kSource, __LINE__);
+            return;
+        }
+        m_idBlockDef = existing;
+        m_iValid = 1;
+        return;
+    }
+    CString path = name;
+    if (isPath == 0) {
+        const CString fileName = m_cStrBlockName + L".dwg";
+        path = plvx_findfile(fileName);
+        if (path.IsEmpty()) {
+            PDB_Error(0, ZubLoadResString(kMsgBlockFileNotFound), fileName);
+            ZubInternalError(0, kSource, __LINE__);
+            return;
+        }
+    }
+    m_iValid = insertDrawing(path, false);
+}
+
+ZUB_CBlockRefInsert::ZUB_CBlockRefInsert(AcDbObjectId blockRefId) {
+    m_idBlockRef = blockRefId;
+    if (readReference(true) != Acad::eOk) return;
+    m_iValid = 1;
+    m_iChanged = 0;
+}
+
+ZUB_CBlockRefInsert::~ZUB_CBlockRefInsert() {
+    if (m_iChanged != 0) writeBack();
+    FreeObList_ZUB_CAttrib(m_AttribList);
+}
+
+int ZUB_CBlockRefInsert::insertDrawing(const CString& path, bool takeLayers) {
+    if (!fileExists(path)) {
+        ZubInternalErrorText(0, kSource, __LINE__, path);
+        return 0;
+    }
+    AcDbDatabase* db = GetCurrentDataBase();
+    if (db == nullptr) {
+        ZubInternalError(0, kSource, __LINE__);
+        return 0;
+    }
+    auto side = std::make_unique<AcDbDatabase>(false, true);
+    if (readDwgDbxAfterNew(side.get(), path) == 0) {
+        ZubInternalErrorText(0, kSource, __LINE__, path);
+        return 0;
+    }
+    if (takeLayers) takeLayerColours(db, side.get());
+
+    const AcDbObjectId existing = blockIdFromName(db, m_cStrBlockName);
+    AcDbObjectId blockId = existing;
+    const Acad::ErrorStatus es = existing.isNull() ? db->insert(blockId, m_cStrBlockName, side.get(), true)
+                                                   : redefineBlock(existing, side.get());
+    if (es != Acad::eOk) {
+        ZubInternalErrorText(0, kSource, __LINE__, m_cStrBlockName);
+        return 0;
+    }
+    m_idBlockDef = blockId;
+    return 1;
+}
+
+// ---- Reading and writing back -------------------------------------------------------------------
+
+Acad::ErrorStatus ZUB_CBlockRefInsert::readReference(bool withHeader) {
+    AcDbBlockReference* raw = nullptr;
+    const Acad::ErrorStatus es = m_idBlockRef.isNull()
+                                     ? Acad::eNullObjectId
+                                     : acdbOpenObject(raw, m_idBlockRef, AcDb::kForRead, true);
+    if (es != Acad::eOk) {
+        ZubInternalError(0, kSource, __LINE__);
+        return es;
+    }
+    Opened<AcDbBlockReference> ref(raw);
+    if (withHeader) {
+        m_idBlockDef = ref->blockTableRecord();
+        if (auto block = openAs<AcDbBlockTableRecord>(m_idBlockDef, AcDb::kForRead, true)) {
+            const ACHAR* name = nullptr;
+            if (block->getName(name) == Acad::eOk && name != nullptr) m_cStrBlockName = name;
+        }
+        if (ACHAR* layer = ref->layer()) {
+            m_cStrLayer = layer;
+            std::free(layer);
+        }
+        const AcGeScale3d scale = ref->scaleFactors();
+        m_dScaleX = scale.sx;
+        m_dScaleY = scale.sy;
+        m_dScaleZ = scale.sz;
+        m_dRotation = ref->rotation();
+        m_InsPoint = ref->position();
+    }
+    AcDbObjectIterator* it = ref->attributeIterator();
+    if (it == nullptr) return kRecordMissing;
+    std::unique_ptr<AcDbObjectIterator> owned(it);
+    FreeObList_ZUB_CAttrib(m_AttribList);
+    for (it->start(); !it->done(); it->step()) {
+        auto attr = openAs<AcDbAttribute>(it->objectId(), AcDb::kForRead);
+        if (!attr) {
+            ZubInternalError(0, kSource, __LINE__);
+            return kRecordMissing;
+        }
+        auto record = std::make_unique<ZUB_CBlockAttrib>();
+        record->SetAttrib(attr->tagConst(), attr->textStringConst());
+        record->SetWidthFactor(attr->widthFactor());
+        m_AttribList.AddTail(record.release());
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus ZUB_CBlockRefInsert::ReadAttributes() { return readReference(false); }
+
+void ZUB_CBlockRefInsert::writeBack() {
+    auto ref = openAs<AcDbBlockReference>(m_idBlockRef, AcDb::kForWrite);
+    if (!ref) {
+        ZubInternalError(0, kSource, __LINE__);
+        return;
+    }
+    std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+    m_iChanged = 0;
+    if (!it) {
+        ZubInternalError(0, kSource, __LINE__);
+        return;
+    }
+    for (it->start(); !it->done(); it->step()) {
+        auto attr = openAs<AcDbAttribute>(it->objectId(), AcDb::kForWrite);
+        if (!attr) {
+            ZubInternalError(0, kSource, __LINE__);
+            continue;
+        }
+        // Records with an empty tag are reported and skipped.
+        for (POSITION pos = m_AttribList.GetHeadPosition(); pos != nullptr;) {
+            auto* record = dynamic_cast<ZUB_CBlockAttrib*>(m_AttribList.GetNext(pos));
+            if (record == nullptr || record->GetTag().IsEmpty()) {
+                ZubInternalError(0, kSource, __LINE__);
+                continue;
+            }
+            if (record->GetTag() == attr->tagConst()) {
+                attr->setTextString(record->GetValue());
+                break;
+            }
+        }
+    }
+}
+
+// ---- Settings -------------------------------------------------------------------------------------
+
+int ZUB_CBlockRefInsert::SetLayer(const wchar_t* layer) {
+    if (layer == nullptr) return 0;
+    m_cStrLayer = layer;
+    return 1;
+}
+
+void ZUB_CBlockRefInsert::SetColor(int color) { m_iColor = static_cast<short>(color); }
+
+int ZUB_CBlockRefInsert::SetBlockAttrib(const wchar_t* tag, const wchar_t* value) {
+    if (tag == nullptr || value == nullptr) {
+        ZubInternalError(0, kSource, __LINE__);
+        return 0;
+    }
+    auto record = std::make_unique<ZUB_CBlockAttrib>();
+    record->SetAttrib(tag, value);
+    m_AttribList.AddTail(record.release());
+    return 1;
+}
+
+Acad::ErrorStatus ZUB_CBlockRefInsert::ChangeOneAttribut(const wchar_t* tag, const wchar_t* value) {
+    bool bad = false;
+    ZUB_CBlockAttrib* record = findRecord(m_AttribList, tag != nullptr ? tag : L"", bad);
+    if (bad) {
+        ZubInternalError(0, kSource, __LINE__);
+        return kRecordMissing;
+    }
+    if (record == nullptr) return Acad::eOk;
+    record->SetValue(value);
+    m_iChanged = 1;
+    return Acad::eOk;
+}
+
+int ZUB_CBlockRefInsert::ChangeAttributListe(const CObList& list) {
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* record = dynamic_cast<ZUB_CBlockAttrib*>(list.GetNext(pos));
+        if (record == nullptr || record->GetTag().IsEmpty() ||
+            ChangeOneAttribut(record->GetTag(), record->GetValue()) != Acad::eOk) {
+            ZubInternalError(0, kSource, __LINE__);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int ZUB_CBlockRefInsert::GetAttributListe(CObList& list) const {
+    for (POSITION pos = m_AttribList.GetHeadPosition(); pos != nullptr;) {
+        const auto* record = dynamic_cast<const ZUB_CBlockAttrib*>(m_AttribList.GetNext(pos));
+        if (record == nullptr) continue;
+        auto copy = std::make_unique<ZUB_CBlockAttrib>();
+        copy->SetTag(record->GetTag());
+        copy->SetValue(record->GetValue());
+        list.AddTail(copy.release());
+    }
+    return 1;
+}
+
+// ---- Insertion ------------------------------------------------------------------------------------
+
+int ZUB_CBlockRefInsert::InsertBlockReference() {
+    AcDbDatabase* db = GetCurrentDataBase();
+    if (db == nullptr) {
+        ZubInternalError(0, kSource, __LINE__);
+        return 0;
+    }
+    auto newRef = std::make_unique<AcDbBlockReference>();
+    if (m_idBlockDef.isNull() || newRef->setBlockTableRecord(m_idBlockDef) != Acad::eOk) {
+        ZubInternalError(0, kSource, __LINE__);
+        return 0;
+    }
+    auto block = openAs<AcDbBlockTableRecord>(blockIdFromName(db, m_cStrBlockName), AcDb::kForRead);
+    if (!block) {
+        ZubInternalError(0, kSource, __LINE__);
+        return 0;
+    }
+    ads_point normal = {0.0, 0.0, 1.0};
+    get_norm(normal);   // reports its own failure; the z axis stays then
+    newRef->setNormal(AcGeVector3d(normal[0], normal[1], normal[2]));
+
+    Opened<AcDbBlockReference> ref;
+    {
+        auto space = openAs<AcDbBlockTableRecord>(blockIdFromName(db, kModelSpace), AcDb::kForWrite);
+        if (!space || space->appendAcDbEntity(m_idBlockRef, newRef.get()) != Acad::eOk) {
+            m_idBlockRef.setNull();
+            ZubInternalError(0, kSource, __LINE__);
+            return 0;
+        }
+        ref.reset(newRef.release());
+    }
+    if (ref->setLayer(m_cStrLayer) != Acad::eOk) ZubInternalErrorText(0, kSource, __LINE__, m_cStrLayer);
+    if (m_iColor != kColorByLayer) ref->setColorIndex(static_cast<Adesk::UInt16>(m_iColor));
+
+    int result = 1;
+    if (block->hasAttributeDefinitions()) {
+        for (const AcDbObjectId& id : entitiesOf(block.get())) {
+            auto def = openAs<AcDbAttributeDefinition>(id, AcDb::kForRead);
+            if (!def || def->isConstant()) continue;
+            const ACHAR* defTag = def->tagConst();
+            bool bad = defTag == nullptr || *defTag == 0;
+            const ZUB_CBlockAttrib* record = bad ? nullptr : findRecord(m_AttribList, defTag, bad);
+            std::unique_ptr<AcDbAttribute> attr =
+                bad ? nullptr : attributeFrom(def.get(), record != nullptr ? record->GetValue() : CString());
+            AcDbObjectId attrId;
+            if (!attr || ref->appendAttribute(attrId, attr.get()) != Acad::eOk) {
+                ZubInternalError(0, kSource, __LINE__);
+                result = 0;
+                break;
+            }
+            attr.release()->close();
+        }
+    }
+    if (result == 0) return 0;
+
+    // Equal factors scale with the transformation (the attributes follow); unequal ones are set
+    // on the reference alone.
+    const bool uniform = std::fabs(m_dScaleX - m_dScaleY) <= kScaleTolerance &&
+                         std::fabs(m_dScaleX - m_dScaleZ) <= kScaleTolerance;
+    AcGeMatrix3d xform = AcGeMatrix3d::translation(m_InsPoint.asVector()) *
+                         AcGeMatrix3d::rotation(m_dRotation, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+    if (uniform)
+        xform = xform * AcGeMatrix3d::scaling(m_dScaleX, AcGePoint3d::kOrigin);
+    else if (ref->setScaleFactors(AcGeScale3d(m_dScaleX, m_dScaleY, m_dScaleZ)) != Acad::eOk)
+        ZubInternalError(0, kSource, __LINE__);
+    if (ref->transformBy(xform) != Acad::eOk) ZubInternalError(0, kSource, __LINE__);
+    return 1;
+}

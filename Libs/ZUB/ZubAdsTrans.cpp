@@ -1,0 +1,86 @@
+#include "ZubAdsTrans.h"
+
+#include <cmath>
+
+#include "PDB_Error.h"
+#include "acedtrans.h"
+
+namespace {
+
+constexpr short kWcs = 0;
+constexpr short kUcs = 1;
+constexpr short kDcs = 2;
+
+resbuf systemCode(short code) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = code;
+    return rb;
+}
+
+resbuf extrusion(const ads_point normal) {
+    resbuf rb{};
+    rb.restype = RT3DPOINT;
+    for (int i = 0; i < 3; ++i) rb.resval.rpoint[i] = normal[i];
+    return rb;
+}
+
+resbuf entitySystem(const ads_name entity) {
+    resbuf rb{};
+    rb.restype = RTENAME;
+    rb.resval.rlname[0] = entity[0];
+    rb.resval.rlname[1] = entity[1];
+    return rb;
+}
+
+// Transforms point into out, which is written only on success; the failure is reported.
+int transform(const ads_point point, const resbuf& from, const resbuf& to, ads_point out) {
+    ads_point result;
+    const int status = acedTrans(point, &from, &to, 0, result);
+    ZubInternalError(status == RTNORM ? 1 : 0, __FILE__, __LINE__);
+    if (status != RTNORM) return status;
+    for (int i = 0; i < 3; ++i) out[i] = result[i];
+    return RTNORM;
+}
+
+}  // namespace
+
+int UCSToWCS(const ads_point point, ads_point out) {
+    return transform(point, systemCode(kUcs), systemCode(kWcs), out);
+}
+
+int WCSToUCS(const ads_point point, ads_point out, int /*flag*/) {
+    return transform(point, systemCode(kWcs), systemCode(kUcs), out);
+}
+
+int ECSToUCS(const ads_name entity, ads_point point, int flatten) {
+    const int status = transform(point, entitySystem(entity), systemCode(kUcs), point);
+    if (flatten != 0) point[2] = 0.0;
+    return status;
+}
+
+int UCSToECS(const ads_name entity, ads_point point) {
+    return transform(point, systemCode(kUcs), entitySystem(entity), point);
+}
+
+int UCSToECS_Norm(const ads_point normal, ads_point point) {
+    return transform(point, systemCode(kUcs), extrusion(normal), point);
+}
+
+int trans_p_wink(const ads_point normal, const ads_point point, ads_point out, ads_real* angle) {
+    const resbuf from = systemCode(kUcs);
+    const resbuf to = extrusion(normal);
+    if (out != point)
+        for (int i = 0; i < 3; ++i) out[i] = point[i];
+    if (transform(point, from, to, out) != RTNORM || angle == nullptr) return RTNORM;
+    const ads_point origin = {0.0, 0.0, 0.0};
+    const ads_point unit = {std::cos(*angle), std::sin(*angle), 0.0};
+    ads_point o = {0.0, 0.0, 0.0}, u = {unit[0], unit[1], unit[2]};
+    if (transform(origin, from, to, o) == RTNORM && transform(unit, from, to, u) == RTNORM)
+        *angle = std::atan2(u[1] - o[1], u[0] - o[0]);
+    return RTNORM;
+}
+
+int UCSToDCS(const ads_point point, ads_point out) {
+    return transform(point, systemCode(kUcs), systemCode(kDcs), out);
+}

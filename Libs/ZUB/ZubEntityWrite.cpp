@@ -1,0 +1,69 @@
+#include "ZubEntityWrite.h"
+
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbHostApplicationServices.h"
+#include "ZubTestLayer.h"
+#include "acedtrans.h"
+#include "adscodes.h"
+
+namespace zub::detail {
+
+namespace {
+
+constexpr const ACHAR* kModelSpace = L"*Model_Space";
+
+}  // namespace
+
+AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+int setEntityLayer(AcDbEntity* entity, const ACHAR* layer) {
+    if (entity == nullptr || layer == nullptr || *layer == 0) return 0;
+    if (test_layer(layer, 0) != RTNORM) return 0;
+    return entity->setLayer(layer) == Acad::eOk ? 1 : 0;
+}
+
+int entityColor(int color) { return color == -1 ? 256 : static_cast<int>(static_cast<Adesk::UInt16>(color)); }
+
+int appendToModelSpace(AcDbDatabase* db, AcDbEntity* entity) {
+    if (db == nullptr || entity == nullptr) return 0;
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return 0;
+    AcDbBlockTableRecord* space = nullptr;
+    const Acad::ErrorStatus es = table->getAt(kModelSpace, space, AcDb::kForWrite);
+    table->close();
+    if (es != Acad::eOk || space == nullptr) return 0;
+    const bool appended = space->appendAcDbEntity(entity) == Acad::eOk;
+    space->close();
+    if (!appended) return 0;
+    entity->close();
+    return 1;
+}
+
+namespace {
+
+resbuf systemCode(short code) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = code;
+    return rb;
+}
+
+}  // namespace
+
+int transUcsToWcs(const ads_point in, ads_point out) {
+    const resbuf from = systemCode(1), to = systemCode(0);
+    return acedTrans(in, &from, &to, 0, out) == RTNORM ? 1 : 0;
+}
+
+int transWcsToOcs(const ads_point in, const ads_real* direction, ads_point out) {
+    if (direction == nullptr) return 0;
+    const resbuf from = systemCode(0);
+    resbuf to{};
+    to.restype = RT3DPOINT;
+    for (int k = 0; k < 3; ++k) to.resval.rpoint[k] = direction[k];
+    return acedTrans(in, &from, &to, 0, out) == RTNORM ? 1 : 0;
+}
+
+}  // namespace zub::detail
