@@ -13,6 +13,7 @@
 #include "ZUB_CPoly3D.h"
 #include "ZUB_CStrLine3D.h"
 #include "detail/C3DConstants.h"
+#include "detail/C3DEntityRead.h"
 
 using namespace c3d::detail;
 
@@ -22,12 +23,6 @@ const wchar_t* const kSource = L"CARC";
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-constexpr int kMsgRadiusNotSet = 39209;
-constexpr int kMsgStartNotSet = 39211;
-constexpr int kMsgEndNotSet = 39212;
-constexpr int kMsgNotAnArc = 39213;
-constexpr int kMsgSelectArc = 39223;
 
 // Quarter points of a flattened arc: compared with this tolerance; a regular point closer than
 // this share of the sweep (in angle) to a quarter point just written is dropped.
@@ -249,46 +244,16 @@ int ZUB_CArc::ChangeArcToPolyline(ZUB_CPoly3D& out, int direction, double sweep,
 }
 
 int ZUB_CArc::ReadArcMy(ads_name name, int byName) {
-    const wchar_t* prompt = ZubLoadResString(kMsgSelectArc);
-    for (;;) {
-        if (!byName) {
-            ads_point picked;
-            const int status = acedEntSel(prompt, name, picked);
-            if (status == RTCAN) return 0;
-            if (status != RTNORM) {
-                acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
-                continue;
-            }
-        }
-        resbuf* data = acdbEntGet(name);
-        if (data == nullptr) {
-            acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
-            if (!byName) continue;
-            return 0;
-        }
-        int counted = 0;
-        for (const resbuf* rb = data; rb != nullptr && counted < 5; rb = rb->rbnext) {
-            if (rb->restype == 0) {
-                if (rb->resval.rstring != nullptr && std::wcscmp(rb->resval.rstring, L"ARC") == 0) ++counted;
-            } else if (rb->restype == 10) {
-                SetPoint(rb->resval.rpoint);
-                ++counted;
-            } else if (rb->restype == 40) {
-                SetRadius(rb->resval.rreal);
-                ++counted;
-            } else if (rb->restype == 50) {
-                SetStartAngle(rb->resval.rreal);
-                ++counted;
-            } else if (rb->restype == 51) {
-                SetEndAngle(rb->resval.rreal);
-                ++counted;
-            }
-        }
-        acutRelRb(data);
-        if (counted >= 5) return 1;
-        C3D_Message(kMsgNotAnArc);
-        return 0;
-    }
+    return ReadEntityGroups(name, byName, ZubLoadResString(kMsgSelectArc), L"ARC", 5, kMsgWrongEntityKind,
+                            [this](const resbuf& rb) {
+                                switch (rb.restype) {
+                                case 10: SetPoint(rb.resval.rpoint); return true;
+                                case 40: SetRadius(rb.resval.rreal); return true;
+                                case 50: SetStartAngle(rb.resval.rreal); return true;
+                                case 51: SetEndAngle(rb.resval.rreal); return true;
+                                default: return false;
+                                }
+                            });
 }
 
 double BulgeToAngle(double bulge) { return 4.0 * std::atan(bulge); }

@@ -15,6 +15,7 @@
 #include "ZUB_CPoly3D.h"
 #include "ZUB_CStrLine3D.h"
 #include "detail/C3DConstants.h"
+#include "detail/C3DEntityRead.h"
 #include "detail/C3DRandom.h"
 
 using namespace c3d::detail;
@@ -24,11 +25,6 @@ namespace {
 const wchar_t* const kSource = L"CCIRCLE";
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// Messages of the circle and arc classes in the library's language resources.
-constexpr int kMsgRadiusNotSet = 39209;
-constexpr int kMsgNotACircle = 39213;  // the entity read is not a circle (or arc)
-constexpr int kMsgSelectCircle = 39219;
 
 // The marker coordinate lies in [-100000, 100000].
 constexpr double kZeroPointRange = 100000.0;
@@ -98,15 +94,20 @@ int ZUB_CCircle::IsPointOnCircle(const ZUB_CPoint3D& p) const {
     return std::fabs(Distance(p, centre) - radius) < kZero ? 1 : 0;
 }
 
-int ZUB_CCircle::InterCircleStrNoInside(const ZUB_CStrLine3D& line, ZUB_CPoint3D& p1, ZUB_CPoint3D& p2) {
+int ZUB_CCircle::RadiusAndCentreSet(int line) const {
     if (!radiusSet) {
         C3D_Message(kMsgRadiusNotSet);
         return 0;
     }
     if (!centreSet) {
-        C3D_Assert(0, kSource, __LINE__);
+        C3D_Assert(0, kSource, line);
         return 0;
     }
+    return 1;
+}
+
+int ZUB_CCircle::InterCircleStrNoInside(const ZUB_CStrLine3D& line, ZUB_CPoint3D& p1, ZUB_CPoint3D& p2) {
+    if (!RadiusAndCentreSet(__LINE__)) return 0;
     p1 = zeroPoint;
     p2 = zeroPoint;
     // Points A + t d at distance r from the centre: t^2 + p t + q = 0.
@@ -129,14 +130,7 @@ int ZUB_CCircle::InterCircleStrNoInside(const ZUB_CStrLine3D& line, ZUB_CPoint3D
 }
 
 int ZUB_CCircle::ChangeToPolyline(ZUB_CPoly3D& out, int direction, int segments) {
-    if (!radiusSet) {
-        C3D_Message(kMsgRadiusNotSet);
-        return 0;
-    }
-    if (!centreSet) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!RadiusAndCentreSet(__LINE__)) return 0;
     const int n = segments != 0 ? segments : GetDefaultSegmentCount();
     if (n < 1) {
         C3D_Assert(0, kSource, __LINE__);
@@ -158,40 +152,14 @@ int ZUB_CCircle::ChangeToPolyline(ZUB_CPoly3D& out, int direction, int segments)
 }
 
 int ZUB_CCircle::ReadCircleMy(ads_name name, int byName) {
-    const wchar_t* prompt = ZubLoadResString(kMsgSelectCircle);
-    for (;;) {
-        if (!byName) {
-            ads_point picked;
-            const int status = acedEntSel(prompt, name, picked);
-            if (status == RTCAN) return 0;
-            if (status != RTNORM) {
-                acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
-                continue;
-            }
-        }
-        resbuf* data = acdbEntGet(name);
-        if (data == nullptr) {
-            acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
-            if (!byName) continue;
-            return 0;
-        }
-        int counted = 0;
-        for (const resbuf* rb = data; rb != nullptr && counted < 3; rb = rb->rbnext) {
-            if (rb->restype == 0) {
-                if (rb->resval.rstring != nullptr && std::wcscmp(rb->resval.rstring, L"CIRCLE") == 0) ++counted;
-            } else if (rb->restype == 10) {
-                SetPoint(rb->resval.rpoint);
-                ++counted;
-            } else if (rb->restype == 40) {
-                SetRadius(rb->resval.rreal);
-                ++counted;
-            }
-        }
-        acutRelRb(data);
-        if (counted >= 3) return 1;
-        C3D_Message(kMsgNotACircle);
-        return 0;
-    }
+    return ReadEntityGroups(name, byName, ZubLoadResString(kMsgSelectCircle), L"CIRCLE", 3, kMsgWrongEntityKind,
+                            [this](const resbuf& rb) {
+                                switch (rb.restype) {
+                                case 10: SetPoint(rb.resval.rpoint); return true;
+                                case 40: SetRadius(rb.resval.rreal); return true;
+                                default: return false;
+                                }
+                            });
 }
 
 // ---- Free angle functions ---------------------------------------------------------------------

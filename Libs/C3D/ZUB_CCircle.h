@@ -66,6 +66,9 @@ protected:
     int ReadCircleMy(ads_name name, int byName);
     // Seeds the generator from the clock and draws the zero point.
     void MakeZeroPoint();
+    // Whether radius and centre are set: a missing radius is shown to the user, a missing centre
+    // reported as failing at `line`.
+    [[nodiscard]] int RadiusAndCentreSet(int line) const;
 
     double radius = 0.0;
     int radiusSet = 0;

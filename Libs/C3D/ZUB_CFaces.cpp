@@ -148,33 +148,15 @@ int ZUB_CFaces::TableReady(int line) {
 int ZUB_CFaces::AddNewFace(short a, short b, short c, short d) {
     if (!TableReady(__LINE__)) return 0;
     if (!IsValidFace(a, b, c, d)) return 1;
-    if (facesInUse >= kMaxFaces) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    faces[static_cast<std::size_t>(facesInUse++)] = C3D_FaceRecord{static_cast<short>(d != 0 ? 4 : 3), {a, b, c, d}};
-    if (facesInUse == kMaxFaces) {
-        // The table is full now: the record stays, the caller learns that no more will fit.
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    return 1;
+    const C3D_FaceRecord record{static_cast<short>(d != 0 ? 4 : 3), {a, b, c, d}};
+    return AppendFaceRecord(faces, facesInUse, kMaxFaces, record, kSource);
 }
 
 int ZUB_CFaces::AddNewFace(C3D_FaceRecord* record) {
     if (record == nullptr) return 1;
     if (!TableReady(__LINE__)) return 0;
     if (!IsValidFace(record->vertex[0], record->vertex[1], record->vertex[2], record->vertex[3])) return 1;
-    if (facesInUse >= kMaxFaces) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    faces[static_cast<std::size_t>(facesInUse++)] = *record;
-    if (facesInUse == kMaxFaces) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    return 1;
+    return AppendFaceRecord(faces, facesInUse, kMaxFaces, *record, kSource);
 }
 
 int ZUB_CFaces::WriteFace(short index, short a, short b, short c, short d) {
@@ -266,21 +248,18 @@ void ZUB_CFaces::SetInvisible(ZUB_CPolygon* p, ZUB_CPolygon* q) {
 // ---- Mesh output --------------------------------------------------------------------------------
 
 int ZUB_CFaces::CreateMesh(const wchar_t* layer, int colour, int invisibleEdges) {
-    if (!decomposed || layer == nullptr) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    short count = 0;
-    const C3D_FaceRecord* table = GetResult(&count);
-    if (table == nullptr) return 0;
-    if (RxPMeshCreate(layer, colour, count, table, static_cast<ZUB_CArray3D&>(*this), 0, invisibleEdges) == 0) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    return 1;
+    return WriteMesh(layer, [&](short count, const C3D_FaceRecord* table) {
+        return RxPMeshCreate(layer, colour, count, table, static_cast<ZUB_CArray3D&>(*this), 0, invisibleEdges);
+    });
 }
 
 int ZUB_CFaces::CreateMesh(const wchar_t* layer, ZUB_CMakeBlock& builder, int colour, int invisibleEdges) {
+    return WriteMesh(layer, [&](short count, const C3D_FaceRecord* table) {
+        return builder.PmeshCreate(layer, colour, count, table, static_cast<ZUB_CArray3D&>(*this), 0, invisibleEdges);
+    });
+}
+
+int ZUB_CFaces::WriteMesh(const wchar_t* layer, const std::function<int(short, const C3D_FaceRecord*)>& make) {
     if (!decomposed || layer == nullptr) {
         C3D_Assert(0, kSource, __LINE__);
         return 0;
@@ -288,7 +267,7 @@ int ZUB_CFaces::CreateMesh(const wchar_t* layer, ZUB_CMakeBlock& builder, int co
     short count = 0;
     const C3D_FaceRecord* table = GetResult(&count);
     if (table == nullptr) return 0;
-    if (builder.PmeshCreate(layer, colour, count, table, static_cast<ZUB_CArray3D&>(*this), 0, invisibleEdges) == 0) {
+    if (make(count, table) == 0) {
         C3D_Assert(0, kSource, __LINE__);
         return 0;
     }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "adsdef.h"
@@ -122,11 +123,32 @@ private:
     // its boundary, 0 outside, -1 when a point cannot be read.
     [[nodiscard]] int DiagonalInside(const ZUB_CPolygon& outline, const ZUB_CPoint3D& from, const ZUB_CPoint3D& to);
     [[nodiscard]] double PolygonArea(const ZUB_CPolygon& polygon);
+    // Whether the diagonal from -> to of the outline is blocked: it crosses an edge of either
+    // position range (EdgesCross) or runs outside the outline. 0 when a point cannot be read.
+    [[nodiscard]] int DiagonalBlocked(const ZUB_CPolygon& outline, const ZUB_CPoint3D& from, const ZUB_CPoint3D& to,
+                                      int firstFrom, int firstTo, int secondFrom, int secondTo, int& blocked);
+    // Classifies the vertices of a growing piece, then returns to the outline as the polygon
+    // under work; reflexCount as ClassifyVertices gives it.
+    // The vertex flag at a position for the piece searches: 1 (convex) outside the flags.
+    [[nodiscard]] int PieceSearchFlag(int position) const;
+    [[nodiscard]] int ClassifyPiece(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int& reflexCount);
+    // Grows a piece of FindPieceForward/Backward by the outline position k, at its front or its
+    // back; a new piece (first true, then made false) starts with firstA, firstB. From five
+    // entries on the piece is classified and, should it turn reflex, k taken off again (convex 0).
+    [[nodiscard]] int GrowPiece(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int firstA, int firstB, int k, bool atFront,
+                                bool& first, int& convex);
+    // Ends one search of FindPieceForward/Backward: keeps the piece (found 1) unless it is too
+    // small, degenerate along pi-pj or larger than the outline; else empties it for the next one.
+    [[nodiscard]] int SettlePiece(ZUB_CPolygon& piece, int collinear, const ZUB_CPoint3D& pi, const ZUB_CPoint3D& pj,
+                                  const ZUB_CPoint3D& last, int& found);
     [[nodiscard]] int AddConvexFaces();
     // Projected point of the vertex at position i of the polygon (1 or 0).
     [[nodiscard]] int ReadPositionPoint(const ZUB_CPolygon& polygon, int position, ZUB_CPoint3D& point);
     [[nodiscard]] int TableReady(int line);
     [[nodiscard]] int InstallPolyline(ZUB_CPoly3D& poly, ZUB_SPlane* plane);
+    // Worker of the CreateMesh overloads: hands the result table to `make` (count, records),
+    // which writes the mesh and yields 0 on failure.
+    [[nodiscard]] int WriteMesh(const wchar_t* layer, const std::function<int(short, const C3D_FaceRecord*)>& make);
 
     std::vector<C3D_FaceRecord> faces;  // the face table: kMaxFaces records once created
     int outlineSet = 0;

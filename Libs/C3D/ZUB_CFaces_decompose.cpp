@@ -354,6 +354,81 @@ int ZUB_CFaces::DiagonalInside(const ZUB_CPolygon& outline, const ZUB_CPoint3D& 
     return std::fabs(sum) >= std::numbers::pi / 2.0 ? 1 : 0;
 }
 
+int ZUB_CFaces::DiagonalBlocked(const ZUB_CPolygon& outline, const ZUB_CPoint3D& from, const ZUB_CPoint3D& to,
+                                int firstFrom, int firstTo, int secondFrom, int secondTo, int& blocked) {
+    const int n = outline.GetPolygonCount();
+    ZUB_CStrLine3D diagonal(from, to);
+    blocked = EdgesCross(diagonal, firstFrom, firstTo, n);
+    if (!blocked) blocked = EdgesCross(diagonal, secondFrom, secondTo, n);
+    if (blocked) return 1;
+    const int inside = DiagonalInside(outline, from, to);
+    if (inside < 0) {
+        C3D_Assert(0, kSource, __LINE__);
+        return 0;
+    }
+    blocked = inside == 0 ? 1 : 0;
+    return 1;
+}
+
+int ZUB_CFaces::ClassifyPiece(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int& reflexCount) {
+    // The piece's flags stay in the array for the tests that follow.
+    workPolygon = &piece;
+    const int ok = ClassifyVertices(reflexCount);
+    workPolygon = &outline;  // the diagonals are tested against the outline's edges
+    if (!ok) {
+        C3D_Assert(0, kSource, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+int ZUB_CFaces::GrowPiece(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int firstA, int firstB, int k, bool atFront,
+                          bool& first, int& convex) {
+    const auto number = [&outline](int position) { return outline.ReadNummer(static_cast<short>(position)); };
+    if (first) {
+        if (!piece.AddNummerToEnd(number(firstA)) || !piece.AddNummerToEnd(number(firstB))) {
+            C3D_Assert(0, kSource, __LINE__);
+            return 0;
+        }
+        first = false;
+    }
+    const int added = atFront ? piece.AppendNummerBefore(number(k), 0) : piece.AddNummerToEnd(number(k));
+    if (!added) {
+        C3D_Assert(0, kSource, __LINE__);
+        return 0;
+    }
+    convex = 1;
+    if (piece.GetPolygonCount() < 5) return 1;
+    int reflex = 0;
+    if (!ClassifyPiece(outline, piece, reflex)) return 0;
+    if (reflex == 0) return 1;
+    convex = 0;
+    const short grownEnd = atFront ? 0 : static_cast<short>(piece.GetPolygonCount() - 1);
+    if (!piece.DeleteNummer(grownEnd)) {
+        C3D_Assert(0, kSource, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+int ZUB_CFaces::SettlePiece(ZUB_CPolygon& piece, int collinear, const ZUB_CPoint3D& pi, const ZUB_CPoint3D& pj,
+                            const ZUB_CPoint3D& last, int& found) {
+    if (piece.GetPolygonCount() > 2) found = 1;
+    if (found) {
+        const int entries = piece.GetPolygonCount();
+        if (entries == 3 && collinear) found = 0;
+        if (entries == 4 && collinear && ZUB_CStrLine3D(pi, last).PointRepose(pj)) found = 0;
+        if (found && PolygonArea(piece) > outlineArea) found = 0;
+    }
+    if (found) return 1;
+    piece.NullPolygonSize();
+    if (!piece.SetPolygonSize(kPieceCapacity)) {
+        C3D_Assert(0, kSource, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
 int ZUB_CFaces::FindEar(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int& start, int& end, int& found) {
     found = 0;
     const int n = outline.GetPolygonCount();
@@ -367,14 +442,9 @@ int ZUB_CFaces::FindEar(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int& start, 
             C3D_Assert(0, kSource, __LINE__);
             return 0;
         }
-        ZUB_CStrLine3D diagonal(a, c);
-        if (EdgesCross(diagonal, i + 1, i + 2, n) || EdgesCross(diagonal, i + 3, -i, n)) continue;
-        const int inside = DiagonalInside(outline, a, c);
-        if (inside < 0) {
-            C3D_Assert(0, kSource, __LINE__);
-            return 0;
-        }
-        if (inside == 0) continue;
+        int blocked = 0;
+        if (!DiagonalBlocked(outline, a, c, i + 1, i + 2, i + 3, -i, blocked)) return 0;
+        if (blocked) continue;
         piece.NullPolygonSize();
         if (!piece.AddNummerToEnd(outline.ReadNummer(static_cast<short>(i))) ||
             !piece.AddNummerToEnd(outline.ReadNummer(static_cast<short>(i1))) ||
@@ -389,15 +459,15 @@ int ZUB_CFaces::FindEar(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int& start, 
     return 1;
 }
 
+int ZUB_CFaces::PieceSearchFlag(int position) const {
+    // Positions beyond the flags (such as kNoPosition) count as convex.
+    return position >= 0 && position < kMaxWorkVertices ? vertexFlags[static_cast<std::size_t>(position)] : 1;
+}
+
 int ZUB_CFaces::FindPieceForward(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int& start, int& end, int& found) {
     const int n = outline.GetPolygonCount();
-    const auto flag = [this](int position) {
-        return position >= 0 && position < kMaxWorkVertices ? vertexFlags[static_cast<std::size_t>(position)] : 1;
-    };
-    const auto number = [&outline](int position) { return outline.ReadNummer(static_cast<short>(position)); };
-    start = 0;
-    end = 0;
-    found = 0;
+    const auto flag = [this](int position) { return PieceSearchFlag(position); };
+    start = end = found = 0;
     piece.NullPolygonSize();
     for (int i = 0; i < n && !found; ++i) {
         const int j = wrap(i + 1, n);
@@ -415,11 +485,8 @@ int ZUB_CFaces::FindPieceForward(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int
             return 0;
         }
         while (k != i && k != 1 && !found && !crossing) {
-            if (n - piece.GetPolygonCount() < 3) {
-                found = 1;
-                break;
-            }
-            if (lastGood != kNoPosition && flag(lastGood) == 0) {
+            // Too few outline points would be left, or the last good end turned reflex.
+            if (n - piece.GetPolygonCount() < 3 || (lastGood != kNoPosition && flag(lastGood) == 0)) {
                 found = 1;
                 break;
             }
@@ -431,87 +498,33 @@ int ZUB_CFaces::FindPieceForward(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int
                 return 0;
             }
             if (first) collinear = ZUB_CStrLine3D(pi, pk).PointRepose(pj);
-            ZUB_CStrLine3D diagonal(pi, pk);
-            crossing = EdgesCross(diagonal, j, k, n);
-            if (!crossing) crossing = EdgesCross(diagonal, k + 1, -i, n);
-            if (!crossing) {
-                const int inside = DiagonalInside(outline, pi, pk);
-                if (inside < 0) {
-                    C3D_Assert(0, kSource, __LINE__);
-                    return 0;
-                }
-                // A diagonal outside the outline ends the piece as a crossing does.
-                crossing = inside == 0 ? 1 : 0;
-            }
+            // A diagonal outside the outline ends the piece as a crossing does.
+            if (!DiagonalBlocked(outline, pi, pk, j, k, k + 1, -i, crossing)) return 0;
             if (crossing) {
                 if (end != 0 && end - start > 1) found = 1;
                 break;
             }
-            if (first) {
-                if (!piece.AddNummerToEnd(number(i)) || !piece.AddNummerToEnd(number(j))) {
-                    C3D_Assert(0, kSource, __LINE__);
-                    return 0;
-                }
-                first = false;
-            }
-            if (!piece.AddNummerToEnd(number(k))) {
-                C3D_Assert(0, kSource, __LINE__);
-                return 0;
-            }
+            int convex = 0;
+            if (!GrowPiece(outline, piece, i, j, k, false, first, convex)) return 0;
             end = k;
-            if (piece.GetPolygonCount() < 5) {
+            if (convex) {
                 lastGood = k;
             } else {
-                // Classify the piece; its flags stay in the array for the tests that follow.
-                workPolygon = &piece;
-                int reflex = 0;
-                const int ok = ClassifyVertices(reflex);
-                workPolygon = &outline;  // the diagonals are tested against the outline's edges
-                if (!ok) {
-                    C3D_Assert(0, kSource, __LINE__);
-                    return 0;
-                }
-                if (reflex == 0) {
-                    lastGood = k;
-                } else {
-                    if (!piece.DeleteNummer(static_cast<short>(piece.GetPolygonCount() - 1))) {
-                        C3D_Assert(0, kSource, __LINE__);
-                        return 0;
-                    }
-                    found = 1;
-                    end = lastGood;
-                }
+                found = 1;
+                end = lastGood;
             }
             last = pk;
             ++k;
         }
-        if (piece.GetPolygonCount() > 2) found = 1;
-        if (found) {
-            const int entries = piece.GetPolygonCount();
-            if (entries == 3 && collinear) found = 0;
-            if (entries == 4 && collinear && ZUB_CStrLine3D(pi, last).PointRepose(pj)) found = 0;
-            if (found && PolygonArea(piece) > outlineArea) found = 0;
-        }
-        if (!found) {
-            piece.NullPolygonSize();
-            if (!piece.SetPolygonSize(kPieceCapacity)) {
-                C3D_Assert(0, kSource, __LINE__);
-                return 0;
-            }
-        }
+        if (!SettlePiece(piece, collinear, pi, pj, last, found)) return 0;
     }
     return 1;
 }
 
 int ZUB_CFaces::FindPieceBackward(ZUB_CPolygon& outline, ZUB_CPolygon& piece, int& start, int& end, int& found) {
     const int n = outline.GetPolygonCount();
-    const auto flag = [this](int position) {
-        return position >= 0 && position < kMaxWorkVertices ? vertexFlags[static_cast<std::size_t>(position)] : 1;
-    };
-    const auto number = [&outline](int position) { return outline.ReadNummer(static_cast<short>(position)); };
-    start = 0;
-    end = 0;
-    found = 0;
+    const auto flag = [this](int position) { return PieceSearchFlag(position); };
+    start = end = found = 0;
     piece.NullPolygonSize();
     for (int i = n - 1; i >= 1 && !found; --i) {
         const int j = i - 1;
@@ -530,11 +543,8 @@ int ZUB_CFaces::FindPieceBackward(ZUB_CPolygon& outline, ZUB_CPolygon& piece, in
             return 0;
         }
         while (k >= 0 && k != i && k != 0 && !found && !crossing) {
-            if (n - piece.GetPolygonCount() < 3) {
-                found = 1;
-                break;
-            }
-            if (lastGood != kNoPosition && flag(lastGood) == 0) {
+            // Too few outline points would be left, or the last good end turned reflex.
+            if (n - piece.GetPolygonCount() < 3 || (lastGood != kNoPosition && flag(lastGood) == 0)) {
                 found = 1;
                 break;
             }
@@ -544,73 +554,25 @@ int ZUB_CFaces::FindPieceBackward(ZUB_CPolygon& outline, ZUB_CPolygon& piece, in
                 return 0;
             }
             if (first) collinear = ZUB_CStrLine3D(pi, pk).PointRepose(pj);
-            ZUB_CStrLine3D diagonal(pi, pk);
-            crossing = EdgesCross(diagonal, k + 1, j + 1, n);
-            if (!crossing) crossing = EdgesCross(diagonal, i + 1, -k, n);
-            if (!crossing) {
-                const int inside = DiagonalInside(outline, pi, pk);
-                if (inside < 0) {
-                    C3D_Assert(0, kSource, __LINE__);
-                    return 0;
-                }
-                // A diagonal outside the outline ends the piece as a crossing does.
-                crossing = inside == 0 ? 1 : 0;
-            }
+            // A diagonal outside the outline ends the piece as a crossing does.
+            if (!DiagonalBlocked(outline, pi, pk, k + 1, j + 1, i + 1, -k, crossing)) return 0;
             if (crossing) {
                 if (start != 0 && end - start > 1) found = 1;
                 break;
             }
-            if (first) {
-                if (!piece.AddNummerToEnd(number(j)) || !piece.AddNummerToEnd(number(i))) {
-                    C3D_Assert(0, kSource, __LINE__);
-                    return 0;
-                }
-                first = false;
-            }
-            if (!piece.AppendNummerBefore(number(k), 0)) {
-                C3D_Assert(0, kSource, __LINE__);
-                return 0;
-            }
+            int convex = 0;
+            if (!GrowPiece(outline, piece, j, i, k, true, first, convex)) return 0;
             start = k;
-            if (piece.GetPolygonCount() < 5) {
+            if (convex) {
                 lastGood = k;
             } else {
-                workPolygon = &piece;
-                int reflex = 0;
-                const int ok = ClassifyVertices(reflex);
-                workPolygon = &outline;
-                if (!ok) {
-                    C3D_Assert(0, kSource, __LINE__);
-                    return 0;
-                }
-                if (reflex == 0) {
-                    lastGood = k;
-                } else {
-                    if (!piece.DeleteNummer(0)) {
-                        C3D_Assert(0, kSource, __LINE__);
-                        return 0;
-                    }
-                    found = 1;
-                    start = lastGood;
-                }
+                found = 1;
+                start = lastGood;
             }
             last = pk;
             --k;
         }
-        if (piece.GetPolygonCount() > 2) found = 1;
-        if (found) {
-            const int entries = piece.GetPolygonCount();
-            if (entries == 3 && collinear) found = 0;
-            if (entries == 4 && collinear && ZUB_CStrLine3D(pi, last).PointRepose(pj)) found = 0;
-            if (found && PolygonArea(piece) > outlineArea) found = 0;
-        }
-        if (!found) {
-            piece.NullPolygonSize();
-            if (!piece.SetPolygonSize(kPieceCapacity)) {
-                C3D_Assert(0, kSource, __LINE__);
-                return 0;
-            }
-        }
+        if (!SettlePiece(piece, collinear, pi, pj, last, found)) return 0;
     }
     return 1;
 }

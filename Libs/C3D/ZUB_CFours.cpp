@@ -54,17 +54,8 @@ int ZUB_CFours::AddNewFace(short a, short b, short c, short d) {
         C3D_Assert(0, kSource, __LINE__);
         return 0;
     }
-    if (faceCount >= kMaxFaceRecords) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    faces[static_cast<std::size_t>(faceCount++)] = C3D_FaceRecord{static_cast<short>(d != 0 ? 4 : 3), {a, b, c, d}};
-    if (faceCount == kMaxFaceRecords) {
-        // The table is full now: the record stays, the caller learns that no more will fit.
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    return 1;
+    const C3D_FaceRecord record{static_cast<short>(d != 0 ? 4 : 3), {a, b, c, d}};
+    return AppendFaceRecord(faces, faceCount, kMaxFaceRecords, record, kSource);
 }
 
 int ZUB_CFours::HideSmoothEdges(double angle) {

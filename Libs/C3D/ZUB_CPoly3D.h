@@ -169,6 +169,9 @@ protected:
     void RestartTransform();
     // Copies header, bulges, face records, normal and projection of a sized source.
     void CopyFields(const ZUB_CPoly3D& other);
+    // Drops the points none of the `count` face records uses and renumbers the records; the
+    // polyline ends without bulges. A failed step is reported under `source`: 0.
+    int CompressToUsedPoints(C3D_FaceRecord* records, int count, const wchar_t* source);
 
     std::vector<double> bulges;  // one per vertex slot; exists exactly when sized
     int arcsFlattened = 0;

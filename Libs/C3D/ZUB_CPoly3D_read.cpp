@@ -22,18 +22,11 @@
 #include "acedentsel.h"
 #include "acedprint.h"
 #include "adscodes.h"
+#include "detail/C3DConstants.h"
 
 namespace {
 
 constexpr const wchar_t* kSource = L"CPOLY3D14Ext";
-
-// Texts of the library's language resources.
-constexpr int kMsgNotAccepted = 39214;
-constexpr int kMsgUnknownKind = 39215;
-constexpr int kMsgNothingSelected = 39216;
-constexpr int kMsgNoVertexStorage = 39217;
-constexpr int kMsgPickPrompt = 39218;
-constexpr int kMsgPickFailed = 39220;
 
 constexpr double kElevationZero = 1e-12;
 // Room for face records kept in a fresh table, and the extra room beyond a larger count.
@@ -56,7 +49,37 @@ struct Closer {
 template <class T>
 using OpenPtr = std::unique_ptr<T, Closer>;
 
+// Walks the vertices of a 2D or 3D polyline in order, opening each for read and handing it to
+// `store` with its index; store yields whether the vertex was kept. `count` ends as the number
+// kept. 0 at the first vertex that cannot be opened or kept (reported), else 1.
+template <class Vertex, class Polyline, class Store>
+int readVertexChain(Polyline& polyline, int& count, Store store) {
+    std::unique_ptr<AcDbObjectIterator> it(polyline.vertexIterator());
+    count = 0;
+    for (it->start(); !it->done(); it->step()) {
+        Vertex* raw = nullptr;
+        if (it->objectId().isNull() || acdbOpenObject(raw, it->objectId(), AcDb::kForRead) != Acad::eOk) {
+            ZubInternalError(0, kSource, __LINE__);
+            return 0;
+        }
+        OpenPtr<Vertex> vertex(raw);
+        if (!store(*vertex, static_cast<unsigned int>(count))) {
+            ZubInternalError(0, kSource, __LINE__);
+            return 0;
+        }
+        ++count;
+    }
+    return 1;
+}
+
 }  // namespace
+
+using c3d::detail::kMsgCannotReadEntity;
+using c3d::detail::kMsgNoVertexStorage;
+using c3d::detail::kMsgNotAccepted;
+using c3d::detail::kMsgNothingSelected;
+using c3d::detail::kMsgSelectPolyline;
+using c3d::detail::kMsgUnknownKind;
 
 int ZUB_CPoly3D::ReadPolyFromEntity(ads_name name, unsigned int accepted) {
     CopyAds_Name(entityName, name);
@@ -68,10 +91,10 @@ int ZUB_CPoly3D::SelectPolyline(unsigned int accepted) { return SelectPolyMy(acc
 int ZUB_CPoly3D::SelectPolyMy(unsigned int accepted, int byName) {
     for (;;) {
         if (!byName) {
-            const int status = acedEntSel(ZubLoadResString(static_cast<UINT>(kMsgPickPrompt)), entityName, pickPoint);
+            const int status = acedEntSel(ZubLoadResString(static_cast<UINT>(kMsgSelectPolyline)), entityName, pickPoint);
             if (status == RTCAN) return 0;
             if (status != RTNORM) {
-                printMessage(kMsgPickFailed);
+                printMessage(kMsgCannotReadEntity);
                 continue;
             }
         }
@@ -80,7 +103,7 @@ int ZUB_CPoly3D::SelectPolyMy(unsigned int accepted, int byName) {
         AcDbEntity* raw = nullptr;
         if (acdbGetObjectId(id, entityName) != Acad::eOk || acdbOpenAcDbEntity(raw, id, AcDb::kForRead) != Acad::eOk) {
             if (byName) return 0;
-            printMessage(kMsgPickFailed);
+            printMessage(kMsgCannotReadEntity);
             continue;
         }
         OpenPtr<AcDbEntity> entity(raw);
@@ -135,7 +158,7 @@ int ZUB_CPoly3D::SelectPolyMy(unsigned int accepted, int byName) {
         if (!known) {
             if (byName) return 0;
             C3D_Message(kMsgUnknownKind);
-            printMessage(kMsgPickFailed);
+            printMessage(kMsgCannotReadEntity);
             continue;
         }
         const unsigned int kind = static_cast<unsigned int>(polyFlags);
@@ -206,28 +229,13 @@ int ZUB_CPoly3D::Read2dPolyline(AcDb2dPolyline* entity) {
     }
     AcGeMatrix3d toWorld;
     entity->getEcs(toWorld);
-    std::unique_ptr<AcDbObjectIterator> it(entity->vertexIterator());
     int k = 0;
-    int ok = 1;
-    for (it->start(); ok && !it->done(); it->step()) {
-        AcDb2dVertex* raw = nullptr;
-        if (it->objectId().isNull() || acdbOpenObject(raw, it->objectId(), AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            ok = 0;
-            break;
-        }
-        OpenPtr<AcDb2dVertex> vertex(raw);
-        const AcGePoint3d world = toWorld * vertex->position();
+    const int ok = readVertexChain<AcDb2dVertex>(*entity, k, [&](AcDb2dVertex& vertex, unsigned int index) {
+        const AcGePoint3d world = toWorld * vertex.position();
         ZUB_CPoint3D point;
         point.Set(world.x, world.y, 0.0);
-        const auto index = static_cast<unsigned int>(k);
-        if (!WritePoint(point, index) || !SetBulge(vertex->bulge(), index)) {
-            ZubInternalError(0, kSource, __LINE__);
-            ok = 0;
-            break;
-        }
-        ++k;
-    }
+        return WritePoint(point, index) && SetBulge(vertex.bulge(), index);
+    });
     vertexCount = k;
     return ok && k > 0 ? 1 : 0;
 }
@@ -237,28 +245,14 @@ int ZUB_CPoly3D::Read3dPolyline(AcDb3dPolyline* entity) {
         ZubInternalError(0, kSource, __LINE__);
         return 0;
     }
-    std::unique_ptr<AcDbObjectIterator> it(entity->vertexIterator());
     int k = 0;
-    int ok = 1;
-    for (it->start(); ok && !it->done(); it->step()) {
-        AcDb3dPolylineVertex* raw = nullptr;
-        if (it->objectId().isNull() || acdbOpenObject(raw, it->objectId(), AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            ok = 0;
-            break;
-        }
-        OpenPtr<AcDb3dPolylineVertex> vertex(raw);
-        const AcGePoint3d world = vertex->position();
+    const auto store = [&](AcDb3dPolylineVertex& vertex, unsigned int index) {
+        const AcGePoint3d world = vertex.position();
         ZUB_CPoint3D point;
         point.Set(world.x, world.y, 0.0);
-        const auto index = static_cast<unsigned int>(k);
-        if (!WritePoint(point, index) || !SetBulge(0.0, index)) {
-            ZubInternalError(0, kSource, __LINE__);
-            ok = 0;
-            break;
-        }
-        ++k;
-    }
+        return WritePoint(point, index) && SetBulge(0.0, index);
+    };
+    const int ok = readVertexChain<AcDb3dPolylineVertex>(*entity, k, store);
     vertexCount = k;
     return ok && k > 0 ? 1 : 0;
 }

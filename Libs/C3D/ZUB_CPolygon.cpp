@@ -168,26 +168,15 @@ int ZUB_CPolygon::ChangeNummer(short number, short position) {
 
 int ZUB_CPolygon::AppendNummerAfter(short number, short position) {
     if (allocated == 0 || position < 0 || position >= count) return 0;
-    if (!saveToWork()) return 0;
-    if (count >= size) {
-        if (size == SHRT_MAX) {
-            freeWork();
-            return 0;
-        }
-        const short grown = static_cast<short>(size + 1);
-        NullPolygonSize();
-        if (!SetPolygonSize(static_cast<unsigned>(grown))) {
-            freeWork();
-            return 0;
-        }
-    }
-    const int ok = insertFromWork(number, static_cast<short>(position + 1));
-    freeWork();
-    return ok;
+    return insertGrowing(number, static_cast<short>(position + 1));
 }
 
 int ZUB_CPolygon::AppendNummerBefore(short number, short position) {
     if (allocated == 0 || position < 0 || position >= count) return 0;
+    return insertGrowing(number, position);
+}
+
+int ZUB_CPolygon::insertGrowing(short number, short at) {
     if (!saveToWork()) return 0;
     if (count >= size) {
         if (size == SHRT_MAX) {
@@ -201,7 +190,7 @@ int ZUB_CPolygon::AppendNummerBefore(short number, short position) {
             return 0;
         }
     }
-    const int ok = insertFromWork(number, position);
+    const int ok = insertFromWork(number, at);
     freeWork();
     return ok;
 }

@@ -73,6 +73,8 @@ private:
     [[nodiscard]] int insertFromWork(short number, short position);
     [[nodiscard]] int deleteFromWork(short position);
     void freeWork();
+    // Inserts `number` at `at` (0..count), growing the table by one entry when it is full.
+    [[nodiscard]] int insertGrowing(short number, short at);
 };
 
 // *out = a new array of n default polygons (free with DeleteArrayOfPolygons): 1; on failure a

@@ -12,6 +12,7 @@
 #include "acedprint.h"
 
 #include "detail/C3DConstants.h"
+#include "detail/C3DEntityRead.h"
 
 using c3d::detail::kZero;
 
@@ -145,40 +146,15 @@ double ZUB_CStrLine3D::DistanceToPoint(const ZUB_CPoint3D& p) const {
 
 int ZUB_CStrLine3D::ReadLineMy(ads_name name, int given) {
     using namespace c3d::detail;
-    const wchar_t* prompt = ZubLoadResString(kMsgSelectLine);
-    for (;;) {
-        if (!given) {
-            ads_point picked;
-            const int status = acedEntSel(prompt, name, picked);
-            if (status == RTCAN) return 0;
-            if (status != RTNORM) {
-                acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
-                continue;
-            }
-        }
-        resbuf* data = acdbEntGet(name);
-        if (data == nullptr) {
-            acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
-            if (!given) continue;
-            return 0;
-        }
-        int counted = 0;
-        for (const resbuf* rb = data; rb != nullptr && counted < 3; rb = rb->rbnext) {
-            if (rb->restype == 0) {
-                if (rb->resval.rstring != nullptr && std::wcscmp(rb->resval.rstring, L"LINE") == 0) ++counted;
-            } else if (rb->restype == 10) {
-                SetPoint1(ZUB_CPoint3D(rb->resval.rpoint, ZUB_CPoint3D().GetEps()));
-                ++counted;
-            } else if (rb->restype == 11) {
-                SetPoint2(ZUB_CPoint3D(rb->resval.rpoint, ZUB_CPoint3D().GetEps()));
-                ++counted;
-            }
-        }
-        acutRelRb(data);
-        if (counted == 3) return 1;
-        C3D_Message(kMsgNotALine);
-        return 0;
-    }
+    return ReadEntityGroups(name, given, ZubLoadResString(kMsgSelectLine), L"LINE", 3, kMsgWrongEntityKind,
+                            [this](const resbuf& rb) {
+                                const double eps = ZUB_CPoint3D().GetEps();
+                                switch (rb.restype) {
+                                case 10: SetPoint1(ZUB_CPoint3D(rb.resval.rpoint, eps)); return true;
+                                case 11: SetPoint2(ZUB_CPoint3D(rb.resval.rpoint, eps)); return true;
+                                default: return false;
+                                }
+                            });
 }
 
 // ---- Free functions ---------------------------------------------------------------------------

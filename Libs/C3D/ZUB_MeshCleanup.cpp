@@ -195,26 +195,7 @@ int ZUB_CFaces::ComressPolyfacemesh() {
         C3D_Assert(0, kFacesSource, __LINE__);
         return 0;
     }
-    const int n = GetCount();
-    bool allUsed = false;
-    const std::vector<int> kept = usedPoints(faces.data(), facesInUse, n, allUsed);
-    if (allUsed) return 1;
-    std::vector<ZUB_CPoint3D> keptPoints;
-    if (!readKept(*this, kept, keptPoints)) {
-        C3D_Assert(0, kFacesSource, __LINE__);
-        return 0;
-    }
-    renumberFaces(faces.data(), facesInUse, n, kept);
-    TransformRemove();
-    if (!writeKept(*this, keptPoints)) {
-        C3D_Assert(0, kFacesSource, __LINE__);
-        return 0;
-    }
-    vertexCount = static_cast<int>(kept.size());
-    bulges.clear();
-    sized = 0;
-    arcsFlattened = 0;
-    return 1;
+    return CompressToUsedPoints(faces.data(), facesInUse, kFacesSource);
 }
 
 int ZUB_CFaces::MakeInvisiblePMesh() {
@@ -234,19 +215,23 @@ int ZUB_CPoly3D::CompressMeshVertices() {
         C3D_Assert(0, kPolySource, __LINE__);
         return 0;
     }
+    return CompressToUsedPoints(faceRecords.data(), faceCount, kPolySource);
+}
+
+int ZUB_CPoly3D::CompressToUsedPoints(C3D_FaceRecord* records, int count, const wchar_t* source) {
     const int n = GetCount();
     bool allUsed = false;
-    const std::vector<int> kept = usedPoints(faceRecords.data(), faceCount, n, allUsed);
+    const std::vector<int> kept = usedPoints(records, count, n, allUsed);
     if (allUsed) return 1;
     std::vector<ZUB_CPoint3D> keptPoints;
     if (!readKept(*this, kept, keptPoints)) {
-        C3D_Assert(0, kPolySource, __LINE__);
+        C3D_Assert(0, source, __LINE__);
         return 0;
     }
-    renumberFaces(faceRecords.data(), faceCount, n, kept);
+    renumberFaces(records, count, n, kept);
     TransformRemove();
     if (!writeKept(*this, keptPoints)) {
-        C3D_Assert(0, kPolySource, __LINE__);
+        C3D_Assert(0, source, __LINE__);
         return 0;
     }
     vertexCount = static_cast<int>(kept.size());

@@ -2,9 +2,13 @@
 // how they are written back (not exported).
 #pragma once
 
+#include <cstddef>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "PDB_Error.h"
+#include "wincrt.h"
 #include "wintypes.h"
 
 namespace cfglib {
@@ -38,5 +42,17 @@ std::wstring withDefExtension(LPCWSTR fileName);
 // failure the temporary file is removed and the target is left as it was. A read-only target is
 // not replaced; a link is followed. Reports a failure itself; false then.
 [[nodiscard]] bool writeDefLines(const std::wstring& path, const std::vector<std::wstring>& lines);
+
+// Copies a name into a fixed name field of a record (the field's last place is the terminator).
+// Null, or too long for the field: reported, 0. Else 1.
+template <std::size_t N>
+[[nodiscard]] int setNameField(wchar_t (&field)[N], LPCWSTR name) {
+    if (!name || std::wcslen(name) >= N) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    wcscpy_s(field, name);
+    return 1;
+}
 
 }  // namespace cfglib

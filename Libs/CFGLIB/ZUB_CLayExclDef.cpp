@@ -1,13 +1,10 @@
 #include "ZUB_CLayExclDef.h"
 
 #include <cwchar>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "CfgDefFile.h"
 #include "PDB_Error.h"
-#include "ZubEnv.h"
 #include "wincrt.h"
 
 namespace {
@@ -35,12 +32,7 @@ ZUB_CObjLayExclDef::ZUB_CObjLayExclDef(const ZUB_CObjLayExclDef& other) : CObjec
 ZUB_CObjLayExclDef::~ZUB_CObjLayExclDef() = default;
 
 int ZUB_CObjLayExclDef::SetName(LPCWSTR name, NameField nameField) {
-    if (!name || std::wcslen(name) >= kNameSize) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    wcscpy_s(nameField == kFirstName ? m_firstName : m_secondName, kNameSize, name);
-    return 1;
+    return cfglib::setNameField(nameField == kFirstName ? m_firstName : m_secondName, name);
 }
 
 int ZUB_CObjLayExclDef::SetFromLine(LPCWSTR line) {
@@ -152,90 +144,21 @@ void ZUB_CListLayExclDef::RemoveAllValues() {
 
 // ---- ZUB_CLayExclDef -----------------------------------------------------------------------------
 
-ZUB_CLayExclDef::ZUB_CLayExclDef() = default;
+ZUB_CLayExclDef::ZUB_CLayExclDef()
+    : m_file(kLayExclFile, [](int) { return true; }) {}  // a missing file is always reported
 
-ZUB_CLayExclDef::ZUB_CLayExclDef(int projectFlag) { InitFileName(projectFlag); }
+ZUB_CLayExclDef::ZUB_CLayExclDef(int projectFlag) : ZUB_CLayExclDef() { InitFileName(projectFlag); }
 
-ZUB_CLayExclDef::ZUB_CLayExclDef(LPCWSTR fileName) { InitFileName(fileName); }
+ZUB_CLayExclDef::ZUB_CLayExclDef(LPCWSTR fileName) : ZUB_CLayExclDef() { InitFileName(fileName); }
 
 ZUB_CLayExclDef::~ZUB_CLayExclDef() = default;
 
-int ZUB_CLayExclDef::InitFileName(int projectFlag) {
-    // A file chosen before is forgotten, so that a failed choice never reads the old one.
-    m_path.Empty();
-    m_nameSet = 0;
-    m_fileExists = 0;
-    bool folderSet = false;
-    const std::wstring path = cfglib::defFilePath(projectFlag, kLayExclFile, folderSet);
-    if (!folderSet) return m_fileExists;
-    if (!cfglib::defFileExists(path)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return m_fileExists;
-    }
-    m_path = path.c_str();
-    m_nameSet = 1;
-    m_fileExists = 1;
-    return m_fileExists;
-}
+int ZUB_CLayExclDef::InitFileName(int projectFlag) { return m_file.choose(projectFlag); }
 
-int ZUB_CLayExclDef::InitFileName(LPCWSTR fileName) {
-    if (!fileName) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    const std::wstring name = cfglib::withDefExtension(fileName);
-    if (name.size() > 1 && name[1] == L':' && cfglib::defFileExists(name)) {
-        m_path = name.c_str();
-        m_nameSet = 1;
-        m_fileExists = 1;
-        return 1;
-    }
-    const int projectFlag = name.find(kLayExclFile) == std::wstring::npos ? 1 : 0;
-    if (!InitFileName(projectFlag)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    return 1;
-}
+int ZUB_CLayExclDef::InitFileName(LPCWSTR fileName) { return m_file.chooseByName(fileName); }
 
 int ZUB_CLayExclDef::ReadAllValues() {
-    if (!m_nameSet || !m_fileExists) return 0;
-    std::vector<std::wstring> pieces;
-    if (!cfglib::readDefLines(m_path.GetString(), pieces)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    for (auto& line : pieces) {
-        if (line.size() < 2 || line[0] == L';' || line[0] == L'\n') continue;
-        if (line.back() == L'\n' || line.back() == L'\r') line.pop_back();
-        ZUB_ChangePlatformSymbols(line.data());
-        if (!m_workRecord.SetFromLine(line.c_str())) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        auto* record = new (std::nothrow) ZUB_CObjLayExclDef(m_workRecord);
-        if (!record) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        if (!AddValue(record)) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-    }
-    return 1;
+    return m_file.readRecords(/*skipComments=*/true, m_workRecord, *this);  // comments are not kept
 }
 
-int ZUB_CLayExclDef::SaveValuesInFile() {
-    if (!m_nameSet || IsEmpty()) return 0;
-    std::vector<std::wstring> lines;
-    for (POSITION pos = GetHeadPosition(); pos;) {
-        const CString line = static_cast<ZUB_CObjLayExclDef*>(GetNext(pos))->GetLine();
-        if (line.IsEmpty()) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        lines.emplace_back(line.GetString());
-    }
-    return cfglib::writeDefLines(m_path.GetString(), lines) ? 1 : 0;
-}
+int ZUB_CLayExclDef::SaveValuesInFile() { return m_file.saveRecords<ZUB_CObjLayExclDef>(*this); }

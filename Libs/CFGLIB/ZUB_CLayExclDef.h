@@ -21,6 +21,7 @@
 #include "collList.h"
 #include "wintypes.h"
 
+#include "CfgDefLocation.h"
 #include "CfgDefWalk.h"
 
 #ifndef DORVAN18_EXPORT
@@ -118,12 +119,10 @@ public:
     // failure the file is left as it was. Without a chosen file or with an empty list: 0.
     int SaveValuesInFile();
 
-    LPCWSTR GetFileName() const { return m_path.GetString(); }
-    int FileExists() const { return m_fileExists; }
+    LPCWSTR GetFileName() const { return m_file.path(); }
+    int FileExists() const { return m_file.fileExists(); }
 
 private:
-    CString m_path;
-    int m_nameSet = 0;
-    int m_fileExists = 0;
+    cfglib::CfgDefLocation m_file;  // the path, the name-set flag and the file-exists flag
     ZUB_CObjLayExclDef m_workRecord;
 };

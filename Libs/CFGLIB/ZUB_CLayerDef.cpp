@@ -1,14 +1,11 @@
 #include "ZUB_CLayerDef.h"
 
 #include <cwchar>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "CfgDefFile.h"
 #include "PDB_Error.h"
 #include "ZubBindUI.h"
-#include "ZubEnv.h"
 #include "wincrt.h"
 
 namespace {
@@ -67,23 +64,9 @@ int ZUB_CObjLayerDef::SetComment(LPCWSTR text) {
     return 1;
 }
 
-int ZUB_CObjLayerDef::SetLayerName(LPCWSTR name) {
-    if (!name || std::wcslen(name) >= std::size(m_layerName)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    wcscpy_s(m_layerName, name);
-    return 1;
-}
+int ZUB_CObjLayerDef::SetLayerName(LPCWSTR name) { return cfglib::setNameField(m_layerName, name); }
 
-int ZUB_CObjLayerDef::SetLineType(LPCWSTR name) {
-    if (!name || std::wcslen(name) >= std::size(m_lineType)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    wcscpy_s(m_lineType, name);
-    return 1;
-}
+int ZUB_CObjLayerDef::SetLineType(LPCWSTR name) { return cfglib::setNameField(m_lineType, name); }
 
 int ZUB_CObjLayerDef::SetFromLine(LPCWSTR line) {
     m_lineBuffer.Empty();
@@ -236,91 +219,28 @@ void ZUB_CListLayerDef::RemoveAllValues() {
 
 // ---- ZUB_CLayerDef -------------------------------------------------------------------------------
 
-ZUB_CLayerDef::ZUB_CLayerDef() = default;
+namespace {
 
-ZUB_CLayerDef::ZUB_CLayerDef(int projectFlag) { InitFileName(projectFlag); }
+// A project without its own LAYER.DEF is normal outside the full product; a missing common file
+// is always reported.
+bool reportMissingLayerDef(int projectFlag) { return !projectFlag || IsPlavexProduct(); }
 
-ZUB_CLayerDef::ZUB_CLayerDef(LPCWSTR fileName) { InitFileName(fileName); }
+}  // namespace
+
+ZUB_CLayerDef::ZUB_CLayerDef() : m_file(kLayerDefFile, reportMissingLayerDef) {}
+
+ZUB_CLayerDef::ZUB_CLayerDef(int projectFlag) : ZUB_CLayerDef() { InitFileName(projectFlag); }
+
+ZUB_CLayerDef::ZUB_CLayerDef(LPCWSTR fileName) : ZUB_CLayerDef() { InitFileName(fileName); }
 
 ZUB_CLayerDef::~ZUB_CLayerDef() = default;
 
-int ZUB_CLayerDef::InitFileName(int projectFlag) {
-    // A file chosen before is forgotten, so that a failed choice never reads the old one.
-    m_path.Empty();
-    m_nameSet = 0;
-    m_fileExists = 0;
-    bool folderSet = false;
-    const std::wstring path = cfglib::defFilePath(projectFlag, kLayerDefFile, folderSet);
-    if (!folderSet) return m_fileExists;
-    if (!cfglib::defFileExists(path)) {
-        // A project without its own LAYER.DEF is normal outside the full product.
-        if (!projectFlag || IsPlavexProduct()) ZubInternalError(0, __FILE__, __LINE__);
-        return m_fileExists;
-    }
-    m_path = path.c_str();
-    m_nameSet = 1;
-    m_fileExists = 1;
-    return m_fileExists;
-}
+int ZUB_CLayerDef::InitFileName(int projectFlag) { return m_file.choose(projectFlag); }
 
-int ZUB_CLayerDef::InitFileName(LPCWSTR fileName) {
-    if (!fileName) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    const std::wstring name = cfglib::withDefExtension(fileName);
-    if (name.size() > 1 && name[1] == L':' && cfglib::defFileExists(name)) {
-        m_path = name.c_str();
-        m_nameSet = 1;
-        m_fileExists = 1;
-        return 1;
-    }
-    const int projectFlag = name.find(kLayerDefFile) == std::wstring::npos ? 1 : 0;
-    if (!InitFileName(projectFlag)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    return 1;
-}
+int ZUB_CLayerDef::InitFileName(LPCWSTR fileName) { return m_file.chooseByName(fileName); }
 
 int ZUB_CLayerDef::ReadAllValues() {
-    if (!m_nameSet || !m_fileExists) return 0;
-    std::vector<std::wstring> pieces;
-    if (!cfglib::readDefLines(m_path.GetString(), pieces)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    for (auto& line : pieces) {
-        if (line.size() < 2) continue;
-        if (line.back() == L'\n' || line.back() == L'\r') line.pop_back();
-        ZUB_ChangePlatformSymbols(line.data());
-        if (!m_workRecord.SetFromLine(line.c_str())) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        auto* record = new (std::nothrow) ZUB_CObjLayerDef(m_workRecord);
-        if (!record) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        if (!AddValue(record)) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-    }
-    return 1;
+    return m_file.readRecords(/*skipComments=*/false, m_workRecord, *this);  // comments are kept
 }
 
-int ZUB_CLayerDef::SaveValuesInFile() {
-    if (!m_nameSet || IsEmpty()) return 0;
-    std::vector<std::wstring> lines;
-    for (POSITION pos = GetHeadPosition(); pos;) {
-        const CString line = static_cast<ZUB_CObjLayerDef*>(GetNext(pos))->GetLine();
-        if (line.IsEmpty()) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        lines.emplace_back(line.GetString());
-    }
-    return cfglib::writeDefLines(m_path.GetString(), lines) ? 1 : 0;
-}
+int ZUB_CLayerDef::SaveValuesInFile() { return m_file.saveRecords<ZUB_CObjLayerDef>(*this); }

@@ -29,6 +29,7 @@
 #include "collList.h"
 #include "wintypes.h"
 
+#include "CfgDefLocation.h"
 #include "CfgDefWalk.h"
 
 #ifndef DORVAN18_EXPORT
@@ -155,12 +156,10 @@ public:
     DORVAN18_EXPORT int SaveValuesInFile();
 
     // The chosen path ("" when none) and whether it existed when chosen.
-    LPCWSTR GetFileName() const { return m_path.GetString(); }
-    int FileExists() const { return m_fileExists; }
+    LPCWSTR GetFileName() const { return m_file.path(); }
+    int FileExists() const { return m_file.fileExists(); }
 
 private:
-    CString m_path;
-    int m_nameSet = 0;
-    int m_fileExists = 0;
+    cfglib::CfgDefLocation m_file;  // the path, the name-set flag and the file-exists flag
     ZUB_CObjLayerDef m_workRecord;
 };

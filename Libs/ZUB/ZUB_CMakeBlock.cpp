@@ -71,13 +71,9 @@ int ZUB_CMakeBlock::PmeshCreate(const ACHAR* layer, int color, int faceCount, co
 
 int ZUB_CMakeBlock::SolidCreate(const ACHAR* layer, int color, const ZUB_CPoint3D& p1, const ZUB_CPoint3D& p2,
                                 const ZUB_CPoint3D& p3, const ZUB_CPoint3D& p4, const ZUB_CPoint3D& normal) {
-    ads_point a, b, c, d, n;
-    p1.GetAdsPoint(a);
-    p2.GetAdsPoint(b);
-    p3.GetAdsPoint(c);
-    p4.GetAdsPoint(d);
-    normal.GetAdsPoint(n);
-    return dxf_solid(layer, color, a, b, c, d, n) == RTNORM ? 1 : 0;
+    const zub::detail::SolidAdsPoints ads(p1, p2, p3, p4, normal);
+    const int status = dxf_solid(layer, color, ads.corner[0], ads.corner[1], ads.corner[2], ads.corner[3], ads.normal);
+    return status == RTNORM ? 1 : 0;
 }
 
 int ZUB_CMakeBlock::dxf_solid(const ACHAR* layer, int color, const ads_point p1, const ads_point p2,
@@ -88,15 +84,10 @@ int ZUB_CMakeBlock::dxf_solid(const ACHAR* layer, int color, const ads_point p1,
         return RTERROR;
     }
     if (color == -1) color = 256;
-    const ads_real* given[4] = {p1, p2, p3, p4};
     AcGePoint3d corners[4];
-    for (int i = 0; i < 4; ++i) {
-        ads_point p = {given[i][0], given[i][1], given[i][2]};
-        if (extrusion != nullptr && !zub::detail::transWcsToOcs(p, extrusion, p)) {
-            ZubInternalError(0, kSource, __LINE__);
-            return RTERROR;
-        }
-        corners[i] = AcGePoint3d(p[0], p[1], p[2]);
+    if (!zub::detail::solidCorners(p1, p2, p3, p4, extrusion, corners)) {
+        ZubInternalError(0, kSource, __LINE__);
+        return RTERROR;
     }
     std::unique_ptr<ZUB_CSolidRecord> record(
         new (std::nothrow) ZUB_CSolidRecord(layer, corners[0], corners[1], corners[2], corners[3], color));

@@ -15,13 +15,12 @@
 
 using zub::detail::appendToModelSpace;
 using zub::detail::entityColor;
+using zub::detail::hostPoint;
 using zub::detail::setEntityLayer;
 
 namespace {
 
 constexpr const wchar_t* kSource = L"ZubDxfCreate";
-
-AcGePoint3d hostPoint(const ads_point p) { return AcGePoint3d(p[0], p[1], p[2]); }
 
 // A 3D face from corners 1 to 3 (triangle: the fourth edge visible) or 1 to 4 with the edge
 // visibilities, on the layer with the colour, appended to model space: 1, or 0 after a report.

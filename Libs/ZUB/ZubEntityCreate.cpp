@@ -13,13 +13,12 @@
 
 using zub::detail::appendToModelSpace;
 using zub::detail::entityColor;
+using zub::detail::hostPoint;
 using zub::detail::setEntityLayer;
 
 namespace {
 
 constexpr const wchar_t* kSource = L"ZubEntityCreate";
-
-AcGePoint3d hostPoint(const ads_point p) { return AcGePoint3d(p[0], p[1], p[2]); }
 
 // A 2D solid from three or four corners (given in the coordinate system of `normal`, or the
 // world without one) on the layer with the colour, appended to model space: 1, or 0 after a
@@ -59,15 +58,10 @@ int makeSolidAds(const ACHAR* layer, int color, const ads_point p1, const ads_po
         return RTERROR;
     }
     if (color < 0) color = 256;
-    const ads_real* given[4] = {p1, p2, p3, p4};
     AcGePoint3d corners[4];
-    for (int i = 0; i < 4; ++i) {
-        ads_point p = {given[i][0], given[i][1], given[i][2]};
-        if (extrusion != nullptr && !zub::detail::transWcsToOcs(p, extrusion, p)) {
-            ZubInternalError(0, kSource, __LINE__);
-            return RTERROR;
-        }
-        corners[i] = hostPoint(p);
+    if (!zub::detail::solidCorners(p1, p2, p3, p4, extrusion, corners)) {
+        ZubInternalError(0, kSource, __LINE__);
+        return RTERROR;
     }
     AcGeVector3d normal;
     if (extrusion != nullptr) normal.set(extrusion[0], extrusion[1], extrusion[2]);
@@ -132,13 +126,10 @@ int RxPMeshCreate(const ACHAR* layer, int color, int faceCount, const C3D_FaceRe
 
 int RxSolidCreate(const ACHAR* layer, int color, const ZUB_CPoint3D& p1, const ZUB_CPoint3D& p2,
                   const ZUB_CPoint3D& p3, const ZUB_CPoint3D& p4, const ZUB_CPoint3D& normal) {
-    ads_point a, b, c, d, n;
-    p1.GetAdsPoint(a);
-    p2.GetAdsPoint(b);
-    p3.GetAdsPoint(c);
-    p4.GetAdsPoint(d);
-    normal.GetAdsPoint(n);
-    return makeSolidAds(layer, color, a, b, c, d, n) == RTNORM ? 1 : 0;
+    const zub::detail::SolidAdsPoints ads(p1, p2, p3, p4, normal);
+    const int status =
+        makeSolidAds(layer, color, ads.corner[0], ads.corner[1], ads.corner[2], ads.corner[3], ads.normal);
+    return status == RTNORM ? 1 : 0;
 }
 
 void ZUB_PrintDxfNamesFromIdArray(CString, const AcDbObjectIdArray&) {}

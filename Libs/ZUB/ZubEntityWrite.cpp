@@ -4,6 +4,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "ZUB_CPoint3D.h"
 #include "ZubTestLayer.h"
 #include "acedtrans.h"
 #include "adscodes.h"
@@ -64,6 +65,26 @@ int transWcsToOcs(const ads_point in, const ads_real* direction, ads_point out) 
     to.restype = RT3DPOINT;
     for (int k = 0; k < 3; ++k) to.resval.rpoint[k] = direction[k];
     return acedTrans(in, &from, &to, 0, out) == RTNORM ? 1 : 0;
+}
+
+int solidCorners(const ads_point p1, const ads_point p2, const ads_point p3, const ads_point p4,
+                 const ads_real* extrusion, AcGePoint3d* corners) {
+    const ads_real* given[4] = {p1, p2, p3, p4};
+    for (int i = 0; i < 4; ++i) {
+        ads_point p = {given[i][0], given[i][1], given[i][2]};
+        if (extrusion != nullptr && !transWcsToOcs(p, extrusion, p)) return 0;
+        corners[i] = hostPoint(p);
+    }
+    return 1;
+}
+
+SolidAdsPoints::SolidAdsPoints(const ZUB_CPoint3D& p1, const ZUB_CPoint3D& p2, const ZUB_CPoint3D& p3,
+                               const ZUB_CPoint3D& p4, const ZUB_CPoint3D& normalPoint) {
+    p1.GetAdsPoint(corner[0]);
+    p2.GetAdsPoint(corner[1]);
+    p3.GetAdsPoint(corner[2]);
+    p4.GetAdsPoint(corner[3]);
+    normalPoint.GetAdsPoint(normal);
 }
 
 }  // namespace zub::detail

@@ -1,11 +1,13 @@
-// What the library's entity creators and the block writer share: the layer and colour rule and
-// the append to model space.
+// What the library's entity creators and the block writer share: the layer and colour rule, the
+// append to model space, and the conversions of the points they are given.
 #pragma once
 
+#include "AcGePoint3d.h"
 #include "adsdef.h"
 
 class AcDbDatabase;
 class AcDbEntity;
+class ZUB_CPoint3D;
 
 namespace zub::detail {
 
@@ -32,5 +34,25 @@ namespace zub::detail {
 // direction, for instance). `out` may be `in`.
 [[nodiscard]] int transUcsToWcs(const ads_point in, ads_point out);
 [[nodiscard]] int transWcsToOcs(const ads_point in, const ads_real* direction, ads_point out);
+
+// An ADS point as a host point.
+inline AcGePoint3d hostPoint(const ads_point p) { return AcGePoint3d(p[0], p[1], p[2]); }
+
+// The four corners of a 2D solid, given as world points, as host points in the object coordinate
+// system of the extrusion direction; without a direction (null) they stay world points.
+// `corners` receives four points. 1 done; 0 when the host refuses a conversion (the caller
+// reports).
+[[nodiscard]] int solidCorners(const ads_point p1, const ads_point p2, const ads_point p3, const ads_point p4,
+                               const ads_real* extrusion, AcGePoint3d* corners);
+
+// The corners and the normal of a 2D solid given as geometry-library points, as the ADS points the
+// solid creators on ADS points take.
+struct SolidAdsPoints {
+    SolidAdsPoints(const ZUB_CPoint3D& p1, const ZUB_CPoint3D& p2, const ZUB_CPoint3D& p3, const ZUB_CPoint3D& p4,
+                   const ZUB_CPoint3D& normalPoint);
+
+    ads_point corner[4];
+    ads_point normal;
+};
 
 }  // namespace zub::detail

@@ -16,6 +16,8 @@
 #include "acedprint.h"
 #include "acedsysvar.h"
 #include "adscodes.h"
+#include "detail/ZubScopedChain.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -23,20 +25,8 @@ constexpr const ACHAR* kWildcardCharacters = L"#@*?[";
 constexpr std::size_t kStateNameLimit = 254;
 constexpr short kFrozenFlag = 1;
 
-struct CloseObject {
-    void operator()(AcDbObject* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-template <class T>
-using Opened = std::unique_ptr<T, CloseObject>;
-
-struct ReleaseChain {
-    void operator()(resbuf* chain) const {
-        if (chain != nullptr) acutRelRb(chain);
-    }
-};
-using Chain = std::unique_ptr<resbuf, ReleaseChain>;
+using zub::detail::ScopedObject;
+using zub::detail::ScopedChain;
 
 bool isPattern(const ACHAR* name) { return std::wcspbrk(name, kWildcardCharacters) != nullptr; }
 
@@ -66,7 +56,7 @@ bool matchingLayers(AcDbLayerTable* table, const ACHAR* pattern, std::vector<std
     for (; !iterator->done(); iterator->step(true, true)) {
         AcDbLayerTableRecord* rawLayer = nullptr;
         if (iterator->getRecord(rawLayer, AcDb::kForRead) != Acad::eOk || rawLayer == nullptr) return false;
-        Opened<AcDbLayerTableRecord> layer(rawLayer);
+        ScopedObject<AcDbLayerTableRecord> layer(rawLayer);
         const ACHAR* name = nullptr;
         if (layer->getName(name) != Acad::eOk || name == nullptr) return false;
         if (acutWcMatch(name, pattern) != RTNORM) continue;
@@ -81,7 +71,7 @@ bool matchingLayers(AcDbLayerTable* table, const ACHAR* pattern, std::vector<std
 bool moveCurrentToZero(AcDbDatabase* db, AcDbLayerTable* table) {
     AcDbLayerTableRecord* raw = nullptr;
     if (table->getAt(L"0", raw, AcDb::kForWrite) != Acad::eOk || raw == nullptr) return false;
-    Opened<AcDbLayerTableRecord> zero(raw);
+    ScopedObject<AcDbLayerTableRecord> zero(raw);
     if (zero->isFrozen()) zero->setIsFrozen(false);
     if (zero->isOff()) zero->setIsOff(false);
     db->setClayer(zero->objectId());
@@ -134,7 +124,7 @@ int ZUB_LayerOnOffThawFreeze(const ACHAR* name, int mode) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
-    Opened<AcDbLayerTable> table(rawTable);
+    ScopedObject<AcDbLayerTable> table(rawTable);
     std::vector<std::wstring> names;
     if (isPattern(name)) {
         if (!matchingLayers(table.get(), name, names)) return 1;   // nothing changed
@@ -152,7 +142,7 @@ int ZUB_LayerOnOffThawFreeze(const ACHAR* name, int mode) {
             ZubInternalError(0, __FILE__, __LINE__);
             return 0;
         }
-        Opened<AcDbLayerTableRecord> layer(rawLayer);
+        ScopedObject<AcDbLayerTableRecord> layer(rawLayer);
         if (isCurrent && !moveCurrentToZero(db, table.get())) {
             ZubInternalError(0, __FILE__, __LINE__);
             return 0;
@@ -171,13 +161,13 @@ int ZUB_LayerOnOffThawFreeze(const ACHAR* name, int mode) {
 int layer_stat_save(const ACHAR* name, int patternFlag) {
     if (name == nullptr) return 0;
     if (patternFlag == 0) {
-        Chain record(acdbTblSearch(L"LAYER", name, 0));
+        ScopedChain record(acdbTblSearch(L"LAYER", name, 0));
         if (!record) return 0;
         saveState(record.get());
         return 1;
     }
     int any = 0;
-    for (Chain record(acdbTblNext(L"LAYER", 1)); record; record.reset(acdbTblNext(L"LAYER", 0))) {
+    for (ScopedChain record(acdbTblNext(L"LAYER", 1)); record; record.reset(acdbTblNext(L"LAYER", 0))) {
         any = 1;
         const resbuf* layerName = groupOf(record.get(), 2);
         if (layerName != nullptr && acutWcMatch(layerName->resval.rstring, name) == RTNORM) saveState(record.get());
@@ -198,7 +188,7 @@ int layer_stat_restore() {
     }
     if (acedCommand(RTSTR, L"._layer", RTNONE) != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
     for (const LayerState& state : states) {
-        Chain record(acdbTblSearch(L"LAYER", state.name.c_str(), 0));
+        ScopedChain record(acdbTblSearch(L"LAYER", state.name.c_str(), 0));
         if (!record) continue;   // the layer is gone
         const resbuf* color = groupOf(record.get(), 62);
         const resbuf* flags = groupOf(record.get(), 70);

@@ -15,6 +15,8 @@
 #include "acedcmd.h"
 #include "acedprint.h"
 #include "adscodes.h"
+#include "detail/ZubReportStatus.h"
+#include "detail/ZubScopedObject.h"
 #include "wincrt.h"
 
 namespace {
@@ -25,20 +27,7 @@ constexpr const ACHAR* kContinuousDe = L"AUSGEZOGEN";
 constexpr const ACHAR* kProductLinetypeFile = L"Plavex";
 constexpr const ACHAR* kWildcardCharacters = L"#@*?[";
 
-// Closes an open object on every way out.
-struct CloseObject {
-    void operator()(AcDbObject* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-template <class T>
-using Opened = std::unique_ptr<T, CloseObject>;
-
-void reportStatus(Acad::ErrorStatus es, int line) {
-    CString text;
-    text.Format(L"es=%X", static_cast<unsigned>(es));
-    ZubInternalErrorText(0, __FILE__, line, text.GetString());
-}
+using zub::detail::ScopedObject;
 
 bool isPattern(const ACHAR* name) { return name != nullptr && std::wcspbrk(name, kWildcardCharacters) != nullptr; }
 
@@ -46,7 +35,7 @@ bool isPattern(const ACHAR* name) { return name != nullptr && std::wcspbrk(name,
 CString defaultLinetype(AcDbDatabase* db) {
     AcDbLinetypeTable* raw = nullptr;
     if (db->getLinetypeTable(raw, AcDb::kForRead) != Acad::eOk) return CString();
-    Opened<AcDbLinetypeTable> table(raw);
+    ScopedObject<AcDbLinetypeTable> table(raw);
     if (table->has(kContinuous)) return kContinuous;
     if (table->has(kContinuousDe)) return kContinuousDe;
     return CString();
@@ -81,7 +70,7 @@ bool ensureLayer(AcDbDatabase* db, const ACHAR* name, bool& existed) {
         ZubInternalError(0, __FILE__, __LINE__);
         return false;
     }
-    Opened<AcDbLayerTable> table(rawTable);
+    ScopedObject<AcDbLayerTable> table(rawTable);
     existed = table->has(name);
     if (existed) return true;
 
@@ -98,7 +87,7 @@ bool ensureLayer(AcDbDatabase* db, const ACHAR* name, bool& existed) {
     record->setColor(color);
     const Acad::ErrorStatus es = table->upgradeOpen();
     if (es != Acad::eOk) {
-        reportStatus(es, __LINE__);
+        ZUB_REPORT_STATUS(es);
         return false;
     }
     if (table->add(record.get()) != Acad::eOk) return false;
@@ -110,7 +99,7 @@ void makeCurrent(const ACHAR* name) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbLayerTable* rawTable = nullptr;
     if (db == nullptr || db->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk) return;
-    Opened<AcDbLayerTable> table(rawTable);
+    ScopedObject<AcDbLayerTable> table(rawTable);
     AcDbObjectId id;
     if (table->getAt(name, id) != Acad::eOk) return;
     db->setClayer(id);   // a frozen layer is refused by the host; the outcome does not matter here

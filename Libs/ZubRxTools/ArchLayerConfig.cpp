@@ -311,62 +311,30 @@ CString ArchLayerConfig::LayerForScale(int group, const wchar_t* filter, double 
     return result;
 }
 
-CString ArchLayerConfig::GetDimLayer(eScaleCode code) {
+CString ArchLayerConfig::LayerForCode(int group, const wchar_t* filter, eScaleCode code) {
     if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kDim, nullptr, ScaleOfCode(code));
+    return LayerForScale(group, filter, ScaleOfCode(code));
 }
+
+CString ArchLayerConfig::GetDimLayer(eScaleCode code) { return LayerForCode(kDim, nullptr, code); }
 CString ArchLayerConfig::GetDimLayer(double scale) { return LayerForScale(kDim, nullptr, scale); }
-CString ArchLayerConfig::GetWallLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kWall, nullptr, ScaleOfCode(code));
-}
+CString ArchLayerConfig::GetWallLayer(eScaleCode code) { return LayerForCode(kWall, nullptr, code); }
 CString ArchLayerConfig::GetWallLayer(double scale) { return LayerForScale(kWall, nullptr, scale); }
-CString ArchLayerConfig::GetWinSymbolLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kWin, L"Sym", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetWinTextLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kWin, L"Text", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetWinAnsiLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kWin, L"Ansi", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetDoorSymbolLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kDoor, L"Sym", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetDoorTextLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kDoor, L"Text", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetDoorAnsiLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kDoor, L"Ansi", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetDoorHiddLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kDoor, L"Hid", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetPassSymbolLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kPass, L"Sym", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetPassHiddLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kPass, L"Hid", ScaleOfCode(code));
-}
-CString ArchLayerConfig::GetTextLayer(eScaleCode code) {
-    if (m_pDatabase == nullptr) return CString();
-    return LayerForScale(kText, nullptr, ScaleOfCode(code));
-}
+CString ArchLayerConfig::GetWinSymbolLayer(eScaleCode code) { return LayerForCode(kWin, L"Sym", code); }
+CString ArchLayerConfig::GetWinTextLayer(eScaleCode code) { return LayerForCode(kWin, L"Text", code); }
+CString ArchLayerConfig::GetWinAnsiLayer(eScaleCode code) { return LayerForCode(kWin, L"Ansi", code); }
+CString ArchLayerConfig::GetDoorSymbolLayer(eScaleCode code) { return LayerForCode(kDoor, L"Sym", code); }
+CString ArchLayerConfig::GetDoorTextLayer(eScaleCode code) { return LayerForCode(kDoor, L"Text", code); }
+CString ArchLayerConfig::GetDoorAnsiLayer(eScaleCode code) { return LayerForCode(kDoor, L"Ansi", code); }
+CString ArchLayerConfig::GetDoorHiddLayer(eScaleCode code) { return LayerForCode(kDoor, L"Hid", code); }
+CString ArchLayerConfig::GetPassSymbolLayer(eScaleCode code) { return LayerForCode(kPass, L"Sym", code); }
+CString ArchLayerConfig::GetPassHiddLayer(eScaleCode code) { return LayerForCode(kPass, L"Hid", code); }
+CString ArchLayerConfig::GetTextLayer(eScaleCode code) { return LayerForCode(kText, nullptr, code); }
 CString ArchLayerConfig::GetTextLayer(eScaleCode code, wchar_t letter) {
-    if (m_pDatabase == nullptr) return CString();
-    if (letter == L' ') return LayerForScale(kText, L"", ScaleOfCode(code));
+    if (letter == L' ') return LayerForCode(kText, L"", code);
     CString filter(L"TH H");
     filter.SetAt(2, letter);
-    return LayerForScale(kText, filter.GetString(), ScaleOfCode(code));
+    return LayerForCode(kText, filter.GetString(), code);
 }
 
 int ArchLayerConfig::SetLayerToEntityFromKey(const CString& layerName, AcDbEntity* entity) {

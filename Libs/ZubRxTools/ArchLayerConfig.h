@@ -124,6 +124,8 @@ private:
     int GroupLookup(int group, CStringList& layers);
     // The core of every getter.
     CString LayerForScale(int group, const wchar_t* filter, double scale);
+    // The getters by scale code: "" without a drawing, else the layer for the code's scale.
+    CString LayerForCode(int group, const wchar_t* filter, eScaleCode code);
     // The scale of a code: the table for 0 to 9, the current scale for 10, 0.0 otherwise.
     double ScaleOfCode(eScaleCode code);
     double CurrentScale();

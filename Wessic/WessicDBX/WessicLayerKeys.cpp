@@ -9,6 +9,7 @@
 #include "AecLayerKey.h"
 #include "ZubReg.h"
 #include "collList.h"
+#include "detail/ZubScopedObject.h"
 #include "fileapi.h"
 
 namespace {
@@ -17,13 +18,7 @@ constexpr const wchar_t* kProfileKey = L"Defaults\\AecBase50\\DwgSetup\\Metric\\
 constexpr const wchar_t* kDefaultStyle = L"Standard";
 constexpr const wchar_t* kTemplate = L"arch.dwt";
 
-struct CloseObject {
-    void operator()(AcDbObject* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-template <class T>
-using Opened = std::unique_ptr<T, CloseObject>;
+using zub::detail::ScopedObject;
 
 AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
@@ -40,7 +35,7 @@ CString profileValue(const wchar_t* valueName) {
 CString currentStyleName(AcDbDatabase* db) {
     AecDbDrawingSetup* raw = nullptr;
     if (aecOpenDrawingSetup(db, raw, AcDb::kForRead) != Acad::eOk) return CString();
-    Opened<AecDbDrawingSetup> setup(raw);
+    ScopedObject<AecDbDrawingSetup> setup(raw);
     return CString(setup->layerKeyStyleName());
 }
 
@@ -49,7 +44,7 @@ bool recordStyleName(AcDbDatabase* db, const CString& name) {
     if (currentStyleName(db) == name) return true;
     AecDbDrawingSetup* raw = nullptr;
     if (aecOpenDrawingSetup(db, raw, AcDb::kForWrite) != Acad::eOk) return false;
-    Opened<AecDbDrawingSetup> setup(raw);
+    ScopedObject<AecDbDrawingSetup> setup(raw);
     return setup->setLayerKeyStyleName(name.GetString()) == Acad::eOk;
 }
 
@@ -58,7 +53,7 @@ int findLayersOfKey(const CString& key, CStringList& entries, const CString& sty
     if (db == nullptr || styleName.IsEmpty()) return 0;
     AecDbLayerKeyStyle* raw = nullptr;
     if (aecOpenLayerKeyStyle(db, styleName.GetString(), raw, AcDb::kForRead) != Acad::eOk) return 0;
-    Opened<AecDbLayerKeyStyle> style(raw);
+    ScopedObject<AecDbLayerKeyStyle> style(raw);
     CString prefix(key);
     prefix.MakeLower();
     int appended = 0;
@@ -87,14 +82,14 @@ int ArchAddNewLayer(const CString& key, AcDbDatabase* database) {
     if (database == nullptr) database = workingDatabase();
     if (database == nullptr || key.IsEmpty()) return 0;
     // A drawing without layer-key styles has nothing to ask.
-    Opened<AcDbDictionary> styles(aecLayerKeyStyleDictionary(database, AcDb::kForRead));
+    ScopedObject<AcDbDictionary> styles(aecLayerKeyStyleDictionary(database, AcDb::kForRead));
     if (!styles) return 1;
     styles.reset();
     CString styleName = currentStyleName(database);
     if (styleName.IsEmpty()) styleName = kDefaultStyle;
     AecDbLayerKeyStyle* raw = nullptr;
     if (aecOpenLayerKeyStyle(database, styleName.GetString(), raw, AcDb::kForRead) != Acad::eOk) return 0;
-    Opened<AecDbLayerKeyStyle> style(raw);
+    ScopedObject<AecDbLayerKeyStyle> style(raw);
     AcDbObjectId layerId;
     return style->provideLayer(key.GetString(), layerId, true, true, database) == Acad::eOk ? 1 : 0;
 }

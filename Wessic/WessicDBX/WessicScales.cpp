@@ -9,25 +9,16 @@
 #include "AecDrawingSetup.h"
 #include "ZubPlvxDict.h"
 #include "adscodes.h"
+#include "detail/ZubScopedChain.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
 constexpr const wchar_t* kScaleStore = L"ARCH_ADT_CFG_EXT";
 constexpr short kScaleGroup = 40;
 
-struct CloseObject {
-    void operator()(AcDbObject* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-template <class T>
-using Opened = std::unique_ptr<T, CloseObject>;
-
-struct ReleaseChain {
-    void operator()(resbuf* chain) const {
-        if (chain != nullptr) acutRelRb(chain);
-    }
-};
+using zub::detail::ScopedChain;
+using zub::detail::ScopedObject;
 
 AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
@@ -36,12 +27,12 @@ AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingD
 bool readEntry(AcDbDictionary* store, const CString& name, double& scale) {
     AcDbObject* raw = nullptr;
     if (store->getAt(name.GetString(), raw, AcDb::kForRead) != Acad::eOk) return false;
-    Opened<AcDbObject> object(raw);
+    ScopedObject<AcDbObject> object(raw);
     const AcDbXrecord* record = AcDbXrecord::cast(object.get());
     if (record == nullptr) return false;
     resbuf* chain = nullptr;
     if (record->rbChain(&chain) != Acad::eOk || chain == nullptr) return false;
-    std::unique_ptr<resbuf, ReleaseChain> items(chain);
+    ScopedChain items(chain);
     if (items->restype != kScaleGroup) return false;
     scale = items->resval.rreal;
     return true;
@@ -56,8 +47,8 @@ int storeEntry(AcDbDictionary* store, const CString& name, double scale) {
     record.release()->close();
     AcDbXrecord* raw = nullptr;
     if (acdbOpenObject(raw, id, AcDb::kForWrite) != Acad::eOk) return 0;
-    Opened<AcDbXrecord> opened(raw);
-    std::unique_ptr<resbuf, ReleaseChain> items(acutBuildList(kScaleGroup, scale, RTNONE));
+    ScopedObject<AcDbXrecord> opened(raw);
+    ScopedChain items(acutBuildList(kScaleGroup, scale, RTNONE));
     return items && opened->setFromRbChain(*items) == Acad::eOk ? 1 : 0;
 }
 
@@ -77,13 +68,13 @@ double scaleFromConfigurationName(const CString& configurationName) {
 int ArchGetScaleForGonfig(const CString& configurationName, double& scale) {
     AcDbDatabase* db = workingDatabase();
     if (db == nullptr) return 0;
-    if (Opened<AcDbDictionary> store{getPlvxDict(kScaleStore, AcDb::kForRead, db)}) {
+    if (ScopedObject<AcDbDictionary> store{getPlvxDict(kScaleStore, AcDb::kForRead, db)}) {
         if (readEntry(store.get(), configurationName, scale)) return 1;
         if (store->upgradeOpen() != Acad::eOk) return 0;
         scale = scaleFromConfigurationName(configurationName);
         return storeEntry(store.get(), configurationName, scale);
     }
-    Opened<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
+    ScopedObject<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
     if (!store) return 0;
     scale = scaleFromConfigurationName(configurationName);
     return storeEntry(store.get(), configurationName, scale);
@@ -92,7 +83,7 @@ int ArchGetScaleForGonfig(const CString& configurationName, double& scale) {
 int ArchSetScaleForGonfig(const CString& configurationName, double& scale) {
     AcDbDatabase* db = workingDatabase();
     if (db == nullptr) return 0;
-    Opened<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
+    ScopedObject<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
     if (!store) return 0;
     double stored = 0.0;
     if (readEntry(store.get(), configurationName, stored) && stored == scale) return 1;

@@ -22,8 +22,18 @@ inline constexpr double kDefaultResLineLength = 10.0;
 // Message numbers of the library in its language resources: 39200 to 39224.
 inline constexpr int kFirstMessage = 39200;
 inline constexpr int kLastMessage = 39224;
-inline constexpr int kMsgNotALine = 39213;        // the picked entity is not a LINE
+inline constexpr int kMsgRadiusNotSet = 39209;      // circle or arc without a radius
+inline constexpr int kMsgStartNotSet = 39211;       // arc without a start angle
+inline constexpr int kMsgEndNotSet = 39212;         // arc without an end angle
+inline constexpr int kMsgWrongEntityKind = 39213;   // the entity read is not a LINE, ARC or CIRCLE as asked
+inline constexpr int kMsgNotAccepted = 39214;       // polyline kind not among the accepted ones
+inline constexpr int kMsgUnknownKind = 39215;       // entity read is no polyline kind known
+inline constexpr int kMsgNothingSelected = 39216;   // no polyline selected
+inline constexpr int kMsgNoVertexStorage = 39217;   // no room for the vertices
+inline constexpr int kMsgSelectPolyline = 39218;    // prompt: select a polyline
+inline constexpr int kMsgSelectCircle = 39219;      // prompt: select a circle
 inline constexpr int kMsgCannotReadEntity = 39220;  // pick failed or entity data unreadable
-inline constexpr int kMsgSelectLine = 39224;      // prompt: select a line
+inline constexpr int kMsgSelectArc = 39223;         // prompt: select an arc
+inline constexpr int kMsgSelectLine = 39224;        // prompt: select a line
 
 }  // namespace c3d::detail

@@ -15,6 +15,7 @@
 #include "wincrt.h"
 
 #include "C3DStandIns.h"
+#include "ZubDrawingFixture.h"
 #include "ZUB_CPoly3D.h"
 #include "ZUB_CStrLine3D.h"
 
@@ -252,17 +253,11 @@ protected:
     void SetUp() override {
         CircleTest::SetUp();
         c3dtest::messages() = {{39213, L"Not a circle or arc."}, {39220, L"Cannot read the entity."}};
-        win::ui::inputQueue().clear();
-        aced::output::setEcho(false);
-        aced::output::clearCaptured();
-        aced::documents::closeAll(false);
         AcApDocument* doc = nullptr;
-        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+        ASSERT_EQ(zubtest::NewQuietDrawing(doc), Acad::eOk);
     }
     void TearDown() override {
-        aced::documents::closeAll(false);
-        win::ui::inputQueue().clear();
-        aced::output::setEcho(true);
+        zubtest::CloseQuietDrawing();
         CircleTest::TearDown();
     }
     static void make(resbuf* list, ads_name name) {

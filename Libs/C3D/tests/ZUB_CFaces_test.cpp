@@ -18,6 +18,7 @@
 #include "aced/documents.h"
 
 #include "C3DStandIns.h"
+#include "ZubDrawingFixture.h"
 
 // Reaches state the tests check but callers never read.
 class ZUB_CFacesTestAccess {
@@ -493,56 +494,10 @@ TEST_F(FacesTest, RefusedOutlines) {
 
 // ---- Mesh output ------------------------------------------------------------------------------
 
-class FacesDrawingTest : public FacesTest {
+class FacesDrawingTest : public zubtest::WithNewDrawing<FacesTest> {
 protected:
-    void SetUp() override {
-        FacesTest::SetUp();
-        aced::documents::closeAll(false);
-        AcApDocument* doc = nullptr;
-        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
-        db_ = doc->database();
-    }
-    void TearDown() override { aced::documents::closeAll(false); }
-
-    std::vector<AcDbObjectId> EntitiesOf(const ACHAR* block) {
-        std::vector<AcDbObjectId> out;
-        AcDbBlockTable* table = nullptr;
-        if (db_->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return out;
-        AcDbBlockTableRecord* btr = nullptr;
-        const Acad::ErrorStatus es = table->getAt(block, btr, AcDb::kForRead);
-        table->close();
-        if (es != Acad::eOk) return out;
-        AcDbBlockTableRecordIterator* it = nullptr;
-        btr->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            out.push_back(id);
-        }
-        delete it;
-        btr->close();
-        return out;
-    }
-
-    // Vertex and face counts of a polyface mesh.
-    static std::pair<int, int> MeshCounts(AcDbObjectId id) {
-        AcDbPolyFaceMesh* mesh = nullptr;
-        if (acdbOpenObject(mesh, id, AcDb::kForRead) != Acad::eOk) return {-1, -1};
-        int vertices = 0, faces = 0;
-        AcDbObjectIterator* it = mesh->vertexIterator();
-        for (it->start(); !it->done(); it->step()) {
-            AcDbEntity* part = nullptr;
-            if (acdbOpenAcDbEntity(part, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-            if (AcDbPolyFaceMeshVertex::cast(part) != nullptr) ++vertices;
-            if (AcDbFaceRecord::cast(part) != nullptr) ++faces;
-            part->close();
-        }
-        delete it;
-        mesh->close();
-        return {vertices, faces};
-    }
-
-    AcDbDatabase* db_ = nullptr;
+    std::vector<AcDbObjectId> EntitiesOf(const ACHAR* block) { return zubtest::BlockEntities(db_, block); }
+    static std::pair<int, int> MeshCounts(AcDbObjectId id) { return zubtest::PolyFaceMeshCounts(id); }
 };
 
 TEST_F(FacesDrawingTest, LShapeBecomesOneMeshInModelSpace) {

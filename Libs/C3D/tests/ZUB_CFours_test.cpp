@@ -15,6 +15,7 @@
 #include "aced/documents.h"
 
 #include "C3DStandIns.h"
+#include "ZubDrawingFixture.h"
 
 class ZUB_CFoursTestAccess {
 public:
@@ -150,52 +151,17 @@ TEST_F(FoursTest, HideSmoothEdgesForNeighboursRunningTheSameWay) {
     EXPECT_EQ(Access::faces(fours), (std::vector<Face>{{1, -2, 5, 4}, {3, 6, -2, 5}}));
 }
 
-class FoursDrawingTest : public FoursTest {
+class FoursDrawingTest : public zubtest::WithNewDrawing<FoursTest> {
 protected:
-    void SetUp() override {
-        FoursTest::SetUp();
-        aced::documents::closeAll(false);
-        AcApDocument* doc = nullptr;
-        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
-        db_ = doc->database();
-    }
-    void TearDown() override { aced::documents::closeAll(false); }
-
     // Vertex and face counts of the polyface meshes in a block, in order.
     std::vector<std::array<int, 2>> Meshes(const ACHAR* block) {
         std::vector<std::array<int, 2>> out;
-        AcDbBlockTable* table = nullptr;
-        if (db_->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return out;
-        AcDbBlockTableRecord* btr = nullptr;
-        const Acad::ErrorStatus es = table->getAt(block, btr, AcDb::kForRead);
-        table->close();
-        if (es != Acad::eOk) return out;
-        AcDbBlockTableRecordIterator* it = nullptr;
-        btr->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            AcDbPolyFaceMesh* mesh = nullptr;
-            if (acdbOpenObject(mesh, id, AcDb::kForRead) != Acad::eOk) continue;
-            std::array<int, 2> counts{0, 0};
-            AcDbObjectIterator* parts = mesh->vertexIterator();
-            for (parts->start(); !parts->done(); parts->step()) {
-                AcDbEntity* part = nullptr;
-                if (acdbOpenAcDbEntity(part, parts->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-                if (AcDbPolyFaceMeshVertex::cast(part) != nullptr) ++counts[0];
-                if (AcDbFaceRecord::cast(part) != nullptr) ++counts[1];
-                part->close();
-            }
-            delete parts;
-            mesh->close();
-            out.push_back(counts);
+        for (const AcDbObjectId id : zubtest::BlockEntities(db_, block)) {
+            const auto [vertices, faces] = zubtest::PolyFaceMeshCounts(id);
+            if (vertices >= 0) out.push_back({vertices, faces});
         }
-        delete it;
-        btr->close();
         return out;
     }
-
-    AcDbDatabase* db_ = nullptr;
 };
 
 TEST_F(FoursDrawingTest, MeshInModelSpaceOrInABlock) {

@@ -20,6 +20,7 @@
 #include "win/ui_driver.h"
 
 #include "C3DStandIns.h"
+#include "ZubDrawingFixture.h"
 
 namespace {
 
@@ -61,19 +62,11 @@ protected:
                         {39217, L"No room for vertices."},
                         {39218, L"Select polyline: "},
                         {39220, L"Cannot read the entity."}});
-        win::ui::inputQueue().clear();
-        aced::output::setEcho(false);
-        aced::output::clearCaptured();
-        aced::documents::closeAll(false);
         AcApDocument* doc = nullptr;
-        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+        ASSERT_EQ(zubtest::NewQuietDrawing(doc), Acad::eOk);
         db_ = doc->database();
     }
-    void TearDown() override {
-        aced::documents::closeAll(false);
-        win::ui::inputQueue().clear();
-        aced::output::setEcho(true);
-    }
+    void TearDown() override { zubtest::CloseQuietDrawing(); }
 
     // Appends the entity to model space; its name for the reader.
     struct Named {

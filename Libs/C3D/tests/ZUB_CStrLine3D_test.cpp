@@ -9,6 +9,7 @@
 #include "win/ui_driver.h"
 
 #include "C3DStandIns.h"
+#include "ZubDrawingFixture.h"
 
 // Reaches the offset, which only the line's own offset by a distance calls.
 class ZUB_CStrLine3DTestAccess {
@@ -175,18 +176,10 @@ class ZUB_CStrLine3D_Read : public ::testing::Test {
 protected:
     void SetUp() override {
         c3dtest::reset({{39213, L"Not a line."}, {39220, L"Cannot read the entity."}, {39224, L"Select a line: "}});
-        win::ui::inputQueue().clear();
-        aced::output::setEcho(false);
-        aced::output::clearCaptured();
-        aced::documents::closeAll(false);
         AcApDocument* doc = nullptr;
-        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+        ASSERT_EQ(zubtest::NewQuietDrawing(doc), Acad::eOk);
     }
-    void TearDown() override {
-        aced::documents::closeAll(false);
-        win::ui::inputQueue().clear();
-        aced::output::setEcho(true);
-    }
+    void TearDown() override { zubtest::CloseQuietDrawing(); }
 
     static void make(resbuf* list) {
         ASSERT_EQ(acdbEntMake(list), RTNORM);

@@ -12,6 +12,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbPolyFaceMesh.h"
+#include "ZubDrawingFixture.h"
 #include "ZubRegTestFolder.h"
 #include "ZubReportStandIn.h"
 #include "aced/documents.h"
@@ -24,8 +25,7 @@ protected:
     void SetUp() override {
         reportCount() = 0;
         registry_ = std::make_unique<ZubRegTestFolder>();
-        aced::documents::closeAll(false);
-        ASSERT_EQ(aced::documents::newDrawing(doc_), Acad::eOk);
+        ASSERT_EQ(NewCurrentDrawing(doc_), Acad::eOk);
     }
     void TearDown() override {
         aced::documents::closeAll(false);
@@ -36,23 +36,7 @@ protected:
 
     // The live entities of a block (model space by default), in order.
     std::vector<AcDbObjectId> entitiesOf(const ACHAR* block = L"*Model_Space") const {
-        std::vector<AcDbObjectId> out;
-        AcDbBlockTable* table = nullptr;
-        if (db()->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return out;
-        AcDbBlockTableRecord* btr = nullptr;
-        const Acad::ErrorStatus es = table->getAt(block, btr, AcDb::kForRead);
-        table->close();
-        if (es != Acad::eOk) return out;
-        AcDbBlockTableRecordIterator* it = nullptr;
-        btr->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            out.push_back(id);
-        }
-        delete it;
-        btr->close();
-        return out;
+        return BlockEntities(db(), block);
     }
 
     bool hasBlock(const ACHAR* name) const {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "AcApDocument.h"
@@ -15,13 +16,12 @@
 #include "ZubEnvDetail.h"
 #include "ZubLayerSwitch.h"
 #include "ZubReg.h"
+#include "ZubRegTestFolder.h"
 #include "ZubReportStandIn.h"
 #include "ZubTestLayer.h"
 #include "aced/documents.h"
 #include "aced/output.h"
-#include "win/paths.h"
 #include "win/text.h"
-#include "winreg.h"
 
 namespace {
 
@@ -35,14 +35,8 @@ struct LayerFacts {
 class ZubLayerDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("zublayer-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "registry");
-        std::filesystem::create_directories(root / "c" / "Projekt");
-        win::setRegistryFolder((root / "registry").string());
-        win::paths::setDrive(L'C', (root / "c").string());
+        folder.emplace();
+        std::filesystem::create_directories(folder->driveC() / "Projekt");
         zub::detail::forgetLookupDirectories();
         ASSERT_EQ(SetPlavex14VarToUser(L"PLVXPRJ", L"C:\\Projekt"), 1);
         if (const char* dir = std::getenv("ARCH_SUPPORT_DIR")) savedSupport = dir;
@@ -59,10 +53,7 @@ protected:
         aced::output::setEcho(true);
         if (!savedSupport.empty()) setenv("ARCH_SUPPORT_DIR", savedSupport.c_str(), 1);
         zub::detail::forgetLookupDirectories();
-        win::setRegistryFolder("");
-        win::paths::setDrive(L'C', "");
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        folder.reset();
     }
 
     // One definition line: text in columns 1-24, name 25-55, line type 56-75, colour from 76.
@@ -74,7 +65,7 @@ protected:
         return line + std::to_string(color) + "\r\n";
     }
     void writeLayerDef(const std::string& content) {
-        std::ofstream(root / "c" / "Projekt" / "LAYER.DEF", std::ios::binary) << content;
+        std::ofstream(folder->driveC() / "Projekt" / "LAYER.DEF", std::ios::binary) << content;
     }
 
     LayerFacts layer(const wchar_t* name) {
@@ -131,7 +122,7 @@ protected:
         ASSERT_EQ(db->setClayer(id), Acad::eOk);
     }
 
-    std::filesystem::path root;
+    std::optional<ZubRegTestFolder> folder;   // registry and C: drive of the test
     std::string savedSupport;
     AcApDocument* doc = nullptr;
     AcDbDatabase* db = nullptr;

@@ -18,6 +18,7 @@
 #include "ArchCDrawingPrefs.h"
 #include "ReportRecorder.h"
 #include "ZubPlvxDict.h"
+#include "ZubWorkingDrawing.h"
 #include "rxclass.h"
 
 namespace fs = std::filesystem;
@@ -54,20 +55,17 @@ void registerClassesOnce() {
     (void)done;
 }
 
-class NamedObjectTest : public ::testing::Test {
+class NamedObjectTest : public ZubWorkingDrawing {
 protected:
     void SetUp() override {
         registerClassesOnce();
-        zubtest::reports().clear();
-        db = std::make_unique<AcDbDatabase>(true, true);
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ZubWorkingDrawing::SetUp();
         std::string pattern = (fs::temp_directory_path() / "zub-nod-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
     void TearDown() override {
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
+        ZubWorkingDrawing::TearDown();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -125,7 +123,6 @@ protected:
         return f.items();
     }
 
-    std::unique_ptr<AcDbDatabase> db;
     fs::path dir;
 };
 

@@ -1,10 +1,10 @@
 // The layer configuration read through the real WessicDBX from a drawing's layer-key style, and
 // the layer records: lock states, visibility, names and ids, creation in the drawing asked for.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,39 +19,29 @@
 #include "LayerFrameStandIns.h"
 #include "ReportRecorder.h"
 #include "ZubLayerRecords.h"
+#include "ZubRegTestFolder.h"
+#include "ZubWorkingDrawing.h"
 #include "collList.h"
 #include "libloaderapi.h"
-#include "win/paths.h"
-#include "winreg.h"
 
 namespace {
 
 using Keys = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
 
-class LayerKeyDrawing : public ::testing::Test {
+class LayerKeyDrawing : public ZubWorkingDrawing {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("archlayercfg-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "registry");
-        std::filesystem::create_directories(root / "empty");
-        win::setRegistryFolder((root / "registry").string());   // an empty host profile
+        folder.emplace();   // an empty host profile
+        std::filesystem::create_directories(folder->root() / "empty");
         win::setModuleFolder(ARCH_BIN_DIR);
-        zubtest::reports().clear();
         zubtest::toolsetRegistered() = 0;
-        db = std::make_unique<AcDbDatabase>(true, true);
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ZubWorkingDrawing::SetUp();
     }
     void TearDown() override {
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
+        ZubWorkingDrawing::TearDown();
         zubtest::toolsetRegistered() = 0;
         win::setModuleFolder("");
-        win::setRegistryFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        folder.reset();
     }
 
     // A layer-key style of the drawing, named as its current one.
@@ -104,8 +94,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path root;
-    std::unique_ptr<AcDbDatabase> db;
+    std::optional<ZubRegTestFolder> folder;   // registry and C: drive of the test
 };
 
 TEST_F(LayerKeyDrawing, TheLayerOfTheNearestScaleWins) {
@@ -209,7 +198,7 @@ TEST_F(LayerKeyDrawing, NoStyleAnywhereGivesAnEmptyConfigurationSilently) {
 TEST_F(LayerKeyDrawing, WessicDbxInTheCurrentFolderIsNotLoaded) {
     useStyle({{L"ArchWALL50", L"A"}});
     addLayer(L"EXISTING");
-    win::setModuleFolder((root / "empty").string());
+    win::setModuleFolder((folder->root() / "empty").string());
     const auto saved = std::filesystem::current_path();
     std::filesystem::current_path(ARCH_BIN_DIR);   // WessicDBX.dbx lies here
     ArchLayerConfig config;

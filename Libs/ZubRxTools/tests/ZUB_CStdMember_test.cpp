@@ -15,6 +15,7 @@
 #include "AcDbXrecord.h"
 #include "ReportRecorder.h"
 #include "ZubBindUI.h"
+#include "ZubWorkingDrawing.h"
 #include "dbmain.h"
 
 namespace {
@@ -56,13 +57,11 @@ namespace {
 // Counts in kind order 0..9.
 using Layout = std::array<int, 10>;
 
-class StdMemberTest : public ::testing::Test {
+class StdMemberTest : public ZubWorkingDrawing {
 protected:
     void SetUp() override {
-        zubtest::reports().clear();
+        ZubWorkingDrawing::SetUp();
         gLog = &log;
-        db = std::make_unique<AcDbDatabase>(true, true);
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
         owner = new AcDbXrecord();
         ASSERT_EQ(db->addAcDbObject(ownerId, owner), Acad::eOk);
         owner->close();
@@ -70,8 +69,7 @@ protected:
     }
     void TearDown() override {
         gLog = nullptr;
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
+        ZubWorkingDrawing::TearDown();
     }
     // A store laid out for the test's owner; callbacks only when asked for.
     std::unique_ptr<ZUB_CStdMember> makeStore(const Layout& n, bool callbacks = false, int autoUndo = 1) {
@@ -88,7 +86,6 @@ protected:
     }
 
     OwnerLog log;
-    std::unique_ptr<AcDbDatabase> db;
     AcDbXrecord* owner = nullptr;  // owned by db
     AcDbObjectId ownerId;
     std::vector<AcDbObjectId> pool;

@@ -12,6 +12,7 @@
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
 #include "ReportRecorder.h"
+#include "ZubWorkingDrawing.h"
 #include "dbmain.h"
 
 namespace {
@@ -24,19 +25,13 @@ constexpr std::uint8_t kTagInt32 = 5, kTagSoftPointer = 20, kTagHardPointer = 21
                        kTagSoftOwnership = 22, kTagHardOwnership = 23;
 constexpr std::size_t kInt32Size = 5, kIdSize = 17;
 
-class ArrayFilerTest : public ::testing::Test {
+class ArrayFilerTest : public ZubWorkingDrawing {
 protected:
     void SetUp() override {
-        zubtest::reports().clear();
-        db = std::make_unique<AcDbDatabase>(true, true);
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ZubWorkingDrawing::SetUp();
         pool = {db->blockTableId(), db->layerTableId(), db->linetypeTableId(),
                 db->textStyleTableId(), db->namedObjectsDictionaryId()};
         for (const AcDbObjectId& id : pool) ASSERT_FALSE(id.isNull());
-    }
-    void TearDown() override {
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
     }
     // The first n ids of the drawing's pool; a null id where the pattern asks for one.
     AcArray<AcDbObjectId> ids(int n, bool withNull = false) const {
@@ -46,7 +41,6 @@ protected:
         return result;
     }
 
-    std::unique_ptr<AcDbDatabase> db;
     std::vector<AcDbObjectId> pool;
 };
 

@@ -9,6 +9,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbLine.h"
 #include "ZubDocGuards.h"
+#include "ZubWorkingDrawing.h"
 #include "dbmain.h"
 
 // The frame's lookup of the working database, which the tests do not link.
@@ -18,17 +19,12 @@ __attribute__((weak)) AcDbDatabase* GetCurrentDataBase() {
 
 namespace {
 
-class ObjectIdHelpersTest : public ::testing::Test {
+class ObjectIdHelpersTest : public ZubWorkingDrawing {
 protected:
     void SetUp() override {
-        db = std::make_unique<AcDbDatabase>(true, true);
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ZubWorkingDrawing::SetUp();
         lineId = addLine();
         ASSERT_FALSE(lineId.isNull());
-    }
-    void TearDown() override {
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
     }
     AcDbObjectId addLine() {
         AcDbBlockTableRecord* space = nullptr;
@@ -47,7 +43,6 @@ protected:
         object->close();
     }
 
-    std::unique_ptr<AcDbDatabase> db;
     AcDbObjectId lineId;
 };
 
