@@ -85,7 +85,7 @@ CString ZUB_CScale::getCurrentScaleText() { return getScaleText(currentOrDefault
 
 ZUB_CScale::eScales ZUB_CScale::getCurrentScale() {
     // The preferences answer -1 when the working drawing has none.
-    return static_cast<eScales>(ArchCDrawingPrefs::getCurrentScale(nullptr));
+    return ArchCDrawingPrefs::getCurrentScale(nullptr);
 }
 
 void ZUB_CScale::setCurrentScale(double factor) {

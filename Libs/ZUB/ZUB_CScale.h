@@ -19,7 +19,8 @@
 
 class DORVAN18_EXPORT ZUB_CScale {
 public:
-    enum eScales {
+    // Stored as an int in drawings; -1 stands for "no scale stored".
+    enum eScales : int {
         eScaleCustom = 0,
         eScale10_1 = 1,
         eScale5_1 = 2,

@@ -76,19 +76,19 @@ int ArchCDrawingPrefs::initStandard(AcDbDatabase* pDb) {
     return 1;
 }
 
-int ArchCDrawingPrefs::getCurrentScale(AcDbDatabase* pDb) {
+ZUB_CScale::eScales ArchCDrawingPrefs::getCurrentScale(AcDbDatabase* pDb) {
     ArchCDrawingPrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) return -1;
-    const int scale = prefs->getCurrentScaleDirect();
+    if (openForRead(prefs, pDb) == 0) return static_cast<ZUB_CScale::eScales>(-1);
+    const ZUB_CScale::eScales scale = prefs->getCurrentScaleDirect();
     prefs->close();
     return scale;
 }
 
-int ArchCDrawingPrefs::getCurrentScaleDirect() const {
-    return m_ownMember.getIntMember(0);
+ZUB_CScale::eScales ArchCDrawingPrefs::getCurrentScaleDirect() const {
+    return static_cast<ZUB_CScale::eScales>(m_ownMember.getIntMember(0));
 }
 
-void ArchCDrawingPrefs::setCurrentScale(int scale) {
+void ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales scale) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         ArchCDrawingPrefs* prefs = nullptr;
         if (openForWrite(prefs, nullptr) != 0) {

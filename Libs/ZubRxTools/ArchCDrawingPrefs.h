@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ArchCPreferences.h"
+#include "ZUB_CScale.h"
 
 class DORVAN18_EXPORT ArchCDrawingPrefs : public ArchCPreferences {
 public:
@@ -15,10 +16,10 @@ public:
     // Makes sure the drawing preferences of `pDb` exist; 1 when they do afterwards.
     static int initStandard(AcDbDatabase* pDb);
     // The current scale of `pDb`; -1 when the drawing has no drawing preferences.
-    static int getCurrentScale(AcDbDatabase* pDb);
-    int getCurrentScaleDirect() const;
+    static ZUB_CScale::eScales getCurrentScale(AcDbDatabase* pDb);
+    ZUB_CScale::eScales getCurrentScaleDirect() const;
     // Stores the scale in the working database, creating the drawing preferences when missing.
-    static void setCurrentScale(int scale);
+    static void setCurrentScale(ZUB_CScale::eScales scale);
     static AcDbObjectId getObjectId(AcDbDatabase* pDb);
     static int openForRead(ArchCDrawingPrefs*& pObj, AcDbDatabase* pDb);
     static int openForWrite(ArchCDrawingPrefs*& pObj, AcDbDatabase* pDb);

@@ -42,9 +42,9 @@ void probe() {
     ZubInternalError(0, L"ZubFrameProbe", 1);
 }
 
-void printScale() { acutPrintf(L"\ncurrent scale %d", ArchCDrawingPrefs::getCurrentScale(nullptr)); }
+void printScale() { acutPrintf(L"\ncurrent scale %d", static_cast<int>(ArchCDrawingPrefs::getCurrentScale(nullptr))); }
 
-void setScale13() { ArchCDrawingPrefs::setCurrentScale(13); }
+void setScale13() { ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScale1_200); }
 
 }  // namespace
 
