@@ -4,7 +4,9 @@
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "ArchLayerConfig.h"
 #include "ZUB_CPoint3D.h"
+#include "ZubLibDBX.h"
 #include "ZubTestLayer.h"
 #include "acedtrans.h"
 #include "adscodes.h"
@@ -21,6 +23,9 @@ AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingD
 
 int setEntityLayer(AcDbEntity* entity, const ACHAR* layer) {
     if (entity == nullptr || layer == nullptr || *layer == 0) return 0;
+    // The tool-set edition places entities through its layer configuration first, the layer name
+    // taken as a key; the plain layer rule applies where that does not succeed.
+    if (GetIsBDPinDBX() != 0 && ArchLayerConfig().SetLayerToEntityFromKey(layer, entity) != 0) return 1;
     if (test_layer(layer, 0) != RTNORM) return 0;
     return entity->setLayer(layer) == Acad::eOk ? 1 : 0;
 }

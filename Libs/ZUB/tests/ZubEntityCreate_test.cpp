@@ -15,6 +15,7 @@
 #include "ZubDxfCreate.h"
 #include "ZubEntityCreate.h"
 #include "ZubEntityDrawing.h"
+#include "ZubLibDBX.h"
 #include "acedads.h"
 
 namespace {
@@ -61,6 +62,37 @@ TEST_F(EntityCreateTest, MeshFromFacesAndPointsLandsInModelSpaceByLayer) {
     std::free(layer);
     ent->close();
     EXPECT_EQ(reportCount(), 0);
+}
+
+// The layer of the entity, or "" when it cannot be read.
+std::wstring layerOf(AcDbObjectId id) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return L"";
+    ACHAR* layer = ent->layer();
+    std::wstring name = layer != nullptr ? layer : L"";
+    std::free(layer);
+    ent->close();
+    return name;
+}
+
+// The tool-set flag stays set for the life of the process, so the tool-set edition runs in a
+// child process. There the layer configuration places the mesh first: without layer keys it
+// reports that it is empty, for the missing layer that it found none, and the plain layer rule
+// makes the layer.
+TEST_F(EntityCreateTest, ToolSetEditionPlacesThroughTheLayerConfigurationFirst) {
+    ZUB_CArray3D points = pointArray(kSquare);
+    ASSERT_EQ(RxPMeshCreate(L"PLAINLAYER", -1, 2, kTwoTriangles, points, 0, 0), 1);
+    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EXIT(
+        {
+            SetIsBDPinDBX();
+            reportCount() = 0;
+            if (RxPMeshCreate(L"TOOLSETLAYER", -1, 2, kTwoTriangles, points, 0, 0) != 1) std::exit(1);
+            const auto ids = entitiesOf();
+            if (ids.size() != 2 || layerOf(ids[1]) != L"TOOLSETLAYER") std::exit(2);
+            std::exit(reportCount() == 2 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EntityCreateTest, MeshHideEdgesMakesEveryEdgeInvisible) {
