@@ -8,13 +8,11 @@
 #include "PDB_Error.h"
 #include "acedads.h"
 #include "acedtrans.h"
+#include "detail/ZubScopedChain.h"
 
 namespace {
 
-struct RbRelease {
-    void operator()(resbuf* rb) const { acutRelRb(rb); }
-};
-using RbChain = std::unique_ptr<resbuf, RbRelease>;
+using RbChain = zub::detail::ScopedChain;
 
 const resbuf* findGroup(const resbuf* rb, int code) {
     for (; rb != nullptr; rb = rb->rbnext)

@@ -8,15 +8,13 @@
 #include "ZubAdsResbuf.h"
 #include "ZubAtof.h"
 #include "acedads.h"
+#include "detail/ZubScopedChain.h"
 
 namespace {
 
 constexpr std::size_t kReportedTextLength = 13;
 
-struct ChainDeleter {
-    void operator()(resbuf* rb) const { acutRelRb(rb); }
-};
-using Chain = std::unique_ptr<resbuf, ChainDeleter>;
+using Chain = zub::detail::ScopedChain;
 
 att* findEntry(const ACHAR* tag, att* table, int n) {
     for (int i = 0; i < n; ++i)

@@ -17,13 +17,11 @@
 #include "ZubBindUI.h"
 #include "acedads.h"
 #include "wincrt.h"
+#include "detail/ZubScopedChain.h"
 
 namespace {
 
-struct ChainDeleter {
-    void operator()(resbuf* rb) const { acutRelRb(rb); }
-};
-using Chain = std::unique_ptr<resbuf, ChainDeleter>;
+using Chain = zub::detail::ScopedChain;
 
 Chain entityData(const ads_name entity) { return Chain(acdbEntGet(entity)); }
 

@@ -18,16 +18,14 @@
 #include "win/codepage.h"
 #include "win/paths.h"
 #include "wincrt.h"
+#include "detail/ZubScopedChain.h"
 
 namespace {
 
 constexpr int kLayerGroup = 8;
 constexpr int kHostSetLimit = 128;
 
-struct ChainDeleter {
-    void operator()(resbuf* rb) const { acutRelRb(rb); }
-};
-using Chain = std::unique_ptr<resbuf, ChainDeleter>;
+using Chain = zub::detail::ScopedChain;
 
 bool isZero(const ads_name name) { return name[0] == 0 && name[1] == 0; }
 

@@ -9,6 +9,7 @@
 #include "EedEntityHelpers.h"
 #include "ZubAdsHandle.h"
 #include "ZubPlvxDict.h"
+#include "detail/ZubScopedChain.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ struct LanguageSettings {
 };
 LanguageSettings g_settings;
 
-struct RbDeleter {
-    void operator()(resbuf* rb) const { acutRelRb(rb); }
-};
-using RbChain = std::unique_ptr<resbuf, RbDeleter>;
+using RbChain = zub::detail::ScopedChain;
 
 bool validIndex(int index) { return index >= 0 && index < static_cast<int>(kLanguages.size()); }
 
