@@ -1,5 +1,6 @@
 #include "core/ItemFiling.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "AcDbDwgFiler.h"
@@ -8,8 +9,29 @@ namespace acdbcore {
 
 using AcDbDxf::ValueType;
 
-Acad::ErrorStatus writeDwgItem(AcDbDwgFiler* f, const AcDbDxfItem& item) {
-    f->writeInt16(static_cast<Adesk::Int16>(item.code));
+namespace {
+
+constexpr std::size_t kMaxChunk = 32767;   // a binary chunk holds at most this many bytes
+
+template <class Id, class Read>
+Acad::ErrorStatus readIdAs(AcDbObjectId& id, Read read) {
+    Id v;
+    const Acad::ErrorStatus es = read(&v);
+    id = v;
+    return es;
+}
+
+}  // namespace
+
+int referenceTypeOf(int code) {
+    if (code >= 340 && code <= 349) return AcDb::kHardPointerRef;
+    if (code >= 350 && code <= 359) return AcDb::kSoftOwnershipRef;
+    if (code >= 360 && code <= 369) return AcDb::kHardOwnershipRef;
+    if ((code >= 390 && code <= 399) || code == 480 || code == 481) return AcDb::kHardPointerRef;
+    return AcDb::kSoftPointerRef;
+}
+
+Acad::ErrorStatus writeDwgValue(AcDbDwgFiler* f, const AcDbDxfItem& item) {
     switch (item.type()) {
     case ValueType::kText:
     case ValueType::kHandle: return f->writeString(item.text);
@@ -22,27 +44,24 @@ Acad::ErrorStatus writeDwgItem(AcDbDwgFiler* f, const AcDbDxfItem& item) {
     case ValueType::kInt64: return f->writeInt64(item.integer);
     case ValueType::kBinary: {
         ads_binary bin;
-        bin.clen = static_cast<short>(item.bytes.size());
+        bin.clen = static_cast<short>(std::min(item.bytes.size(), kMaxChunk));
         bin.buf = const_cast<char*>(reinterpret_cast<const char*>(item.bytes.data()));
         return f->writeBChunk(bin);
     }
     case ValueType::kObjectId:
-        if ((item.code >= 340 && item.code <= 349) || (item.code >= 390 && item.code <= 399))
-            return f->writeHardPointerId(item.id);
-        if (item.code >= 360 && item.code <= 369) return f->writeHardOwnershipId(item.id);
-        if (item.code >= 350 && item.code <= 359) return f->writeSoftOwnershipId(item.id);
-        return f->writeSoftPointerId(item.id);
+        switch (referenceTypeOf(item.code)) {
+        case AcDb::kHardOwnershipRef: return f->writeHardOwnershipId(item.id);
+        case AcDb::kSoftOwnershipRef: return f->writeSoftOwnershipId(item.id);
+        case AcDb::kHardPointerRef: return f->writeHardPointerId(item.id);
+        default: return f->writeSoftPointerId(item.id);
+        }
     case ValueType::kNone:
     case ValueType::kUnknown: break;
     }
     return f->filerStatus();
 }
 
-Acad::ErrorStatus readDwgItem(AcDbDwgFiler* f, AcDbDxfItem& item) {
-    Adesk::Int16 code = 0;
-    if (f->readInt16(&code) != Acad::eOk) return f->filerStatus();
-    item = AcDbDxfItem();
-    item.code = code;
+Acad::ErrorStatus readDwgValue(AcDbDwgFiler* f, AcDbDxfItem& item) {
     switch (item.type()) {
     case ValueType::kText:
     case ValueType::kHandle: f->readString(item.text); break;
@@ -73,22 +92,47 @@ Acad::ErrorStatus readDwgItem(AcDbDwgFiler* f, AcDbDxfItem& item) {
     case ValueType::kBinary: {
         ads_binary bin{0, nullptr};
         f->readBChunk(&bin);
-        if (bin.buf != nullptr) item.bytes.assign(bin.buf, bin.buf + bin.clen);
+        if (bin.buf != nullptr && bin.clen > 0) item.bytes.assign(bin.buf, bin.buf + bin.clen);
         std::free(bin.buf);
         break;
     }
-    case ValueType::kObjectId: {
-        AcDbSoftPointerId id;   // the filer reads any id kind
-        f->readSoftPointerId(&id);
-        item.id = id;
+    case ValueType::kObjectId:
+        switch (referenceTypeOf(item.code)) {
+        case AcDb::kHardOwnershipRef:
+            readIdAs<AcDbHardOwnershipId>(item.id, [f](auto* v) { return f->readHardOwnershipId(v); });
+            break;
+        case AcDb::kSoftOwnershipRef:
+            readIdAs<AcDbSoftOwnershipId>(item.id, [f](auto* v) { return f->readSoftOwnershipId(v); });
+            break;
+        case AcDb::kHardPointerRef:
+            readIdAs<AcDbHardPointerId>(item.id, [f](auto* v) { return f->readHardPointerId(v); });
+            break;
+        default:
+            readIdAs<AcDbSoftPointerId>(item.id, [f](auto* v) { return f->readSoftPointerId(v); });
+            break;
+        }
         break;
+    case ValueType::kNone:
+    case ValueType::kUnknown: break;
     }
-    case ValueType::kNone: break;
-    case ValueType::kUnknown:
+    return f->filerStatus();
+}
+
+Acad::ErrorStatus writeDwgItem(AcDbDwgFiler* f, const AcDbDxfItem& item) {
+    f->writeInt16(static_cast<Adesk::Int16>(item.code));
+    return writeDwgValue(f, item);
+}
+
+Acad::ErrorStatus readDwgItem(AcDbDwgFiler* f, AcDbDxfItem& item) {
+    Adesk::Int16 code = 0;
+    if (f->readInt16(&code) != Acad::eOk) return f->filerStatus();
+    item = AcDbDxfItem();
+    item.code = code;
+    if (item.type() == ValueType::kUnknown) {
         f->setFilerStatus(Acad::eInvalidResBuf);
         return Acad::eInvalidResBuf;
     }
-    return f->filerStatus();
+    return readDwgValue(f, item);
 }
 
 }  // namespace acdbcore

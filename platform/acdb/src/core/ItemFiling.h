@@ -10,12 +10,21 @@ class AcDbDwgFiler;
 
 namespace acdbcore {
 
-// Ids keep their reference kind by group code, so that clones follow them as the code says:
-// 340-349 and 390-399 hard pointers, 360-369 hard ownership, 350-359 soft ownership, others
-// soft pointers. A group without a value (or of no known type) writes its code alone.
+// The reference kind (AcDb::ReferenceType) of an id group: 340-349, 390-399, 480 and 481 hard
+// pointers, 350-359 soft ownership, 360-369 hard ownership, others soft pointers.
+int referenceTypeOf(int groupCode);
+
+// The value of one group by its type (ids by their reference kind); nothing for a group without
+// a value or of no known type. The filer's status after the value.
+Acad::ErrorStatus writeDwgValue(AcDbDwgFiler* f, const AcDbDxfItem& item);
+// Reads what writeDwgValue wrote into item, whose code is set.
+Acad::ErrorStatus readDwgValue(AcDbDwgFiler* f, AcDbDxfItem& item);
+
+// The code, then the value. Ids keep their reference kind by group code, so that clones follow
+// them as the code says. A group without a value (or of no known type) writes its code alone.
 Acad::ErrorStatus writeDwgItem(AcDbDwgFiler* f, const AcDbDxfItem& item);
 
-// Reads what writeDwgItem wrote into item (ids of any kind). A group without a value reads its
+// Reads what writeDwgItem wrote into item. A group without a value reads its
 // code alone; a code of no known type sets and returns eInvalidResBuf. Otherwise the filer's
 // status after the value.
 Acad::ErrorStatus readDwgItem(AcDbDwgFiler* f, AcDbDxfItem& item);

@@ -7,11 +7,11 @@
 // DXF: the kept groups in their order; points with two coordinates stay two-dimensional.
 #include "dxf/ProxyData.h"
 
-#include <cstdlib>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "core/DwgCount.h"
+#include "core/ItemFiling.h"
 #include "dxf/FileDxfFiler.h"
 
 namespace acdbdxf {
@@ -22,55 +22,7 @@ using AcDbDxf::ValueType;
 
 constexpr Adesk::Int32 kMaxItems = 1 << 24;   // a count beyond this is a damaged stream
 
-Acad::ErrorStatus writeId(AcDbDwgFiler* f, int code, AcDbObjectId id) {
-    switch (referenceTypeOf(code)) {
-    case AcDb::kHardOwnershipRef: return f->writeHardOwnershipId(id);
-    case AcDb::kSoftOwnershipRef: return f->writeSoftOwnershipId(id);
-    case AcDb::kHardPointerRef: return f->writeHardPointerId(id);
-    default: return f->writeSoftPointerId(id);
-    }
-}
-
-Acad::ErrorStatus readId(AcDbDwgFiler* f, int code, AcDbObjectId& id) {
-    Acad::ErrorStatus es = Acad::eOk;
-    switch (referenceTypeOf(code)) {
-    case AcDb::kHardOwnershipRef: {
-        AcDbHardOwnershipId v;
-        es = f->readHardOwnershipId(&v);
-        id = v;
-        break;
-    }
-    case AcDb::kSoftOwnershipRef: {
-        AcDbSoftOwnershipId v;
-        es = f->readSoftOwnershipId(&v);
-        id = v;
-        break;
-    }
-    case AcDb::kHardPointerRef: {
-        AcDbHardPointerId v;
-        es = f->readHardPointerId(&v);
-        id = v;
-        break;
-    }
-    default: {
-        AcDbSoftPointerId v;
-        es = f->readSoftPointerId(&v);
-        id = v;
-        break;
-    }
-    }
-    return es;
-}
-
 }  // namespace
-
-int referenceTypeOf(int code) {
-    if (code >= 340 && code <= 349) return AcDb::kHardPointerRef;
-    if (code >= 350 && code <= 359) return AcDb::kSoftOwnershipRef;
-    if (code >= 360 && code <= 369) return AcDb::kHardOwnershipRef;
-    if ((code >= 390 && code <= 399) || code == 480 || code == 481) return AcDb::kHardPointerRef;
-    return AcDb::kSoftPointerRef;
-}
 
 Acad::ErrorStatus ProxyData::dxfIn(AcDbDxfFiler* filer) {
     auto* fileFiler = dynamic_cast<FileDxfFiler*>(filer);
@@ -129,29 +81,7 @@ Acad::ErrorStatus ProxyData::dwgOut(AcDbDwgFiler* f) const {
         const AcDbDxfItem& item = p.item;
         f->writeInt16(static_cast<Adesk::Int16>(item.code));
         f->writeBoolean(p.twoD);
-        switch (item.type()) {
-        case ValueType::kText:
-        case ValueType::kHandle: f->writeString(item.text); break;
-        case ValueType::kReal: f->writeDouble(item.point[0]); break;
-        case ValueType::kPoint2d:
-        case ValueType::kPoint3d:
-            f->writePoint3d(AcGePoint3d(item.point[0], item.point[1], item.point[2]));
-            break;
-        case ValueType::kInt16:
-        case ValueType::kBool: f->writeInt16(static_cast<Adesk::Int16>(item.integer)); break;
-        case ValueType::kInt32: f->writeInt32(static_cast<Adesk::Int32>(item.integer)); break;
-        case ValueType::kInt64: f->writeInt64(item.integer); break;
-        case ValueType::kBinary: {
-            ads_binary bin;
-            bin.clen = static_cast<short>(item.bytes.size() > 32767 ? 32767 : item.bytes.size());
-            bin.buf = const_cast<char*>(reinterpret_cast<const char*>(item.bytes.data()));
-            f->writeBChunk(bin);
-            break;
-        }
-        case ValueType::kObjectId: writeId(f, item.code, item.id); break;
-        case ValueType::kNone:
-        case ValueType::kUnknown: break;
-        }
+        acdbcore::writeDwgValue(f, item);
         if (f->filerStatus() != Acad::eOk) break;
     }
     return f->filerStatus();
@@ -172,45 +102,7 @@ Acad::ErrorStatus ProxyData::dwgIn(AcDbDwgFiler* f) {
         f->readInt16(&code);
         if (f->readBoolean(&p.twoD) != Acad::eOk) return f->filerStatus();
         p.item.code = code;
-        AcDbDxfItem& item = p.item;
-        switch (item.type()) {
-        case ValueType::kText:
-        case ValueType::kHandle: f->readString(item.text); break;
-        case ValueType::kReal: f->readDouble(&item.point[0]); break;
-        case ValueType::kPoint2d:
-        case ValueType::kPoint3d: {
-            AcGePoint3d pt;
-            f->readPoint3d(&pt);
-            item.point[0] = pt.x;
-            item.point[1] = pt.y;
-            item.point[2] = pt.z;
-            break;
-        }
-        case ValueType::kInt16:
-        case ValueType::kBool: {
-            Adesk::Int16 v = 0;
-            f->readInt16(&v);
-            item.integer = v;
-            break;
-        }
-        case ValueType::kInt32: {
-            Adesk::Int32 v = 0;
-            f->readInt32(&v);
-            item.integer = v;
-            break;
-        }
-        case ValueType::kInt64: f->readInt64(&item.integer); break;
-        case ValueType::kBinary: {
-            ads_binary bin{0, nullptr};
-            f->readBChunk(&bin);
-            if (bin.buf != nullptr && bin.clen > 0) item.bytes.assign(bin.buf, bin.buf + bin.clen);
-            std::free(bin.buf);
-            break;
-        }
-        case ValueType::kObjectId: readId(f, item.code, item.id); break;
-        case ValueType::kNone:
-        case ValueType::kUnknown: break;
-        }
+        acdbcore::readDwgValue(f, p.item);
         if (f->filerStatus() != Acad::eOk) return f->filerStatus();
         in.items.push_back(std::move(p));
     }
@@ -222,7 +114,7 @@ void ProxyData::getReferences(AcDbObjectIdArray& ids, AcDbIntArray& types) const
     for (const ProxyItem& p : items) {
         if (p.item.type() != ValueType::kObjectId || p.item.id.isNull()) continue;
         ids.append(p.item.id);
-        types.append(referenceTypeOf(p.item.code));
+        types.append(acdbcore::referenceTypeOf(p.item.code));
     }
 }
 

@@ -38,7 +38,4 @@ struct ProxyData {
     void getReferences(AcDbObjectIdArray& ids, AcDbIntArray& types) const;
 };
 
-// The reference kind (AcDb::ReferenceType) of an id group.
-int referenceTypeOf(int groupCode);
-
 }  // namespace acdbdxf
