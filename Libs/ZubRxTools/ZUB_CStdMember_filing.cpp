@@ -95,38 +95,6 @@ Acad::ErrorStatus checkDwgCount(AcDbDwgFiler* pFiler) {
     return Acad::eOk;
 }
 
-// readList(filer, list) with one of the array filers, after the count check.
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readDwgList(AcDbDwgFiler* pFiler, ArrayT& list, ReadList readList) {
-    const Acad::ErrorStatus es = checkDwgCount(pFiler);
-    if (es != Acad::eOk) return es;
-    return readList(pFiler, list);
-}
-
-// The count m of an array kind, then m lists into new arrays.
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readDwgLists(AcDbDwgFiler* pFiler, std::vector<std::unique_ptr<ArrayT>>& lists,
-                               ReadList readList) {
-    Adesk::Int32 count = 0;
-    Acad::ErrorStatus es = checkDwgCount(pFiler);
-    if (es != Acad::eOk) return es;
-    if (pFiler->readInt32(&count) != Acad::eOk) return pFiler->filerStatus();
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-        std::unique_ptr<ArrayT> list;
-        try {
-            list = std::make_unique<ArrayT>();
-        } catch (const std::bad_alloc&) {
-            return Acad::eOutOfMemory;
-        }
-        es = readDwgList(pFiler, *list, [&readList, i](AcDbDwgFiler* f, ArrayT& l) {
-            return readList(f, l, static_cast<int>(i));
-        });
-        if (es != Acad::eOk) return es;
-        lists.push_back(std::move(list));
-    }
-    return pFiler->filerStatus();
-}
-
 // ---- DXF ----------------------------------------------------------------------------------
 
 // Looks at the next item, which must be a count (group 90) of at least 0, without taking it.
@@ -146,21 +114,35 @@ Acad::ErrorStatus checkDxfCount(AcDbDxfFiler* pFiler) {
     return pFiler->setError(Acad::eInvalidInput, kNegativeCount, static_cast<int>(count));
 }
 
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readDxfList(AcDbDxfFiler* pFiler, ArrayT& list, ReadList readList) {
-    const Acad::ErrorStatus es = checkDxfCount(pFiler);
-    if (es != Acad::eOk) return es;
-    return readList(pFiler, list);
+// The count check and the taking of a count of both filer kinds under one name each.
+Acad::ErrorStatus checkCount(AcDbDwgFiler* pFiler) { return checkDwgCount(pFiler); }
+Acad::ErrorStatus checkCount(AcDbDxfFiler* pFiler) { return checkDxfCount(pFiler); }
+Acad::ErrorStatus takeCount(AcDbDwgFiler* pFiler, Adesk::Int32& count) {
+    return pFiler->readInt32(&count) != Acad::eOk ? pFiler->filerStatus() : Acad::eOk;
 }
-
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readDxfLists(AcDbDxfFiler* pFiler, std::vector<std::unique_ptr<ArrayT>>& lists,
-                               ReadList readList) {
-    Acad::ErrorStatus es = checkDxfCount(pFiler);
-    if (es != Acad::eOk) return es;
+Acad::ErrorStatus takeCount(AcDbDxfFiler* pFiler, Adesk::Int32& count) {
     resbuf rb{};
     if (pFiler->readItem(&rb) != Acad::eOk) return pFiler->filerStatus();
-    const Adesk::Int32 count = rb.resval.rlong;
+    count = rb.resval.rlong;
+    return Acad::eOk;
+}
+
+// readOne(filer, list) with one of the array filers, after the count check; so that reading the
+// members is written once for DWG and DXF (readMembers).
+template <class Filer, class ArrayT, class ReadList>
+Acad::ErrorStatus readList(Filer* pFiler, ArrayT& list, ReadList readOne) {
+    const Acad::ErrorStatus es = checkCount(pFiler);
+    if (es != Acad::eOk) return es;
+    return readOne(pFiler, list);
+}
+
+// The count m of an array kind, then m lists into new arrays.
+template <class Filer, class ArrayT, class ReadList>
+Acad::ErrorStatus readLists(Filer* pFiler, std::vector<std::unique_ptr<ArrayT>>& lists, ReadList readOne) {
+    Adesk::Int32 count = 0;
+    Acad::ErrorStatus es = checkCount(pFiler);
+    if (es != Acad::eOk) return es;
+    if ((es = takeCount(pFiler, count)) != Acad::eOk) return es;
     for (Adesk::Int32 i = 0; i < count; ++i) {
         std::unique_ptr<ArrayT> list;
         try {
@@ -168,9 +150,7 @@ Acad::ErrorStatus readDxfLists(AcDbDxfFiler* pFiler, std::vector<std::unique_ptr
         } catch (const std::bad_alloc&) {
             return Acad::eOutOfMemory;
         }
-        es = readDxfList(pFiler, *list, [&readList, i](AcDbDxfFiler* f, ArrayT& l) {
-            return readList(f, l, static_cast<int>(i));
-        });
+        es = readList(pFiler, *list, [&readOne, i](Filer* f, ArrayT& l) { return readOne(f, l, static_cast<int>(i)); });
         if (es != Acad::eOk) return es;
         lists.push_back(std::move(list));
     }
@@ -204,24 +184,6 @@ Acad::ErrorStatus outIdArrayOfKind(AcDbDxfFiler* f, const AcDbObjectIdArray& a, 
     return dxfOutObjectIdArrayOfKind(f, a, kind);
 }
 
-// The array readers of both filer kinds under one name each, so that reading the members is
-// written once for DWG and DXF (readMembers).
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readList(AcDbDwgFiler* pFiler, ArrayT& list, ReadList readOne) {
-    return readDwgList(pFiler, list, readOne);
-}
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readList(AcDbDxfFiler* pFiler, ArrayT& list, ReadList readOne) {
-    return readDxfList(pFiler, list, readOne);
-}
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readLists(AcDbDwgFiler* pFiler, std::vector<std::unique_ptr<ArrayT>>& lists, ReadList readOne) {
-    return readDwgLists(pFiler, lists, readOne);
-}
-template <class ArrayT, class ReadList>
-Acad::ErrorStatus readLists(AcDbDxfFiler* pFiler, std::vector<std::unique_ptr<ArrayT>>& lists, ReadList readOne) {
-    return readDxfLists(pFiler, lists, readOne);
-}
 Acad::ErrorStatus inArray(AcDbDwgFiler* f, AcDbIntArray& a) { return dwgInIntArray(f, a); }
 Acad::ErrorStatus inArray(AcDbDxfFiler* f, AcDbIntArray& a) { return dxfInIntArray(f, a); }
 Acad::ErrorStatus inArray(AcDbDwgFiler* f, AcGeDoubleArray& a) { return dwgInDoubleArray(f, a); }
@@ -342,13 +304,11 @@ Acad::ErrorStatus ZUB_CStdMember::readMembers(Filer* pFiler, Adesk::Int16 versio
     mergeInto(m_strings, strings);
 
     std::vector<std::unique_ptr<AcDbIntArray>> intArrays;
-    es = readLists(pFiler, intArrays,
-                      inOf);
+    es = readLists(pFiler, intArrays, inOf);
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_intArrays, intArrays);
     std::vector<std::unique_ptr<AcGeDoubleArray>> doubleArrays;
-    es = readLists(pFiler, doubleArrays,
-                      inOf);
+    es = readLists(pFiler, doubleArrays, inOf);
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_doubleArrays, doubleArrays);
     std::vector<std::unique_ptr<AcDbObjectIdArray>> idArrays;
@@ -363,8 +323,7 @@ Acad::ErrorStatus ZUB_CStdMember::readMembers(Filer* pFiler, Adesk::Int16 versio
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_pointArrays, pointArrays);
     std::vector<std::unique_ptr<CStringArray>> stringArrays;
-    es = readLists(pFiler, stringArrays,
-                      inOf);
+    es = readLists(pFiler, stringArrays, inOf);
     if (es != Acad::eOk) return es;
     mergeArraysInto(m_stringArrays, stringArrays);
 
@@ -456,20 +415,20 @@ Acad::ErrorStatus ZUB_CStdMember::applyPartialUndoStdMember(AcDbDwgFiler* pFiler
     }
     case kIntArrayMember: {
         AcDbIntArray v;
-        if ((es = readDwgList(pFiler, v, dwgInIntArray)) != Acad::eOk) return es;
+        if ((es = readList(pFiler, v, dwgInIntArray)) != Acad::eOk) return es;
         setIntArrayMember(at, v, kNotify);
         break;
     }
     case kDoubleArrayMember: {
         AcGeDoubleArray v;
-        if ((es = readDwgList(pFiler, v, dwgInDoubleArray)) != Acad::eOk) return es;
+        if ((es = readList(pFiler, v, dwgInDoubleArray)) != Acad::eOk) return es;
         setDoubleArrayMember(at, v, kNotify);
         break;
     }
     case kObjectIdArrayMember: {
         AcDbObjectIdArray v;
         const int kind = at >= 0 ? idArrayKindOf(at) : 0;
-        es = readDwgList(pFiler, v, [kind](AcDbDwgFiler* f, AcDbObjectIdArray& a) {
+        es = readList(pFiler, v, [kind](AcDbDwgFiler* f, AcDbObjectIdArray& a) {
             return dwgInObjectIdArrayOfKind(f, a, kind);
         });
         if (es != Acad::eOk) return es;
@@ -478,13 +437,13 @@ Acad::ErrorStatus ZUB_CStdMember::applyPartialUndoStdMember(AcDbDwgFiler* pFiler
     }
     case kPoint3dArrayMember: {
         AcGePoint3dArray v;
-        if ((es = readDwgList(pFiler, v, dwgInPoint3dArray)) != Acad::eOk) return es;
+        if ((es = readList(pFiler, v, dwgInPoint3dArray)) != Acad::eOk) return es;
         setPoint3dArrayMember(at, v, kNotify);
         break;
     }
     case kCStringArrayMember: {
         CStringArray v;
-        if ((es = readDwgList(pFiler, v, dwgInCStringArray)) != Acad::eOk) return es;
+        if ((es = readList(pFiler, v, dwgInCStringArray)) != Acad::eOk) return es;
         setCStringArrayMember(at, v, kNotify);
         break;
     }
