@@ -49,21 +49,15 @@ AcDb2dPolyline::~AcDb2dPolyline() = default;
 AcDb::Poly2dType AcDb2dPolyline::polyType() const { return m_type; }
 
 Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_type = type;
-    return Acad::eOk;
+    return setField(this, m_type, type);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_closed = true;
-    return Acad::eOk;
+    return setField(this, m_closed, true);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_closed = false;
-    return Acad::eOk;
+    return setField(this, m_closed, false);
 }
 
 Adesk::Boolean AcDb2dPolyline::isClosed() const { return m_closed; }
@@ -75,28 +69,20 @@ double AcDb2dPolyline::elevation() const { return m_elevation; }
 Adesk::Boolean AcDb2dPolyline::isLinetypeGenerationOn() const { return m_plinegen; }
 
 Acad::ErrorStatus AcDb2dPolyline::setDefaultStartWidth(double width) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_defStartWidth = width;
-    return Acad::eOk;
+    return setField(this, m_defStartWidth, width);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setDefaultEndWidth(double width) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_defEndWidth = width;
-    return Acad::eOk;
+    return setField(this, m_defEndWidth, width);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_thickness = thickness;
-    return Acad::eOk;
+    return setField(this, m_thickness, thickness);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
     if (normal.isZeroLength()) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_normal = unitNormal(normal);
-    return Acad::eOk;
+    return setField(this, m_normal, unitNormal(normal));
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
@@ -112,15 +98,11 @@ Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOn() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_plinegen = true;
-    return Acad::eOk;
+    return setField(this, m_plinegen, true);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOff() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_plinegen = false;
-    return Acad::eOk;
+    return setField(this, m_plinegen, false);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDb2dVertex* pNewVertex) {

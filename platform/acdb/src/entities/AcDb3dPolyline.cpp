@@ -46,21 +46,15 @@ AcDb3dPolyline::~AcDb3dPolyline() = default;
 AcDb::Poly3dType AcDb3dPolyline::polyType() const { return m_type; }
 
 Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_type = type;
-    return Acad::eOk;
+    return setField(this, m_type, type);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_closed = true;
-    return Acad::eOk;
+    return setField(this, m_closed, true);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_closed = false;
-    return Acad::eOk;
+    return setField(this, m_closed, false);
 }
 
 Adesk::Boolean AcDb3dPolyline::isClosed() const { return m_closed; }

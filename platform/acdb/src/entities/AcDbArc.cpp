@@ -51,34 +51,24 @@ double AcDbArc::totalAngle() const {
 }
 
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_ocsCenter = wcsToOcs(center, m_normal);
-    return Acad::eOk;
+    return setField(this, m_ocsCenter, wcsToOcs(center, m_normal));
 }
 
 Acad::ErrorStatus AcDbArc::setRadius(double radius) {
     if (!(radius > 0.0)) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_radius = radius;
-    return Acad::eOk;
+    return setField(this, m_radius, radius);
 }
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double angle) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_startAngle = normalizeAngle(angle);
-    return Acad::eOk;
+    return setField(this, m_startAngle, normalizeAngle(angle));
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double angle) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_endAngle = normalizeAngle(angle);
-    return Acad::eOk;
+    return setField(this, m_endAngle, normalizeAngle(angle));
 }
 
 Acad::ErrorStatus AcDbArc::setThickness(double thickness) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_thickness = thickness;
-    return Acad::eOk;
+    return setField(this, m_thickness, thickness);
 }
 
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) {

@@ -32,9 +32,7 @@ bool AcDbAttribute::lockPositionInBlock() const { return m_lockPosition; }
 
 Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
     if (tag == nullptr) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_tag = tag;
-    return Acad::eOk;
+    return setField(this, m_tag, tag);
 }
 
 Acad::ErrorStatus AcDbAttribute::setInvisible(Adesk::Boolean value) {
@@ -42,15 +40,11 @@ Acad::ErrorStatus AcDbAttribute::setInvisible(Adesk::Boolean value) {
 }
 
 Acad::ErrorStatus AcDbAttribute::setFieldLength(Adesk::UInt16 length) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_fieldLength = length;
-    return Acad::eOk;
+    return setField(this, m_fieldLength, length);
 }
 
 Acad::ErrorStatus AcDbAttribute::setLockPositionInBlock(bool lock) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_lockPosition = lock;
-    return Acad::eOk;
+    return setField(this, m_lockPosition, lock);
 }
 
 Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefinition* pAttdef,

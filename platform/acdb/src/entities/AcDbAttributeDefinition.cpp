@@ -34,16 +34,12 @@ bool AcDbAttributeDefinition::lockPositionInBlock() const { return m_lockPositio
 
 Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const ACHAR* prompt) {
     if (prompt == nullptr) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_prompt = prompt;
-    return Acad::eOk;
+    return setField(this, m_prompt, prompt);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* tag) {
     if (tag == nullptr) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_tag = tag;
-    return Acad::eOk;
+    return setField(this, m_tag, tag);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setInvisible(Adesk::Boolean value) {
@@ -63,15 +59,11 @@ Acad::ErrorStatus AcDbAttributeDefinition::setPreset(Adesk::Boolean value) {
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 length) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_fieldLength = length;
-    return Acad::eOk;
+    return setField(this, m_fieldLength, length);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setLockPositionInBlock(bool lock) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_lockPosition = lock;
-    return Acad::eOk;
+    return setField(this, m_lockPosition, lock);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::dwgOutFields(AcDbDwgFiler* pFiler) const {

@@ -93,22 +93,16 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId blockTabl
 }
 
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_ocsPosition = wcsToOcs(position, m_normal);
-    return Acad::eOk;
+    return setField(this, m_ocsPosition, wcsToOcs(position, m_normal));
 }
 
 Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale) {
     if (scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_scale = scale;
-    return Acad::eOk;
+    return setField(this, m_scale, scale);
 }
 
 Acad::ErrorStatus AcDbBlockReference::setRotation(double angle) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_rotation = normalizeAngle(angle);
-    return Acad::eOk;
+    return setField(this, m_rotation, normalizeAngle(angle));
 }
 
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& normal) {

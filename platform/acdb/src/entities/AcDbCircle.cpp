@@ -31,22 +31,16 @@ AcGeVector3d AcDbCircle::normal() const { return m_normal; }
 double AcDbCircle::circumference() const { return kTwoPi * m_radius; }
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_ocsCenter = wcsToOcs(center, m_normal);
-    return Acad::eOk;
+    return setField(this, m_ocsCenter, wcsToOcs(center, m_normal));
 }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
     if (!(radius > 0.0)) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_radius = radius;
-    return Acad::eOk;
+    return setField(this, m_radius, radius);
 }
 
 Acad::ErrorStatus AcDbCircle::setThickness(double thickness) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_thickness = thickness;
-    return Acad::eOk;
+    return setField(this, m_thickness, thickness);
 }
 
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) {
@@ -141,9 +135,7 @@ Acad::ErrorStatus AcDbCircle::subGetStretchPoints(AcGePoint3dArray& stretchPoint
 
 Acad::ErrorStatus AcDbCircle::subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
     if (indices.isEmpty()) return Acad::eOk;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_ocsCenter = wcsToOcs(center() + offset, m_normal);
-    return Acad::eOk;
+    return setField(this, m_ocsCenter, wcsToOcs(center() + offset, m_normal));
 }
 
 Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* pFiler) const {

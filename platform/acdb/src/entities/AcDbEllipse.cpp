@@ -78,28 +78,20 @@ double AcDbEllipse::endAngle() const {
 }
 
 Acad::ErrorStatus AcDbEllipse::setCenter(const AcGePoint3d& center) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_center = center;
-    return Acad::eOk;
+    return setField(this, m_center, center);
 }
 
 Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio) {
     if (!(ratio > 0.0) || ratio > 1.0) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_ratio = ratio;
-    return Acad::eOk;
+    return setField(this, m_ratio, ratio);
 }
 
 Acad::ErrorStatus AcDbEllipse::setStartParam(double param) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_startParam = param;
-    return Acad::eOk;
+    return setField(this, m_startParam, param);
 }
 
 Acad::ErrorStatus AcDbEllipse::setEndParam(double param) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_endParam = param;
-    return Acad::eOk;
+    return setField(this, m_endParam, param);
 }
 
 Acad::ErrorStatus AcDbEllipse::setStartAngle(double angle) { return setStartParam(paramAtAngle(angle)); }

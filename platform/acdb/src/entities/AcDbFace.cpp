@@ -52,16 +52,12 @@ Acad::ErrorStatus AcDbFace::isEdgeVisibleAt(Adesk::UInt16 index, Adesk::Boolean&
 
 Acad::ErrorStatus AcDbFace::makeEdgeVisibleAt(Adesk::UInt16 index) {
     if (index > 3) return Acad::eInvalidIndex;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_invisible = static_cast<Adesk::Int16>(m_invisible & ~(1 << index));
-    return Acad::eOk;
+    return setField(this, m_invisible, static_cast<Adesk::Int16>(m_invisible & ~(1 << index)));
 }
 
 Acad::ErrorStatus AcDbFace::makeEdgeInvisibleAt(Adesk::UInt16 index) {
     if (index > 3) return Acad::eInvalidIndex;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_invisible = static_cast<Adesk::Int16>(m_invisible | (1 << index));
-    return Acad::eOk;
+    return setField(this, m_invisible, static_cast<Adesk::Int16>(m_invisible | (1 << index)));
 }
 
 Adesk::Boolean AcDbFace::isPlanar() const {

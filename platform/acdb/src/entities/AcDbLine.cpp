@@ -24,28 +24,20 @@ double AcDbLine::thickness() const { return m_thickness; }
 AcGeVector3d AcDbLine::normal() const { return m_normal; }
 
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& point) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_start = point;
-    return Acad::eOk;
+    return setField(this, m_start, point);
 }
 
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& point) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_end = point;
-    return Acad::eOk;
+    return setField(this, m_end, point);
 }
 
 Acad::ErrorStatus AcDbLine::setThickness(double thickness) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_thickness = thickness;
-    return Acad::eOk;
+    return setField(this, m_thickness, thickness);
 }
 
 Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal) {
     if (normal.isZeroLength()) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_normal = unitNormal(normal);
-    return Acad::eOk;
+    return setField(this, m_normal, unitNormal(normal));
 }
 
 Acad::ErrorStatus AcDbLine::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

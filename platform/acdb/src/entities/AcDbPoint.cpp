@@ -22,28 +22,20 @@ AcGeVector3d AcDbPoint::normal() const { return m_normal; }
 double AcDbPoint::ecsRotation() const { return m_ecsRotation; }
 
 Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& position) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_position = position;
-    return Acad::eOk;
+    return setField(this, m_position, position);
 }
 
 Acad::ErrorStatus AcDbPoint::setThickness(double thickness) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_thickness = thickness;
-    return Acad::eOk;
+    return setField(this, m_thickness, thickness);
 }
 
 Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal) {
     if (normal.isZeroLength()) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_normal = unitNormal(normal);
-    return Acad::eOk;
+    return setField(this, m_normal, unitNormal(normal));
 }
 
 Acad::ErrorStatus AcDbPoint::setEcsRotation(double angle) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_ecsRotation = angle;
-    return Acad::eOk;
+    return setField(this, m_ecsRotation, angle);
 }
 
 Acad::ErrorStatus AcDbPoint::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

@@ -266,18 +266,14 @@ void AcDbPolyline::setElevation(double elevation) {
 double AcDbPolyline::thickness() const { return m_thickness; }
 
 Acad::ErrorStatus AcDbPolyline::setThickness(double thickness) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_thickness = thickness;
-    return Acad::eOk;
+    return setField(this, m_thickness, thickness);
 }
 
 AcGeVector3d AcDbPolyline::normal() const { return m_normal; }
 
 Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& normal) {
     if (normal.isZeroLength()) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_normal = unitNormal(normal);
-    return Acad::eOk;
+    return setField(this, m_normal, unitNormal(normal));
 }
 
 Acad::ErrorStatus AcDbPolyline::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

@@ -37,9 +37,7 @@ Acad::ErrorStatus AcDbSolid::setPointAt(Adesk::UInt16 index, const AcGePoint3d& 
 double AcDbSolid::thickness() const { return m_thickness; }
 
 Acad::ErrorStatus AcDbSolid::setThickness(double thickness) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_thickness = thickness;
-    return Acad::eOk;
+    return setField(this, m_thickness, thickness);
 }
 
 AcGeVector3d AcDbSolid::normal() const { return m_normal; }

@@ -59,45 +59,31 @@ bool AcDb2dVertex::isTangentUsed() const { return m_tangentUsed; }
 double AcDb2dVertex::tangent() const { return m_tangent; }
 
 Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& position) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_position = position;
-    return Acad::eOk;
+    return setField(this, m_position, position);
 }
 
 Acad::ErrorStatus AcDb2dVertex::setStartWidth(double width) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_startWidth = width;
-    return Acad::eOk;
+    return setField(this, m_startWidth, width);
 }
 
 Acad::ErrorStatus AcDb2dVertex::setEndWidth(double width) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_endWidth = width;
-    return Acad::eOk;
+    return setField(this, m_endWidth, width);
 }
 
 Acad::ErrorStatus AcDb2dVertex::setBulge(double bulge) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_bulge = bulge;
-    return Acad::eOk;
+    return setField(this, m_bulge, bulge);
 }
 
 Acad::ErrorStatus AcDb2dVertex::useTangent() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_tangentUsed = true;
-    return Acad::eOk;
+    return setField(this, m_tangentUsed, true);
 }
 
 Acad::ErrorStatus AcDb2dVertex::ignoreTangent() {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_tangentUsed = false;
-    return Acad::eOk;
+    return setField(this, m_tangentUsed, false);
 }
 
 Acad::ErrorStatus AcDb2dVertex::setTangent(double tangent) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_tangent = tangent;
-    return Acad::eOk;
+    return setField(this, m_tangent, tangent);
 }
 
 Acad::ErrorStatus AcDb2dVertex::subTransformBy(const AcGeMatrix3d& xform) {
@@ -202,9 +188,7 @@ AcDb::Vertex3dType AcDb3dPolylineVertex::vertexType() const { return m_type; }
 AcGePoint3d AcDb3dPolylineVertex::position() const { return m_position; }
 
 Acad::ErrorStatus AcDb3dPolylineVertex::setPosition(const AcGePoint3d& position) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_position = position;
-    return Acad::eOk;
+    return setField(this, m_position, position);
 }
 
 Acad::ErrorStatus AcDb3dPolylineVertex::subTransformBy(const AcGeMatrix3d& xform) {
@@ -280,9 +264,7 @@ AcDbPolyFaceMeshVertex::~AcDbPolyFaceMeshVertex() = default;
 AcGePoint3d AcDbPolyFaceMeshVertex::position() const { return m_position; }
 
 Acad::ErrorStatus AcDbPolyFaceMeshVertex::setPosition(const AcGePoint3d& position) {
-    if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
-    m_position = position;
-    return Acad::eOk;
+    return setField(this, m_position, position);
 }
 
 Acad::ErrorStatus AcDbPolyFaceMeshVertex::subTransformBy(const AcGeMatrix3d& xform) {

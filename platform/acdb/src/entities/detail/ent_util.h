@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "AcDbDxfFiler.h"
 #include "AcDbEntity.h"
@@ -29,6 +30,14 @@ std::wstring textOrEmpty(const ACHAR* text);
 // Write access for a setter: eNotOpenForWrite for an object of a database that is not open for
 // write; otherwise the change is recorded (undo, modified) and eOk.
 Acad::ErrorStatus beginWrite(AcDbObject* obj);
+
+// The body of a plain setter: write access as beginWrite, then the field takes the value.
+template <class Field, class Value>
+Acad::ErrorStatus setField(AcDbObject* obj, Field& field, Value&& value) {
+    if (Acad::ErrorStatus es = beginWrite(obj); es != Acad::eOk) return es;
+    field = std::forward<Value>(value);
+    return Acad::eOk;
+}
 
 // Angle in [0, 2pi); a value that rounds up to 2pi becomes 0.
 double normalizeAngle(double angle);
