@@ -12,6 +12,7 @@
 #include "ZUB_CPoint3D.h"
 #include "ZUB_CPoly3D.h"
 #include "ZubEntityWrite.h"
+#include "ZubDocGuards.h"
 
 using zub::detail::entityColor;
 using zub::detail::setEntityLayer;
@@ -43,7 +44,7 @@ int appendTo(AcDbBlockTableRecord* btr, std::unique_ptr<AcDbEntity> entity, int 
 }  // namespace
 
 ZUB_CBlocksList::ZUB_CBlocksList(const ACHAR* blockName)
-    : CObList(10), m_blockName(blockName != nullptr ? blockName : L""), m_database(zub::detail::workingDatabase()) {}
+    : CObList(10), m_blockName(blockName != nullptr ? blockName : L""), m_database(GetCurrentDataBase()) {}
 
 ZUB_CBlocksList::~ZUB_CBlocksList() { RemoveAllRecords(); }
 
@@ -130,7 +131,7 @@ int ZUB_CBlocksList::GetBlockId(const ACHAR* blockName, AcDbObjectId& id) {
 AcDbPolyFaceMesh* ZUB_CBlocksList::MakePolyFaceMesh(const ACHAR* layer, int color, int faceCount,
                                                     const C3D_FaceRecord* faces, ZUB_CArray3D& points, int ucsFlag) {
     auto mesh = std::make_unique<AcDbPolyFaceMesh>();
-    mesh->setDatabaseDefaults(zub::detail::workingDatabase());
+    mesh->setDatabaseDefaults(GetCurrentDataBase());
     const int pointCount = points.GetCount();
     for (int i = 0; i < pointCount; ++i) {
         ZUB_CPoint3D point;

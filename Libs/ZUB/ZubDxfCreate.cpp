@@ -12,6 +12,7 @@
 #include "ZUB_CPoly2D.h"
 #include "ZubEntityWrite.h"
 #include "adscodes.h"
+#include "ZubDocGuards.h"
 
 using zub::detail::appendToModelSpace;
 using zub::detail::entityColor;
@@ -25,7 +26,7 @@ constexpr const wchar_t* kSource = L"ZubDxfCreate";
 // A 3D face from corners 1 to 3 (triangle: the fourth edge visible) or 1 to 4 with the edge
 // visibilities, on the layer with the colour, appended to model space: 1, or 0 after a report.
 int makeFace(const ACHAR* layer, const AcGePoint3d* corners, const int* visible, int triangle, int color) {
-    AcDbDatabase* db = zub::detail::workingDatabase();
+    AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr || layer == nullptr || *layer == 0) {
         ZubInternalError(0, kSource, __LINE__);
         return 0;
@@ -65,7 +66,7 @@ int DXF_PolyCreate(const ACHAR* layer, const ACHAR* linetype, double elevation, 
     lw->setElevation(elevation);
     lw->setClosed(poly.IsClosed() ? Adesk::kTrue : Adesk::kFalse);
     // A polyline that cannot be placed in model space is deleted with the pointer.
-    if (appendToModelSpace(zub::detail::workingDatabase(), lw.get())) lw.release();
+    if (appendToModelSpace(GetCurrentDataBase(), lw.get())) lw.release();
     return 1;
 }
 

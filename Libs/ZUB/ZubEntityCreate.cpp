@@ -10,6 +10,7 @@
 #include "ZUB_CPoly3D.h"
 #include "ZubEntityWrite.h"
 #include "adscodes.h"
+#include "ZubDocGuards.h"
 
 using zub::detail::appendToModelSpace;
 using zub::detail::entityColor;
@@ -25,7 +26,7 @@ constexpr const wchar_t* kSource = L"ZubEntityCreate";
 // report. The solid takes the normal, so its corners land at the world points they stand for.
 int makeSolid(const AcGePoint3d* corners, int threeCorners, const ACHAR* layer, int color,
               const AcGeVector3d* normal) {
-    AcDbDatabase* db = zub::detail::workingDatabase();
+    AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr) {
         ZubInternalError(0, kSource, __LINE__);
         return 0;
@@ -73,7 +74,7 @@ int makeSolidAds(const ACHAR* layer, int color, const ads_point p1, const ads_po
 int RxPMeshCreate(const ACHAR* layer, int color, int faceCount, const C3D_FaceRecord* faces, ZUB_CArray3D& points,
                   int fromUcs, int hideEdges) {
     color = entityColor(color);
-    AcDbDatabase* db = zub::detail::workingDatabase();
+    AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr) {
         ZubInternalError(0, kSource, __LINE__);
         return 0;

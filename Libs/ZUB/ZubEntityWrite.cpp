@@ -3,7 +3,6 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
-#include "AcDbHostApplicationServices.h"
 #include "ArchLayerConfig.h"
 #include "ZUB_CPoint3D.h"
 #include "ZubLibDBX.h"
@@ -18,8 +17,6 @@ namespace {
 constexpr const ACHAR* kModelSpace = L"*Model_Space";
 
 }  // namespace
-
-AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 int setEntityLayer(AcDbEntity* entity, const ACHAR* layer) {
     if (entity == nullptr || layer == nullptr || *layer == 0) return 0;

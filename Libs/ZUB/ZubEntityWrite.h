@@ -11,10 +11,6 @@ class ZUB_CPoint3D;
 
 namespace zub::detail {
 
-// The working database of the host (the one GetCurrentDataBase answers); null when there is
-// none. Asked of the host directly, so that the creators need nothing of the module frame.
-[[nodiscard]] AcDbDatabase* workingDatabase();
-
 // Puts the entity on the layer: test_layer makes sure it exists (not made current, with the
 // colour and line type of the layer-definition file when it is new) and the layer is set by
 // name. 1 when the layer was set.

@@ -11,6 +11,7 @@
 #include "collList.h"
 #include "detail/ZubScopedObject.h"
 #include "fileapi.h"
+#include "ZubDocGuards.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ constexpr const wchar_t* kDefaultStyle = L"Standard";
 constexpr const wchar_t* kTemplate = L"arch.dwt";
 
 using zub::detail::ScopedObject;
-
-AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // A value of the current host profile under the drawing-setup key; "" when missing.
 CString profileValue(const wchar_t* valueName) {
@@ -79,7 +78,7 @@ bool fileFound(const CString& name) {
 }  // namespace
 
 int ArchAddNewLayer(const CString& key, AcDbDatabase* database) {
-    if (database == nullptr) database = workingDatabase();
+    if (database == nullptr) database = GetCurrentDataBase();
     if (database == nullptr || key.IsEmpty()) return 0;
     // A drawing without layer-key styles has nothing to ask.
     ScopedObject<AcDbDictionary> styles(aecLayerKeyStyleDictionary(database, AcDb::kForRead));
@@ -95,7 +94,7 @@ int ArchAddNewLayer(const CString& key, AcDbDatabase* database) {
 }
 
 int ArchGetLayersListFromKey(const CString& key, CStringList* entries, const wchar_t* styleName) {
-    AcDbDatabase* db = workingDatabase();
+    AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr || entries == nullptr) return 0;
     CString style = styleName != nullptr ? CString(styleName) : CString();
     if (style.IsEmpty()) {

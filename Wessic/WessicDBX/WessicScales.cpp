@@ -4,13 +4,13 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
-#include "AcDbHostApplicationServices.h"
 #include "AcDbXrecord.h"
 #include "AecDrawingSetup.h"
 #include "ZubPlvxDict.h"
 #include "adscodes.h"
 #include "detail/ZubScopedChain.h"
 #include "detail/ZubScopedObject.h"
+#include "ZubDocGuards.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ constexpr short kScaleGroup = 40;
 
 using zub::detail::ScopedChain;
 using zub::detail::ScopedObject;
-
-AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // The scale of the entry `name` of the open store: true when it is an extended record whose
 // first item is group 40.
@@ -66,7 +64,7 @@ double scaleFromConfigurationName(const CString& configurationName) {
 }
 
 int ArchGetScaleForGonfig(const CString& configurationName, double& scale) {
-    AcDbDatabase* db = workingDatabase();
+    AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr) return 0;
     if (ScopedObject<AcDbDictionary> store{getPlvxDict(kScaleStore, AcDb::kForRead, db)}) {
         if (readEntry(store.get(), configurationName, scale)) return 1;
@@ -81,7 +79,7 @@ int ArchGetScaleForGonfig(const CString& configurationName, double& scale) {
 }
 
 int ArchSetScaleForGonfig(const CString& configurationName, double& scale) {
-    AcDbDatabase* db = workingDatabase();
+    AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr) return 0;
     ScopedObject<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
     if (!store) return 0;
@@ -92,7 +90,7 @@ int ArchSetScaleForGonfig(const CString& configurationName, double& scale) {
 
 double ArchGetCurrentScaleADT() {
     double scale = 1.0;
-    AcDbDatabase* db = workingDatabase();
+    AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr) return scale;
     AecDbDrawingSetup* raw = nullptr;
     if (aecOpenDrawingSetup(db, raw, AcDb::kForRead) != Acad::eOk) return scale;
