@@ -23,6 +23,7 @@
 #include "acedprint.h"
 #include "adscodes.h"
 #include "detail/C3DConstants.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -40,14 +41,8 @@ void printMessage(int number) {
     if (const wchar_t* text = ZubLoadResString(static_cast<UINT>(number))) acutPrintf(L"\n%s", text);
 }
 
-// Closes an opened database object when the scope ends.
-struct Closer {
-    void operator()(AcDbObject* obj) const {
-        if (obj != nullptr) obj->close();
-    }
-};
 template <class T>
-using OpenPtr = std::unique_ptr<T, Closer>;
+using OpenPtr = zub::detail::ScopedObject<T>;
 
 // Walks the vertices of a 2D or 3D polyline in order, opening each for read and handing it to
 // `store` with its index; store yields whether the vertex was kept. `count` ends as the number

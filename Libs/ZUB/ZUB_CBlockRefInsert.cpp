@@ -24,6 +24,7 @@
 #include "ZubLayerRecords.h"
 #include "ZubLibDBX.h"
 #include "windows.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -39,14 +40,8 @@ constexpr double kScaleTolerance = 1e-5;
 // Status of a missing or tagless attribute record.
 constexpr Acad::ErrorStatus kRecordMissing = Acad::eKeyNotFound;
 
-// Closes an object opened by id when it goes out of scope.
-struct CloseObject {
-    void operator()(AcDbObject* object) const {
-        if (object != nullptr) object->close();
-    }
-};
 template <class T>
-using Opened = std::unique_ptr<T, CloseObject>;
+using Opened = zub::detail::ScopedObject<T>;
 
 template <class T>
 Opened<T> openAs(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {

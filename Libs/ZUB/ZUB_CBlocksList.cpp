@@ -13,6 +13,7 @@
 #include "ZUB_CPoly3D.h"
 #include "ZubEntityWrite.h"
 #include "ZubDocGuards.h"
+#include "detail/ZubScopedObject.h"
 
 using zub::detail::entityColor;
 using zub::detail::setEntityLayer;
@@ -21,14 +22,8 @@ namespace {
 
 constexpr const wchar_t* kSource = L"ZUB_CBlocksList";
 
-// Closes an opened database object when the scope ends.
-struct Closer {
-    void operator()(AcDbObject* obj) const {
-        if (obj != nullptr) obj->close();
-    }
-};
 template <class T>
-using OpenPtr = std::unique_ptr<T, Closer>;
+using OpenPtr = zub::detail::ScopedObject<T>;
 
 // Appends the entity to the block table record and closes it; on a refused append the entity
 // is deleted (it never reached the database). 1 or 0 after a report.

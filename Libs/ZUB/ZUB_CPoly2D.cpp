@@ -16,19 +16,15 @@
 #include "acedcmd.h"
 #include "acutgeom.h"
 #include "adscodes.h"
+#include "detail/ZubScopedObject.h"
+#include "detail/ZubReportStatus.h"
 
 namespace {
 
 constexpr double kStraight = 1e-5;
 
-// Closes an opened object when the scope ends.
-struct Closer {
-    void operator()(AcDbObject* obj) const {
-        if (obj) obj->close();
-    }
-};
 template <class T>
-using OpenPtr = std::unique_ptr<T, Closer>;
+using OpenPtr = zub::detail::ScopedObject<T>;
 
 // Makes sure the layer exists in the entity's database (creating it with the defaults when it is
 // missing), so that setting it on the entity cannot fail for want of the record.
@@ -47,12 +43,6 @@ bool ensureLayer(AcDbDatabase* db, const ACHAR* name) {
     }
     rec->close();
     return true;
-}
-
-void reportStatus(Acad::ErrorStatus es, const char* file, int line) {
-    CString text;
-    text.Format(L"es=%X", static_cast<unsigned>(es));
-    ZubInternalErrorText(0, file, line, text);
 }
 
 }  // namespace
@@ -435,7 +425,7 @@ int ConvertLwpolylineToPolyline(ads_name name) {
     }
     if (const Acad::ErrorStatus es = lw->upgradeOpen(); es != Acad::eOk) {
         // Nothing was converted: the caller must not take the entity for a 2D polyline.
-        reportStatus(es, __FILE__, __LINE__);
+        ZUB_REPORT_STATUS(es);
         lw->close();
         return 0;
     }
