@@ -1,5 +1,5 @@
-// The tests link the 3D class library without the error log and the frame: these stand-ins
-// record what the library reports and shows, and serve the message texts.
+// What the tests of the 3D class library see of the error log and the frame: the reports and
+// boxes kept by the shared report recorder, and the message texts the tests serve.
 #pragma once
 
 #include <map>
@@ -7,17 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "ZubReportRecorder.h"
+
 namespace c3dtest {
 
-struct Report {
-    std::wstring source;
-    int line;
-};
+using Report = zubtest::RecordedReport;
 
 // Internal errors since the last clear.
-std::vector<Report>& reports();
+inline std::vector<Report>& reports() { return zubtest::recordedReports(); }
 // Texts shown in error boxes since the last clear.
-std::vector<std::wstring>& boxes();
+inline std::vector<std::wstring>& boxes() { return zubtest::recordedBoxes(); }
 // Message texts by number; a number not in the map loads as no text at all (null).
 std::map<unsigned, std::wstring>& messages();
 

@@ -80,7 +80,7 @@ TEST_F(ZUB_CArray3DTest, SizeLimits) {
     EXPECT_EQ(array.GetArraySize(), 0u);
     EXPECT_EQ(array.AddPoint(P(1, 2, 3)), -1);  // not allocated: no report
     EXPECT_EQ(Reports(), 2u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CARRAY3D");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CARRAY3D");
 }
 
 TEST_F(ZUB_CArray3DTest, AddPointReusesEqualPointsAndStopsWhenFull) {

@@ -95,7 +95,7 @@ TEST_F(CircleTest, RadiusFlagOnlyForARealRadius) {
     ZUB_CCircle noCentre(2.0);
     EXPECT_EQ(noCentre.ChangeToPolyline(out, 1, 4), 0);  // centre missing: an internal error
     ASSERT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CCIRCLE");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CCIRCLE");
 }
 
 struct BulgeCase {

@@ -102,7 +102,7 @@ TEST_F(ZUB_CPlaneTest, PointsOnALineAreRefused) {
     ZUB_CPlane reported(P(0, 0, 0), P(1, 1, 1), P(2, 2, 2));
     EXPECT_EQ(reported.GetIndex(), -1);
     ASSERT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CPLANE");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CPLANE");
 }
 
 TEST_F(ZUB_CPlaneTest, SetPlaneChangesOnlyWhenForced) {
@@ -239,7 +239,7 @@ TEST_F(ZUB_CPlaneTest, ArraysOfPlanes) {
     EXPECT_EQ(AllocArrayOfPlanes(&planes, -2), 0);
     EXPECT_EQ(planes, nullptr);
     ASSERT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CPLANE");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CPLANE");
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST(ZUB_CPoint3D_Arrays, AllocateAndDelete) {
     EXPECT_EQ(AllocArrayOfPoint3D(&points, -1), 0);
     EXPECT_EQ(points, nullptr);
     ASSERT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CPOINT3D");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CPOINT3D");
 }
 
 TEST(C3D_Reporting, AssertReportsOnlyAFalseCondition) {
@@ -260,7 +260,7 @@ TEST(C3D_Reporting, AssertReportsOnlyAFalseCondition) {
     EXPECT_TRUE(c3dtest::reports().empty());
     C3D_Assert(0, L"CPLANE", 12);
     ASSERT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CPLANE");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CPLANE");
     EXPECT_EQ(c3dtest::reports()[0].line, 12);
 }
 
@@ -280,7 +280,7 @@ TEST(C3D_Reporting, MessageFormatsTheNumberedText) {
     C3D_Message(39299);  // no text at all: an internal error instead of a box
     EXPECT_EQ(c3dtest::boxes().size(), 3u);
     ASSERT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CPOINT3D");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CPOINT3D");
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(Poly3DTest, TransformStartWithoutPlaneOrNormal) {
     Build(poly, kSquare, 1);
     EXPECT_EQ(poly.TransformStart(nullptr), 0);
     EXPECT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].source, L"CPOLY3D");
+    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CPOLY3D");
 
     const double down[3] = {0, 0, -1};
     poly.SetNormal(down);

@@ -1,24 +1,9 @@
-// The tests link the library without the error log: these stand-ins count the reports.
+// The reports of these tests are kept by the shared report recorder, which stands in for the
+// error log; this counter is the recorder's.
 #include "EedReportStandIn.h"
 
-#include "PDB_Error.h"
+#include "ZubReportRecorder.h"
 
 namespace eedtest {
-int& reportCount() {
-    static int count = 0;
-    return count;
-}
+int& reportCount() { return zubtest::recordedReportCount(); }
 }  // namespace eedtest
-
-__attribute__((weak)) void ZubInternalError(int condition, LPCWSTR, int) {
-    if (!condition) ++eedtest::reportCount();
-}
-__attribute__((weak)) void ZubInternalErrorText(int condition, LPCWSTR, int, LPCWSTR) {
-    if (!condition) ++eedtest::reportCount();
-}
-__attribute__((weak)) void ZubInternalError(int condition, const char*, int) {
-    if (!condition) ++eedtest::reportCount();
-}
-__attribute__((weak)) void ZubInternalErrorText(int condition, const char*, int, LPCWSTR) {
-    if (!condition) ++eedtest::reportCount();
-}
