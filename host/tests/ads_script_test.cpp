@@ -2,60 +2,18 @@
 // (acdbEntNext, acdbEntGet), selects a layer's entities ("X" with a filter), changes one of
 // them (acdbEntMod) and has a point, a keyword and an Esc answered; the saved drawing differs
 // from an untouched save by that one change only.
-#include <gtest/gtest.h>
-
-#include "arch_fixtures.h"
-
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "archhost_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-class AdsScript : public ::testing::Test {
+class AdsScript : public arch::testing::ArchHostFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "archhost-ads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
-
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    HostRun run(const std::string& args) {
-        const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' '" +
-                                    std::string(ARCH_BIN_DIR) + "/archhost' " + args + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        HostRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = read(dir_ / "out.txt");
-        r.err = read(dir_ / "err.txt");
-        return r;
-    }
-
-    fs::path dir_;
+    AdsScript() : ArchHostFixture("archhost-ads") {}
 };
 
 // The text after a marker up to the end of its line.
@@ -81,7 +39,7 @@ std::string withoutColourOf(std::string dxf, const std::string& handle) {
 TEST_F(AdsScript, ListsSelectsChangesAnswersAndSavesOnlyTheChange) {
     const fs::path fixture = arch::testing::dxfFixtureFolder() / "Leica_Disto_S910.dxf";
     if (!fs::exists(fixture)) GTEST_SKIP() << "the fixture drawings are not there";
-    fs::copy_file(fixture, dir_ / "plan.dxf");
+    fs::copy_file(fixture, dir_.path() / "plan.dxf");
     write("nothing.scr", "");
     write("ads.scr", "ADSLIST\nADSCOLOR LEICA_DISTO_3D\nADSASK 1,2 k <Esc>\n");
 
@@ -104,12 +62,12 @@ TEST_F(AdsScript, ListsSelectsChangesAnswersAndSavesOnlyTheChange) {
         at = found + 1;
     }
 
-    const std::string before = read(dir_ / "base.dxf");
-    const std::string result = read(dir_ / "changed.dxf");
+    const std::string before = read(dir_.path() / "base.dxf");
+    const std::string result = read(dir_.path() / "changed.dxf");
     ASSERT_FALSE(before.empty());
     EXPECT_NE(result, before) << "the change is saved";
     EXPECT_EQ(withoutColourOf(result, handle), before) << "nothing else changed";
-    EXPECT_EQ(read(dir_ / "plan.dxf"), read(fixture)) << "the drawing itself is not saved over";
+    EXPECT_EQ(read(dir_.path() / "plan.dxf"), read(fixture)) << "the drawing itself is not saved over";
 }
 
 }  // namespace

@@ -1,25 +1,13 @@
 // End-to-end tests of archhost: each runs the program on a script in its own temporary folder
 // (also its HOME) and looks at the exit code, the command line (stdout) and the errors (stderr).
-#include <gtest/gtest.h>
-
-#include "arch_fixtures.h"
-
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "archhost_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct HostRun {
-    int exitCode = -1;
-    std::string out, err;
-};
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -27,42 +15,9 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-class ArchHost : public ::testing::Test {
+class ArchHost : public arch::testing::ArchHostFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "archhost-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
-
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    HostRun run(const std::string& args) {
-        std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' '" +
-                              std::string(ARCH_BIN_DIR) + "/archhost' " + args +
-                              " >out.txt 2>err.txt";
-        int status = std::system(command.c_str());
-        HostRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = read(dir_ / "out.txt");
-        r.err = read(dir_ / "err.txt");
-        return r;
-    }
-
-    fs::path dir_;
+    ArchHost() : ArchHostFixture("archhost-test") {}
 };
 
 constexpr const char* kGreeting = "Hello from ArchExample";
@@ -175,7 +130,7 @@ TEST_F(ArchHost, NewDrawingIsSavedWhenAsked) {
     HostRun r = run("--load ArchExample.arx --script hello.scr --save out.dxf");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(read(dir_ / "out.dxf").find("ENTITIES"), std::string::npos);
+    EXPECT_NE(read(dir_.path() / "out.dxf").find("ENTITIES"), std::string::npos);
 }
 
 // The part of a DXF file from its ENTITIES section to the end of that section.
@@ -197,7 +152,7 @@ TEST_F(ArchHost, ScriptChangesARealDrawingAndTheSavedFileHasOnlyThatChange) {
     ASSERT_EQ(base.exitCode, 0) << base.err;
     ASSERT_EQ(changed.exitCode, 0) << changed.err;
     EXPECT_NE(changed.out.find("[app] loaddwg Leica_Disto_S910.dxf"), std::string::npos) << changed.out;
-    const std::string before = read(dir_ / "base.dxf"), after = read(dir_ / "changed.dxf");
+    const std::string before = read(dir_.path() / "base.dxf"), after = read(dir_.path() / "changed.dxf");
     EXPECT_EQ(before.find("ROOMS"), std::string::npos);
     EXPECT_NE(after.find("ROOMS"), std::string::npos);
     EXPECT_FALSE(entitiesOf(before).empty());
@@ -212,24 +167,24 @@ TEST_F(ArchHost, ScriptErrorsAreReportedWithTheirLinesAndNothingIsSaved) {
     EXPECT_NE(r.err.find("script.scr:2: error: unknown command \"BOGUS\""), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("script.scr:4: error: Invalid point."), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("out.dxf was not saved"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(dir_ / "out.dxf"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "out.dxf"));
 
     HostRun anyway = run(args + " --save-on-error");
     EXPECT_EQ(anyway.exitCode, 1);
-    EXPECT_NE(read(dir_ / "out.dxf").find("ROOMS"), std::string::npos);
+    EXPECT_NE(read(dir_.path() / "out.dxf").find("ROOMS"), std::string::npos);
 }
 
 TEST_F(ArchHost, DrawingIsSavedOverOnlyWhenAsked) {
     write("empty.scr", "");
     write("change.scr", "ROOMLAYER\n");
     ASSERT_EQ(run("--script empty.scr --save plan.dxf").exitCode, 0);
-    const std::string original = read(dir_ / "plan.dxf");
+    const std::string original = read(dir_.path() / "plan.dxf");
     HostRun elsewhere = run("--load ArchHostTestApp.arx --script change.scr --save copy.dxf plan.dxf");
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
-    EXPECT_EQ(read(dir_ / "plan.dxf"), original);
+    EXPECT_EQ(read(dir_.path() / "plan.dxf"), original);
     HostRun over = run("--load ArchHostTestApp.arx --script change.scr --save-over plan.dxf");
     EXPECT_EQ(over.exitCode, 0) << over.err;
-    EXPECT_NE(read(dir_ / "plan.dxf").find("ROOMS"), std::string::npos);
+    EXPECT_NE(read(dir_.path() / "plan.dxf").find("ROOMS"), std::string::npos);
 }
 
 TEST_F(ArchHost, EditorReactorOrderForEndedCancelledAndFailedCommands) {

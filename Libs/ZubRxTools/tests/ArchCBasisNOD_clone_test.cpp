@@ -13,6 +13,7 @@
 #include "ArchCBasisNOD.h"
 #include "ReportRecorder.h"
 #include "ZubPlvxDict.h"
+#include "arch_fixtures.h"
 #include "rxclass.h"
 #include "win/ui_driver.h"
 #include <filesystem>
@@ -229,11 +230,7 @@ class OtherDrawingTest : public NamedCloneTest {
 protected:
     void SetUp() override {
         NamedCloneTest::SetUp();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zub-other-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = (dir / "other.dxf").wstring();
+        file = (dir.path() / "other.dxf").wstring();
         win::ui::inputQueue().clear();
         CloneNamedObject::copiesTo = CloneNamedObject::copiesFrom = 0;
         ArchCBasisNOD::setbOtherDrawingNeedSave(0);
@@ -242,8 +239,6 @@ protected:
         win::ui::inputQueue().clear();
         CloneNamedObject::onCopyTo = nullptr;
         NamedCloneTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void answerFile() { win::ui::inputQueue().loadScript(L"@file \"" + file + L"\"\n"); }
     // Saves `dest` as the other drawing and drops it from memory.
@@ -273,7 +268,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
+    const arch::testing::TempFolder dir{"zub-other"};
     std::wstring file;
 };
 
@@ -317,7 +312,7 @@ TEST_F(OtherDrawingTest, ExportWhoseSaveFailsIsReportedAndGivesZero) {
     enter(src.get(), L"Office");
     saveOther();
     // The folder of the other drawing goes away while it is open.
-    CloneNamedObject::onCopyTo = [this] { std::filesystem::remove_all(dir); };
+    CloneNamedObject::onCopyTo = [this] { std::filesystem::remove_all(dir.path()); };
     zubtest::reports().clear();
     answerFile();
     EXPECT_EQ(ArchCBasisNOD::exportToOtherDrawing(kDict, CString()), 0);

@@ -19,9 +19,9 @@
 #include "ReportRecorder.h"
 #include "ZubPlvxDict.h"
 #include "ZubWorkingDrawing.h"
+#include "arch_fixtures.h"
 #include "rxclass.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -60,14 +60,6 @@ protected:
     void SetUp() override {
         registerClassesOnce();
         ZubWorkingDrawing::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "zub-nod-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        ZubWorkingDrawing::TearDown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     // Enters a new test object with the unique name; its id, or null.
     AcDbObjectId enter(const CString& name) {
@@ -123,7 +115,7 @@ protected:
         return f.items();
     }
 
-    fs::path dir;
+    const arch::testing::TempFolder dir{"zub-nod-test"};
 };
 
 std::size_t indexOfMarker(const AcDbDxfItemList& items, const std::wstring& name) {
@@ -203,7 +195,7 @@ TEST_F(NamedObjectTest, CurrentScaleOfANewDrawingSetAndKeptThroughDxf) {
     ArchCBasisNOD::getArrayOfAllObjects(all, ArchCPreferences::getDictionaryName(), 0, db.get());
     EXPECT_EQ(all.length(), 1);
 
-    const std::wstring file = (dir / "scale.dxf").wstring();
+    const std::wstring file = (dir.path() / "scale.dxf").wstring();
     std::wstring message;
     ASSERT_EQ(acdbSaveDrawingFile(db.get(), file.c_str(), false, 16, &message), Acad::eOk) << message;
     auto reopened = std::make_unique<AcDbDatabase>(false, true);

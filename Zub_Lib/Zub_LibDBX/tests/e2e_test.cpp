@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "arch_fixtures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,35 +26,28 @@ std::string readFile(const fs::path& path) {
 class Dorvan18InHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zub-host-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::create_directories(dir_ / "c");
-        fs::create_directories(dir_ / "registry");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_.path() / "c");
+        fs::create_directories(dir_.path() / "registry");
     }
 
     // Runs archhost in the folder with its own HOME, registry and drive C:; the exit code.
     int run(const std::string& args) {
-        const std::string d = dir_.string();
+        const std::string d = dir_.path().string();
         const std::string command = "cd '" + d + "' && HOME='" + d + "' ARCH_REGISTRY_DIR='" + d +
                                     "/registry' ARCH_DRIVE_C='" + d + "/c' '" + ARCH_BIN_DIR +
                                     "/archhost' " + args + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
-        out_ = readFile(dir_ / "out.txt");
-        err_ = readFile(dir_ / "err.txt");
+        out_ = readFile(dir_.path() / "out.txt");
+        err_ = readFile(dir_.path() / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
+    const arch::testing::TempFolder dir_{"zub-host-test"};
     std::string out_, err_;
 };
 
 TEST_F(Dorvan18InHost, LoadsRegistersItsClassesStartsTheTraceAndLoadsEnglishTexts) {
-    std::ofstream(dir_ / "probe.scr") << "ZUBFRAMEPROBE\n";
+    std::ofstream(dir_.path() / "probe.scr") << "ZUBFRAMEPROBE\n";
     const std::string probe = std::string(ZUB_TEST_MODULE_DIR) + "/ZubFrameProbe.arx";
     ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' --script probe.scr"), 0) << out_ << err_;
 
@@ -68,7 +63,7 @@ TEST_F(Dorvan18InHost, LoadsRegistersItsClassesStartsTheTraceAndLoadsEnglishText
         EXPECT_NE(out_.find(line), std::string::npos) << line << "\n" << out_;
 
     // The trace was started by the init message: the report of the probe reached "C:\Dorvan16.err".
-    const std::string log = readFile(dir_ / "c" / "Dorvan16.err");
+    const std::string log = readFile(dir_.path() / "c" / "Dorvan16.err");
     EXPECT_NE(log.find("File ZubFrameProbe, Line (1): internal error"), std::string::npos) << log;
 }
 
@@ -79,12 +74,12 @@ TEST_F(Dorvan18InHost, LoadsAloneInAHeadlessHost) {
 
 TEST_F(Dorvan18InHost, CurrentScaleSurvivesSavingAndANewRun) {
     const std::string load = "--load Dorvan18.dbx --load '" + std::string(ZUB_TEST_MODULE_DIR) + "/ZubFrameProbe.arx'";
-    std::ofstream(dir_ / "set.scr") << "ZUBSCALE\nZUBSCALE13\nZUBSCALE\n";
+    std::ofstream(dir_.path() / "set.scr") << "ZUBSCALE\nZUBSCALE13\nZUBSCALE\n";
     ASSERT_EQ(run(load + " --script set.scr --save scaled.dxf"), 0) << out_ << err_;
     EXPECT_NE(out_.find("current scale -1"), std::string::npos) << "a new drawing has no preferences\n" << out_;
     EXPECT_NE(out_.find("current scale 13"), std::string::npos) << out_;
 
-    std::ofstream(dir_ / "get.scr") << "ZUBSCALE\n";
+    std::ofstream(dir_.path() / "get.scr") << "ZUBSCALE\n";
     ASSERT_EQ(run(load + " --script get.scr scaled.dxf"), 0) << out_ << err_;
     EXPECT_NE(out_.find("current scale 13"), std::string::npos) << out_;
 }

@@ -1,20 +1,16 @@
 #include "frame_fixture.h"
 
-#include <cstdlib>
-
+#include "arch_fixtures.h"
 #include "rxdlinker.h"
 #include "win/paths.h"
 #include "winreg.h"
 
 namespace zubtest {
 
+// Removed with what is in it when the process ends, after the registry has written its files.
 const fs::path& tempFolder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "zub-frame-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+    static const arch::testing::TempFolder folder{"zub-frame-test"};
+    return folder.path();
 }
 
 namespace {
@@ -28,10 +24,6 @@ public:
         win::paths::setDrive(L'C', (tempFolder() / "c").string());
         win::setModuleFolder(ARCH_BIN_DIR);
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(tempFolder(), ec);
     }
 };
 

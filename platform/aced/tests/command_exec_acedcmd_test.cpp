@@ -16,6 +16,7 @@
 #include "aced/command_exec.h"
 #include "acedcmd.h"
 #include "acedinput.h"
+#include "arch_fixtures.h"
 #include "editor_test_support.h"
 #include "win/text.h"
 
@@ -306,7 +307,7 @@ TEST_F(AcedCommand, InsertOfADrawingFileCancelledAtThePointKeepsTheBlock) {
         if (db()->insert(id, L"PROBE", &probe) == Acad::eNotImplementedYet)
             GTEST_SKIP() << "AcDbDatabase::insert is not built yet";
     }
-    TempFolder tmp;
+    const arch::testing::TempFolder tmp{"aced-test"};
     {
         AcDbDatabase side(true, true);
         AcDbBlockTableRecord* ms = nullptr;
@@ -315,9 +316,9 @@ TEST_F(AcedCommand, InsertOfADrawingFileCancelledAtThePointKeepsTheBlock) {
         ms->appendAcDbEntity(line);
         line->close();
         ms->close();
-        ASSERT_EQ(acdbSaveDrawingFile(&side, win::fromUtf8(tmp.path("LUECKE.dxf")).c_str(), false), Acad::eOk);
+        ASSERT_EQ(acdbSaveDrawingFile(&side, win::fromUtf8(tmp.file("LUECKE.dxf")).c_str(), false), Acad::eOk);
     }
-    ::setenv("ARCH_SUPPORT_DIR", tmp.dir().c_str(), 1);
+    ::setenv("ARCH_SUPPORT_DIR", tmp.path().c_str(), 1);
     const std::size_t before = modelSpace().size();
     EXPECT_EQ(acedCommand(RTSTR, L"-INSERT", RTSTR, L"LUECKE", RTSTR, L"", RTNONE), RTCAN);
     EXPECT_TRUE(hasBlock(L"LUECKE")) << win::toUtf8(aced::output::captured());

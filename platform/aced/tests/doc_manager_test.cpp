@@ -7,6 +7,7 @@
 #include "AcDbDxfFile.h"
 #include "AcDbHostApplicationServices.h"
 #include "acedsysvar.h"
+#include "arch_fixtures.h"
 #include "editor_test_support.h"
 #include "win/paths.h"
 #include "win/text.h"
@@ -18,25 +19,25 @@ using Documents = EditorTest;
 std::wstring wide(const std::string& s) { return win::fromUtf8(s); }
 
 TEST_F(Documents, SaveTellsTheHostsOrderAndNamesTheDocument) {
-    TempFolder tmp;
-    ASSERT_EQ(aced::documents::saveDrawing(doc(), wide(tmp.path("plan.dxf"))), Acad::eOk);
+    const arch::testing::TempFolder tmp{"aced-test"};
+    ASSERT_EQ(aced::documents::saveDrawing(doc(), wide(tmp.file("plan.dxf"))), Acad::eOk);
     EXPECT_FALSE(doc()->isUntitled());
     EXPECT_EQ(std::wstring(doc()->docTitle()), L"plan.dxf");
-    EXPECT_EQ(std::wstring(doc()->fileName()), win::paths::fromNative(tmp.path("plan.dxf")));
+    EXPECT_EQ(std::wstring(doc()->fileName()), win::paths::fromNative(tmp.file("plan.dxf")));
     EXPECT_EQ(log_.lines, (std::vector<std::string>{"beginSave", "beginDxfOut", "dxfOutComplete", "saveComplete"}));
-    EXPECT_TRUE(std::filesystem::exists(tmp.path("plan.dxf")));
+    EXPECT_TRUE(std::filesystem::exists(tmp.file("plan.dxf")));
 }
 
 TEST_F(Documents, OpenAndCloseTellTheHostsOrder) {
-    TempFolder tmp;
+    const arch::testing::TempFolder tmp{"aced-test"};
     {
         AcDbDatabase side(true, true);
         side.setUseri1(7);
-        ASSERT_EQ(acdbSaveDrawingFile(&side, wide(tmp.path("room.dxf")).c_str(), false), Acad::eOk);
+        ASSERT_EQ(acdbSaveDrawingFile(&side, wide(tmp.file("room.dxf")).c_str(), false), Acad::eOk);
     }
     const std::string first = win::toUtf8(doc()->docTitle());
     AcApDocument* opened = nullptr;
-    ASSERT_EQ(aced::documents::openDrawing(wide(tmp.path("room.dxf")), opened), Acad::eOk);
+    ASSERT_EQ(aced::documents::openDrawing(wide(tmp.file("room.dxf")), opened), Acad::eOk);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(curDoc(), opened);
     EXPECT_EQ(acDocManager->mdiActiveDocument(), opened);
@@ -47,7 +48,7 @@ TEST_F(Documents, OpenAndCloseTellTheHostsOrder) {
     ASSERT_EQ(acDocManager->closeDocument(opened), Acad::eOk);
     EXPECT_EQ(curDoc(), doc());
     EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), db());
-    const std::string path = win::toUtf8(win::paths::fromNative(tmp.path("room.dxf")));
+    const std::string path = win::toUtf8(win::paths::fromNative(tmp.file("room.dxf")));
     EXPECT_EQ(log_.lines, (std::vector<std::string>{
         "documentCreateStarted room.dxf", "beginDwgOpen", "databaseConstructed", "beginDxfIn", "dxfInComplete",
         "endDwgOpen", "dwgFileOpened", "documentCreated room.dxf", "documentToBeDeactivated " + first,
@@ -59,12 +60,12 @@ TEST_F(Documents, OpenAndCloseTellTheHostsOrder) {
 }
 
 TEST_F(Documents, DrawingThatCannotBeOpenedLeavesNoDocument) {
-    TempFolder tmp;
-    std::ofstream(tmp.path("broken.dxf")) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n";
+    const arch::testing::TempFolder tmp{"aced-test"};
+    std::ofstream(tmp.file("broken.dxf")) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n";
     AcApDocument* opened = nullptr;
-    EXPECT_EQ(aced::documents::openDrawing(wide(tmp.path("missing.dxf")), opened), Acad::eFileNotFound);
+    EXPECT_EQ(aced::documents::openDrawing(wide(tmp.file("missing.dxf")), opened), Acad::eFileNotFound);
     std::wstring why;
-    EXPECT_NE(aced::documents::openDrawing(wide(tmp.path("broken.dxf")), opened, &why), Acad::eOk);
+    EXPECT_NE(aced::documents::openDrawing(wide(tmp.file("broken.dxf")), opened, &why), Acad::eOk);
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(opened, nullptr);
     EXPECT_EQ(acDocManager->documentCount(), 1);
@@ -75,7 +76,7 @@ TEST_F(Documents, DrawingThatCannotBeOpenedLeavesNoDocument) {
 }
 
 TEST_F(Documents, DbmodFollowsChangesAndSaves) {
-    TempFolder tmp;
+    const arch::testing::TempFolder tmp{"aced-test"};
     auto dbmod = [] {
         resbuf rb{};
         acedGetVar(L"DBMOD", &rb);
@@ -84,7 +85,7 @@ TEST_F(Documents, DbmodFollowsChangesAndSaves) {
     EXPECT_EQ(dbmod(), 0);
     db()->setUserr2(1.5);
     EXPECT_EQ(dbmod() & 4, 4);
-    ASSERT_EQ(aced::documents::saveDrawing(doc(), wide(tmp.path("a.dxf"))), Acad::eOk);
+    ASSERT_EQ(aced::documents::saveDrawing(doc(), wide(tmp.file("a.dxf"))), Acad::eOk);
     EXPECT_EQ(dbmod(), 0);
     resbuf titled{};
     acedGetVar(L"DWGTITLED", &titled);

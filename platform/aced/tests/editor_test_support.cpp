@@ -1,9 +1,5 @@
 #include "editor_test_support.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "accmd.h"
 #include "win/text.h"
 
@@ -64,14 +60,4 @@ std::vector<std::wstring> EditorTest::drainInput() {
 
 void EditorTest::addCommand(const ACHAR* name, void (*function)()) {
     acedRegCmds->addCommand(kTestGroup, name, name, ACRX_CMD_MODAL, function);
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "aced-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }

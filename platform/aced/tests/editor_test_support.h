@@ -112,15 +112,3 @@ protected:
 private:
     AcApDocument* doc_ = nullptr;
 };
-
-// A temporary folder for the test's files, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    const std::string& dir() const { return dir_; }
-
-private:
-    std::string dir_;
-};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "acrx/linker.h"
+#include "arch_fixtures.h"
 #include "libloaderapi.h"
 #include "rxclass.h"
 #include "rxdlinker.h"
@@ -21,10 +22,7 @@ class DynamicLinker : public ::testing::Test {
 protected:
     void SetUp() override {
         win::setModuleFolder(ARCH_BIN_DIR);
-        std::string pattern = (fs::temp_directory_path() / "acrx-linker-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ::setenv("ARCH_RXTEST_LOG", (dir_ / "messages.log").c_str(), 1);
+        ::setenv("ARCH_RXTEST_LOG", (dir_.path() / "messages.log").c_str(), 1);
         acrx::setMessageSink([this](std::wstring_view text) { printed_ += text; });
     }
     void TearDown() override {
@@ -34,12 +32,10 @@ protected:
         for (const char* name : {"ARCH_RXTEST_LOG", "ARCH_RXTEST_INIT_ArchRxTestApp",
                                  "ARCH_RXTEST_UNLOAD_ArchRxTestApp", "ARCH_RXTEST_LOAD_ArchRxTestApp"})
             ::unsetenv(name);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     std::string messages() const {
-        std::ifstream in(dir_ / "messages.log");
+        std::ifstream in(dir_.path() / "messages.log");
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
@@ -47,7 +43,7 @@ protected:
 
     static AcRxDynamicLinker* linker() { return acrxDynamicLinker; }
 
-    fs::path dir_;
+    const arch::testing::TempFolder dir_{"acrx-linker"};
     std::wstring printed_;
 };
 
@@ -113,7 +109,7 @@ TEST_F(DynamicLinker, FailedInitialisationUnloadsTheModule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);
-        fs::remove(dir_ / "messages.log");
+        fs::remove(dir_.path() / "messages.log");
         printed_.clear();
         ::setenv("ARCH_RXTEST_INIT_ArchRxTestApp", c.init, 1);
         EXPECT_FALSE(linker()->loadModule(L"ArchRxTestApp.arx", true));

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include "CFileException.h"
 #include "CStdioFile.h"
 #include "afx_test_support.h"
+#include "arch_fixtures.h"
 #include "win/paths.h"
 
 namespace {
@@ -18,22 +17,14 @@ namespace {
 // Each test gets its own folder, reached as drive T:.
 class StdioFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = win::paths::tempFolder() + "/crt-stdio-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        win::paths::setDrive(L'T', folder);
-    }
-    void TearDown() override {
-        win::paths::setDrive(L'T', "");
-        std::filesystem::remove_all(folder);
-    }
+    void SetUp() override { win::paths::setDrive(L'T', folder.path().string()); }
+    void TearDown() override { win::paths::setDrive(L'T', ""); }
     std::string bytes(const std::string& name) const {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
+        std::ifstream in(folder.file(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void writeBytes(const std::string& name, const std::string& content) const {
-        std::ofstream(folder + "/" + name, std::ios::binary) << content;
+        std::ofstream(folder.file(name), std::ios::binary) << content;
     }
     std::vector<std::wstring> readLines(LPCWSTR path) const {
         CStdioFile file;
@@ -43,7 +34,7 @@ protected:
         while (file.ReadString(line)) lines.push_back(line.GetString());
         return lines;
     }
-    std::string folder;
+    const arch::testing::TempFolder folder{"crt-stdio"};
 };
 
 TEST_F(StdioFile, WritesCrLfAndReadsLinesBackWithoutThem) {
@@ -118,7 +109,7 @@ struct OpenFailure {
 };
 
 TEST_F(StdioFile, OpenFailuresFillTheException) {
-    std::filesystem::create_directory(folder + "/Sub");
+    std::filesystem::create_directory(folder.file("Sub"));
     const OpenFailure cases[] = {
         {"missing file", L"T:\\missing.txt", CFile::modeRead, CFileException::fileNotFound, 2},
         {"missing folder", L"T:\\nowhere\\x.txt", CFile::modeCreate | CFile::modeWrite, CFileException::badPath, 3},
@@ -140,7 +131,7 @@ TEST_F(StdioFile, OpenFailuresFillTheException) {
 }
 
 TEST_F(StdioFile, NoTruncateSeekAndNames) {
-    std::filesystem::create_directory(folder + "/Sub");
+    std::filesystem::create_directory(folder.file("Sub"));
     writeBytes("Sub/Data.TXT", "one\r\n");
     CStdioFile file;
     // Names resolve without regard to case; modeNoTruncate keeps the contents, from the start.

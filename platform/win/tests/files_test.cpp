@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arch_fixtures.h"
 #include "errhandlingapi.h"
 #include "fileapi.h"
 #include "win/paths.h"
@@ -22,31 +23,27 @@ namespace fs = std::filesystem;
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = win::paths::tempFolder() + "/files-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        win::paths::setDrive(L'X', root_.string());
+        win::paths::setDrive(L'X', root_.path().string());
         savedCwd_ = fs::current_path();
     }
     void TearDown() override {
         fs::current_path(savedCwd_);
         win::paths::setDrive(L'X', "");
         win::setDriveType(L'R', DRIVE_UNKNOWN);
-        fs::remove_all(root_);
     }
 
     void makeFile(const std::string& relative, const std::string& content = "x") {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << content;
+        fs::create_directories((root_.path() / relative).parent_path());
+        std::ofstream(root_.path() / relative, std::ios::binary) << content;
     }
     std::string contentOf(const std::string& relative) {
-        std::ifstream in(root_ / relative, std::ios::binary);
+        std::ifstream in(root_.path() / relative, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
-    fs::path root_;
+    const arch::testing::TempFolder root_{"files-test"};
     fs::path savedCwd_;
 };
 
@@ -67,7 +64,7 @@ std::vector<std::wstring> findAll(const wchar_t* pattern, DWORD* error = nullptr
 
 TEST_F(Files, FindFirstFileMatchesWildcardsWithoutRegardToCase) {
     for (const char* f : {"Work/Plan.DWG", "Work/plan2.dwg", "Work/Notes.txt", "Work/README", "Work/a.b.c"}) makeFile(f);
-    fs::create_directories(root_ / "Work" / "Sub");
+    fs::create_directories(root_.path() / "Work" / "Sub");
 
     using Names = std::vector<std::wstring>;
     struct Case {
@@ -152,8 +149,8 @@ TEST_F(Files, CopyMoveAndDeleteWithWindowsResults) {
     EXPECT_FALSE(MoveFileW(L"X:\\Work\\Copy.txt", L"X:\\Work\\target.txt"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     EXPECT_TRUE(MoveFileW(L"X:\\Work\\copy.txt", L"X:\\Work\\COPY.TXT"));  // letter case alone
-    EXPECT_TRUE(fs::exists(root_ / "Work" / "COPY.TXT"));
-    EXPECT_FALSE(fs::exists(root_ / "Work" / "Copy.txt"));
+    EXPECT_TRUE(fs::exists(root_.path() / "Work" / "COPY.TXT"));
+    EXPECT_FALSE(fs::exists(root_.path() / "Work" / "Copy.txt"));
     EXPECT_TRUE(MoveFileW(L"X:\\Work\\COPY.TXT", L"X:\\Moved.txt"));
     EXPECT_EQ(contentOf("Moved.txt"), "source");
 
@@ -173,7 +170,7 @@ TEST_F(Files, CopyMoveAndDeleteWithWindowsResults) {
 }
 
 TEST_F(Files, PathTextsAndTheCurrentDirectory) {
-    fs::create_directories(root_ / "Work");
+    fs::create_directories(root_.path() / "Work");
     ASSERT_TRUE(SetCurrentDirectoryW(L"X:\\WORK"));
     wchar_t buf[MAX_PATH];
     EXPECT_EQ(GetCurrentDirectoryW(MAX_PATH, buf), 7u);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "arch_fixtures.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 #include "winbase.h"
@@ -37,29 +38,25 @@ const std::string kFixture =
 class Profile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = win::paths::tempFolder() + "/profile-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        win::paths::setDrive(L'X', root_.string());
+        win::paths::setDrive(L'X', root_.path().string());
         write("Settings.ini", kFixture);
     }
     void TearDown() override {
         win::paths::setDrive(L'X', "");
         win::paths::setDrive(L'C', "");
-        fs::remove_all(root_);
     }
 
     void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(root_ / name, std::ios::binary) << bytes;
+        std::ofstream(root_.path() / name, std::ios::binary) << bytes;
     }
     std::string read(const std::string& name) {
-        std::ifstream in(root_ / name, std::ios::binary);
+        std::ifstream in(root_.path() / name, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
-    fs::path root_;
+    const arch::testing::TempFolder root_{"profile-test"};
 };
 
 TEST_F(Profile, GetPrivateProfileStringReturnsWhatWindowsReturns) {
@@ -152,12 +149,12 @@ TEST_F(Profile, WritingKeepsTheRestOfTheFile) {
     EXPECT_EQ(GetPrivateProfileStringW(L"Added", L"k", L"", buf, 16, file), 0u);
 
     EXPECT_FALSE(WritePrivateProfileStringW(L"S", L"k", L"v", L"X:\\Missing\\a.ini"));
-    EXPECT_FALSE(fs::exists(root_ / "Missing"));
+    EXPECT_FALSE(fs::exists(root_.path() / "Missing"));
 }
 
 TEST_F(Profile, BareFileNameIsInTheWindowsFolder) {
-    win::paths::setDrive(L'C', root_.string());
-    fs::create_directories(root_ / "Windows");
+    win::paths::setDrive(L'C', root_.path().string());
+    fs::create_directories(root_.path() / "Windows");
     EXPECT_TRUE(WritePrivateProfileStringW(L"Settings", L"Version", L"R16.1", L"DorvanUi.ini"));
     EXPECT_EQ(read("Windows/DorvanUi.ini"), "[Settings]\r\nVersion=R16.1\r\n");
 }

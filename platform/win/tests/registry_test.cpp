@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "win/paths.h"
+#include "arch_fixtures.h"
 #include "winerror.h"
 #include "winreg.h"
 
@@ -81,19 +81,13 @@ std::vector<std::wstring> valueNames(HKEY key) {
 class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = win::paths::tempFolder() + "/registry-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
         saved_ = win::registryFolder();
-        win::setRegistryFolder(folder_.string());
+        win::setRegistryFolder(folder_.path().string());
     }
-    void TearDown() override {
-        win::setRegistryFolder(saved_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { win::setRegistryFolder(saved_); }
 
     // Writes the unsaved changes and reads every hive again from its file.
-    void reload() { win::setRegistryFolder(folder_.string()); }
+    void reload() { win::setRegistryFolder(folder_.path().string()); }
 
     HKEY create(HKEY root, const wchar_t* path) {
         HKEY key = nullptr;
@@ -106,7 +100,7 @@ protected:
         EXPECT_EQ(RegSetValueExW(key, name, 0, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS);
     }
 
-    fs::path folder_;
+    const arch::testing::TempFolder folder_{"registry-test"};
     std::string saved_;
 };
 
@@ -139,7 +133,7 @@ TEST_F(Registry, RoundTripThroughTheFileKeepsKeysValuesTypesAndOrder) {
     RegCloseKey(product);
 
     // The values are on disk once the key is closed, in the registry editor's notation.
-    std::string text = readFile(folder_ / "HKEY_CURRENT_USER.reg");
+    std::string text = readFile(folder_.path() / "HKEY_CURRENT_USER.reg");
     EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Holdrak\\Holdrak BD\\R18.0]\r\n"), std::string::npos);
     EXPECT_NE(text.find("\"PLAVEX\"=\"C:\\\\Programme\\\\Holdrak \\\"BD\\\"\"\r\n"), std::string::npos);
@@ -185,7 +179,7 @@ TEST_F(Registry, ReadsWhatTheRegistryEditorExports) {
         bytes += static_cast<char>(c & 0xFF);
         bytes += static_cast<char>(c >> 8);
     }
-    writeFile(folder_ / "HKEY_LOCAL_MACHINE.reg", bytes);
+    writeFile(folder_.path() / "HKEY_LOCAL_MACHINE.reg", bytes);
     reload();
 
     HKEY key = nullptr;
@@ -217,7 +211,7 @@ TEST_F(Registry, DamagedFileIsRefusedWithOneMessageAndLeftAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);
-        fs::path file = folder_ / "HKEY_CURRENT_USER.reg";
+        fs::path file = folder_.path() / "HKEY_CURRENT_USER.reg";
         writeFile(file, c.content);
         ::testing::internal::CaptureStderr();
         reload();
@@ -240,7 +234,7 @@ TEST_F(Registry, DamagedFileIsRefusedWithOneMessageAndLeftAsItWas) {
     // The other hives are not affected.
     HKEY key = create(HKEY_LOCAL_MACHINE, L"Software\\Holdrak");
     RegCloseKey(key);
-    EXPECT_TRUE(fs::exists(folder_ / "HKEY_LOCAL_MACHINE.reg"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "HKEY_LOCAL_MACHINE.reg"));
 }
 
 TEST_F(Registry, DeleteKeyIsRefusedWhileSubkeysExist) {
@@ -351,7 +345,7 @@ TEST_F(Registry, TakesInChangesThatAnotherProcessWrote) {
     set(key, L"Pending", REG_DWORD, {7, 0, 0, 0});  // not written yet
 
     // Another process (the set-up program, say) rewrites the file meanwhile.
-    fs::path file = folder_ / "HKEY_CURRENT_USER.reg";
+    fs::path file = folder_.path() / "HKEY_CURRENT_USER.reg";
     std::string text = readFile(file);
     text += "[HKEY_CURRENT_USER\\Software\\Holdrak\\Copied]\r\n\"Theirs\"=\"from machine\"\r\n\r\n";
     writeFile(file, text);

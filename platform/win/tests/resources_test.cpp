@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "arch_fixtures.h"
 #include "errhandlingapi.h"
 #include "libloaderapi.h"
 #include "winresource.h"
@@ -189,28 +190,21 @@ TEST_F(Resources, FindResourceLeadsToTheRecords) {
 
 class ResourceCompiler : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "archres-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the compiler on `text`; returns its exit code and leaves its messages in `messages`.
     int compile(const std::string& text, std::string& messages) {
-        std::ofstream(dir_ / "in.res.txt") << text;
-        fs::remove(dir_ / "out.cpp");
-        std::string cmd = std::string("\"") + ARCH_RESCOMP + "\" \"" + (dir_ / "in.res.txt").string() + "\" \"" +
-                          (dir_ / "out.cpp").string() + "\" 2> \"" + (dir_ / "err.txt").string() + "\"";
+        std::ofstream(dir_.path() / "in.res.txt") << text;
+        fs::remove(dir_.path() / "out.cpp");
+        std::string cmd = std::string("\"") + ARCH_RESCOMP + "\" \"" + dir_.file("in.res.txt") + "\" \"" +
+                          dir_.file("out.cpp") + "\" 2> \"" + dir_.file("err.txt") + "\"";
         int status = std::system(cmd.c_str());
-        std::ifstream err(dir_ / "err.txt");
+        std::ifstream err(dir_.path() / "err.txt");
         std::stringstream s;
         s << err.rdbuf();
         messages = s.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
+    const arch::testing::TempFolder dir_{"archres"};
 };
 
 struct CompilerCase {
@@ -246,16 +240,16 @@ TEST_F(ResourceCompiler, ReportsErrorsWithTheirLine) {
         std::string messages;
         EXPECT_EQ(compile(c.text, messages), 1);
         EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
-        EXPECT_FALSE(fs::exists(dir_ / "out.cpp"));
+        EXPECT_FALSE(fs::exists(dir_.path() / "out.cpp"));
     }
 }
 
 TEST_F(ResourceCompiler, TakesIdsFromAnIncludedHeader) {
-    std::ofstream(dir_ / "ids.h") << "#pragma once\n#define IDS_A 17\n# define IDD_B (0x81)\n#define NOT_AN_ID foo\n";
+    std::ofstream(dir_.path() / "ids.h") << "#pragma once\n#define IDS_A 17\n# define IDD_B (0x81)\n#define NOT_AN_ID foo\n";
     std::string messages;
     ASSERT_EQ(compile("#include \"ids.h\"\nSTRINGTABLE\n IDS_A \"a\"\nEND\nDIALOG IDD_B \"b\" 0 0 1 1\nEND\n", messages), 0)
         << messages;
-    std::ifstream out(dir_ / "out.cpp");
+    std::ifstream out(dir_.path() / "out.cpp");
     std::stringstream s;
     s << out.rdbuf();
     EXPECT_NE(s.str().find("{17, L\"a\", 1}"), std::string::npos);

@@ -1,0 +1,61 @@
+// The set-up of the end-to-end tests of archhost: each test runs the program in a temporary
+// folder of its own (also its HOME) and looks at the exit code, the command line (stdout) and
+// the errors (stderr) it left.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "arch_fixtures.h"
+
+namespace arch::testing {
+
+class ArchHostFixture : public ::testing::Test {
+protected:
+    // What one run left: the exit code (-1 when archhost did not end by itself) and its output.
+    struct HostRun {
+        int exitCode = -1;
+        std::string out, err;
+    };
+
+    // `prefix` names the folder, so that a folder left behind tells which tests made it.
+    explicit ArchHostFixture(std::string_view prefix) : dir_(prefix) {}
+
+    // Writes `text` byte for byte as the file `name` of the folder.
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_.path() / name, std::ios::binary) << text;
+    }
+
+    // The whole file, byte for byte; empty when there is none.
+    static std::string read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs archhost with `args` (a shell command line) in the folder.
+    HostRun run(const std::string& args) const {
+        const std::string dir = dir_.path().string();
+        const std::string command = "cd '" + dir + "' && HOME='" + dir + "' '" + std::string(ARCH_BIN_DIR) +
+                                    "/archhost' " + args + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        HostRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = read(dir_.path() / "out.txt");
+        r.err = read(dir_.path() / "err.txt");
+        return r;
+    }
+
+    const TempFolder dir_;
+};
+
+}  // namespace arch::testing
