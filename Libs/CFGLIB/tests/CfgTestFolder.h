@@ -4,42 +4,32 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ZubEnvDetail.h"
 #include "ZubReg.h"
+#include "ZubRegTestFolder.h"
 #include "ZubReportRecorder.h"
-#include "win/paths.h"
-#include "winreg.h"
 
 class CfgTestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::filesystem::temp_directory_path() /
-                 ("cfglib-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "registry");
+        m_folder.emplace();
         std::filesystem::create_directories(project());
         std::filesystem::create_directories(common());
-        win::setRegistryFolder((m_root / "registry").string());
-        win::paths::setDrive(L'C', (m_root / "c").string());
         zub::detail::forgetLookupDirectories();
         zubtest::clearRecorded();
     }
     void TearDown() override {
         zub::detail::forgetLookupDirectories();
-        win::setRegistryFolder("");
-        win::paths::setDrive(L'C', "");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        m_folder.reset();
     }
 
     // Sets the project (PLVXPRJ) and installation (PLAVEX) folder values.
@@ -52,8 +42,8 @@ protected:
         }
     }
 
-    std::filesystem::path project() const { return m_root / "c" / "Projekt"; }
-    std::filesystem::path common() const { return m_root / "c" / "Plavex" / "COMMON"; }
+    std::filesystem::path project() const { return m_folder->driveC() / "Projekt"; }
+    std::filesystem::path common() const { return m_folder->driveC() / "Plavex" / "COMMON"; }
 
     static void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
@@ -73,5 +63,5 @@ protected:
     static std::size_t reportCount() { return zubtest::recordedReports().size(); }
 
 private:
-    std::filesystem::path m_root;
+    std::optional<ZubRegTestFolder> m_folder;
 };

@@ -3,23 +3,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "arch_fixtures.h"
 #include "win/paths.h"
 #include "winreg.h"
 
 class ZubRegTestFolder {
 public:
-    ZubRegTestFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::filesystem::temp_directory_path() /
-                 ("zubreg-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_root);
+    ZubRegTestFolder() : m_folder("zubreg"), m_root(m_folder.path()) {
         std::filesystem::create_directories(m_root / "registry");
         std::filesystem::create_directories(m_root / "c");
         win::setRegistryFolder((m_root / "registry").string());
@@ -28,8 +24,6 @@ public:
     ~ZubRegTestFolder() {
         win::setRegistryFolder("");
         win::paths::setDrive(L'C', "");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
     ZubRegTestFolder(const ZubRegTestFolder&) = delete;
     ZubRegTestFolder& operator=(const ZubRegTestFolder&) = delete;
@@ -47,5 +41,6 @@ public:
     }
 
 private:
-    std::filesystem::path m_root;
+    const arch::testing::TempFolder m_folder;
+    const std::filesystem::path m_root;
 };
