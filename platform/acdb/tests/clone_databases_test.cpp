@@ -14,6 +14,7 @@
 #include "AcGeMatrix3d.h"
 #include "clone_support.h"
 #include "fixtures.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -353,14 +354,11 @@ TEST_F(BetweenDatabasesTest, WblockWritesTheObjectsToANewDrawing) {
 
     // The new drawing stands on its own: saved and read again, its reference finds its block.
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("clone-wblock-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::wstring file = (dir / "out.dxf").wstring();
+    const arch::testing::TempFolder temp("clone-wblock");
+    const std::wstring file = (temp.path() / "out.dxf").wstring();
     ASSERT_EQ(out->saveAs(file.c_str()), Acad::eOk);
     AcDbDatabase reread(false, true);
     ASSERT_EQ(reread.readDwgFile(file.c_str()), Acad::eOk);
-    fs::remove_all(dir);
     const std::vector<AcDbObjectId> entities = liveEntities(reread.modelSpaceId());
     ASSERT_EQ(entities.size(), 2u);
     Opened<AcDbBlockReference> r(entities[1]);

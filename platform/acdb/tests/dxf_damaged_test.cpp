@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "arch_fixtures.h"
-#include <unistd.h>
 
 #include "AcDbDxfFile.h"
 #include "dbmain.h"
@@ -112,15 +111,6 @@ TEST(DxfDamaged, DatabaseWithADrawingIsRefusedAndKept) {
 
 class DxfTruncated : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dxf-damaged-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Copies of text cut at many places, each read from a file: every one fails and leaves the
     // database as it was.
     void expectEveryCutFails(const std::string& text, std::size_t step) {
@@ -138,7 +128,8 @@ protected:
         }
     }
 
-    fs::path dir;
+    const arch::testing::TempFolder temp{"dxf-damaged"};
+    const fs::path dir = temp.path();
 };
 
 TEST_F(DxfTruncated, AsciiFileCutAnywhereFails) {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "AcDbDxfFile.h"
 #include "dbmain.h"
 #include "dxf_support.h"
 #include "win/paths.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -244,23 +244,14 @@ TEST(DxfText, DuplicateAndEmptyHandlesGetNewOnes) {
 
 class DxfFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dxf-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        win::paths::setDrive(L'T', "");
-        fs::remove_all(dir);
-    }
+    void TearDown() override { win::paths::setDrive(L'T', ""); }
     // The host's names: a drive letter mapped to the test's folder, backslashes, any case.
     std::wstring name(const char* file) const {
         win::paths::setDrive(L'T', dir.string());
         return L"T:\\" + fs::path(file).wstring();
     }
-    fs::path dir;
+    const arch::testing::TempFolder temp{"dxf-files"};
+    const fs::path dir = temp.path();
 };
 
 TEST_F(DxfFiles, DrawingNamesServeDwgAndDwtByDxf) {

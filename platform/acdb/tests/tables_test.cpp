@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fixtures.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -205,19 +206,16 @@ class LinetypeFileTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("acdb-lin-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
         if (const char* old = std::getenv("ARCH_SUPPORT_DIR")) saved = old;
         setenv("ARCH_SUPPORT_DIR", folder.c_str(), 1);
     }
     void TearDown() override {
         if (saved.empty()) unsetenv("ARCH_SUPPORT_DIR");
         else setenv("ARCH_SUPPORT_DIR", saved.c_str(), 1);
-        std::filesystem::remove_all(folder);
         DbTest::TearDown();
     }
-    std::filesystem::path folder;
+    const arch::testing::TempFolder temp{"acdb-lin"};
+    const std::filesystem::path folder = temp.path();
     std::string saved;
 };
 

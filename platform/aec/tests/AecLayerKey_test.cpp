@@ -9,6 +9,7 @@
 #include "AcDbLayerTable.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ TEST(AecLayerKeyStyle, ProvidesTheLayerOfAKeyWithItsColourAndLinetype) {
 }
 
 TEST(AecLayerKeyStyle, StylesAndSetupSurviveADxfSaveAndRead) {
-    const auto folder = std::filesystem::temp_directory_path() / ("aec_layerkey_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const arch::testing::TempFolder temp("aec_layerkey");
+    const auto& folder = temp.path();
     const std::wstring file = (folder / "keys.dxf").wstring();
     {
         AcDbDatabase db(true, true);
@@ -112,7 +113,6 @@ TEST(AecLayerKeyStyle, StylesAndSetupSurviveADxfSaveAndRead) {
     EXPECT_EQ(style->keyAt(1)->color, 4);
     EXPECT_EQ(style->keyAt(1)->linetype, L"DASHED");
     style->close();
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AecDrawingSetup, ReadingADrawingWithoutSetupFindsNone) {
