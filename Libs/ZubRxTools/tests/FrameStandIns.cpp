@@ -1,11 +1,10 @@
 // What the exchange with another drawing needs of the frame, which the tests do not link: the
-// texts, the resource scope, the user-interface module's instance and reader, and message boxes
-// (every question is answered with Cancel).
+// texts, the resource scope, the user-interface module's instance and reader (message boxes go
+// to the shared report recorder).
 #include <string>
 
 #include "AcDbDatabase.h"
 #include "CResourceManager.h"
-#include "PDB_Error.h"
 #include "ZubBindUI.h"
 #include "ZubLibDBX.h"
 
@@ -26,10 +25,3 @@ __attribute__((weak)) HINSTANCE ArchGetAcadResourceInstance() {
 __attribute__((weak)) int readDwgDbxAfterNew(AcDbDatabase* database, const ACHAR* fileName) {
     return database != nullptr && database->readDwgFile(fileName) == Acad::eOk ? 1 : 0;
 }
-
-namespace pdb::detail {
-__attribute__((weak)) int showBox(BoxKind, LPCWSTR, const std::wstring&, int* answer) {
-    if (answer != nullptr) *answer = 0;
-    return 1;
-}
-}  // namespace pdb::detail

@@ -1,18 +1,16 @@
-// The tests link the library without the error log: this recorder stands in for the log's
-// reporters and keeps each report so that tests can check that a fault is reported once.
+// The reports of these tests, kept by the shared report recorder that stands in for the error
+// log, so that tests can check that a fault is reported once.
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "ZubReportRecorder.h"
 
 namespace zubtest {
 
-struct Report {
-    std::wstring sourceFile;
-    int line;
-};
+using Report = RecordedReport;
 
-// Reports since the last clear (filled by ZubInternalError and ZubInternalErrorText).
-std::vector<Report>& reports();
+// Reports since the last clear.
+inline std::vector<Report>& reports() { return recordedReports(); }
 
 }  // namespace zubtest
