@@ -3,8 +3,8 @@
 //
 // Reading. The database must be as AcDbDatabase(false) made it (its tables and named-object
 // dictionary, empty); eInvalidInput otherwise. The whole file is read and checked first, and
-// the drawing is built in a scratch database before it is built in pDb, so a file that cannot
-// be read leaves pDb as it was. Failures give a status and a message naming the line (for
+// the drawing is built in pDb only once the whole file has passed, so a file that cannot be
+// read leaves pDb as it was. Failures give a status and a message naming the line (for
 // binary files the byte offset):
 //   eFileNotFound   the file (or its drive) does not exist
 //   eFileAccessErr  the file cannot be read or written

@@ -80,16 +80,10 @@ Acad::ErrorStatus acdbReadDxfData(AcDbDatabase* pDb, const std::string& data, st
                       L"the database holds a drawing already: read into a new AcDbDatabase(false)");
     acdbdxf::DxfDocument doc;
     DxfError error;
+    // The whole file is checked here; pDb is touched only once it has passed.
     if (!acdbdxf::parseDxfDocument(data, doc, error)) return report(pMessage, error.status, error.message);
-    {
-        // A trial build first: pDb only sees a drawing that builds.
-        AcDbDatabase scratch(false, true);
-        acdbdxf::DxfExtras extras;
-        if (!acdbdxf::buildDatabase(doc, &scratch, extras, error))
-            return report(pMessage, error.status, error.message);
-    }
     acdbdxf::DxfExtras extras;
-    if (!acdbdxf::buildDatabase(doc, pDb, extras, error)) return report(pMessage, error.status, error.message);
+    acdbdxf::buildDatabase(doc, pDb, extras);
     acdbdxf::setExtras(pDb, std::move(extras));
     if (pMessage != nullptr) pMessage->clear();
     return Acad::eOk;

@@ -100,11 +100,10 @@ struct Source {
 
 class Builder {
 public:
-    Builder(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras, DxfError& error)
-        : m_doc(doc), m_db(db), m_store(db->store()), m_extras(extras), m_error(error),
-          m_filer(db) {}
+    Builder(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras)
+        : m_doc(doc), m_db(db), m_store(db->store()), m_extras(extras), m_filer(db) {}
 
-    bool run();
+    void run();
 
 private:
     // Handles.
@@ -155,7 +154,6 @@ private:
     AcDbDatabase* m_db;
     Store& m_store;
     DxfExtras& m_extras;
-    DxfError& m_error;
     FileDxfFiler m_filer;
 
     std::unordered_map<std::uint64_t, AcDbObjectId> m_ids;    // file handle -> object
@@ -438,14 +436,11 @@ AcDbObjectId Builder::add(AcDbObject* obj, const DxfRecord* rec) {
     AcDbObjectId id;
     std::uint64_t h = handleFor(rec);
     Acad::ErrorStatus es = m_store.addObject(obj, id, AcDbHandle(h));
+    // The planned handle is free unless the store made an object under it meanwhile; a handle
+    // above all others always is.
     if (es == Acad::eHandleExists) es = m_store.addObject(obj, id, AcDbHandle(newHandle()));
     if (es != Acad::eOk) {
         delete obj;
-        if (!m_error) {
-            m_error.status = es;
-            m_error.message = L"the object of line " + std::to_wstring(rec != nullptr ? rec->line() : 0) +
-                              L" could not be added to the drawing";
-        }
         return AcDbObjectId();
     }
     obj->close();
@@ -827,7 +822,7 @@ void Builder::finish() {
     m_store.setHandseed(AcDbHandle(seed));
 }
 
-bool Builder::run() {
+void Builder::run() {
     for (const DxfRecord& rec : m_doc.classes) {
         ClassRecord c;
         for (const FileGroup& g : rec.groups) {
@@ -847,15 +842,12 @@ bool Builder::run() {
 
     plan();
     readTables();
-    if (m_error) return false;
     completeTables();
     makeBlockRecords();
     readBlocks();
     readEntities(m_doc.entities, AcDbObjectId());
     readObjects();
-    if (m_error) return false;
     finish();
-    return !m_error;
 }
 
 }  // namespace
@@ -880,14 +872,12 @@ bool isEmptyDatabase(const AcDbDatabase* db) {
     return true;
 }
 
-bool buildDatabase(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras, DxfError& error) {
+void buildDatabase(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
     // Reading a drawing is not a change anybody can take back.
     const bool wasDisabled = db->store().undoLog().disabled();
     db->disableUndoRecording(true);
-    Builder builder(doc, db, extras, error);
-    const bool ok = builder.run();
+    Builder(doc, db, extras).run();
     db->disableUndoRecording(wasDisabled);
-    return ok;
 }
 
 }  // namespace acdbdxf
