@@ -81,7 +81,12 @@ std::optional<std::string> existingFile(const std::wstring& name) {
 // Reads the file found for a name; shown is the name as the caller gave it, for messages.
 Acad::ErrorStatus readFound(AcDbDatabase* pDb, const std::optional<std::string>& path,
                             const std::wstring& shown, std::wstring* pMessage) {
-    if (!path) return report(pMessage, Acad::eFileNotFound, L"file not found: " + shown);
+    if (!path) {
+        std::wstring message = L"file not found: " + shown;
+        if (hasExtension(shown, L".dwg") || hasExtension(shown, L".dwt"))
+            message += L" (nor " + shown.substr(0, shown.size() - 4) + L".dxf)";
+        return report(pMessage, Acad::eFileNotFound, message);
+    }
     std::string data;
     if (!readAll(*path, data)) return report(pMessage, Acad::eFileAccessErr, L"cannot read " + shown);
     Acad::ErrorStatus es = acdbReadDxfData(pDb, data, pMessage);
