@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AcApDocManager.h"
+#include "AcDbDxfFile.h"
 #include "aced/documents.h"
 #include "aced/output.h"
 #include "acrx/linker.h"
@@ -119,7 +120,7 @@ int run(const archhost::HostOptions& options) {
         note("cannot read the script " + options.script);
         return 2;
     }
-    if (!options.drawing.empty() && !std::filesystem::exists(options.drawing)) {
+    if (!options.drawing.empty() && !acdbDrawingFilePath(win::fromUtf8(options.drawing).c_str())) {
         note("cannot open the drawing " + options.drawing + ": no such file");
         return 2;
     }

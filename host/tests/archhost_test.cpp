@@ -1,5 +1,7 @@
 // End-to-end tests of archhost: each runs the program on a script in its own temporary folder
 // (also its HOME) and looks at the exit code, the command line (stdout) and the errors (stderr).
+#include <stdlib.h>
+
 #include <filesystem>
 #include <string>
 
@@ -185,6 +187,41 @@ TEST_F(ArchHost, DrawingIsSavedOverOnlyWhenAsked) {
     HostRun over = run("--load ArchHostTestApp.arx --script change.scr --save-over plan.dxf");
     EXPECT_EQ(over.exitCode, 0) << over.err;
     EXPECT_NE(read(dir_.path() / "plan.dxf").find("ROOMS"), std::string::npos);
+}
+
+// A drawing is found under the names the host's file system would take for it.
+TEST_F(ArchHost, DrawingNamesAreResolvedAsTheHostResolvesThem) {
+    write("Plan.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALLS\n 10\n0\n 20\n0\n 30\n0\n"
+                      " 11\n5\n 21\n0\n 31\n0\n  0\nENDSEC\n  0\nEOF\n");
+    // "C:" stands for this test's folder (archhost inherits the setting).
+    ::setenv("ARCH_DRIVE_C", dir_.path().c_str(), 1);
+    struct Case {
+        const char* desc;
+        const char* drawing;
+        int exitCode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {".dwg served by .dxf", "Plan.dwg", 0, ""},
+        {"other letter case", "plan.DXF", 0, ""},
+        {"drawing template served by .dxf", "PLAN.dwt", 0, ""},
+        {"drive letter", "'C:\\plan.dxf'", 0, ""},
+        {"missing file: exit 2 and a clear message", "Other.dwg", 2,
+         "cannot open the drawing Other.dwg: no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        fs::remove(dir_.path() / "out.dxf");
+        HostRun r = run(std::string("--save out.dxf ") + c.drawing);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        if (c.exitCode == 0) {
+            EXPECT_NE(entitiesOf(read(dir_.path() / "out.dxf")).find("WALLS"), std::string::npos);
+        } else {
+            EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(dir_.path() / "out.dxf"));
+        }
+    }
+    ::unsetenv("ARCH_DRIVE_C");
 }
 
 TEST_F(ArchHost, EditorReactorOrderForEndedCancelledAndFailedCommands) {

@@ -9,6 +9,8 @@
 // iterator skips them unless asked not to.
 #pragma once
 
+#include <unordered_set>
+
 #include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
 
@@ -106,6 +108,9 @@ protected:
 private:
     std::vector<AcDbObjectId> m_entities;
     std::vector<AcDbObjectId> m_references;
+    // The same ids as sets, for telling in constant time whether one is in the list.
+    std::unordered_set<const AcDbStub*> m_entitySet;
+    std::unordered_set<const AcDbStub*> m_referenceSet;
     AcGePoint3d m_origin;
     std::wstring m_comments;
     std::wstring m_pathName;

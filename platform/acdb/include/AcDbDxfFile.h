@@ -3,8 +3,8 @@
 //
 // Reading. The database must be as AcDbDatabase(false) made it (its tables and named-object
 // dictionary, empty); eInvalidInput otherwise. The whole file is read and checked first, and
-// the drawing is built in a scratch database before it is built in pDb, so a file that cannot
-// be read leaves pDb as it was. Failures give a status and a message naming the line (for
+// the drawing is built in pDb only once the whole file has passed, so a file that cannot be
+// read leaves pDb as it was. Failures give a status and a message naming the line (for
 // binary files the byte offset):
 //   eFileNotFound   the file (or its drive) does not exist
 //   eFileAccessErr  the file cannot be read or written
@@ -24,6 +24,7 @@
 // File names are the host's (Windows-shaped) texts, mapped by win::paths::toNative.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "acadstrc.h"
@@ -49,6 +50,14 @@ Acad::ErrorStatus acdbWriteDxfData(AcDbDatabase* pDb, std::string& data, int pre
 // extension; saving writes DXF under the name given. On success the database's file name
 // becomes fileName. Saving with bakAndRename first renames an existing file to the same name
 // with ".bak" as its extension.
+// The file that serves a drawing name, as the host's file system would find it: the drive letter
+// through the drive table, "\\" as "/", each name component in whatever letter case it exists
+// (win::paths::toNative); for a ".dwg" or ".dwt" name without a file of its own, the DXF file with
+// ".dxf" (in any letter case) in place of the extension. The native path of that file, or
+// std::nullopt when there is none (or its drive does not exist). Everything that opens a drawing
+// by name asks this.
+std::optional<std::string> acdbDrawingFilePath(const ACHAR* fileName);
+
 Acad::ErrorStatus acdbReadDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName,
                                       std::wstring* pMessage = nullptr);
 Acad::ErrorStatus acdbSaveDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName,

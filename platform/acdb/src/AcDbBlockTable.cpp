@@ -104,7 +104,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
     if (!id.isNull()) {
         if (pEntity->database() != db) return Acad::eWrongDatabase;
         if (!pEntity->ownerId().isNull() && pEntity->ownerId() != objectId()) return Acad::eAlreadyInDb;
-        if (std::find(m_entities.begin(), m_entities.end(), id) != m_entities.end()) return Acad::eAlreadyInDb;
+        if (m_entitySet.count(id.stub()) != 0) return Acad::eAlreadyInDb;
         if (!pEntity->isWriteEnabled()) return Acad::eNotOpenForWrite;
     } else {
         if (Acad::ErrorStatus es = db->addAcDbObject(id, pEntity); es != Acad::eOk) return es;
@@ -113,13 +113,14 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
     if (pEntity->linetypeId().isNull() && !db->celtype().isNull()) pEntity->setLinetype(db->celtype());
     assertWriteEnabled();
     m_entities.push_back(id);
+    m_entitySet.insert(id.stub());
     pEntity->setOwnerId(objectId());
     pOutputId = id;
     return Acad::eOk;
 }
 
 void AcDbBlockTableRecord::appendEntityIdRaw(AcDbObjectId id) {
-    if (std::find(m_entities.begin(), m_entities.end(), id) != m_entities.end()) return;
+    if (!m_entitySet.insert(id.stub()).second) return;
     m_entities.push_back(id);
     if (AcDbObject* ent = Store::peek(id)) acdbcore::stateOf(ent).owner = objectId();
 }
@@ -202,10 +203,11 @@ Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& 
 }
 
 void AcDbBlockTableRecord::addBlockReferenceId(AcDbObjectId id) {
-    if (std::find(m_references.begin(), m_references.end(), id) == m_references.end()) m_references.push_back(id);
+    if (m_referenceSet.insert(id.stub()).second) m_references.push_back(id);
 }
 
 void AcDbBlockTableRecord::removeBlockReferenceId(AcDbObjectId id) {
+    if (m_referenceSet.erase(id.stub()) == 0) return;
     m_references.erase(std::remove(m_references.begin(), m_references.end(), id), m_references.end());
 }
 
@@ -268,6 +270,10 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* pFiler) {
     m_layoutId = layout;
     m_entities = std::move(entities);
     m_references = std::move(references);
+    m_entitySet.clear();
+    for (AcDbObjectId id : m_entities) m_entitySet.insert(id.stub());
+    m_referenceSet.clear();
+    for (AcDbObjectId id : m_references) m_referenceSet.insert(id.stub());
     return pFiler->filerStatus();
 }
 

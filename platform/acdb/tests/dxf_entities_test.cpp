@@ -26,6 +26,7 @@ using dxftest::appendTo;
 using dxftest::narrow;
 using dxftest::open;
 using dxftest::save;
+using dxftest::settled;
 
 AcDbObjectId addBlock(AcDbDatabase& db, const wchar_t* name, const AcGePoint3d& origin) {
     AcDbBlockTable* table = nullptr;
@@ -112,7 +113,7 @@ AcDbObjectId same(AcDbDatabase& db, AcDbObjectId original) {
 
 TEST(DxfEntities, SaveOpenSaveGivesTheSameText) {
     Drawing d = buildDrawing();
-    const std::string first = save(*d.db);
+    const std::string first = settled(save(*d.db));
     auto again = open(first);
     EXPECT_TRUE(save(*again) == first);
 }

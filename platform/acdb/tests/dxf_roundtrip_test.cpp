@@ -189,6 +189,7 @@ using dxftest::appendTo;
 using dxftest::narrow;
 using dxftest::open;
 using dxftest::save;
+using dxftest::settled;
 
 // "" when equal, else the first line that differs with a few lines around it.
 std::string difference(const std::string& a, const std::string& b) {
@@ -339,7 +340,7 @@ protected:
 
 TEST_F(DxfRoundTrip, SaveOpenSaveGivesTheSameText) {
     Drawing d = buildDrawing();
-    const std::string first = save(*d.db);
+    const std::string first = settled(save(*d.db));
     auto again = open(first);
     const std::string second = save(*again);
     EXPECT_EQ(difference(first, second), "");
@@ -435,7 +436,7 @@ TEST_F(DxfRoundTrip, UnknownClassesBecomeProxiesWrittenBackUnchanged) {
     Drawing d = buildDrawing();
     // As a drawing saved by a program whose classes this one does not have.
     const std::string foreign = replaceAll(
-        replaceAll(save(*d.db), "DXFTEST_REFS", "OTHER_REFS"), "DXFTEST_OPAQUE", "OTHER_DISPLAY");
+        replaceAll(settled(save(*d.db)), "DXFTEST_REFS", "OTHER_REFS"), "DXFTEST_OPAQUE", "OTHER_DISPLAY");
     auto db = open(foreign);
     EXPECT_EQ(difference(foreign, save(*db)), "");
 
@@ -477,7 +478,7 @@ TEST_F(DxfRoundTrip, UnknownClassesBecomeProxiesWrittenBackUnchanged) {
 
 TEST_F(DxfRoundTrip, ProxyEntityKeepsItsLayerAndGroups) {
     Drawing d = buildDrawing();
-    const std::string foreign = replaceAll(save(*d.db), "DXFTEST_MARKER", "OTHER_MARKER");
+    const std::string foreign = replaceAll(settled(save(*d.db)), "DXFTEST_MARKER", "OTHER_MARKER");
     auto db = open(foreign);
     EXPECT_EQ(difference(foreign, save(*db)), "");
     AcDbObjectId id;

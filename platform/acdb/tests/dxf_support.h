@@ -30,6 +30,13 @@ inline std::unique_ptr<AcDbDatabase> open(const std::string& text) {
     return db;
 }
 
+// The text of a drawing once it has been read back: reading gives model and paper space their
+// layouts, so a drawing made in memory without them gains them there; from then on a file reads
+// back and saves as it was.
+inline std::string settled(const std::string& text, int precision = 16) {
+    return save(*open(text), precision);
+}
+
 // Appends ent to the block (model space, paper space or a block definition) and closes it.
 inline AcDbObjectId appendTo(AcDbObjectId blockId, AcDbEntity* ent) {
     AcDbBlockTableRecord* block = nullptr;

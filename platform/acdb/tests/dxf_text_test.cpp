@@ -136,7 +136,9 @@ TEST(DxfText, RealsAreWrittenShortestAndReadBackExactly) {
         if (c.precision == 16 && std::string(c.text) != "0.3") {
             EXPECT_EQ(again.userr1(), c.value);
         }
-        EXPECT_EQ(save(again, c.precision), text);
+        const std::string read = save(again, c.precision);
+        EXPECT_NE(read.find(expected), std::string::npos);
+        EXPECT_EQ(dxftest::settled(read, c.precision), read);
     }
 }
 

@@ -30,16 +30,6 @@ std::wstring documentName(const std::wstring& fileName, const std::string& nativ
     return win::paths::fromNative(ec ? native : absolute.lexically_normal().string());
 }
 
-// The file exists, or for a ".dwg" or ".dwt" name the DXF file that stands for it.
-bool drawingExists(const std::string& native) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(native, ec)) return true;
-    std::filesystem::path p(native);
-    std::wstring ext = win::fromUtf8(p.extension().string());
-    if (!win::equalNoCase(ext, L".dwg") && !win::equalNoCase(ext, L".dwt")) return false;
-    return std::filesystem::is_regular_file(p.replace_extension(".dxf"), ec);
-}
-
 AcDbHostApplicationServices& services() { return *acdbHostApplicationServices(); }
 
 // Reads the file into the new, empty database of a document being made, with the editor told
@@ -65,7 +55,7 @@ Acad::ErrorStatus readInto(AcApDocument* doc, const std::wstring& fileName, std:
 
 Acad::ErrorStatus openDrawing(const std::wstring& fileName, AcApDocument*& doc, std::wstring* message) {
     std::optional<std::string> native = win::paths::toNative(fileName);
-    if (!native || !drawingExists(*native)) {
+    if (!native || !acdbDrawingFilePath(fileName.c_str())) {
         if (message) *message = L"no such file";
         return Acad::eFileNotFound;
     }
@@ -88,8 +78,7 @@ Acad::ErrorStatus openDrawing(const std::wstring& fileName, AcApDocument*& doc, 
 Acad::ErrorStatus newDrawing(AcApDocument*& doc, const std::wstring& templateName, std::wstring* message) {
     const bool fromTemplate = !templateName.empty();
     if (fromTemplate) {
-        std::optional<std::string> native = win::paths::toNative(templateName);
-        if (!native || !drawingExists(*native)) {
+        if (!acdbDrawingFilePath(templateName.c_str())) {
             if (message) *message = L"no such file";
             return Acad::eFileNotFound;
         }

@@ -74,6 +74,9 @@ void acrxBuildClassHierarchy();
 
 // Looks a class up by name in the class dictionary; null when it is not registered.
 AcRxClass* acrxFindClass(const ACHAR* className);
+// The registered class with that DXF name, the first in name order when several share it (the
+// symbol tables are all "TABLE"); null when there is none. Constant time between registrations.
+AcRxClass* acrxFindClassByDxfName(const ACHAR* dxfName);
 
 namespace acrx::detail {
 // The body of rxInit: when the class was registered by this module before (cache set) and the

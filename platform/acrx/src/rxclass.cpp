@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "wincrt.h"
@@ -28,6 +30,30 @@ void adoptChildren(AcRxClass* parent) {
         if (c != parent && c->myParent() == nullptr && *c->parentName() != L'\0' &&
             std::wstring_view(c->parentName()) == parent->name())
             c->setParent(parent, parent->name());
+}
+
+// The registered classes by DXF name (the first in name order where several share one), built on
+// the first look-up after a class came or went. An entry is used only while the dictionary still
+// holds that very class under its name, so a class removed from the dictionary directly is never
+// handed out.
+struct DxfNameIndex {
+    std::unordered_map<std::wstring, std::pair<std::wstring, AcRxClass*>> classes;
+    Adesk::UInt32 builtWith = 0;   // the dictionary's size when it was built
+    bool built = false;
+};
+
+DxfNameIndex& dxfNameIndex() {
+    static DxfNameIndex index;
+    return index;
+}
+
+void rebuildDxfNameIndex() {
+    DxfNameIndex& index = dxfNameIndex();
+    index.classes.clear();
+    for (AcRxClass* c : registeredClasses())
+        if (*c->dxfName() != L'\0') index.classes.try_emplace(c->dxfName(), c->name(), c);
+    index.builtWith = classes().numEntries();
+    index.built = true;
 }
 
 [[noreturn]] void classMismatch(const AcRxClass* existing, const ACHAR* parentName,
@@ -95,6 +121,20 @@ AcRxClass* acrxFindClass(const ACHAR* className) {
     return static_cast<AcRxClass*>(classes().at(className));
 }
 
+AcRxClass* acrxFindClassByDxfName(const ACHAR* dxfName) {
+    if (dxfName == nullptr || *dxfName == L'\0') return nullptr;
+    DxfNameIndex& index = dxfNameIndex();
+    if (!index.built || index.builtWith != classes().numEntries()) rebuildDxfNameIndex();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = index.classes.find(dxfName);
+        if (it == index.classes.end()) return nullptr;
+        const auto& [className, cls] = it->second;
+        if (classes().at(className.c_str()) == cls) return cls;
+        rebuildDxfNameIndex();
+    }
+    return nullptr;
+}
+
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVersion,
                         int maintenanceVersion, int proxyFlags,
                         AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
@@ -114,6 +154,7 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
     cls->setParent(parent, parentClassName);
     cls->setAppNameCallback(appNameChange);
     classes().atPut(className, cls);
+    dxfNameIndex().built = false;
     adoptChildren(cls);
     return cls;
 }
@@ -121,6 +162,7 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
 void deleteAcRxClass(AcRxClass* pClassObj) {
     if (pClassObj == nullptr) return;
     if (classes().at(pClassObj->name()) == pClassObj) classes().remove(pClassObj->name());
+    dxfNameIndex().built = false;
     for (AcRxClass* c : registeredClasses())
         if (c->myParent() == pClassObj) c->setParent(nullptr, pClassObj->name());
     delete pClassObj;

@@ -71,7 +71,38 @@ bool hasExtension(const std::wstring& name, const wchar_t* ext) {
     return name.size() >= e.size() && win::equalNoCase(name.substr(name.size() - e.size()), e);
 }
 
+std::optional<std::string> existingFile(const std::wstring& name) {
+    std::optional<std::string> path = win::paths::toNative(name);
+    std::error_code ec;
+    if (path && fs::is_regular_file(*path, ec)) return path;
+    return std::nullopt;
+}
+
+// Reads the file found for a name; shown is the name as the caller gave it, for messages.
+Acad::ErrorStatus readFound(AcDbDatabase* pDb, const std::optional<std::string>& path,
+                            const std::wstring& shown, std::wstring* pMessage) {
+    if (!path) {
+        std::wstring message = L"file not found: " + shown;
+        if (hasExtension(shown, L".dwg") || hasExtension(shown, L".dwt"))
+            message += L" (nor " + shown.substr(0, shown.size() - 4) + L".dxf)";
+        return report(pMessage, Acad::eFileNotFound, message);
+    }
+    std::string data;
+    if (!readAll(*path, data)) return report(pMessage, Acad::eFileAccessErr, L"cannot read " + shown);
+    Acad::ErrorStatus es = acdbReadDxfData(pDb, data, pMessage);
+    if (es != Acad::eOk && pMessage != nullptr) *pMessage = shown + L": " + *pMessage;
+    return es;
+}
+
 }  // namespace
+
+std::optional<std::string> acdbDrawingFilePath(const ACHAR* fileName) {
+    if (fileName == nullptr || *fileName == 0) return std::nullopt;
+    const std::wstring name(fileName);
+    if (std::optional<std::string> path = existingFile(name)) return path;
+    if (!hasExtension(name, L".dwg") && !hasExtension(name, L".dwt")) return std::nullopt;
+    return existingFile(name.substr(0, name.size() - 4) + L".dxf");
+}
 
 Acad::ErrorStatus acdbReadDxfData(AcDbDatabase* pDb, const std::string& data, std::wstring* pMessage) {
     if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
@@ -80,16 +111,10 @@ Acad::ErrorStatus acdbReadDxfData(AcDbDatabase* pDb, const std::string& data, st
                       L"the database holds a drawing already: read into a new AcDbDatabase(false)");
     acdbdxf::DxfDocument doc;
     DxfError error;
+    // The whole file is checked here; pDb is touched only once it has passed.
     if (!acdbdxf::parseDxfDocument(data, doc, error)) return report(pMessage, error.status, error.message);
-    {
-        // A trial build first: pDb only sees a drawing that builds.
-        AcDbDatabase scratch(false, true);
-        acdbdxf::DxfExtras extras;
-        if (!acdbdxf::buildDatabase(doc, &scratch, extras, error))
-            return report(pMessage, error.status, error.message);
-    }
     acdbdxf::DxfExtras extras;
-    if (!acdbdxf::buildDatabase(doc, pDb, extras, error)) return report(pMessage, error.status, error.message);
+    acdbdxf::buildDatabase(doc, pDb, extras);
     acdbdxf::setExtras(pDb, std::move(extras));
     if (pMessage != nullptr) pMessage->clear();
     return Acad::eOk;
@@ -106,16 +131,8 @@ Acad::ErrorStatus acdbWriteDxfData(AcDbDatabase* pDb, std::string& data, int pre
 
 Acad::ErrorStatus acdbReadDxfFile(AcDbDatabase* pDb, const ACHAR* fileName, std::wstring* pMessage) {
     if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
-    const std::optional<std::string> path = nativePath(fileName);
     const std::wstring shown = fileName != nullptr ? fileName : L"";
-    std::error_code ec;
-    if (!path || !fs::is_regular_file(*path, ec))
-        return report(pMessage, Acad::eFileNotFound, L"file not found: " + shown);
-    std::string data;
-    if (!readAll(*path, data)) return report(pMessage, Acad::eFileAccessErr, L"cannot read " + shown);
-    Acad::ErrorStatus es = acdbReadDxfData(pDb, data, pMessage);
-    if (es != Acad::eOk && pMessage != nullptr) *pMessage = shown + L": " + *pMessage;
-    return es;
+    return readFound(pDb, acdbDrawingFilePath(fileName), shown, pMessage);
 }
 
 Acad::ErrorStatus acdbWriteDxfFile(AcDbDatabase* pDb, const ACHAR* fileName, int precision,
@@ -132,13 +149,7 @@ Acad::ErrorStatus acdbWriteDxfFile(AcDbDatabase* pDb, const ACHAR* fileName, int
 Acad::ErrorStatus acdbReadDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName, std::wstring* pMessage) {
     if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
     if (fileName == nullptr || *fileName == 0) return report(pMessage, Acad::eInvalidInput, L"no file name");
-    std::wstring name(fileName);
-    if (hasExtension(name, L".dwg") || hasExtension(name, L".dwt")) {
-        const std::optional<std::string> path = win::paths::toNative(name);
-        std::error_code ec;
-        if (!path || !fs::is_regular_file(*path, ec)) name = name.substr(0, name.size() - 4) + L".dxf";
-    }
-    Acad::ErrorStatus es = acdbReadDxfFile(pDb, name.c_str(), pMessage);
+    Acad::ErrorStatus es = readFound(pDb, acdbDrawingFilePath(fileName), fileName, pMessage);
     if (es == Acad::eOk) pDb->setFilename(fileName);
     return es;
 }

@@ -1,5 +1,7 @@
 #include "dxf/DxfDocument.h"
 
+#include <iterator>
+
 #include "dxf/DxfNumber.h"
 
 namespace acdbdxf {
@@ -50,6 +52,7 @@ private:
     DxfDocument& m_doc;
     DxfError& m_error;
     std::wstring m_codePage;
+    std::vector<FileGroup> m_recordGroups;
 };
 
 bool Parser::next(FileGroup& g) {
@@ -77,17 +80,23 @@ bool Parser::failAtEnd(const std::wstring& what) {
 }
 
 bool Parser::readRecord(const FileGroup& start, DxfRecord& record) {
-    record.groups.clear();
-    record.groups.push_back(start);
-    record.groups.front().text = trimmed(start.text);
+    // Gathered in a vector that keeps its room from record to record, then moved into one of
+    // the record's exact size.
+    std::vector<FileGroup>& groups = m_recordGroups;
+    groups.clear();
+    groups.push_back(start);
+    groups.front().text = trimmed(start.text);
     FileGroup g;
     while (next(g)) {
         if (g.code == 0) {
             m_reader.pushBack();
+            record.groups.assign(std::make_move_iterator(groups.begin()),
+                                 std::make_move_iterator(groups.end()));
             return true;
         }
-        record.groups.push_back(std::move(g));
+        groups.push_back(std::move(g));
     }
+    record.groups = std::move(groups);
     if (m_error) return false;
     return failAtEnd(L"the file ends inside the " + record.type() + L" that starts at " +
                      m_reader.positionOf(start));

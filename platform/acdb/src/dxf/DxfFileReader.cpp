@@ -100,11 +100,10 @@ struct Source {
 
 class Builder {
 public:
-    Builder(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras, DxfError& error)
-        : m_doc(doc), m_db(db), m_store(db->store()), m_extras(extras), m_error(error),
-          m_filer(db) {}
+    Builder(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras)
+        : m_doc(doc), m_db(db), m_store(db->store()), m_extras(extras), m_filer(db) {}
 
-    bool run();
+    void run();
 
 private:
     // Handles.
@@ -145,6 +144,11 @@ private:
     void readObjects();
     void finish();
     void registerApplications();
+    // Layouts and the block records of model and paper space, paired as an audit pairs them.
+    void pairLayouts();
+    AcDbObjectId layoutDictionary();
+    AcDbObjectId newSpaceRecord();
+    AcDbObjectId newLayout(const std::wstring& name, int tabOrder, AcDbObjectId dictId);
 
     AcDbObjectId tableRootOf(const std::wstring& name) const;
     // The class of an entity or object record: by DXF name, else (classes registered without
@@ -155,7 +159,6 @@ private:
     AcDbDatabase* m_db;
     Store& m_store;
     DxfExtras& m_extras;
-    DxfError& m_error;
     FileDxfFiler m_filer;
 
     std::unordered_map<std::uint64_t, AcDbObjectId> m_ids;    // file handle -> object
@@ -438,14 +441,11 @@ AcDbObjectId Builder::add(AcDbObject* obj, const DxfRecord* rec) {
     AcDbObjectId id;
     std::uint64_t h = handleFor(rec);
     Acad::ErrorStatus es = m_store.addObject(obj, id, AcDbHandle(h));
+    // The planned handle is free unless the store made an object under it meanwhile; a handle
+    // above all others always is.
     if (es == Acad::eHandleExists) es = m_store.addObject(obj, id, AcDbHandle(newHandle()));
     if (es != Acad::eOk) {
         delete obj;
-        if (!m_error) {
-            m_error.status = es;
-            m_error.message = L"the object of line " + std::to_wstring(rec != nullptr ? rec->line() : 0) +
-                              L" could not be added to the drawing";
-        }
         return AcDbObjectId();
     }
     obj->close();
@@ -767,6 +767,236 @@ void Builder::readObjects() {
     }
 }
 
+// ---- Layouts -----------------------------------------------------------------------------------
+
+// LAYOUT objects stay proxies (the platform has no class for them); their data after the
+// "AcDbLayout" marker holds the name (1), the tab order (71) and the block record (330).
+ProxyItem* layoutGroup(ProxyData& data, int code) {
+    bool inLayout = false;
+    for (ProxyItem& p : data.items) {
+        if (p.item.code == AcDb::kDxfSubclass) inLayout = p.item.text == L"AcDbLayout";
+        else if (inLayout && p.item.code == code) return &p;
+    }
+    return nullptr;
+}
+
+AcDbProxyObject* layoutOf(AcDbObjectId id) {
+    auto* proxy = AcDbProxyObject::cast(Store::peek(id));
+    if (proxy == nullptr || id.isErased() || proxy->proxyData().dxfName != L"LAYOUT") return nullptr;
+    return proxy;
+}
+
+AcDbBlockTableRecord* spaceRecordOf(AcDbObjectId id) {
+    auto* btr = AcDbBlockTableRecord::cast(Store::peek(id));
+    return btr != nullptr && !id.isErased() && btr->isLayout() ? btr : nullptr;
+}
+
+AcDbObjectId Builder::layoutDictionary() {
+    AcDbDictionary* nod = nullptr;
+    if (acdbOpenObject(nod, m_store.roots.namedObjects, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId();
+    AcDbObjectId id;
+    if (nod->getAt(L"ACAD_LAYOUT", id) != Acad::eOk || AcDbDictionary::cast(Store::peek(id)) == nullptr ||
+        id.isErased()) {
+        id = add(new AcDbDictionary, nullptr);
+        AcDbObject* dict = nullptr;
+        if (!id.isNull() && acdbOpenAcDbObject(dict, id, AcDb::kForWrite) == Acad::eOk) {
+            AcDbObjectId ignored;
+            nod->setAt(L"ACAD_LAYOUT", dict, ignored);
+            dict->close();
+        }
+    }
+    nod->close();
+    return id;
+}
+
+// A new paper-space block record under the first free name "*Paper_Space<n>".
+AcDbObjectId Builder::newSpaceRecord() {
+    const AcDbObjectId tableId = m_store.roots.blockTable;
+    std::wstring name;
+    for (int n = 0; name.empty() || !acdbcore::findRecordId(tableId, name).isNull(); ++n)
+        name = L"*Paper_Space" + std::to_wstring(n);
+    auto* btr = new AcDbBlockTableRecord;
+    m_filer.setFileItems({AcDbDxfItem::ofText(0, L"BLOCK_RECORD"),
+                          AcDbDxfItem::ofText(AcDb::kDxfSubclass, L"AcDbSymbolTableRecord"),
+                          AcDbDxfItem::ofText(AcDb::kDxfSubclass, L"AcDbBlockTableRecord"),
+                          AcDbDxfItem::ofText(AcDb::kDxfName, name)},
+                         {});
+    if (btr->dxfIn(&m_filer) != Acad::eOk) {
+        delete btr;
+        return AcDbObjectId();
+    }
+    const AcDbObjectId id = add(btr, nullptr);
+    if (auto* tbl = AcDbSymbolTable::cast(Store::peek(tableId)); tbl != nullptr && !id.isNull())
+        tbl->appendRecordIdRaw(id);
+    return id;
+}
+
+// A new LAYOUT with default plot settings, entered in the layout dictionary.
+AcDbObjectId Builder::newLayout(const std::wstring& name, int tabOrder, AcDbObjectId dictId) {
+    auto* layout = new AcDbProxyObject;
+    ProxyData& data = layout->proxyData();
+    data.dxfName = L"LAYOUT";
+    data.className = L"AcDbLayout";
+    data.appName = L"ObjectDBX Classes";
+    data.proxyFlags = 0;
+    auto put = [&](AcDbDxfItem item, bool twoD = false) { data.items.push_back(ProxyItem{std::move(item), twoD}); };
+    put(AcDbDxfItem::ofText(AcDb::kDxfSubclass, L"AcDbPlotSettings"));
+    put(AcDbDxfItem::ofText(1, L""));
+    put(AcDbDxfItem::ofText(2, L"none_device"));
+    put(AcDbDxfItem::ofText(4, L""));
+    put(AcDbDxfItem::ofText(6, L""));
+    for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141}) put(AcDbDxfItem::ofReal(code, 0.0));
+    put(AcDbDxfItem::ofReal(142, 1.0));
+    put(AcDbDxfItem::ofReal(143, 1.0));
+    put(AcDbDxfItem::ofInt(70, 688));
+    put(AcDbDxfItem::ofInt(72, 0));
+    put(AcDbDxfItem::ofInt(73, 0));
+    put(AcDbDxfItem::ofInt(74, 5));
+    put(AcDbDxfItem::ofText(7, L""));
+    put(AcDbDxfItem::ofInt(75, 16));
+    put(AcDbDxfItem::ofReal(147, 1.0));
+    put(AcDbDxfItem::ofReal(148, 0.0));
+    put(AcDbDxfItem::ofReal(149, 0.0));
+    put(AcDbDxfItem::ofText(AcDb::kDxfSubclass, L"AcDbLayout"));
+    put(AcDbDxfItem::ofText(1, name));
+    put(AcDbDxfItem::ofInt(70, 1));
+    put(AcDbDxfItem::ofInt(71, tabOrder));
+    put(AcDbDxfItem::ofPoint(10, 0.0, 0.0), true);
+    put(AcDbDxfItem::ofPoint(11, 420.0, 297.0), true);
+    put(AcDbDxfItem::ofPoint(12, 0.0, 0.0, 0.0));
+    put(AcDbDxfItem::ofPoint(14, 1e20, 1e20, 1e20));
+    put(AcDbDxfItem::ofPoint(15, -1e20, -1e20, -1e20));
+    put(AcDbDxfItem::ofReal(146, 0.0));
+    put(AcDbDxfItem::ofPoint(13, 0.0, 0.0, 0.0));
+    put(AcDbDxfItem::ofPoint(16, 1.0, 0.0, 0.0));
+    put(AcDbDxfItem::ofPoint(17, 0.0, 1.0, 0.0));
+    put(AcDbDxfItem::ofInt(76, 0));
+    put(AcDbDxfItem::ofId(330, AcDbObjectId()));
+    const AcDbObjectId id = add(layout, nullptr);
+    AcDbDictionary* dict = nullptr;
+    if (!id.isNull() && acdbOpenObject(dict, dictId, AcDb::kForWrite) == Acad::eOk) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) {
+            AcDbObjectId ignored;
+            dict->setAt(name.c_str(), obj, ignored);
+            obj->close();
+        }
+        dict->close();
+    }
+    return id;
+}
+
+void Builder::pairLayouts() {
+    const AcDbObjectId model = m_db->modelSpaceId();
+    std::vector<AcDbObjectId> layouts;
+    for (const auto& [handle, stub] : m_store.stubs())
+        if (layoutOf(AcDbObjectId(stub.get())) != nullptr) layouts.emplace_back(stub.get());
+    std::vector<AcDbObjectId> spaces;
+    if (auto* tbl = AcDbSymbolTable::cast(Store::peek(m_store.roots.blockTable)))
+        for (AcDbObjectId id : tbl->recordIds())
+            if (spaceRecordOf(id) != nullptr) spaces.push_back(id);
+
+    std::map<AcDbObjectId, AcDbObjectId> layoutOfSpace;   // block record -> its layout
+    std::map<AcDbObjectId, AcDbObjectId> spaceOfLayout;
+    auto pair = [&](AcDbObjectId space, AcDbObjectId layout) {
+        layoutOfSpace[space] = layout;
+        spaceOfLayout[layout] = space;
+    };
+    auto layoutName = [](AcDbObjectId id) {
+        const ProxyItem* name = layoutGroup(layoutOf(id)->proxyData(), 1);
+        return name != nullptr ? name->item.text : std::wstring();
+    };
+    // The links the layouts give, first come first served.
+    for (AcDbObjectId layout : layouts) {
+        const ProxyItem* block = layoutGroup(layoutOf(layout)->proxyData(), 330);
+        if (block != nullptr && spaceRecordOf(block->item.id) != nullptr && layoutOfSpace.count(block->item.id) == 0)
+            pair(block->item.id, layout);
+    }
+    // Layouts naming a missing block record: the record that names the layout, model space for
+    // "Model", else a new paper space; a layout without a block-record group cannot be repaired.
+    std::vector<AcDbObjectId> dropped;
+    for (AcDbObjectId layout : layouts) {
+        if (spaceOfLayout.count(layout) != 0) continue;
+        if (layoutGroup(layoutOf(layout)->proxyData(), 330) == nullptr) {
+            dropped.push_back(layout);
+            continue;
+        }
+        AcDbObjectId space;
+        for (AcDbObjectId s : spaces)
+            if (layoutOfSpace.count(s) == 0 && spaceRecordOf(s)->getLayoutId() == layout) space = s;
+        if (space.isNull() && win::equalNoCase(layoutName(layout), L"Model") && layoutOfSpace.count(model) == 0)
+            space = model;
+        if (space.isNull()) space = newSpaceRecord();
+        if (!space.isNull()) pair(space, layout);
+        else dropped.push_back(layout);
+    }
+    for (AcDbObjectId layout : dropped) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, layout, AcDb::kForWrite) != Acad::eOk) continue;
+        obj->erase();
+        obj->close();
+    }
+    // Model and paper spaces without a layout get one.
+    const AcDbObjectId dictId = layoutDictionary();
+    int tabOrder = 0;
+    std::set<std::wstring> names;
+    for (const auto& [layout, space] : spaceOfLayout) {
+        if (const ProxyItem* tab = layoutGroup(layoutOf(layout)->proxyData(), 71))
+            tabOrder = std::max(tabOrder, static_cast<int>(tab->item.integer));
+        names.insert(layoutName(layout));
+    }
+    for (AcDbObjectId space : spaces) {
+        if (layoutOfSpace.count(space) != 0) continue;
+        std::wstring name = L"Model";
+        if (space != model) {
+            for (int n = 1; names.count(name = L"Layout" + std::to_wstring(n)) != 0; ++n) {}
+        }
+        names.insert(name);
+        const AcDbObjectId layout = newLayout(name, space == model ? 0 : ++tabOrder, dictId);
+        if (!layout.isNull()) pair(space, layout);
+    }
+    // Both ends of every pair name each other; layouts belong to the layout dictionary.
+    auto* dict = AcDbDictionary::cast(Store::peek(dictId));
+    for (const auto& [space, layout] : layoutOfSpace) {
+        AcDbProxyObject* proxy = layoutOf(layout);
+        layoutGroup(proxy->proxyData(), 330)->item.id = space;
+        auto* btr = spaceRecordOf(space);
+        if (btr->getLayoutId() != layout) {
+            AcDbBlockTableRecord* open = nullptr;
+            if (acdbOpenObject(open, space, AcDb::kForWrite) == Acad::eOk) {
+                open->setLayoutId(layout);
+                open->close();
+            }
+        }
+        if (dict == nullptr) continue;
+        if (!dict->has(layout)) {
+            std::wstring name = layoutName(layout);
+            AcDbDictionary* openDict = nullptr;
+            AcDbObject* obj = nullptr;
+            if (!name.empty() && !dict->has(name.c_str()) &&
+                acdbOpenObject(openDict, dictId, AcDb::kForWrite) == Acad::eOk) {
+                if (acdbOpenAcDbObject(obj, layout, AcDb::kForWrite) == Acad::eOk) {
+                    AcDbObjectId ignored;
+                    openDict->setAt(name.c_str(), obj, ignored);
+                    obj->close();
+                }
+                openDict->close();
+            }
+        }
+        if (acdbcore::stateOf(proxy).owner.isNull()) acdbcore::stateOf(proxy).owner = dictId;
+    }
+    // The class record of the layouts made here, for files that had none.
+    if (!layoutOfSpace.empty() &&
+        std::none_of(m_extras.classes.begin(), m_extras.classes.end(),
+                     [](const ClassRecord& c) { return c.dxfName == L"LAYOUT"; })) {
+        ClassRecord c;
+        c.dxfName = L"LAYOUT";
+        c.className = L"AcDbLayout";
+        c.appName = L"ObjectDBX Classes";
+        m_extras.classes.push_back(std::move(c));
+    }
+}
+
 void Builder::registerApplications() {
     std::set<std::wstring> names;
     for (const auto& [handle, stub] : m_store.stubs()) {
@@ -799,6 +1029,7 @@ void Builder::finish() {
         nod->close();
     }
     registerApplications();
+    pairLayouts();
     // Every layer has a line type: Continuous where the file (or the layer made for a name the
     // file's entities use) gives none.
     const AcDbObjectId continuous = m_db->continuousLinetype();
@@ -827,7 +1058,7 @@ void Builder::finish() {
     m_store.setHandseed(AcDbHandle(seed));
 }
 
-bool Builder::run() {
+void Builder::run() {
     for (const DxfRecord& rec : m_doc.classes) {
         ClassRecord c;
         for (const FileGroup& g : rec.groups) {
@@ -847,15 +1078,12 @@ bool Builder::run() {
 
     plan();
     readTables();
-    if (m_error) return false;
     completeTables();
     makeBlockRecords();
     readBlocks();
     readEntities(m_doc.entities, AcDbObjectId());
     readObjects();
-    if (m_error) return false;
     finish();
-    return !m_error;
 }
 
 }  // namespace
@@ -880,14 +1108,12 @@ bool isEmptyDatabase(const AcDbDatabase* db) {
     return true;
 }
 
-bool buildDatabase(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras, DxfError& error) {
+void buildDatabase(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
     // Reading a drawing is not a change anybody can take back.
     const bool wasDisabled = db->store().undoLog().disabled();
     db->disableUndoRecording(true);
-    Builder builder(doc, db, extras, error);
-    const bool ok = builder.run();
+    Builder(doc, db, extras).run();
     db->disableUndoRecording(wasDisabled);
-    return ok;
 }
 
 }  // namespace acdbdxf

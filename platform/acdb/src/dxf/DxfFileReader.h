@@ -26,10 +26,10 @@ namespace acdbdxf {
 // The subclass marker under which objects without a DXF form keep their DWG data.
 inline constexpr const wchar_t* kDwgStreamMarker = L"AcDbDwgStream";
 
-// db must be a database made with AcDbDatabase(false) and not changed since. False (and the
-// error) only when the database could not take the objects; the database is then incomplete.
-[[nodiscard]] bool buildDatabase(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras,
-                                 DxfError& error);
+// db must be a database made with AcDbDatabase(false) and not changed since. Building does not
+// fail: whatever a file can get wrong is found while it is parsed, before db is touched, and a
+// record whose object does not fit is kept as a proxy or left out, as documented above.
+void buildDatabase(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras);
 
 // Whether db is as AcDbDatabase(false) made it: its tables and named-object dictionary, empty.
 bool isEmptyDatabase(const AcDbDatabase* db);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "AcDbBlockTable.h"
@@ -138,6 +139,11 @@ public:
     bool run(std::string& text);
 
 private:
+    // What the file will hold, so that no group names an object it does not: the tables and
+    // their live records, the live entities of the live block records (with their parts), and
+    // every live object of the OBJECTS section.
+    void noteContents();
+    bool inFile(AcDbObjectId id) const;
     bool writeObject(AcDbObject* obj, GroupWriter& out, bool dimStyle = false);
     bool writeDwgStream(AcDbObject* obj);
     // Writes the filer's items from index `from` on.
@@ -160,6 +166,7 @@ private:
     GroupWriter m_tables, m_blocks, m_entities, m_objects;
 
     std::set<AcDbStub*> m_written;
+    std::unordered_set<const AcDbStub*> m_contents;   // tables, records and entities the file holds
     std::vector<AcDbObjectId> m_others;               // written outside OBJECTS, in order
     std::vector<std::wstring> m_classOrder;           // DXF names in the order of first use
     std::map<std::wstring, int> m_classCount;
@@ -182,6 +189,41 @@ bool Writer::fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstrin
         m_error.message = L"object " + std::wstring(text) + L": " + what;
     }
     return false;
+}
+
+void Writer::noteContents() {
+    const auto& r = m_store.roots;
+    auto note = [&](AcDbObjectId id) { m_contents.insert(id.stub()); };
+    for (AcDbObjectId tableId : {r.viewportTable, r.linetypeTable, r.layerTable, r.textStyleTable,
+                                 r.viewTable, r.ucsTable, r.regAppTable, r.dimStyleTable, r.blockTable}) {
+        auto* tbl = AcDbSymbolTable::cast(Store::peek(tableId));
+        if (tbl == nullptr) continue;
+        note(tableId);
+        for (AcDbObjectId recId : tbl->recordIds()) {
+            if (!isLive(recId)) continue;
+            note(recId);
+            auto* btr = AcDbBlockTableRecord::cast(Store::peek(recId));
+            if (btr == nullptr || tableId != r.blockTable) continue;
+            for (AcDbObjectId entId : btr->entityIds()) {
+                if (!isLive(entId)) continue;
+                note(entId);
+                auto* ent = AcDbEntity::cast(Store::peek(entId));
+                AcDbObjectIdArray parts;
+                AcDbObjectId seqend;
+                if (ent == nullptr || !acdbIsComplexEntity(ent) ||
+                    acdbGetComplexEntityParts(ent, parts, seqend) != Acad::eOk)
+                    continue;
+                for (int i = 0; i < parts.length(); ++i) note(parts[i]);
+                note(seqend);
+            }
+        }
+    }
+}
+
+bool Writer::inFile(AcDbObjectId id) const {
+    if (!isLive(id) || id.database() != m_db) return false;
+    const AcDbObject* obj = Store::peek(id);
+    return obj != nullptr && (m_contents.count(id.stub()) != 0 || belongsToObjects(obj));
 }
 
 // Writes the filer's items: points as their coordinate groups, ids as handles, binary data in
@@ -213,8 +255,9 @@ void Writer::emit(GroupWriter& out, bool dimStyle, std::size_t from) {
             break;
         }
         case ValueType::kObjectId: {
+            // An object the file does not hold is written as none.
             const AcDbObjectId id = item.id;
-            out.handle(code, !id.isNull() && id.database() == m_db ? id.handle().value() : 0);
+            out.handle(code, inFile(id) ? id.handle().value() : 0);
             break;
         }
         case ValueType::kNone:
@@ -528,6 +571,7 @@ void Writer::writeClasses(GroupWriter& out) const {
 }
 
 bool Writer::run(std::string& text) {
+    noteContents();
     if (!writeTables()) return false;
     if (!writeBlocks()) return false;
     if (!writeObjects()) return false;

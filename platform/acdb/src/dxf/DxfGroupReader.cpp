@@ -77,11 +77,14 @@ bool GroupReader::fail(Acad::ErrorStatus status, long line, const std::wstring& 
 }
 
 void GroupReader::pushBack() {
-    if (m_haveLast) m_pushedBack = true;
+    // Read again from where it started (cheaper than keeping a copy of every group read).
+    if (!m_haveLast) return;
+    m_pos = m_lastPos;
+    m_line = m_lastLine;
+    m_haveLast = false;
 }
 
 bool GroupReader::atEnd() {
-    if (m_pushedBack) return false;
     if (m_binary) return m_pos >= m_data.size();
     // Only blank lines left counts as the end.
     for (std::size_t i = m_pos; i < m_data.size(); ++i) {
@@ -93,14 +96,12 @@ bool GroupReader::atEnd() {
 
 bool GroupReader::next(FileGroup& group) {
     if (m_error) return false;
-    if (m_pushedBack) {
-        m_pushedBack = false;
-        group = m_last;
-        return true;
-    }
-    bool ok = m_binary ? nextBinary(group) : nextAscii(group);
+    const std::size_t pos = m_pos;
+    const long line = m_line;
+    const bool ok = m_binary ? nextBinary(group) : nextAscii(group);
     if (ok) {
-        m_last = group;
+        m_lastPos = pos;
+        m_lastLine = line;
         m_haveLast = true;
     }
     return ok;

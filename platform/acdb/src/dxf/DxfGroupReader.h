@@ -77,8 +77,8 @@ private:
     bool m_twoByteCodes = true;
     TextDecoder m_decoder;
     DxfError m_error;
-    FileGroup m_last;
-    bool m_pushedBack = false;
+    std::size_t m_lastPos = 0;        // where the group just read started
+    long m_lastLine = 0;
     bool m_haveLast = false;
 };
 

@@ -150,17 +150,5 @@ AcRxClass* acdbClassForDxfRecord(const ACHAR* dxfName, int flags70, const AcDbEn
         if (AcDbPolyFaceMesh::cast(pOwner) != nullptr) return AcDbPolyFaceMeshVertex::desc();
         return AcDb2dVertex::desc();
     }
-    AcRxDictionary* dict = acrxClassDictionary;
-    if (dict == nullptr) return nullptr;
-    AcRxDictionaryIterator* it = dict->newIterator(AcRx::kDictSorted);
-    AcRxClass* found = nullptr;
-    for (; it != nullptr && !it->done(); it->next()) {
-        AcRxClass* cls = AcRxClass::cast(it->object());
-        if (cls != nullptr && std::wcscmp(cls->dxfName(), dxfName) == 0) {
-            found = cls;
-            break;
-        }
-    }
-    delete it;
-    return found;
+    return acrxFindClassByDxfName(dxfName);
 }
