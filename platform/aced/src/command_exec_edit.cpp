@@ -1,0 +1,44 @@
+#include "command_exec_edit.h"
+
+#include <array>
+
+#include "win/text.h"
+
+namespace aced::detail {
+
+namespace {
+
+struct Entry {
+    const wchar_t* name;        // as typed
+    const wchar_t* globalName;  // as the reactors hear it
+    std::unique_ptr<HostCommand> (*make)(const std::wstring&);
+};
+
+constexpr std::array kEntries{
+    Entry{L"MOVE", L"MOVE", &makeModifyCommand},       Entry{L"COPY", L"COPY", &makeModifyCommand},
+    Entry{L"ROTATE", L"ROTATE", &makeModifyCommand},   Entry{L"SCALE", L"SCALE", &makeModifyCommand},
+    Entry{L"MIRROR", L"MIRROR", &makeModifyCommand},   Entry{L"ERASE", L"ERASE", &makeModifyCommand},
+    Entry{L"OOPS", L"OOPS", &makeModifyCommand},       Entry{L"STRETCH", L"STRETCH", &makeModifyCommand},
+    Entry{L"LINE", L"LINE", &makeDrawCommand},         Entry{L"PLINE", L"PLINE", &makeDrawCommand},
+    Entry{L"RECTANG", L"RECTANG", &makeDrawCommand},   Entry{L"CIRCLE", L"CIRCLE", &makeDrawCommand},
+    Entry{L"ARC", L"ARC", &makeDrawCommand},           Entry{L"-TEXT", L"-TEXT", &makeDrawCommand},
+    Entry{L"TEXT", L"TEXT", &makeDrawCommand},        Entry{L"POINT", L"POINT", &makeDrawCommand},
+    Entry{L"EXPLODE", L"EXPLODE", &makeChangeCommand}, Entry{L"CHPROP", L"CHPROP", &makeChangeCommand},
+    Entry{L"CHANGE", L"CHANGE", &makeChangeCommand},
+};
+
+}  // namespace
+
+std::optional<HostCommandInfo> findEditCommand(std::wstring_view name) {
+    for (const Entry& e : kEntries)
+        if (win::equalNoCase(e.name, name)) return HostCommandInfo{e.globalName, true};
+    return std::nullopt;
+}
+
+std::unique_ptr<HostCommand> makeEditCommand(const std::wstring& globalName) {
+    for (const Entry& e : kEntries)
+        if (globalName == e.globalName) return e.make(globalName);
+    return nullptr;
+}
+
+}  // namespace aced::detail

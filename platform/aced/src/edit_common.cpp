@@ -1,0 +1,158 @@
+#include "edit_common.h"
+
+#include <map>
+
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbIdMapping.h"
+#include "aced/input.h"
+#include "aced/output.h"
+#include "acedtrans.h"
+#include "geom_number.h"
+
+namespace aced::detail::edit {
+
+namespace {
+
+// The last set ERASE took away, per drawing.
+std::map<const AcDbDatabase*, std::vector<AcDbObjectId>>& erasedSets() {
+    static std::map<const AcDbDatabase*, std::vector<AcDbObjectId>> sets;
+    return sets;
+}
+
+std::wstring pointText(const AcGePoint3d& p) {
+    return formatFixed(p.x, 4) + L", " + formatFixed(p.y, 4) + L", " + formatFixed(p.z, 4);
+}
+
+}  // namespace
+
+AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }
+
+AcGePoint3d toWorld(const AcGePoint3d& p) { return currentUcs() * p; }
+AcGeVector3d toWorld(const AcGeVector3d& v) { return currentUcs() * v; }
+AcGePoint3d toUcs(const AcGePoint3d& p) { return currentUcs().inverse() * p; }
+AcGeVector3d ucsNormal() { return currentUcs().getCsZAxis().normal(); }
+
+Flow<HostReply> askPoint(std::wstring question, std::wstring keywords, int flags) {
+    HostReply r = co_await prompt(HostRequest::Kind::Point, std::move(question), std::move(keywords), flags);
+    if (r.kind == HostReply::Kind::Value) input::setLastPoint(toWorld(r.point));
+    co_return r;
+}
+
+Flow<AcGeVector3d> askDisplacement(AcGePoint3d* base) {
+    const HostReply first =
+        co_await askPoint(L"\nSpecify base point or [Displacement] <Displacement>: ", L"Displacement _ Displacement");
+    if (first.kind == HostReply::Kind::Value) {
+        if (base != nullptr) *base = toWorld(first.point);
+        const HostReply second = co_await askPoint(L"\nSpecify second point or <use first point as displacement>: ");
+        if (second.kind == HostReply::Kind::Value) co_return toWorld(second.point) - toWorld(first.point);
+        co_return toWorld(first.point.asVector());
+    }
+    const AcGePoint3d last = toUcs(input::lastPoint());
+    const HostReply d = co_await prompt(HostRequest::Kind::Point, L"\nSpecify displacement <" + pointText(last) + L">: ");
+    co_return toWorld((d.kind == HostReply::Kind::Value ? d.point : last).asVector());
+}
+
+int transformEach(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& xform) {
+    int done = 0, refused = 0;
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* ent = nullptr;
+        if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) {
+            ++refused;
+            continue;
+        }
+        if (ent->transformBy(xform) == Acad::eOk) {
+            ++done;
+            ent->close();
+        } else {
+            ++refused;
+            ent->cancel();
+        }
+    }
+    if (refused > 0) output::write(L"\n" + objects(refused) + L" could not be transformed.");
+    return done;
+}
+
+std::vector<AcDbObjectId> copyEach(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& xform) {
+    std::vector<AcDbObjectId> copies;
+    // Entities of one owner are cloned together, so that references between them follow.
+    std::map<AcDbObjectId, AcDbObjectIdArray> byOwner;
+    std::vector<AcDbObjectId> owners;
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* ent = nullptr;
+        if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+        const AcDbObjectId owner = ent->ownerId();
+        ent->close();
+        if (byOwner.find(owner) == byOwner.end()) owners.push_back(owner);
+        byOwner[owner].append(id);
+    }
+    for (AcDbObjectId owner : owners) {
+        AcDbObjectIdArray& sources = byOwner[owner];
+        AcDbIdMapping map;
+        AcDbObjectId into = owner;
+        if (drawing()->deepCloneObjects(sources, into, map) != Acad::eOk) {
+            output::write(L"\n" + objects(sources.length()) + L" could not be copied.");
+            continue;
+        }
+        std::vector<AcDbObjectId> made;
+        for (int i = 0; i < sources.length(); ++i) {
+            AcDbIdPair pair(sources[i], AcDbObjectId(), false);
+            if (map.compute(pair) && pair.isCloned() && !pair.value().isNull()) made.push_back(pair.value());
+        }
+        transformEach(made, xform);
+        copies.insert(copies.end(), made.begin(), made.end());
+    }
+    return copies;
+}
+
+int eraseEach(const std::vector<AcDbObjectId>& ids) {
+    std::vector<AcDbObjectId> erased;
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* ent = nullptr;
+        if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite) != Acad::eOk) continue;
+        if (ent->erase() == Acad::eOk) erased.push_back(id);
+        ent->close();
+    }
+    if (!erased.empty()) erasedSets()[drawing()] = erased;
+    return static_cast<int>(erased.size());
+}
+
+int unerase() {
+    auto it = erasedSets().find(drawing());
+    if (it == erasedSets().end()) return 0;
+    int n = 0;
+    for (AcDbObjectId id : it->second) {
+        AcDbEntity* ent = nullptr;
+        if (acdbOpenAcDbEntity(ent, id, AcDb::kForWrite, true) != Acad::eOk) continue;
+        if (ent->isErased() && ent->erase(false) == Acad::eOk) ++n;
+        ent->close();
+    }
+    erasedSets().erase(it);
+    return n;
+}
+
+AcDbObjectId appendToSpace(AcDbEntity* entity, AcDbObjectId space) {
+    AcDbDatabase* db = drawing();
+    if (space.isNull()) space = db->currentSpaceId();
+    if (entity->layerId().isNull()) entity->setDatabaseDefaults(db);
+    AcDbBlockTableRecord* record = nullptr;
+    AcDbObjectId id;
+    if (acdbOpenObject(record, space, AcDb::kForWrite) != Acad::eOk) {
+        delete entity;
+        return id;
+    }
+    const Acad::ErrorStatus es = record->appendAcDbEntity(id, entity);
+    record->close();
+    if (es != Acad::eOk) {
+        delete entity;
+        return AcDbObjectId();
+    }
+    entity->close();
+    return id;
+}
+
+std::wstring objects(int n) { return std::to_wstring(n) + (n == 1 ? L" object" : L" objects"); }
+
+}  // namespace aced::detail::edit

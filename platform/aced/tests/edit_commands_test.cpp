@@ -1,0 +1,234 @@
+// The host's editing commands typed from the script: what each does to a small drawing, the
+// notifications around it, and one U that restores the drawing exactly.
+#include <cmath>
+#include <functional>
+
+#include "AcDbArc.h"
+#include "accmd.h"
+#include "acedcmd.h"
+#include "acedss.h"
+#include "edit_fixture.h"
+
+namespace {
+
+using Status = aced::CommandResult::Status;
+
+AcGePoint3d startOf(AcDbObjectId id) {
+    AcDbLine* line = nullptr;
+    EXPECT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+    const AcGePoint3d p = line->startPoint();
+    line->close();
+    return p;
+}
+
+AcGePoint3d endOf(AcDbObjectId id) {
+    AcDbLine* line = nullptr;
+    EXPECT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+    const AcGePoint3d p = line->endPoint();
+    line->close();
+    return p;
+}
+
+}  // namespace
+
+class EditCommands : public EditCommandTest {};
+
+TEST_F(EditCommands, EachCommandChangesTheDrawingAndOneUndoRestoresIt) {
+    struct Case {
+        const char* desc;
+        std::function<void()> draw;  // the entities of the case (a line L from 0,0 to 10,0 is there)
+        std::wstring command, answers;
+        std::function<void()> check;
+    };
+    AcDbObjectId l, other;
+    const Case cases[] = {
+        {"MOVE of a line by @2,0", [] {}, L"MOVE", L"%L <Enter> 0,0 @2,0",
+         [&] { EXPECT_TRUE(startOf(l).isEqualTo(AcGePoint3d(2, 0, 0))); }},
+        {"COPY twice", [] {}, L"COPY", L"%L <Enter> 0,0 0,1 0,2 <Enter>",
+         [&] {
+             const auto ids = modelSpace();
+             ASSERT_EQ(ids.size(), 3u);
+             EXPECT_TRUE(startOf(ids[2]).isEqualTo(AcGePoint3d(0, 2, 0)));
+             EXPECT_TRUE(startOf(l).isEqualTo(AcGePoint3d(0, 0, 0)));
+         }},
+        {"ROTATE 90 about 0,0", [] {}, L"ROTATE", L"%L <Enter> 0,0 90",
+         [&] { EXPECT_TRUE(endOf(l).isEqualTo(AcGePoint3d(0, 10, 0))); }},
+        {"ROTATE by reference", [] {}, L"ROTATE", L"%L <Enter> 0,0 R 45 135",
+         [&] { EXPECT_TRUE(endOf(l).isEqualTo(AcGePoint3d(0, 10, 0))); }},
+        {"SCALE 2 doubles an arc's radius",
+         [&] { other = append(new AcDbArc(AcGePoint3d(20, 0, 0), 3.0, 0.0, 1.0)); }, L"SCALE", L"%O <Enter> 20,0 2",
+         [&] {
+             EXPECT_DOUBLE_EQ(read<double>(other, [](AcDbEntity& e) { return AcDbArc::cast(&e)->radius(); }), 6.0);
+         }},
+        {"MIRROR keeps the source", [] {}, L"MIRROR", L"%L <Enter> 0,1 1,1 <Enter>",
+         [&] {
+             const auto ids = modelSpace();
+             ASSERT_EQ(ids.size(), 2u);
+             EXPECT_TRUE(startOf(ids[1]).isEqualTo(AcGePoint3d(0, 2, 0)));
+             EXPECT_TRUE(startOf(l).isEqualTo(AcGePoint3d(0, 0, 0)));
+         }},
+        {"MIRROR erasing the source", [] {}, L"MIRROR", L"%L <Enter> 0,1 1,1 Y",
+         [&] {
+             EXPECT_EQ(modelSpace().size(), 1u);
+             EXPECT_TRUE(startOf(modelSpace()[0]).isEqualTo(AcGePoint3d(0, 2, 0)));
+         }},
+        {"STRETCH of a rectangle's right edge by @1,0",
+         [&] { other = polyline({{{20, 0}, 0}, {{25, 0}, 0}, {{25, 4}, 0}, {{20, 4}, 0}}); }, L"STRETCH",
+         L"C 24,-1 26,5 <Enter> 0,0 @1,0",
+         [&] {
+             EXPECT_DOUBLE_EQ(area(other), 24.0);
+             EXPECT_TRUE(startOf(l).isEqualTo(AcGePoint3d(0, 0, 0)));
+         }},
+        {"STRETCH moves what lies wholly inside", [] {}, L"STRETCH", L"C -1,-1 11,1 <Enter> 0,0 @0,3",
+         [&] { EXPECT_TRUE(endOf(l).isEqualTo(AcGePoint3d(10, 3, 0))); }},
+        {"ERASE", [] {}, L"ERASE", L"%L <Enter>", [&] { EXPECT_TRUE(l.isErased()); }},
+        {"EXPLODE of a block reference with an attribute",
+         [&] { other = insertWithAttribute(blockWithAttribute(L"B"), AcGePoint3d(20, 0, 0)); }, L"EXPLODE",
+         L"%O <Enter>",
+         [&] {
+             EXPECT_TRUE(other.isErased());
+             const auto ids = modelSpace();
+             ASSERT_EQ(ids.size(), 3u);
+             EXPECT_EQ(className(ids[1]), "AcDbLine");
+             EXPECT_EQ(className(ids[2]), "AcDbAttributeDefinition");
+             EXPECT_TRUE(startOf(ids[1]).isEqualTo(AcGePoint3d(20, 0, 0)));
+         }},
+        {"EXPLODE of a polyline with an arc",
+         [&] { other = polyline({{{20, 0}, 0}, {{25, 0}, 1}, {{25, 4}, 0}}, false); }, L"EXPLODE", L"%O <Enter>",
+         [&] {
+             const auto ids = modelSpace();
+             ASSERT_EQ(ids.size(), 3u);
+             EXPECT_EQ(className(ids[1]), "AcDbLine");
+             EXPECT_EQ(className(ids[2]), "AcDbArc");
+         }},
+        {"CHPROP of layer and colour", [&] { layer(L"WALLS"); }, L"CHPROP", L"%L <Enter> LA WALLS C red <Enter>",
+         [&] {
+             EXPECT_EQ(read<std::wstring>(l, [](AcDbEntity& e) { return std::wstring(e.layer()); }), L"WALLS");
+             EXPECT_EQ(read<int>(l, [](AcDbEntity& e) { return int(e.colorIndex()); }), 1);
+         }},
+        {"CHANGE of the elevation", [] {}, L"CHANGE", L"%L <Enter> P E 3 <Enter>",
+         [&] { EXPECT_TRUE(endOf(l).isEqualTo(AcGePoint3d(10, 0, 3))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        aced::documents::closeAll(false);
+        ASSERT_EQ(aced::documents::newDrawing(doc_), Acad::eOk);
+        l = line(0, 0, 10, 0);
+        c.draw();
+        const std::string before = entities();
+        std::wstring answers = c.answers;
+        for (auto [mark, id] : {std::pair{L"%L", l}, std::pair{L"%O", other}})
+            for (auto at = answers.find(mark); at != std::wstring::npos; at = answers.find(mark))
+                answers.replace(at, 2, token(id));
+        ASSERT_EQ(run(c.command, answers), Status::Ended);
+        EXPECT_TRUE(win::ui::inputQueue().empty());
+        c.check();
+        EXPECT_NE(entities(), before);
+        ASSERT_EQ(run(L"U"), Status::Ended);
+        EXPECT_EQ(entities(), before);
+    }
+}
+
+TEST_F(EditCommands, NotificationsComeInTheHostsOrder) {
+    const AcDbObjectId a = line(0, 0, 10, 0);
+    watch(a);
+    run(L"move", token(a) + L" <Enter> 0,0 @2,0");
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"commandWillStart MOVE", "modified AcDbLine", "commandEnded MOVE"}));
+
+    log_.lines.clear();
+    run(L"COPY", token(a) + L" <Enter> 0,0 0,1 <Enter>");
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"commandWillStart COPY", "copied AcDbLine", "commandEnded COPY"}));
+
+    log_.lines.clear();
+    run(L"ERASE", token(a) + L" <Enter>");
+    run(L"OOPS");
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"commandWillStart ERASE", "erased AcDbLine", "commandEnded ERASE",
+                                                    "commandWillStart OOPS", "unerased AcDbLine", "commandEnded OOPS"}));
+    EXPECT_FALSE(a.isErased());
+
+    log_.lines.clear();
+    EXPECT_EQ(run(L"MOVE", token(a) + L" <Enter> 0,0 <Esc>"), Status::Cancelled);
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"commandWillStart MOVE", "commandCancelled MOVE"}));
+    EXPECT_TRUE(startOf(a).isEqualTo(AcGePoint3d(2, 0, 0)));
+}
+
+TEST_F(EditCommands, BadInputLeavesTheDrawingAsItWas) {
+    const AcDbObjectId a = line(0, 0, 10, 0);
+    const std::string before = entities();
+    struct Case {
+        const char* desc;
+        std::wstring command, answers, message;
+        Status status;
+    };
+    const Case cases[] = {
+        {"an unknown option is asked again", L"MIRROR", token(a) + L" <Enter> 0,1 1,1 Maybe <Esc>",
+         L"Invalid option keyword.", Status::Cancelled},
+        {"an unknown property is asked again", L"CHPROP", token(a) + L" <Enter> Thickness <Enter>",
+         L"Invalid option keyword.", Status::Ended},
+        {"a zero scale factor is asked again", L"SCALE", token(a) + L" <Enter> 0,0 0 <Esc>",
+         L"Value must be positive and nonzero.", Status::Cancelled},
+        {"a window with nothing in it selects nothing", L"MOVE", L"W 100,100 110,110 <Enter>", L"0 found",
+         Status::Ended},
+        {"STRETCH without a crossing window stretches nothing", L"STRETCH", token(a) + L" <Enter>",
+         L"nothing is stretched", Status::Ended},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        aced::output::clearCaptured();
+        EXPECT_EQ(run(c.command, c.answers), c.status);
+        EXPECT_NE(aced::output::captured().find(c.message), std::wstring::npos) << win::toUtf8(aced::output::captured());
+        EXPECT_EQ(entities(), before);
+        EXPECT_TRUE(win::ui::inputQueue().empty());
+    }
+}
+
+TEST_F(EditCommands, SelectionLoopOptionsAndThePickFirstSet) {
+    const AcDbObjectId a = line(0, 0, 10, 0), b = line(0, 5, 10, 5), c = line(20, 0, 20, 10);
+    // Fence across a and b, then remove b, add c by point: a and c move.
+    run(L"MOVE", L"F 5,-1 5,6 <Enter> R " + token(b) + L" A 20,5 <Enter> 0,0 @0,1");
+    EXPECT_TRUE(startOf(a).isEqualTo(AcGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(startOf(b).isEqualTo(AcGePoint3d(0, 5, 0)));
+    EXPECT_TRUE(startOf(c).isEqualTo(AcGePoint3d(20, 1, 0)));
+    // P takes the previous selection; CP a crossing polygon.
+    run(L"MOVE", L"P <Enter> 0,0 @0,-1");
+    EXPECT_TRUE(startOf(a).isEqualTo(AcGePoint3d(0, 0, 0)));
+    run(L"ERASE", L"CP 4,4 6,4 6,6 4,6 <Enter> <Enter>");
+    EXPECT_TRUE(b.isErased());
+    run(L"OOPS");
+    // A pick-first set is used without asking, once.
+    ads_name ss, name;
+    nameOf(c, name);
+    ASSERT_EQ(acedSSAdd(name, nullptr, ss), RTNORM);
+    acedSSSetFirst(ss, nullptr);
+    acedSSFree(ss);
+    run(L"ERASE");
+    EXPECT_TRUE(c.isErased());
+    EXPECT_EQ(run(L"ERASE", L"<Enter>"), Status::Ended);
+    EXPECT_FALSE(a.isErased());
+}
+
+namespace {
+
+void moveFromCode() {
+    ads_name ss;
+    if (acedSSGet(L"_X", nullptr, nullptr, nullptr, ss) != RTNORM) return;
+    const ads_point from = {0, 0, 0}, to = {0, 2, 0};
+    acedCommand(RTSTR, L"_.MOVE", RTPICKS, ss, RTSTR, L"", RTPOINT, from, RTPOINT, to, RTNONE);
+    acedSSFree(ss);
+}
+
+}  // namespace
+
+TEST_F(EditCommands, ModulesCallMoveWithASelectionSet) {
+    const AcDbObjectId a = line(0, 0, 10, 0), b = circle(5, 5, 1);
+    acedRegCmds->addCommand(L"EDIT_TESTS", L"MOVEALL", L"MOVEALL", ACRX_CMD_MODAL, &moveFromCode);
+    EXPECT_EQ(run(L"MOVEALL"), Status::Ended);
+    acedRegCmds->removeGroup(L"EDIT_TESTS");
+    EXPECT_TRUE(startOf(a).isEqualTo(AcGePoint3d(0, 2, 0)));
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"commandWillStart MOVEALL", "commandWillStart MOVE",
+                                                    "commandEnded MOVE", "commandEnded MOVEALL"}));
+    // One U takes the whole command back.
+    run(L"U");
+    EXPECT_TRUE(startOf(a).isEqualTo(AcGePoint3d(0, 0, 0)));
+    (void)b;
+}
