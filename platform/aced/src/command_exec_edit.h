@@ -20,5 +20,6 @@ std::unique_ptr<HostCommand> makeEditCommand(const std::wstring& globalName);
 std::unique_ptr<HostCommand> makeModifyCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeDrawCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeChangeCommand(const std::wstring& name);
+std::unique_ptr<HostCommand> makeCurveCommand(const std::wstring& name);
 
 }  // namespace aced::detail

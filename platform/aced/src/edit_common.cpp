@@ -9,6 +9,7 @@
 #include "AcDbIdMapping.h"
 #include "aced/input.h"
 #include "aced/output.h"
+#include "aced/picks.h"
 #include "acedtrans.h"
 #include "geom_number.h"
 
@@ -151,6 +152,47 @@ AcDbObjectId appendToSpace(AcDbEntity* entity, AcDbObjectId space) {
     }
     entity->close();
     return id;
+}
+
+Flow<Pick> pickEntity(std::wstring question, std::wstring keywords) {
+    const input::Keywords words(keywords);
+    for (;;) {
+        const HostReply r = co_await prompt(HostRequest::Kind::Selection, question);
+        Pick pick;
+        if (r.kind == HostReply::Kind::Empty) co_return pick;
+        if (!r.objects.empty()) {
+            pick.kind = Pick::Kind::Entity;
+            pick.id = r.objects.front();
+            co_return pick;
+        }
+        if (!r.isPoint) {
+            if (auto word = words.match(r.text)) {
+                pick.kind = Pick::Kind::Keyword;
+                pick.keyword = *word;
+                co_return pick;
+            }
+            if (picks::looksLikeHandleToken(r.text)) {
+                if (auto id = picks::entityOfHandleToken(r.text)) {
+                    pick.kind = Pick::Kind::Entity;
+                    pick.id = *id;
+                    co_return pick;
+                }
+                output::write(L"\n*Invalid selection*");
+                continue;
+            }
+        }
+        const std::optional<AcGePoint3d> at = r.isPoint ? std::optional<AcGePoint3d>(r.point) : picks::parsePoint(r.text);
+        if (!at) {
+            output::write(L"\n*Invalid selection*\nExpects a single object.");
+            continue;
+        }
+        if (auto hit = picks::entityAt(*at)) {
+            pick.kind = Pick::Kind::Entity;
+            pick.id = hit->entity;
+            pick.point = *at;
+            co_return pick;
+        }
+    }
 }
 
 std::wstring objects(int n) { return std::to_wstring(n) + (n == 1 ? L" object" : L" objects"); }

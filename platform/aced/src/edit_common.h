@@ -48,6 +48,17 @@ int unerase();
 // closes it. Null id when it cannot be added (the entity is deleted then).
 AcDbObjectId appendToSpace(AcDbEntity* entity, AcDbObjectId space = {});
 
+// One entity picked at a prompt: by point or handle (or the first entity of a set acedCommand
+// gives), or one of the keywords, or Enter. A point that hits nothing asks again.
+struct Pick {
+    enum class Kind { Entity, Keyword, None };
+    Kind kind = Kind::None;
+    AcDbObjectId id;
+    std::wstring keyword;
+    AcGePoint3d point;  // the pick point (UCS) when one was given
+};
+Flow<Pick> pickEntity(std::wstring question, std::wstring keywords = {});
+
 // "n found" style counts: "1 object" / "2 objects".
 std::wstring objects(int n);
 

@@ -325,3 +325,51 @@ TEST_F(EditCommands, CustomEntitiesFollowThroughTheirOwnMembers) {
     EXPECT_EQ(EditTestWall::calls(), (std::vector<std::string>{"transformBy", "transformBy", "getStretchPoints",
                                                                "moveStretchPointsAt", "explode"}));
 }
+
+TEST_F(EditCommands, OffsetAndPeditOnCurves) {
+    // A 4 x 4 square whose right side is a half circle outward, offset by 0.5 outward: its
+    // straight sides move out, the half circle grows by 0.5 and the two left corners stay sharp.
+    const AcDbObjectId p = polyline({{{0, 0}, 0}, {{4, 0}, 1}, {{4, 4}, 0}, {{0, 4}, 0}});
+    EXPECT_EQ(run(L"OFFSET", L"0.5 " + token(p) + L" 10,2 <Enter>"), aced::CommandResult::Status::Ended);
+    auto ids = modelSpace();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NEAR(area(ids[1]), 4.5 * 5 + M_PI * 2.5 * 2.5 / 2, 1e-9);
+    // Through a point, inward: a line moves to the point's side.
+    const AcDbObjectId l = line(20, 0, 30, 0);
+    run(L"OFFSET", L"T " + token(l) + L" 25,-3 <Enter>");
+    ids = modelSpace();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_TRUE(startOf(ids[3]).isEqualTo(AcGePoint3d(20, -3, 0)));
+    // A module's OFFSET through acedCommand: the offset curve becomes the last entity.
+    ads_name e, last;
+    nameOf(l, e);
+    const ads_point side = {25, 5, 0};
+    EXPECT_EQ(acedCommand(RTSTR, L"._OFFSET", RTREAL, 2.0, RTENAME, e, RTPOINT, side, RTSTR, L"", RTNONE), RTNORM);
+    ASSERT_EQ(acdbEntLast(last), RTNORM);
+    EXPECT_TRUE(startOf(idOf(last)).isEqualTo(AcGePoint3d(20, 2, 0)));
+    for (int k = 0; k < 3; ++k) run(L"U");
+
+    // PEDIT Join of four lines (one of them turned the other way) into a closed polyline.
+    const AcDbObjectId a = line(0, 10, 5, 10), b = line(5, 10, 5, 14), c = line(0, 14, 5, 14), d = line(0, 14, 0, 10);
+    const std::string before = entities();
+    EXPECT_EQ(run(L"PEDIT", token(a) + L" <Enter> J " + token(b) + L" " + token(c) + L" " + token(d) + L" <Enter> <Enter>"),
+              aced::CommandResult::Status::Ended);
+    EXPECT_NE(aced::output::captured().find(L"3 segments added to polyline"), std::wstring::npos);
+    ids = modelSpace();
+    EXPECT_TRUE(a.isErased() && b.isErased() && c.isErased() && d.isErased());
+    const AcDbObjectId joined = ids.back();
+    EXPECT_DOUBLE_EQ(area(joined), 20.0);
+    EXPECT_TRUE(read<bool>(joined, [](AcDbEntity& e) { return bool(AcDbPolyline::cast(&e)->isClosed()); }));
+    // Open and a width; then one U takes each PEDIT back.
+    run(L"PEDIT", token(joined) + L" O W 0.25 X");
+    EXPECT_FALSE(read<bool>(joined, [](AcDbEntity& e) { return bool(AcDbPolyline::cast(&e)->isClosed()); }));
+    run(L"U");
+    run(L"U");
+    EXPECT_EQ(entities(), before);
+
+    // An old-style 2D polyline is converted in its place, keeping its handle.
+    const AcDbObjectId old = polyline2d({AcGePoint3d(0, 0, 0), AcGePoint3d(3, 0, 0), AcGePoint3d(3, 3, 0)}, 0.0);
+    run(L"PEDIT", token(old) + L" C X");
+    EXPECT_EQ(className(old), "AcDbPolyline");
+    EXPECT_DOUBLE_EQ(area(old), 4.5);
+}
