@@ -25,7 +25,8 @@ constexpr std::array kEntries{
     Entry{L"TEXT", L"TEXT", &makeDrawCommand},        Entry{L"POINT", L"POINT", &makeDrawCommand},
     Entry{L"EXPLODE", L"EXPLODE", &makeChangeCommand}, Entry{L"CHPROP", L"CHPROP", &makeChangeCommand},
     Entry{L"CHANGE", L"CHANGE", &makeChangeCommand},  Entry{L"OFFSET", L"OFFSET", &makeCurveCommand},
-    Entry{L"PEDIT", L"PEDIT", &makeCurveCommand},
+    Entry{L"PEDIT", L"PEDIT", &makeCurveCommand},      Entry{L"AUDIT", L"AUDIT", &makeQueryCommand},
+    Entry{L"LIST", L"LIST", &makeQueryCommand},
 };
 
 }  // namespace

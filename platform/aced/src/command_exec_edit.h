@@ -21,5 +21,7 @@ std::unique_ptr<HostCommand> makeModifyCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeDrawCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeChangeCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeCurveCommand(const std::wstring& name);
+std::unique_ptr<HostCommand> makeQueryCommand(const std::wstring& name);
+std::unique_ptr<HostCommand> makeBlockCommand(const std::wstring& name);
 
 }  // namespace aced::detail

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "AcDbArc.h"
+#include "AcDbAuditInfo.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbExtents.h"
 #include "accmd.h"
@@ -372,4 +373,74 @@ TEST_F(EditCommands, OffsetAndPeditOnCurves) {
     run(L"PEDIT", token(old) + L" C X");
     EXPECT_EQ(className(old), "AcDbPolyline");
     EXPECT_DOUBLE_EQ(area(old), 4.5);
+}
+
+namespace {
+
+// A module's entity that names another entity; its audit reports the name when it leads nowhere
+// and, when asked to fix, points it at model space.
+class EditTestTag : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(EditTestTag);
+    AcDbObjectId ref;
+
+    Acad::ErrorStatus audit(AcDbAuditInfo* info) override {
+        AcDbEntity::audit(info);
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, ref, AcDb::kForRead) == Acad::eOk) {
+            obj->close();
+            return Acad::eOk;
+        }
+        info->errorsFound(1);
+        std::wstring fix;
+        if (info->fixErrors()) {
+            assertWriteEnabled();
+            ref = database()->modelSpaceId();
+            fix = L"set to: *MODEL_SPACE";
+            info->errorsFixed(1);
+        }
+        info->printError(L"EditTestTag", L"Name", L"not found", fix.c_str());
+        return Acad::eOk;
+    }
+};
+
+ACRX_DXF_DEFINE_MEMBERS(EditTestTag, AcDbEntity, 0, 0, 0, EDITTESTTAG, EditTests)
+
+}  // namespace
+
+TEST_F(EditCommands, AuditReportsAndFixesABrokenReference) {
+    EditTestTag::rxInit();
+    acrxBuildClassHierarchy();
+    const AcDbObjectId gone = line(0, 0, 1, 1);
+    auto* tag = new EditTestTag;
+    tag->ref = gone;
+    const AcDbObjectId t = append(tag);
+    AcDbEntity* ent = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(ent, gone, AcDb::kForWrite), Acad::eOk);
+    ent->erase();
+    ent->close();
+
+    run(L"AUDIT", L"N");
+    EXPECT_NE(aced::output::captured().find(L"EditTestTag  Name  not found  \n"), std::wstring::npos);
+    EXPECT_NE(aced::output::captured().find(L"Total errors found 1 fixed 0"), std::wstring::npos);
+    aced::output::clearCaptured();
+    run(L"AUDIT", L"Y");
+    EXPECT_NE(aced::output::captured().find(L"EditTestTag  Name  not found  set to: *MODEL_SPACE"), std::wstring::npos);
+    EXPECT_NE(aced::output::captured().find(L"Total errors found 1 fixed 1"), std::wstring::npos);
+    EXPECT_EQ(read<AcDbObjectId>(t, [](AcDbEntity& e) { return static_cast<EditTestTag&>(e).ref; }), db()->modelSpaceId());
+    aced::output::clearCaptured();
+    run(L"AUDIT", L"Y");
+    EXPECT_NE(aced::output::captured().find(L"Total errors found 0 fixed 0"), std::wstring::npos);
+}
+
+TEST_F(EditCommands, ListShowsHandleLayerAndData) {
+    const AcDbObjectId a = line(0, 0, 3, 4, L"WALLS");
+    run(L"LIST", token(a) + L" <Enter>");
+    const std::wstring out = aced::output::captured();
+    ACHAR hex[17];
+    a.handle().getIntoAsciiBuffer(hex);
+    for (const std::wstring& part : {std::wstring(L"LINE    Layer: \"WALLS\""), std::wstring(L"Space: Model space"),
+                                     L"Handle = " + std::wstring(hex), std::wstring(L"to point,   X=3.0000  Y=4.0000"),
+                                     std::wstring(L"Length = 5.0000")})
+        EXPECT_NE(out.find(part), std::wstring::npos) << win::toUtf8(part);
 }
