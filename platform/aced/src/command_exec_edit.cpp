@@ -26,7 +26,11 @@ constexpr std::array kEntries{
     Entry{L"EXPLODE", L"EXPLODE", &makeChangeCommand}, Entry{L"CHPROP", L"CHPROP", &makeChangeCommand},
     Entry{L"CHANGE", L"CHANGE", &makeChangeCommand},  Entry{L"OFFSET", L"OFFSET", &makeCurveCommand},
     Entry{L"PEDIT", L"PEDIT", &makeCurveCommand},      Entry{L"AUDIT", L"AUDIT", &makeQueryCommand},
-    Entry{L"LIST", L"LIST", &makeQueryCommand},
+    Entry{L"LIST", L"LIST", &makeQueryCommand},        Entry{L"QSAVE", L"QSAVE", &makeFileCommand},
+    Entry{L"SAVE", L"SAVE", &makeFileCommand},         Entry{L"SAVEAS", L"SAVEAS", &makeFileCommand},
+    Entry{L"OPEN", L"OPEN", &makeFileCommand},         Entry{L"NEW", L"NEW", &makeFileCommand},
+    Entry{L"CLOSE", L"CLOSE", &makeFileCommand},       Entry{L"-PLOT", L"-PLOT", &makeFileCommand},
+    Entry{L"PLOT", L"PLOT", &makeFileCommand},
 };
 
 }  // namespace

@@ -23,5 +23,9 @@ std::unique_ptr<HostCommand> makeChangeCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeCurveCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeQueryCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeBlockCommand(const std::wstring& name);
+std::unique_ptr<HostCommand> makeFileCommand(const std::wstring& name);
+
+// Closes the documents CLOSE asked to close; run when the outermost command has ended.
+void closeDocumentsAfterCommands();
 
 }  // namespace aced::detail

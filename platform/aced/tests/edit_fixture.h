@@ -69,13 +69,28 @@ protected:
         const arch::testing::TempFolder dir("edit-snapshot");
         const std::string file = dir.file("snapshot.dxf");
         EXPECT_EQ(db()->dxfOut(win::fromUtf8(file).c_str()), Acad::eOk);
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        const std::string all = s.str();
+        const std::string all = read(file);
         const auto from = all.find("ENTITIES");
         const auto to = all.find("ENDSEC", from);
         return from == std::string::npos ? all : all.substr(from, to - from);
+    }
+
+    // The whole file as text.
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // The number of live entities in a drawing's model space.
+    static std::size_t modelSpaceOf(AcDbDatabase* d) {
+        AcDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(acdbOpenObject(ms, d->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        std::size_t n = 0;
+        for (AcDbObjectId id : ms->entityIds()) n += id.isErased() ? 0 : 1;
+        ms->close();
+        return n;
     }
 
     // The ids of model space's entities, in order.
