@@ -30,7 +30,11 @@ constexpr std::array kEntries{
     Entry{L"SAVE", L"SAVE", &makeFileCommand},         Entry{L"SAVEAS", L"SAVEAS", &makeFileCommand},
     Entry{L"OPEN", L"OPEN", &makeFileCommand},         Entry{L"NEW", L"NEW", &makeFileCommand},
     Entry{L"CLOSE", L"CLOSE", &makeFileCommand},       Entry{L"-PLOT", L"-PLOT", &makeFileCommand},
-    Entry{L"PLOT", L"PLOT", &makeFileCommand},
+    Entry{L"PLOT", L"PLOT", &makeFileCommand},         Entry{L"BLOCK", L"BLOCK", &makeBlockCommand},
+    Entry{L"-BLOCK", L"-BLOCK", &makeBlockCommand},    Entry{L"WBLOCK", L"WBLOCK", &makeBlockCommand},
+    Entry{L"-WBLOCK", L"-WBLOCK", &makeBlockCommand},  Entry{L"PURGE", L"PURGE", &makeBlockCommand},
+    Entry{L"-PURGE", L"-PURGE", &makeBlockCommand},    Entry{L"ATTEDIT", L"ATTEDIT", &makeBlockCommand},
+    Entry{L"-ATTEDIT", L"-ATTEDIT", &makeBlockCommand},
 };
 
 }  // namespace
