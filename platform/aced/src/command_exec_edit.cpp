@@ -34,7 +34,8 @@ constexpr std::array kEntries{
     Entry{L"-BLOCK", L"-BLOCK", &makeBlockCommand},    Entry{L"WBLOCK", L"WBLOCK", &makeBlockCommand},
     Entry{L"-WBLOCK", L"-WBLOCK", &makeBlockCommand},  Entry{L"PURGE", L"PURGE", &makeBlockCommand},
     Entry{L"-PURGE", L"-PURGE", &makeBlockCommand},    Entry{L"ATTEDIT", L"ATTEDIT", &makeBlockCommand},
-    Entry{L"-ATTEDIT", L"-ATTEDIT", &makeBlockCommand},
+    Entry{L"-ATTEDIT", L"-ATTEDIT", &makeBlockCommand}, Entry{L"ARRAY", L"ARRAY", &makeModifyCommand},
+    Entry{L"-ARRAY", L"-ARRAY", &makeModifyCommand},
 };
 
 }  // namespace

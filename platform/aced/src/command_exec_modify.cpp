@@ -8,6 +8,7 @@
 #include "AcDbEntity.h"
 #include "AcGePlane.h"
 #include "aced/output.h"
+#include "aced/picks.h"
 #include "aced/input.h"
 #include "acedinput.h"
 #include "command_exec_edit.h"
@@ -246,6 +247,75 @@ class StretchCommand : public FlowCommand {
     }
 };
 
+// -ARRAY: rectangular (rows and columns at distances) or polar (items about a centre over an
+// angle, rotated or not) copies of the selection.
+class ArrayCommand : public FlowCommand {
+    Flow<Step> body() override {
+        const auto sel = co_await ss::selectForCommand();
+        if (sel.ids.empty()) co_return Step::Done;
+        const HostReply t = co_await prompt(HostRequest::Kind::Keyword, L"\nEnter the type of array [Rectangular/Polar] <R>: ",
+                                            L"Rectangular Polar _ Rectangular Polar");
+        if (t.kind == HostReply::Kind::Keyword && t.text == L"Polar")
+            co_await polar(sel.ids);
+        else
+            co_await rectangular(sel.ids);
+        co_return Step::Done;
+    }
+
+    static Flow<int> count(std::wstring question) {
+        const HostReply r = co_await prompt(HostRequest::Kind::Integer, std::move(question), {}, RSG_NOZERO | RSG_NONEG);
+        co_return r.kind == HostReply::Kind::Value && r.integer > 0 ? r.integer : 1;
+    }
+
+    static Flow<void> rectangular(const std::vector<AcDbObjectId>& ids) {
+        const int rows = co_await count(L"\nEnter the number of rows (---) <1>: ");
+        const int columns = co_await count(L"\nEnter the number of columns (|||) <1>: ");
+        if (rows * columns < 2) {
+            output::write(L"\nOne element array, nothing to do.");
+            co_return;
+        }
+        double dy = 0.0, dx = 0.0;
+        if (rows > 1) {
+            const HostReply r = co_await prompt(HostRequest::Kind::Real, L"\nEnter the distance between rows (---): ", {}, RSG_NOZERO);
+            if (r.kind != HostReply::Kind::Value) co_return;
+            dy = r.real;
+        }
+        if (columns > 1) {
+            const HostReply c = co_await prompt(HostRequest::Kind::Real, L"\nSpecify the distance between columns (|||): ", {}, RSG_NOZERO);
+            if (c.kind != HostReply::Kind::Value) co_return;
+            dx = c.real;
+        }
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (r != 0 || c != 0) edit::copyEach(ids, AcGeMatrix3d::translation(toWorld(AcGeVector3d(c * dx, r * dy, 0.0))));
+    }
+
+    static Flow<void> polar(const std::vector<AcDbObjectId>& ids) {
+        const HostReply c = co_await askPoint(L"\nSpecify center point of array: ");
+        if (c.kind != HostReply::Kind::Value) co_return;
+        const int items = co_await count(L"\nEnter the number of items in the array: ");
+        const HostReply f = co_await prompt(HostRequest::Kind::Angle, L"\nSpecify the angle to fill (+=ccw, -=cw) <360>: ");
+        const double full = 2 * 3.14159265358979323846;
+        const double fill = f.kind == HostReply::Kind::Value && f.real != 0.0 ? f.real : full;
+        const HostReply rot = co_await prompt(HostRequest::Kind::Keyword, L"\nRotate arrayed objects? [Yes/No] <Y>: ", L"Yes No _ Yes No");
+        const bool rotate = !(rot.kind == HostReply::Kind::Keyword && rot.text == L"No");
+        if (items < 2) co_return;
+        const double step = std::fabs(std::fabs(fill) - full) < 1e-12 ? fill / items : fill / (items - 1);
+        const AcGePoint3d centre = toWorld(c.point);
+        for (int i = 1; i < items; ++i) {
+            const AcGeMatrix3d turn = AcGeMatrix3d::rotation(step * i, ucsNormal(), centre);
+            if (rotate) {
+                edit::copyEach(ids, turn);
+                continue;
+            }
+            for (AcDbObjectId id : ids) {
+                const auto p = picks::representativePoint(id);
+                if (p) edit::copyEach(std::vector<AcDbObjectId>(1, id), AcGeMatrix3d::translation(turn * *p - *p));
+            }
+        }
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<HostCommand> makeModifyCommand(const std::wstring& name) {
@@ -257,6 +327,7 @@ std::unique_ptr<HostCommand> makeModifyCommand(const std::wstring& name) {
     if (name == L"ERASE") return std::make_unique<EraseCommand>();
     if (name == L"OOPS") return std::make_unique<OopsCommand>();
     if (name == L"STRETCH") return std::make_unique<StretchCommand>();
+    if (name == L"ARRAY" || name == L"-ARRAY") return std::make_unique<ArrayCommand>();
     return nullptr;
 }
 

@@ -104,6 +104,18 @@ TEST_F(EditCommands, EachCommandChangesTheDrawingAndOneUndoRestoresIt) {
              EXPECT_EQ(className(ids[1]), "AcDbLine");
              EXPECT_EQ(className(ids[2]), "AcDbArc");
          }},
+        {"-ARRAY of 2 rows and 3 columns", [] {}, L"-ARRAY", L"%L <Enter> R 2 3 5 20",
+         [&] {
+             const auto ids = modelSpace();
+             ASSERT_EQ(ids.size(), 6u);
+             EXPECT_TRUE(startOf(ids.back()).isEqualTo(AcGePoint3d(40, 5, 0)));
+         }},
+        {"-ARRAY polar of 4 items", [] {}, L"-ARRAY", L"%L <Enter> P 0,0 4 <Enter> Y",
+         [&] {
+             const auto ids = modelSpace();
+             ASSERT_EQ(ids.size(), 4u);
+             EXPECT_TRUE(endOf(ids[2]).isEqualTo(AcGePoint3d(-10, 0, 0)));
+         }},
         {"CHPROP of layer and colour", [&] { layer(L"WALLS"); }, L"CHPROP", L"%L <Enter> LA WALLS C red <Enter>",
          [&] {
              EXPECT_EQ(read<std::wstring>(l, [](AcDbEntity& e) { return std::wstring(e.layer()); }), L"WALLS");
