@@ -7,6 +7,7 @@
 //   -PURGE, PURGE    blocks, layers, line types and text styles nothing uses, with a question
 //                    for each name unless told not to verify
 //   -ATTEDIT, ATTEDIT  the value of attributes chosen by block name, tag and value patterns
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -19,9 +20,11 @@
 #include "AcDbLinetypeTable.h"
 #include "AcDbSequenceEnd.h"
 #include "AcDbText.h"
+#include "AcGeScale3d.h"
 #include "AcDbTextStyleTable.h"
 #include "aced/output.h"
 #include "acedads.h"
+#include "acedinput.h"
 #include "command_exec_edit.h"
 #include "edit_common.h"
 #include "ss_select.h"
@@ -414,6 +417,133 @@ class AtteditCommand : public FlowCommand {
     }
 };
 
+// The external-reference blocks of the names (wildcards, comma-separated).
+std::vector<AcDbObjectId> xrefsNamed(const std::wstring& names) {
+    std::vector<AcDbObjectId> found;
+    for (AcDbObjectId id : records(edit::drawing()->blockTableId())) {
+        AcDbBlockTableRecord* rec = nullptr;
+        if (acdbOpenObject(rec, id, AcDb::kForRead) != Acad::eOk) continue;
+        const bool xref = rec->isFromExternalReference();
+        rec->close();
+        if (xref && acutWcMatch(recordName(id).c_str(), names.c_str()) == RTNORM) found.push_back(id);
+    }
+    return found;
+}
+
+AcDbObjectIdArray referencesOf(AcDbObjectId block) {
+    AcDbObjectIdArray refs;
+    AcDbBlockTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, block, AcDb::kForRead) != Acad::eOk) return refs;
+    rec->getBlockReferenceIds(refs);
+    rec->close();
+    return refs;
+}
+
+template <class F>
+void withBlock(AcDbObjectId id, F f) {
+    AcDbBlockTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, id, AcDb::kForWrite) != Acad::eOk) return;
+    f(*rec);
+    rec->close();
+}
+
+std::wstring pathOf(AcDbObjectId block) {
+    std::wstring out;
+    withBlock(block, [&](AcDbBlockTableRecord& rec) {
+        ACHAR* path = nullptr;
+        if (rec.pathName(path) == Acad::eOk && path != nullptr) out = path;
+        std::free(path);
+    });
+    return out;
+}
+
+// -XREF as far as the drawing database keeps external references: Attach reads the drawing
+// into a block that remembers its file (its entities are a copy of the file's), Reload reads
+// the file again into the block, Detach removes the block and its references, Bind keeps the
+// block as an ordinary one.
+class XrefCommand : public FlowCommand {
+    Flow<Step> body() override {
+        const HostReply o = co_await prompt(HostRequest::Kind::Keyword,
+                                            L"\nEnter an option [?/Bind/Detach/Reload/Attach] <Attach>: ",
+                                            L"? Bind Detach Reload Attach _ ? Bind Detach Reload Attach");
+        const std::wstring option = o.kind == HostReply::Kind::Keyword ? o.text : L"Attach";
+        if (option == L"Attach") co_return co_await attach();
+        if (option == L"?") {
+            for (AcDbObjectId id : xrefsNamed(L"*")) output::write(L"\n\"" + recordName(id) + L"\"  " + pathOf(id));
+            co_return Step::Done;
+        }
+        const std::wstring verb = option == L"Bind" ? L"bind" : option == L"Detach" ? L"detach" : L"reload";
+        const HostReply n = co_await prompt(HostRequest::Kind::Text, L"\nEnter xref name(s) to " + verb + L": ");
+        if (n.kind != HostReply::Kind::Value) co_return Step::Done;
+        const std::vector<AcDbObjectId> blocks = xrefsNamed(n.text);
+        if (blocks.empty()) output::write(L"\nNo matching xref names found.");
+        for (AcDbObjectId block : blocks) {
+            if (option == L"Bind") {
+                withBlock(block, [](AcDbBlockTableRecord& rec) { rec.setPathName(L""); });
+            } else if (option == L"Detach") {
+                const AcDbObjectIdArray refs = referencesOf(block);
+                std::vector<AcDbObjectId> ids;
+                for (int i = 0; i < refs.length(); ++i) ids.push_back(refs[i]);
+                edit::eraseEach(ids);
+                withBlock(block, [](AcDbBlockTableRecord& rec) { rec.erase(); });
+            } else {
+                reload(block);
+            }
+        }
+        co_return Step::Done;
+    }
+
+    Flow<Step> attach() {
+        const HostReply f = co_await promptLine(L"\nEnter name of file to attach: ");
+        if (f.kind != HostReply::Kind::Value || f.text.empty()) co_return Step::Done;
+        std::wstring name = f.text.substr(f.text.find_last_of(L"/\\") == std::wstring::npos ? 0 : f.text.find_last_of(L"/\\") + 1);
+        name = name.substr(0, name.find_last_of(L'.'));
+        AcDbDatabase& db = *edit::drawing();
+        AcDbObjectId block = recordId(db.blockTableId(), name);
+        if (block.isNull()) {
+            std::wstring path;
+            block = blockFromFile(db, name, f.text, &path);
+            if (block.isNull()) co_return Step::Done;
+            withBlock(block, [&](AcDbBlockTableRecord& rec) { rec.setPathName(path.c_str()); });
+            output::write(L"\nAttach Xref \"" + name + L"\": " + path + L"\n\"" + name + L"\" loaded.");
+        }
+        const HostReply at = co_await askPoint(L"\nSpecify insertion point: ");
+        if (at.kind != HostReply::Kind::Value) co_return Step::Done;
+        const HostReply x = co_await prompt(HostRequest::Kind::Real, L"\nEnter X scale factor <1>: ", {}, RSG_NOZERO);
+        const HostReply y = co_await prompt(HostRequest::Kind::Real, L"\nEnter Y scale factor <use X scale factor>: ", {}, RSG_NOZERO);
+        const HostReply r = co_await prompt(HostRequest::Kind::Angle, L"\nSpecify rotation angle <0>: ");
+        const double sx = x.kind == HostReply::Kind::Value ? x.real : 1.0;
+        const double sy = y.kind == HostReply::Kind::Value ? y.real : sx;
+        auto* ref = new AcDbBlockReference(edit::toWorld(at.point), block);
+        ref->setScaleFactors(AcGeScale3d(sx, sy, sx));
+        ref->setRotation(r.kind == HostReply::Kind::Value ? r.real : 0.0);
+        edit::appendToSpace(ref);
+        co_return Step::Done;
+    }
+
+    // Reads the file again into a new block, moves the references over and lets the new block
+    // take the old one's name and place.
+    static void reload(AcDbObjectId block) {
+        AcDbDatabase& db = *edit::drawing();
+        const std::wstring name = recordName(block), path = pathOf(block);
+        const AcDbObjectId fresh = blockFromFile(db, name + L"$RELOAD", path);
+        if (fresh.isNull()) return;
+        const AcDbObjectIdArray refs = referencesOf(block);
+        for (int i = 0; i < refs.length(); ++i) {
+            AcDbBlockReference* ref = nullptr;
+            if (acdbOpenObject(ref, refs[i], AcDb::kForWrite) != Acad::eOk) continue;
+            ref->setBlockTableRecord(fresh);
+            ref->close();
+        }
+        withBlock(block, [](AcDbBlockTableRecord& rec) { rec.erase(); });
+        withBlock(fresh, [&](AcDbBlockTableRecord& rec) {
+            rec.setName(name.c_str());
+            rec.setPathName(path.c_str());
+        });
+        output::write(L"\nReload Xref \"" + name + L"\": " + path + L"\n\"" + name + L"\" loaded.");
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<HostCommand> makeBlockCommand(const std::wstring& name) {
@@ -421,6 +551,7 @@ std::unique_ptr<HostCommand> makeBlockCommand(const std::wstring& name) {
     if (name == L"WBLOCK" || name == L"-WBLOCK") return std::make_unique<WblockCommand>();
     if (name == L"PURGE" || name == L"-PURGE") return std::make_unique<PurgeCommand>();
     if (name == L"ATTEDIT" || name == L"-ATTEDIT") return std::make_unique<AtteditCommand>();
+    if (name == L"XREF" || name == L"-XREF") return std::make_unique<XrefCommand>();
     return nullptr;
 }
 

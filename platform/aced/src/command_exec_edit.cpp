@@ -35,7 +35,8 @@ constexpr std::array kEntries{
     Entry{L"-WBLOCK", L"-WBLOCK", &makeBlockCommand},  Entry{L"PURGE", L"PURGE", &makeBlockCommand},
     Entry{L"-PURGE", L"-PURGE", &makeBlockCommand},    Entry{L"ATTEDIT", L"ATTEDIT", &makeBlockCommand},
     Entry{L"-ATTEDIT", L"-ATTEDIT", &makeBlockCommand}, Entry{L"ARRAY", L"ARRAY", &makeModifyCommand},
-    Entry{L"-ARRAY", L"-ARRAY", &makeModifyCommand},
+    Entry{L"-ARRAY", L"-ARRAY", &makeModifyCommand},   Entry{L"XREF", L"XREF", &makeBlockCommand},
+    Entry{L"-XREF", L"-XREF", &makeBlockCommand},
 };
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
+
+class AcDbDatabase;
 
 namespace aced::detail {
 
@@ -94,6 +95,12 @@ std::optional<HostReply> askInput(const HostRequest& request);
 // A colour typed at the host's colour prompts: a name of the first seven indexes ("red") or an
 // index 1..255; nothing for anything else.
 std::optional<int> colorIndexOf(std::wstring_view text);
+
+// Reads the drawing file into the drawing as the block name ("NAME" finds NAME.dwg, read as DXF,
+// or NAME.dxf in the support folders); says why and gives a null id when it cannot be found or
+// read. foundPath, when given, receives the file read.
+AcDbObjectId blockFromFile(AcDbDatabase& db, const std::wstring& name, std::wstring file,
+                           std::wstring* foundPath = nullptr);
 
 // The commands (command_exec_*.cpp).
 std::unique_ptr<HostCommand> makeLayerCommand();

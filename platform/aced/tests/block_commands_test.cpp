@@ -89,3 +89,56 @@ TEST_F(BlockCommands, AtteditSetsOneAttributeByTag) {
     att->close();
     r->close();
 }
+
+TEST_F(BlockCommands, XrefAttachReloadBindAndDetach) {
+    const arch::testing::TempFolder dir("xref");
+    const std::string file = dir.file("site.dxf");
+    line(0, 0, 1, 0);
+    ASSERT_EQ(db()->dxfOut(win::fromUtf8(file).c_str()), Acad::eOk);
+    auto isXref = [&](const ACHAR* name) {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* rec = nullptr;
+        bool xref = false;
+        if (table->getAt(name, rec, AcDb::kForRead) == Acad::eOk) {
+            xref = rec->isFromExternalReference();
+            rec->close();
+        }
+        table->close();
+        return xref;
+    };
+    EXPECT_EQ(run(L"-XREF", L"A\n" + win::fromUtf8(file) + L"\n5,5 <Enter> <Enter> <Enter>"), aced::CommandResult::Status::Ended);
+    EXPECT_TRUE(isXref(L"site"));
+    EXPECT_EQ(modelSpace().size(), 2u);
+
+    // The file gains a line; Reload brings it into the block the reference shows.
+    line(0, 1, 1, 1);
+    AcDbDatabase site(true, true);
+    {
+        AcDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(acdbOpenObject(ms, site.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        for (int i = 0; i < 3; ++i) {
+            auto* l = new AcDbLine(AcGePoint3d(0, i, 0), AcGePoint3d(1, i, 0));
+            ms->appendAcDbEntity(l);
+            l->close();
+        }
+        ms->close();
+    }
+    ASSERT_EQ(site.dxfOut(win::fromUtf8(file).c_str()), Acad::eOk);
+    run(L"-XREF", L"R site");
+    AcDbBlockReference* ref = nullptr;
+    ASSERT_EQ(acdbOpenObject(ref, modelSpace()[1], AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, ref->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+    ref->close();
+    EXPECT_EQ(block->entityIds().size(), 3u);
+    block->close();
+    EXPECT_TRUE(isXref(L"site"));
+
+    run(L"-XREF", L"B site");
+    EXPECT_TRUE(hasBlock(L"site"));
+    EXPECT_FALSE(isXref(L"site"));
+    run(L"-XREF", L"A\n" + win::fromUtf8(file) + L"\n0,0 <Enter> <Enter> <Enter>");  // the bound block is placed again
+    EXPECT_EQ(run(L"-XREF", L"D site"), aced::CommandResult::Status::Ended);
+    EXPECT_NE(aced::output::captured().find(L"No matching xref names found."), std::wstring::npos);
+}
