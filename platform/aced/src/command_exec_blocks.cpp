@@ -36,25 +36,8 @@ namespace aced::detail {
 namespace {
 
 using edit::askPoint;
-
-AcDbObjectId recordId(AcDbObjectId tableId, const std::wstring& name) {
-    AcDbSymbolTable* table = nullptr;
-    AcDbObjectId id;
-    if (acdbOpenObject(table, tableId, AcDb::kForRead) != Acad::eOk) return id;
-    if (table->getAt(name.c_str(), id) != Acad::eOk) id.setNull();
-    table->close();
-    return id;
-}
-
-std::wstring recordName(AcDbObjectId id) {
-    AcDbSymbolTableRecord* rec = nullptr;
-    if (acdbOpenObject(rec, id, AcDb::kForRead) != Acad::eOk) return {};
-    const ACHAR* name = nullptr;
-    rec->getName(name);
-    std::wstring out = name != nullptr ? name : L"";
-    rec->close();
-    return out;
-}
+using edit::recordId;
+using edit::recordName;
 
 std::vector<AcDbObjectId> records(AcDbObjectId tableId) {
     std::vector<AcDbObjectId> ids;
@@ -103,15 +86,9 @@ AcDbObjectId defineBlock(const std::wstring& name, const AcGePoint3d& base, cons
     if (blockId.isNull()) return blockId;
     AcDbObjectIdArray sources;
     for (AcDbObjectId id : ids) sources.append(id);
-    AcDbIdMapping map;
-    AcDbObjectId owner = blockId;
-    if (db->deepCloneObjects(sources, owner, map) != Acad::eOk) return AcDbObjectId();
-    std::vector<AcDbObjectId> copies;
-    for (int i = 0; i < sources.length(); ++i) {
-        AcDbIdPair pair(sources[i], AcDbObjectId(), false);
-        if (map.compute(pair) && pair.isCloned()) copies.push_back(pair.value());
-    }
-    edit::transformEach(copies, AcGeMatrix3d::translation(-base.asVector()));
+    const auto copies = edit::cloneInto(sources, blockId);
+    if (!copies) return AcDbObjectId();
+    edit::transformEach(*copies, AcGeMatrix3d::translation(-base.asVector()));
     return blockId;
 }
 

@@ -48,14 +48,6 @@ class ExplodeCommand : public FlowCommand {
     }
 };
 
-bool hasRecord(AcDbObjectId tableId, const std::wstring& name) {
-    AcDbSymbolTable* table = nullptr;
-    if (acdbOpenObject(table, tableId, AcDb::kForRead) != Acad::eOk) return false;
-    const bool found = table->has(name.c_str());
-    table->close();
-    return found;
-}
-
 // Opens each entity for write and applies the change.
 template <class Change>
 void changeEach(const std::vector<AcDbObjectId>& ids, Change change) {
@@ -98,7 +90,7 @@ Flow<void> changeProperties(const std::vector<AcDbObjectId>& ids, bool elevation
         } else if (k.text == L"LAyer") {
             const HostReply n = co_await prompt(HostRequest::Kind::Text, L"\nEnter new layer name: ");
             if (n.kind != HostReply::Kind::Value) continue;
-            if (!hasRecord(db->layerTableId(), n.text)) {
+            if (edit::recordId(db->layerTableId(), n.text).isNull()) {
                 output::write(L"\nCannot find layer \"" + n.text + L"\".");
                 continue;
             }
@@ -106,7 +98,7 @@ Flow<void> changeProperties(const std::vector<AcDbObjectId>& ids, bool elevation
         } else if (k.text == L"LType") {
             const HostReply n = co_await prompt(HostRequest::Kind::Text, L"\nEnter new linetype name <BYLAYER>: ");
             const std::wstring name = n.kind == HostReply::Kind::Value ? n.text : L"BYLAYER";
-            if (!hasRecord(db->linetypeTableId(), name)) {
+            if (edit::recordId(db->linetypeTableId(), name).isNull()) {
                 output::write(L"\nLinetype " + name + L" not found.  Use the LINETYPE command to load it.");
                 continue;
             }

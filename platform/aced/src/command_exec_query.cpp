@@ -24,6 +24,8 @@ namespace aced::detail {
 
 namespace {
 
+using edit::recordName;
+
 class AuditCommand : public FlowCommand {
     Flow<Step> body() override {
         const HostReply r = co_await prompt(HostRequest::Kind::Keyword, L"\nFix any errors detected? [Yes/No] <N>: ",
@@ -60,17 +62,6 @@ std::wstring pointText(const AcGePoint3d& p) {
 }
 
 std::wstring number(double v) { return formatFixed(v, 4); }
-
-// The name of the record of an id (a layer, a block); "" when it cannot be read.
-std::wstring recordName(AcDbObjectId id) {
-    AcDbSymbolTableRecord* rec = nullptr;
-    if (acdbOpenObject(rec, id, AcDb::kForRead) != Acad::eOk) return {};
-    const ACHAR* name = nullptr;
-    rec->getName(name);
-    std::wstring out = name != nullptr ? name : L"";
-    rec->close();
-    return out;
-}
 
 void listData(const AcDbEntity& ent, std::wstring& out) {
     const std::wstring pad = L"\n                  ";

@@ -76,6 +76,17 @@ int transformEach(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& xfor
     return done;
 }
 
+std::optional<std::vector<AcDbObjectId>> cloneInto(AcDbObjectIdArray sources, AcDbObjectId owner) {
+    AcDbIdMapping map;
+    if (drawing()->deepCloneObjects(sources, owner, map) != Acad::eOk) return std::nullopt;
+    std::vector<AcDbObjectId> made;
+    for (int i = 0; i < sources.length(); ++i) {
+        AcDbIdPair pair(sources[i], AcDbObjectId(), false);
+        if (map.compute(pair) && pair.isCloned() && !pair.value().isNull()) made.push_back(pair.value());
+    }
+    return made;
+}
+
 std::vector<AcDbObjectId> copyEach(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& xform) {
     std::vector<AcDbObjectId> copies;
     // Entities of one owner are cloned together, so that references between them follow.
@@ -90,20 +101,15 @@ std::vector<AcDbObjectId> copyEach(const std::vector<AcDbObjectId>& ids, const A
         byOwner[owner].append(id);
     }
     for (AcDbObjectId owner : owners) {
-        AcDbObjectIdArray& sources = byOwner[owner];
-        AcDbIdMapping map;
-        AcDbObjectId into = owner;
-        if (drawing()->deepCloneObjects(sources, into, map) != Acad::eOk) {
+        const AcDbObjectIdArray& sources = byOwner[owner];
+        auto made = cloneInto(sources, owner);
+        if (!made) {
             output::write(L"\n" + objects(sources.length()) + L" could not be copied.");
             continue;
         }
-        std::vector<AcDbObjectId> made;
-        for (int i = 0; i < sources.length(); ++i) {
-            AcDbIdPair pair(sources[i], AcDbObjectId(), false);
-            if (map.compute(pair) && pair.isCloned() && !pair.value().isNull()) made.push_back(pair.value());
-        }
-        transformEach(made, xform);
-        copies.insert(copies.end(), made.begin(), made.end());
+        transformEach(*made, xform);
+        const std::vector<AcDbObjectId>& copied = *made;
+        copies.insert(copies.end(), copied.begin(), copied.end());
     }
     return copies;
 }
@@ -193,6 +199,25 @@ Flow<Pick> pickEntity(std::wstring question, std::wstring keywords) {
             co_return pick;
         }
     }
+}
+
+std::wstring recordName(AcDbObjectId id) {
+    AcDbSymbolTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, id, AcDb::kForRead) != Acad::eOk) return {};
+    const ACHAR* name = nullptr;
+    rec->getName(name);
+    std::wstring out = name != nullptr ? name : L"";
+    rec->close();
+    return out;
+}
+
+AcDbObjectId recordId(AcDbObjectId tableId, const std::wstring& name) {
+    AcDbSymbolTable* table = nullptr;
+    AcDbObjectId id;
+    if (acdbOpenObject(table, tableId, AcDb::kForRead) != Acad::eOk) return id;
+    if (table->getAt(name.c_str(), id) != Acad::eOk) id.setNull();
+    table->close();
+    return id;
 }
 
 std::wstring objects(int n) { return std::to_wstring(n) + (n == 1 ? L" object" : L" objects"); }

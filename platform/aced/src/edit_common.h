@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AcDbArrays.h"
 #include "AcDbObjectId.h"
 #include "AcGeMatrix3d.h"
 #include "AcGePoint3d.h"
@@ -39,6 +40,9 @@ int transformEach(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& xfor
 // Copies the entities into the space they live in (their reactors hear copied), then transforms
 // the copies. The ids of the copies.
 std::vector<AcDbObjectId> copyEach(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& xform);
+// Copies the entities into the owner (a block) as they are (their reactors hear copied); the
+// ids of the copies in the order of the sources, nothing when the copy fails.
+std::optional<std::vector<AcDbObjectId>> cloneInto(AcDbObjectIdArray sources, AcDbObjectId owner);
 // Erases the entities; they become the set OOPS brings back.
 int eraseEach(const std::vector<AcDbObjectId>& ids);
 // Brings the last erased set of the drawing back; the number restored.
@@ -58,6 +62,11 @@ struct Pick {
     AcGePoint3d point;  // the pick point (UCS) when one was given
 };
 Flow<Pick> pickEntity(std::wstring question, std::wstring keywords = {});
+
+// The name of a symbol table record ("" when it cannot be read), and the record of a name in a
+// table (null when none).
+std::wstring recordName(AcDbObjectId id);
+AcDbObjectId recordId(AcDbObjectId tableId, const std::wstring& name);
 
 // "n found" style counts: "1 object" / "2 objects".
 std::wstring objects(int n);
