@@ -232,7 +232,32 @@ void moveFromCode() {
     acedSSFree(ss);
 }
 
+// PLINE fed over several calls, as modules draw: the command waits between them.
+void plineInSteps() {
+    const ads_point pts[] = {{0, 0, 0}, {5, 0, 0}, {5, 4, 0}, {0, 4, 0}};
+    acedCommand(RTSTR, L"_.PLINE", RTNONE);
+    for (const auto& p : pts) acedCommand(RTPOINT, p, RTNONE);
+    acedCommand(RTSTR, L"_C", RTNONE);
+}
+
 }  // namespace
+
+TEST_F(EditCommands, ModulesFeedACommandOverSeveralCalls) {
+    acedRegCmds->addCommand(L"EDIT_TESTS", L"PLINESTEPS", L"PLINESTEPS", ACRX_CMD_MODAL, &plineInSteps);
+    EXPECT_EQ(run(L"PLINESTEPS"), Status::Ended);
+    acedRegCmds->removeGroup(L"EDIT_TESTS");
+    ASSERT_EQ(modelSpace().size(), 1u);
+    EXPECT_DOUBLE_EQ(area(modelSpace()[0]), 20.0);
+    EXPECT_EQ(log_.lines.back(), "commandEnded PLINESTEPS");
+    EXPECT_EQ(log_.lines[log_.lines.size() - 2], "commandEnded PLINE");
+}
+
+TEST_F(EditCommands, ACommandThatCannotDoItsWorkFails) {
+    const arch::testing::TempFolder dir("plot-fails");
+    const std::wstring file = win::fromUtf8(dir.file("missing/plan.plt"));
+    EXPECT_EQ(run(L"-PLOT", L"N <Enter> <Enter> <Enter> Y " + file + L" Y"), Status::Failed);
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"commandWillStart -PLOT", "commandFailed -PLOT"}));
+}
 
 TEST_F(EditCommands, ModulesCallMoveWithASelectionSet) {
     const AcDbObjectId a = line(0, 0, 10, 0), b = circle(5, 5, 1);
