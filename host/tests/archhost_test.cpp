@@ -257,3 +257,20 @@ TEST_F(ArchHost, SentInputRunsWhenTheCommandHasEnded) {
 }
 
 }  // namespace
+
+TEST_F(ArchHost, ScriptDrawsAndEditsWithTheHostsCommands) {
+    write("script.scr",
+          "RECTANG 0,0 5,4\n"
+          "MOVE L <Enter> 0,0 @2,0\n"
+          "STRETCH C 6,-1 8,5 <Enter> 0,0 @1,0\n"
+          "LIST L <Enter>\n"
+          "COPY L <Enter> 0,0 0,10 <Enter>\n"
+          "U\n");
+    HostRun r = run("--script script.scr --save out.dxf");
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("Select objects:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("area 24.0000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("at point  X=8.0000  Y=0.0000"), std::string::npos) << r.out;
+    const std::string dxf = read(dir_.path() / "out.dxf");
+    EXPECT_EQ(count(dxf.substr(dxf.find("ENTITIES")), "LWPOLYLINE"), 1u);  // the copy was taken back
+}

@@ -10,8 +10,10 @@
 //   - the host's own commands of this platform: -LAYER/LAYER (Make, Set, New, ON, OFf, Color,
 //     Ltype, Freeze, Thaw, LOck, Unlock), UNDO (BEgin, End, Mark, Back, a number), U, INSERT and
 //     -INSERT (a block of the drawing, or a drawing file read as a block), REGEN, REGENALL,
-//     REDRAW, REDRAWALL, ZOOM and PAN (they move the document's view), and system variables by
-//     name. These may be fed over several calls: a call that leaves such a command waiting for
+//     REDRAW, REDRAWALL, ZOOM and PAN (they move the document's view), the drawing, editing,
+//     block and file commands (LINE, PLINE, MOVE, COPY, STRETCH, OFFSET, PEDIT, -BLOCK, QSAVE,
+//     -PLOT, ... as archhost's README lists them), and system variables by name. These may be
+//     fed over several calls: a call that leaves such a command waiting for
 //     more returns RTNORM and the next call goes on answering it; the command is cancelled when
 //     the command that called acedCommand ends;
 //   - functions defined as "C:NAME" with acedDefun, by NAME.
@@ -30,8 +32,9 @@
 
 // Items as (type, value) pairs ended by RTNONE (or 0): RTSTR const ACHAR*, RTREAL, RTANG and
 // RTORINT double, RTSHORT and RTLONG int, RTPOINT and RT3DPOINT const ads_real*, RTENAME and
-// RTPICKS const Adesk::LongPtr* (an entity is given as its handle, "#2F"; a selection set is
-// refused with RTERROR for now).
+// RTPICKS const Adesk::LongPtr* (an entity is given as its handle, "#2F"; a selection set answers
+// a "Select objects:" prompt with its entities, and a registered command's prompts with their
+// handles one by one).
 int acedCommand(int rtype, ...);
 // The same with the items in a result-buffer chain.
 int acedCmd(const resbuf* rbp);

@@ -8,6 +8,7 @@
 #include "AcDbDatabase.h"
 #include "aced/output.h"
 #include "command_exec.h"
+#include "command_exec_edit.h"
 #include "command_exec_input.h"
 #include "doc_state.h"
 #include "editor_notify.h"
@@ -160,10 +161,12 @@ CommandResult endCommand(std::size_t index, CommandResult::Status status, std::w
     }
     const int cancels = cancelCount() - frame.cancelsAtStart;
     frames().pop_back();
-    if (!frames().empty())
+    if (!frames().empty()) {
         frames().back().nestedCancels += cancels;
-    else
+    } else {
+        closeDocumentsAfterCommands();
         releaseSentInput();
+    }
     CommandResult result;
     result.status = status;
     result.name = frame.name;

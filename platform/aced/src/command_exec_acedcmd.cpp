@@ -13,12 +13,14 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectId.h"
 #include "aced/input.h"
+#include "aced/picks.h"
 #include "aced/output.h"
 #include "acedsysvar.h"
 #include "acutunits.h"
 #include "command_exec.h"
 #include "command_exec_input.h"
 #include "geom_number.h"
+#include "ss_detail.h"
 
 namespace aced::detail {
 
@@ -26,12 +28,13 @@ namespace {
 
 // One item of a call, as acedCommand was given it.
 struct CallItem {
-    enum class Kind { Text, Real, Angle, Integer, Point, Point2d, Pause };
+    enum class Kind { Text, Real, Angle, Integer, Point, Point2d, Pause, Selection };
     Kind kind = Kind::Text;
     std::wstring text;  // Text (an entity is given as its handle, "#2F")
     double real = 0.0;  // Real, Angle (radians)
     int integer = 0;
     AcGePoint3d point;
+    std::vector<AcDbObjectId> objects;  // Selection: the set's entities when the call was made
 };
 
 std::wstring numberText(double v) {
@@ -51,17 +54,23 @@ std::wstring answerText(const CallItem& item) {
     case CallItem::Kind::Point: return numberText(item.point.x) + L"," + numberText(item.point.y) + L"," + numberText(item.point.z);
     case CallItem::Kind::Point2d: return numberText(item.point.x) + L"," + numberText(item.point.y);
     case CallItem::Kind::Pause: return PAUSE;
+    case CallItem::Kind::Selection: return L"<Selection set: " + std::to_wstring(item.objects.size()) + L">";
     }
     return {};
+}
+
+// The handle token of an entity ("#2F"); empty for a null id.
+std::wstring handleToken(AcDbObjectId id) {
+    ACHAR hex[17] = L"";
+    if (id.isNull() || !id.handle().getIntoAsciiBuffer(hex, 17)) return {};
+    return L"#" + std::wstring(hex);
 }
 
 // The handle of an entity name as "#2F"; empty when the name is no object.
 std::wstring entityText(const Adesk::LongPtr* name) {
     AcDbObjectId id;
-    if (name == nullptr || acdbGetObjectId(id, name) != Acad::eOk || id.isNull()) return {};
-    ACHAR hex[17] = L"";
-    if (!id.handle().getIntoAsciiBuffer(hex, 17)) return {};
-    return L"#" + std::wstring(hex);
+    if (name == nullptr || acdbGetObjectId(id, name) != Acad::eOk) return {};
+    return handleToken(id);
 }
 
 // Reads one item of a resbuf-like (type, value); false for a type that cannot be an answer.
@@ -105,8 +114,17 @@ bool itemOf(int type, const resbuf* rb, va_list* args, CallItem& item) {
         item.text = entityText(name);
         return !item.text.empty();
     }
+    case RTPICKS: {
+        const Adesk::LongPtr* name = rb ? rb->resval.rlname : va_arg(*args, const Adesk::LongPtr*);
+        const aced::ss::Members* members = name ? aced::ss::findSet(name) : nullptr;
+        if (members == nullptr) return false;
+        item.kind = CallItem::Kind::Selection;
+        for (const auto& m : *members)
+            if (auto id = aced::ss::idOf(m); id && !id->isErased()) item.objects.push_back(*id);
+        return true;
+    }
     default:
-        return false;  // selection sets and lists are not answers here
+        return false;  // lists are not answers here
     }
 }
 
@@ -153,6 +171,29 @@ std::optional<HostReply> replyOf(const HostRequest& request, const CallItem& ite
     HostReply reply;
     reply.kind = HostReply::Kind::Value;
     const bool isText = item.kind == CallItem::Kind::Text;
+    if (request.kind == Kind::Selection) {
+        if (isText) {
+            reply.kind = item.text.empty() ? HostReply::Kind::Empty : HostReply::Kind::Value;
+            reply.text = item.text;
+            return reply;
+        }
+        if (item.kind == CallItem::Kind::Selection) {
+            reply.objects = item.objects;
+            return reply;
+        }
+        if (item.kind == CallItem::Kind::Point || item.kind == CallItem::Kind::Point2d) {
+            reply.isPoint = true;
+            reply.point = item.point;
+            if (item.kind == CallItem::Kind::Point2d) reply.point.z = elevation();
+            return reply;
+        }
+        message = L"*Invalid selection*";
+        return std::nullopt;
+    }
+    if (item.kind == CallItem::Kind::Selection) {
+        message = L"Invalid input.";
+        return std::nullopt;
+    }
     if (isText && item.text.empty()) {
         reply.kind = HostReply::Kind::Empty;
         return reply;
@@ -177,6 +218,10 @@ std::optional<HostReply> replyOf(const HostRequest& request, const CallItem& ite
         if (isText) {
             if (auto kw = keywordReply(request, item.text)) return kw;
             if (auto p = pointOf(item.text)) {
+                reply.point = *p;
+                return reply;
+            }
+            if (auto p = aced::picks::parsePoint(item.text)) {  // "@dx,dy" and "*x,y" forms
                 reply.point = *p;
                 return reply;
             }
@@ -281,7 +326,10 @@ CommandResult runOnItems(const ResolvedCommand& command, std::vector<CallItem>& 
         InputAside aside;
         std::vector<win::ui::ScriptItem> answers;
         for (; i < items.size(); ++i) {
-            if (items[i].kind != CallItem::Kind::Pause) {
+            if (items[i].kind == CallItem::Kind::Selection) {
+                // A set at a prompt of a registered command: its entities picked one by one.
+                for (AcDbObjectId id : items[i].objects) answers.push_back(tokenItem(handleToken(id)));
+            } else if (items[i].kind != CallItem::Kind::Pause) {
                 answers.push_back(tokenItem(answerText(items[i])));
             } else if (auto fromScript = aside.takeAsideFront()) {
                 answers.push_back(*fromScript);

@@ -1,8 +1,10 @@
 // The host commands' lookup and the driver that feeds them from the input queue.
 #include "command_exec_host.h"
+#include "command_exec_edit.h"
 
 #include <array>
 
+#include "aced/input.h"
 #include "acedinput.h"
 #include "adscodes.h"
 #include "sysvar_table.h"
@@ -44,6 +46,7 @@ constexpr std::array kEntries{
 std::optional<HostCommandInfo> findHostCommand(std::wstring_view name, bool systemVariables) {
     for (const Entry& e : kEntries)
         if (win::equalNoCase(e.name, name)) return HostCommandInfo{e.globalName, e.undoGroup};
+    if (auto edit = findEditCommand(name)) return edit;
     if (!systemVariables) return std::nullopt;
     if (const SysVar* var = findSysVar(name)) return HostCommandInfo{var->name, true};
     return std::nullopt;
@@ -51,6 +54,7 @@ std::optional<HostCommandInfo> findHostCommand(std::wstring_view name, bool syst
 
 std::unique_ptr<HostCommand> makeHostCommand(const HostCommandInfo& info) {
     const std::wstring& n = info.globalName;
+    if (auto edit = makeEditCommand(n)) return edit;
     if (n == L"LAYER" || n == L"-LAYER") return makeLayerCommand();
     if (n == L"UNDO" || n == L"U") return makeUndoCommand(n == L"U");
     if (n == L"INSERT" || n == L"-INSERT") return makeInsertCommand();
@@ -96,6 +100,14 @@ std::optional<HostReply> askInput(const HostRequest& request) {
         acedInitGet(request.flags, keywords);
         rc = acedGetAngle(nullptr, prompt, &reply.real);
         break;
+    case HostRequest::Kind::Selection: {
+        const input::Answer a = input::take(request.prompt);
+        if (a.kind == input::Answer::Kind::Cancel) return std::nullopt;
+        reply.kind = a.kind == input::Answer::Kind::Empty ? HostReply::Kind::Empty : HostReply::Kind::Value;
+        reply.text = a.text;
+        reply.line = a.line;
+        return reply;
+    }
     }
     switch (rc) {
     case RTNORM:

@@ -8,8 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
+
+class AcDbDatabase;
 
 namespace aced::detail {
 
@@ -22,6 +26,8 @@ struct HostRequest {
         Real,     // a number, or a keyword (acedGetReal)
         Integer,  // a whole number, or a keyword (acedGetInt)
         Angle,    // an angle in the drawing's units, or a keyword (acedGetAngle)
+        Selection,  // an answer at "Select objects:": a typed token (a pick point, a handle, a
+                    // selection keyword), a point, or the entities of a selection set
     };
     Kind kind = Kind::Keyword;
     std::wstring prompt;    // as printed, with its leading "\n"
@@ -37,6 +43,11 @@ struct HostReply {
     AcGePoint3d point;  // a Point request's point, UCS
     double real = 0.0;  // a Real (an Angle's radians) request's number
     int integer = 0;
+    // A Selection request's answer: the token typed (text), a point given as one (isPoint and
+    // point), or a selection set's entities.
+    bool isPoint = false;
+    std::vector<AcDbObjectId> objects;
+    int line = 0;  // the script line of a typed answer, 0 for none
 };
 
 class HostCommand {
@@ -80,6 +91,16 @@ HostCommand::Step driveFromInput(HostCommand& command, HostCommand::Step step);
 
 // Asks the user (the input queue) one request; nothing when the prompt was cancelled.
 std::optional<HostReply> askInput(const HostRequest& request);
+
+// A colour typed at the host's colour prompts: a name of the first seven indexes ("red") or an
+// index 1..255; nothing for anything else.
+std::optional<int> colorIndexOf(std::wstring_view text);
+
+// Reads the drawing file into the drawing as the block name ("NAME" finds NAME.dwg, read as DXF,
+// or NAME.dxf in the support folders); says why and gives a null id when it cannot be found or
+// read. foundPath, when given, receives the file read.
+AcDbObjectId blockFromFile(AcDbDatabase& db, const std::wstring& name, std::wstring file,
+                           std::wstring* foundPath = nullptr);
 
 // The commands (command_exec_*.cpp).
 std::unique_ptr<HostCommand> makeLayerCommand();

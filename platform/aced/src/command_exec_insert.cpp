@@ -22,22 +22,9 @@
 
 namespace aced::detail {
 
-namespace {
-
-AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }
-
-AcDbObjectId blockId(AcDbDatabase& db, const std::wstring& name) {
-    AcDbBlockTable* table = nullptr;
-    AcDbObjectId id;
-    if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return id;
-    if (table->getAt(name.c_str(), id) != Acad::eOk) id.setNull();
-    table->close();
-    return id;
-}
-
 // Reads the drawing file into the drawing as the block name; null when it cannot be found or
 // read.
-AcDbObjectId blockFromFile(AcDbDatabase& db, const std::wstring& name, std::wstring file) {
+AcDbObjectId blockFromFile(AcDbDatabase& db, const std::wstring& name, std::wstring file, std::wstring* foundPath) {
     std::size_t dot = file.find_last_of(L'.');
     std::size_t slash = file.find_last_of(L"\\/");
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) file += L".dwg";
@@ -57,11 +44,25 @@ AcDbObjectId blockFromFile(AcDbDatabase& db, const std::wstring& name, std::wstr
         output::write(L"\n\"" + file + L"\" cannot be read: " + message);
         return id;
     }
+    if (foundPath != nullptr) *foundPath = path;
     const Acad::ErrorStatus es = db.insert(id, name.c_str(), source.get());
     if (es != Acad::eOk) {
         output::write(L"\n\"" + file + L"\" cannot be inserted as block " + name + L" (es=" + std::to_wstring(es) + L").");
         id.setNull();
     }
+    return id;
+}
+
+namespace {
+
+AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }
+
+AcDbObjectId blockId(AcDbDatabase& db, const std::wstring& name) {
+    AcDbBlockTable* table = nullptr;
+    AcDbObjectId id;
+    if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return id;
+    if (table->getAt(name.c_str(), id) != Acad::eOk) id.setNull();
+    table->close();
     return id;
 }
 

@@ -18,6 +18,17 @@
 
 namespace aced::detail {
 
+// The host's colour names of the first seven indexes.
+std::optional<int> colorIndexOf(std::wstring_view text) {
+    static const wchar_t* const names[] = {L"red", L"yellow", L"green", L"cyan", L"blue", L"magenta", L"white"};
+    text = trimBlanks(text);
+    for (int k = 0; k < 7; ++k)
+        if (win::equalNoCase(text, names[k])) return k + 1;
+    auto n = parseNumber(text);
+    if (!n || *n < 1 || *n > 255 || *n != static_cast<int>(*n)) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
 namespace {
 
 constexpr const wchar_t* kOptionPrompt =
@@ -71,17 +82,6 @@ bool matchesList(std::wstring_view name, const std::vector<std::wstring>& patter
         }
     }
     return matched;
-}
-
-// The host's colour names of the first seven indexes.
-std::optional<int> colorIndexOf(std::wstring_view text) {
-    static const wchar_t* const names[] = {L"red", L"yellow", L"green", L"cyan", L"blue", L"magenta", L"white"};
-    text = trimBlanks(text);
-    for (int k = 0; k < 7; ++k)
-        if (win::equalNoCase(text, names[k])) return k + 1;
-    auto n = parseNumber(text);
-    if (!n || *n < 1 || *n > 255 || *n != static_cast<int>(*n)) return std::nullopt;
-    return static_cast<int>(*n);
 }
 
 AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }

@@ -1,0 +1,83 @@
+// The host's drawing commands typed from the script.
+#include <cmath>
+
+#include "AcDbArc.h"
+#include "AcDbPoint.h"
+#include "edit_fixture.h"
+
+class DrawCommands : public EditCommandTest {};
+
+TEST_F(DrawCommands, LinesAndPolylines) {
+    // LINE: three segments, Undo of the last, then Close.
+    EXPECT_EQ(run(L"LINE", L"0,0 4,0 4,4 9,9 U C"), aced::CommandResult::Status::Ended);
+    auto ids = modelSpace();
+    ASSERT_EQ(ids.size(), 3u);
+    AcDbLine* last = nullptr;
+    ASSERT_EQ(acdbOpenObject(last, ids[2], AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(last->startPoint().isEqualTo(AcGePoint3d(4, 4, 0)));
+    EXPECT_TRUE(last->endPoint().isEqualTo(AcGePoint3d(0, 0, 0)));
+    last->close();
+
+    // PLINE: a 5 x 4 rectangle whose right side is a half circle outward, closed.
+    run(L"PLINE", L"0,0 5,0 A 5,4 L 0,4 C");
+    ids = modelSpace();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_NEAR(area(ids[3]), 20.0 + M_PI * 2 * 2 / 2, 1e-9);
+    AcDbPolyline* pl = nullptr;
+    ASSERT_EQ(acdbOpenObject(pl, ids[3], AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(pl->isClosed());
+    EXPECT_EQ(pl->numVerts(), 4u);
+    pl->close();
+
+    // PLINE with a width and an arc by its centre; RECTANG.
+    run(L"PLINE", L"0,0 W 0.5 <Enter> 10,0 A CE 10,5 10,10 <Enter>");
+    run(L"RECTANG", L"0,0 5,4");
+    ids = modelSpace();
+    ASSERT_EQ(ids.size(), 6u);
+    ASSERT_EQ(acdbOpenObject(pl, ids[4], AcDb::kForRead), Acad::eOk);
+    double s = 0, e = 0, bulge = 0;
+    pl->getWidthsAt(0, s, e);
+    pl->getBulgeAt(1, bulge);
+    AcGePoint3d end;
+    pl->getPointAt(2, end);
+    pl->close();
+    EXPECT_EQ(s, 0.5);
+    EXPECT_NEAR(bulge, 1.0, 1e-12);  // a half circle counter-clockwise
+    EXPECT_TRUE(end.isEqualTo(AcGePoint3d(10, 10, 0)));
+    EXPECT_DOUBLE_EQ(area(ids[5]), 20.0);
+}
+
+TEST_F(DrawCommands, CirclesArcsTextAndPoints) {
+    run(L"CIRCLE", L"0,0 2");
+    run(L"CIRCLE", L"2P 0,0 4,0");
+    run(L"CIRCLE", L"3P 1,0 -1,0 0,1");
+    run(L"ARC", L"1,0 0,1 -1,0");
+    run(L"ARC", L"C 0,0 0,2 2,0");
+    run(L"-TEXT", L"5,5 2 0 Room 1");
+    run(L"POINT", L"7,7");
+    const auto ids = modelSpace();
+    ASSERT_EQ(ids.size(), 7u);
+    auto radius = [&](AcDbObjectId id) { return read<double>(id, [](AcDbEntity& e) { return AcDbCircle::cast(&e) ? AcDbCircle::cast(&e)->radius() : -1.0; }); };
+    EXPECT_DOUBLE_EQ(radius(ids[0]), 2.0);
+    EXPECT_DOUBLE_EQ(radius(ids[1]), 2.0);
+    EXPECT_NEAR(radius(ids[2]), 1.0, 1e-12);
+    auto arc = [&](AcDbObjectId id) {
+        return read<std::array<double, 3>>(id, [](AcDbEntity& e) {
+            auto* a = AcDbArc::cast(&e);
+            return std::array<double, 3>{a->radius(), a->startAngle(), a->endAngle()};
+        });
+    };
+    // 3P through the top: from 0 to pi; centre, start, end: a quarter from pi/2 to 2pi (clockwise
+    // points given counter-clockwise run the long way, as the host draws).
+    EXPECT_NEAR(arc(ids[3])[0], 1.0, 1e-12);
+    EXPECT_NEAR(arc(ids[3])[1], 0.0, 1e-12);
+    EXPECT_NEAR(arc(ids[3])[2], M_PI, 1e-12);
+    EXPECT_NEAR(arc(ids[4])[1], M_PI / 2, 1e-12);
+    EXPECT_NEAR(std::fmod(arc(ids[4])[2] + 2 * M_PI, 2 * M_PI), 0.0, 1e-12);
+    AcDbText* text = nullptr;
+    ASSERT_EQ(acdbOpenObject(text, ids[5], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(std::wstring(text->textStringConst()), L"Room 1");
+    EXPECT_EQ(text->height(), 2.0);
+    text->close();
+    EXPECT_EQ(className(ids[6]), "AcDbPoint");
+}
