@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,9 +26,11 @@ namespace {
 
 constexpr int kRuns = 3;
 
-double bestSeconds(const std::function<void()>& run) {
+// The best of a few runs of `run`, each after `prepare` (which is not timed).
+double bestSeconds(const std::function<void()>& run, const std::function<void()>& prepare = [] {}) {
     double best = 1e300;
     for (int i = 0; i < kRuns; ++i) {
+        prepare();
         const auto start = std::chrono::steady_clock::now();
         run();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -74,8 +75,10 @@ int writePlan(const std::string& path, int n, bool doubleLines) {
 
 // Reads the file and splits it into pairs of a group code (as a number) and its value text.
 std::size_t barePass(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string data(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
     std::vector<std::pair<int, std::string_view>> pairs;
     std::size_t at = 0;
     auto nextLine = [&](std::string_view& line) {
@@ -113,12 +116,16 @@ Result measure(const arch::testing::TempFolder& folder, const char* kind, int n,
     const std::wstring copyName = win::paths::fromNative(copy);
     r.bare = bestSeconds([&] { barePass(plan); });
     std::unique_ptr<AcDbDatabase> db;
-    r.open = bestSeconds([&] {
-        db = std::make_unique<AcDbDatabase>(false, true);
-        std::wstring message;
-        if (acdbReadDxfFile(db.get(), planName.c_str(), &message) != Acad::eOk)
-            std::fprintf(stderr, "cannot open the plan: %ls\n", message.c_str());
-    });
+    // Opening makes the database and reads the file; the drawing of the run before is closed
+    // beforehand.
+    r.open = bestSeconds(
+        [&] {
+            db = std::make_unique<AcDbDatabase>(false, true);
+            std::wstring message;
+            if (acdbReadDxfFile(db.get(), planName.c_str(), &message) != Acad::eOk)
+                std::fprintf(stderr, "cannot open the plan: %ls\n", message.c_str());
+        },
+        [&] { db.reset(); });
     r.save = bestSeconds([&] {
         std::wstring message;
         if (acdbWriteDxfFile(db.get(), copyName.c_str(), 16, &message) != Acad::eOk)

@@ -343,7 +343,10 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* pFiler) {
 Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* pFiler) const {
     if (Acad::ErrorStatus es = AcDbObject::dxfOutFields(pFiler); es != Acad::eOk) return es;
     pFiler->writeString(AcDb::kDxfSubclass, L"AcDbEntity");
-    if (AcDbDatabase* db = database(); db != nullptr && !ownerId().isNull() && ownerId() == db->paperSpaceId())
+    // In paper space: the owner is the live block record "*Paper_Space" (asked of the owner, not
+    // looked up in the block table for every entity).
+    if (const auto* owner = AcDbBlockTableRecord::cast(acdbcore::Store::peek(ownerId()));
+        owner != nullptr && !ownerId().isErased() && win::equalNoCase(owner->nameText(), L"*Paper_Space"))
         pFiler->writeInt16(static_cast<AcDb::DxfCode>(67), 1);
     const std::wstring layerName = m_layerId.isNull() ? L"0" : acdbcore::recordName(m_layerId);
     pFiler->writeString(AcDb::kDxfLayerName, layerName.c_str());

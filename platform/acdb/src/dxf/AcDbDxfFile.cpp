@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -31,10 +30,14 @@ std::optional<std::string> nativePath(const ACHAR* fileName) {
 }
 
 bool readAll(const std::string& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(data.data(), size);
+    return static_cast<std::streamoff>(in.gcount()) == size;
 }
 
 // Writes under a temporary name beside the target, then renames (optionally keeping the old
