@@ -25,6 +25,8 @@ public:
 
     const AcDbDxfItemList& items() const { return m_items; }
     void setItems(AcDbDxfItemList items);
+    // Hands the items over to the caller; the filer is left without any.
+    AcDbDxfItemList takeItems();
     void appendItem(const AcDbDxfItem& item);
     void clear();
     // The read position (index of the next item).

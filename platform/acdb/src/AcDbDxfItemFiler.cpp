@@ -10,6 +10,13 @@ void AcDbDxfItemFiler::setItems(AcDbDxfItemList items) {
     rewindFiler();
 }
 
+AcDbDxfItemList AcDbDxfItemFiler::takeItems() {
+    AcDbDxfItemList items = std::move(m_items);
+    m_items.clear();
+    rewindFiler();
+    return items;
+}
+
 void AcDbDxfItemFiler::appendItem(const AcDbDxfItem& item) { m_items.push_back(item); }
 
 void AcDbDxfItemFiler::clear() {

@@ -514,8 +514,9 @@ AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, boo
                 es = obj->dwgIn(&filer);
             }
         } else {
-            m_filer.setFileItems(items, twoD);
+            m_filer.setFileItems(std::move(items), std::move(twoD));
             es = obj->dxfIn(&m_filer);
+            if (es != Acad::eOk) m_filer.takeFileItems(items, twoD);   // for the proxy
         }
         if (es == Acad::eOk) return add(obj, &rec);
         delete obj;   // its class refuses the data (or asks to be kept as a proxy)

@@ -14,6 +14,13 @@ void FileDxfFiler::setFileItems(AcDbDxfItemList items, std::vector<bool> twoD) {
     setItems(std::move(items));
 }
 
+void FileDxfFiler::takeFileItems(AcDbDxfItemList& items, std::vector<bool>& twoD) {
+    items = takeItems();
+    twoD = std::move(m_twoD);
+    m_twoD.clear();
+    m_precision.clear();
+}
+
 bool FileDxfFiler::lastItemWasTwoD() const {
     std::size_t pos = position();
     return pos > 0 && pos - 1 < m_twoD.size() && m_twoD[pos - 1];

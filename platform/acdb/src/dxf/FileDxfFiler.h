@@ -15,6 +15,8 @@ public:
 
     // Reading: the items of one object and which of them came with two coordinates.
     void setFileItems(AcDbDxfItemList items, std::vector<bool> twoD);
+    // Gives the items set last back (for another reader of the same items).
+    void takeFileItems(AcDbDxfItemList& items, std::vector<bool>& twoD);
     // Whether the item read last (the one before position()) came with two coordinates.
     bool lastItemWasTwoD() const;
 
