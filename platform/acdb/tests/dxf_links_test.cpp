@@ -1,5 +1,6 @@
 // Saved DXF files hold no dangling links, and reading pairs layouts with the block records of
 // model and paper space.
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +85,12 @@ std::string layoutGroup(const std::vector<Pair>& rec, int code) {
     return "";
 }
 
-// Layout name -> block record name, for layouts and block records that name each other; a
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Layout name -> block record name (in capitals), for layouts and block records that name each other; a
 // layout or block record of model or paper space that is not paired shows as "unpaired".
 std::map<std::string, std::string> layoutPairs(const std::string& text) {
     std::map<std::string, std::vector<Pair>> records;   // block records by handle
@@ -98,12 +104,12 @@ std::map<std::string, std::string> layoutPairs(const std::string& text) {
             pairs[name] = "unpaired";
             continue;
         }
-        pairs[name] = first(it->second, 2);
+        pairs[name] = upper(first(it->second, 2));
         pairedRecords.insert(it->first);
     }
     for (const auto& [handle, rec] : records) {
-        const std::string name = first(rec, 2);
-        if (name.rfind("*Model_Space", 0) != 0 && name.rfind("*Paper_Space", 0) != 0) continue;
+        const std::string name = upper(first(rec, 2));
+        if (name.rfind("*MODEL_SPACE", 0) != 0 && name.rfind("*PAPER_SPACE", 0) != 0) continue;
         if (pairedRecords.count(handle) == 0) pairs["(" + name + ")"] = "unpaired";
     }
     return pairs;
@@ -197,7 +203,7 @@ TEST(DxfLinks, DrawingWithoutLinkedLayoutsIsSavedWithEveryLinkInTheFile) {
     const std::string text = save(db);
     EXPECT_EQ(danglingLinks(text), std::vector<Pair>());
     const std::map<std::string, std::string> expected = {
-        {"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}, {"Layout2", "*Paper_Space0"}};
+        {"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}, {"Layout2", "*PAPER_SPACE0"}};
     EXPECT_EQ(layoutPairs(text), expected);
     // Read again, nothing more is repaired.
     EXPECT_EQ(save(*open(text)), text);
@@ -210,6 +216,27 @@ TEST(DxfLinks, DrawingWithoutLinkedLayoutsIsSavedWithEveryLinkInTheFile) {
     if (!skipped.empty()) std::printf("second reader skipped: %s\n", skipped.c_str());
 }
 
+// Every sample drawing, saved: no dangling link, every layout and space paired.
+TEST(DxfLinks, SampleDrawingsAreSavedWithEveryLinkInTheFile) {
+    const fs::path folder = arch::testing::dxfFixtureFolder();
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "no DXF fixtures in " << folder;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string ext = entry.path().extension().string();
+        if (upper(ext) != ".DXF") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        AcDbDatabase db(false, true);
+        if (acdbReadDxfFile(&db, entry.path().wstring().c_str()) != Acad::eOk) continue;   // refused clearly elsewhere
+        const std::string text = save(db);
+        EXPECT_EQ(danglingLinks(text), std::vector<Pair>());
+        int modelLayouts = 0;
+        for (const auto& [layout, space] : layoutPairs(text)) {
+            EXPECT_NE(space, "unpaired") << layout;
+            if (space == "*MODEL_SPACE") ++modelLayouts;
+        }
+        EXPECT_EQ(modelLayouts, 1);
+    }
+}
+
 TEST(DxfLinks, LayoutsAndSpacesArePairedOnReading) {
     struct Case {
         const char* desc;
@@ -220,29 +247,29 @@ TEST(DxfLinks, LayoutsAndSpacesArePairedOnReading) {
         {"paired already",
          drawing({{"1F", "*Model_Space", "22"}, {"1B", "*Paper_Space", "1E"}},
                  {{"22", "Model", "1F"}, {"1E", "Layout1", "1B"}}),
-         {{"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}}},
+         {{"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}}},
         {"layout naming a missing block record that names the layout",
          drawing({{"1F", "*Model_Space", "22"}, {"1B", "*Paper_Space", "1E"}},
                  {{"22", "Model", "1F"}, {"1E", "Layout1", "99"}}),
-         {{"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}}},
+         {{"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}}},
         {"layout naming a missing block record: it gets one",
          drawing({{"1F", "*Model_Space", "22"}, {"1B", "*Paper_Space", "1E"}},
                  {{"22", "Model", "1F"}, {"1E", "Layout1", "1B"}, {"26", "Layout2", "98"}}),
-         {{"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}, {"Layout2", "*Paper_Space0"}}},
+         {{"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}, {"Layout2", "*PAPER_SPACE0"}}},
         {"layout without a block-record group: dropped",
          drawing({{"1F", "*Model_Space", "22"}, {"1B", "*Paper_Space", "1E"}},
                  {{"22", "Model", "1F"}, {"1E", "Layout1", "1B"}, {"26", "Broken", ""}}),
-         {{"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}}},
+         {{"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}}},
         {"paper space without a layout: it gets one",
          drawing({{"1F", "*Model_Space", "22"}, {"1B", "*Paper_Space", "97"}}, {{"22", "Model", "1F"}}),
-         {{"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}}},
+         {{"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}}},
         {"model space without its layout: it gets \"Model\"",
          drawing({{"1F", "*Model_Space", "0"}, {"1B", "*Paper_Space", "1E"}}, {{"1E", "Layout1", "1B"}}),
-         {{"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}}},
+         {{"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}}},
         {"two layouts naming one block record: the second gets another",
          drawing({{"1F", "*Model_Space", "22"}, {"1B", "*Paper_Space", "1E"}},
                  {{"22", "Model", "1F"}, {"1E", "Layout1", "1B"}, {"26", "Layout2", "1B"}}),
-         {{"Model", "*Model_Space"}, {"Layout1", "*Paper_Space"}, {"Layout2", "*Paper_Space0"}}},
+         {{"Model", "*MODEL_SPACE"}, {"Layout1", "*PAPER_SPACE"}, {"Layout2", "*PAPER_SPACE0"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
