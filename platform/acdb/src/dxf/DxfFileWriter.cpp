@@ -165,7 +165,7 @@ private:
     FileDxfFiler m_filer;
     GroupWriter m_tables, m_blocks, m_entities, m_objects;
 
-    std::set<AcDbStub*> m_written;
+    std::unordered_set<const AcDbStub*> m_written;
     std::unordered_set<const AcDbStub*> m_contents;   // tables, records and entities the file holds
     std::vector<AcDbObjectId> m_others;               // written outside OBJECTS, in order
     std::vector<std::wstring> m_classOrder;           // DXF names in the order of first use
