@@ -7,9 +7,19 @@
 //   PICK      asks for a point and prints "picked: x,y" (or "pick: <status>")
 //   SENDLATER sends "ECHOWORD sent " to the current document: it runs after SENDLATER
 //   ROOMLAYER makes the layer "ROOMS" current through acedCommand and sets USERI1 to 7
+//   WALL      adds an ArchTestWall from 0,0 to 4,0: an entity of this module that prints which
+//             of its members the host calls ("[wall] transformBy", ...)
+//   MOVEALL   moves everything by 0,2 through acedCommand "_.MOVE" with a selection set
 #include <stdexcept>
 
 #include "AcApDocManager.h"
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbDwgFiler.h"
+#include "AcDbExtents.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLine.h"
+#include "acedss.h"
 #include "AcEditor.h"
 #include "accmd.h"
 #include "acedcmd.h"
@@ -52,6 +62,85 @@ void roomLayer() {
     acedSetVar(L"USERI1", &value);
 }
 
+class ArchTestWall : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(ArchTestWall);
+    ArchTestWall() = default;
+    ArchTestWall(const AcGePoint3d& s, const AcGePoint3d& e) : m_start(s), m_end(e) {}
+
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
+        AcDbEntity::dwgOutFields(f);
+        f->writePoint3d(m_start);
+        return f->writePoint3d(m_end);
+    }
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
+        AcDbEntity::dwgInFields(f);
+        f->readPoint3d(&m_start);
+        return f->readPoint3d(&m_end);
+    }
+
+protected:
+    void report(const ACHAR* member) const {
+        acutPrintf(L"\n[wall] %s %g,%g %g,%g", member, m_start.x, m_start.y, m_end.x, m_end.y);
+    }
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& x) override {
+        assertWriteEnabled();
+        m_start.transformBy(x);
+        m_end.transformBy(x);
+        report(L"transformBy");
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& points) const override {
+        report(L"getStretchPoints");
+        points.append(m_start);
+        points.append(m_end);
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override {
+        assertWriteEnabled();
+        for (int i = 0; i < indices.length(); ++i) (indices[i] == 0 ? m_start : m_end) += offset;
+        report(L"moveStretchPointsAt");
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& parts) const override {
+        report(L"explode");
+        parts.append(new AcDbLine(m_start, m_end));
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override {
+        extents = AcDbExtents();
+        extents.addPoint(m_start);
+        extents.addPoint(m_end);
+        return Acad::eOk;
+    }
+
+private:
+    AcGePoint3d m_start, m_end;
+};
+
+ACRX_DXF_DEFINE_MEMBERS(ArchTestWall, AcDbEntity, 0, 0, 0, ARCHTESTWALL, ArchHostTestApp)
+
+void wall() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) return;
+    auto* w = new ArchTestWall(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0));
+    w->setDatabaseDefaults(db);
+    if (space->appendAcDbEntity(w) == Acad::eOk)
+        w->close();
+    else
+        delete w;
+    space->close();
+}
+
+void moveAll() {
+    ads_name ss;
+    if (acedSSGet(L"_X", nullptr, nullptr, nullptr, ss) != RTNORM) return;
+    const ads_point from = {0, 0, 0}, to = {0, 2, 0};
+    acutPrintf(L"\nmove: %d", acedCommand(RTSTR, L"_.MOVE", RTPICKS, ss, RTSTR, L"", RTPOINT, from, RTPOINT, to, RTNONE));
+    acedSSFree(ss);
+}
+
 class CommandPrinter : public AcEditorReactor {
 public:
     void commandWillStart(const ACHAR* cmd) override { acutPrintf(L"\n[reactor] commandWillStart %s", cmd); }
@@ -88,10 +177,15 @@ extern "C" ARCHHOSTTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCo
         acedRegCmds->addCommand(kGroup, L"PICK", L"PICK", ACRX_CMD_MODAL, pick);
         acedRegCmds->addCommand(kGroup, L"SENDLATER", L"SENDLATER", ACRX_CMD_MODAL, sendLater);
         acedRegCmds->addCommand(kGroup, L"ROOMLAYER", L"ROOMLAYER", ACRX_CMD_MODAL, roomLayer);
+        acedRegCmds->addCommand(kGroup, L"WALL", L"WALL", ACRX_CMD_MODAL, wall);
+        acedRegCmds->addCommand(kGroup, L"MOVEALL", L"MOVEALL", ACRX_CMD_MODAL, moveAll);
+        ArchTestWall::rxInit();
+        acrxBuildClassHierarchy();
         printer = new CommandPrinter;
         acedEditor->addReactor(printer);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
+        deleteAcRxClass(ArchTestWall::desc());
         acedEditor->removeReactor(printer);
         delete printer;
         printer = nullptr;
