@@ -7,18 +7,15 @@
 //   PICK      asks for a point and prints "picked: x,y" (or "pick: <status>")
 //   SENDLATER sends "ECHOWORD sent " to the current document: it runs after SENDLATER
 //   ROOMLAYER makes the layer "ROOMS" current through acedCommand and sets USERI1 to 7
-//   WALL      adds an ArchTestWall from 0,0 to 4,0: an entity of this module that prints which
-//             of its members the host calls ("[wall] transformBy", ...)
+//   WALL      adds an ArchTestWall (arch_test_wall.h) from 0,0 to 4,0; the wall prints which of
+//             its members the host calls ("[wall] transformBy 1,0 5,0", ...)
 //   MOVEALL   moves everything by 0,2 through acedCommand "_.MOVE" with a selection set
 #include <stdexcept>
 
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
-#include "AcDbDwgFiler.h"
-#include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
-#include "AcDbLine.h"
 #include "acedss.h"
 #include "AcEditor.h"
 #include "accmd.h"
@@ -27,6 +24,7 @@
 #include "acedprint.h"
 #include "acedsysvar.h"
 #include "acrxdefs.h"
+#include "arch_test_wall.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
 
@@ -62,63 +60,6 @@ void roomLayer() {
     acedSetVar(L"USERI1", &value);
 }
 
-class ArchTestWall : public AcDbEntity {
-public:
-    ACRX_DECLARE_MEMBERS(ArchTestWall);
-    ArchTestWall() = default;
-    ArchTestWall(const AcGePoint3d& s, const AcGePoint3d& e) : m_start(s), m_end(e) {}
-
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
-        AcDbEntity::dwgOutFields(f);
-        f->writePoint3d(m_start);
-        return f->writePoint3d(m_end);
-    }
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
-        AcDbEntity::dwgInFields(f);
-        f->readPoint3d(&m_start);
-        return f->readPoint3d(&m_end);
-    }
-
-protected:
-    void report(const ACHAR* member) const {
-        acutPrintf(L"\n[wall] %s %g,%g %g,%g", member, m_start.x, m_start.y, m_end.x, m_end.y);
-    }
-    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& x) override {
-        assertWriteEnabled();
-        m_start.transformBy(x);
-        m_end.transformBy(x);
-        report(L"transformBy");
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& points) const override {
-        report(L"getStretchPoints");
-        points.append(m_start);
-        points.append(m_end);
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override {
-        assertWriteEnabled();
-        for (int i = 0; i < indices.length(); ++i) (indices[i] == 0 ? m_start : m_end) += offset;
-        report(L"moveStretchPointsAt");
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& parts) const override {
-        report(L"explode");
-        parts.append(new AcDbLine(m_start, m_end));
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override {
-        extents = AcDbExtents();
-        extents.addPoint(m_start);
-        extents.addPoint(m_end);
-        return Acad::eOk;
-    }
-
-private:
-    AcGePoint3d m_start, m_end;
-};
-
-ACRX_DXF_DEFINE_MEMBERS(ArchTestWall, AcDbEntity, 0, 0, 0, ARCHTESTWALL, ArchHostTestApp)
 
 void wall() {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -180,6 +121,9 @@ extern "C" ARCHHOSTTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCo
         acedRegCmds->addCommand(kGroup, L"WALL", L"WALL", ACRX_CMD_MODAL, wall);
         acedRegCmds->addCommand(kGroup, L"MOVEALL", L"MOVEALL", ACRX_CMD_MODAL, moveAll);
         ArchTestWall::rxInit();
+        ArchTestWall::reporter = [](const ACHAR* member, const AcGePoint3d& s, const AcGePoint3d& e) {
+            acutPrintf(L"\n[wall] %s %g,%g %g,%g", member, s.x, s.y, e.x, e.y);
+        };
         acrxBuildClassHierarchy();
         printer = new CommandPrinter;
         acedEditor->addReactor(printer);
