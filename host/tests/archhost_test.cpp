@@ -274,3 +274,23 @@ TEST_F(ArchHost, ScriptDrawsAndEditsWithTheHostsCommands) {
     const std::string dxf = read(dir_.path() / "out.dxf");
     EXPECT_EQ(count(dxf.substr(dxf.find("ENTITIES")), "LWPOLYLINE"), 1u);  // the copy was taken back
 }
+
+TEST_F(ArchHost, AModulesEntityFollowsTheEditingCommandsThroughItsOwnMembers) {
+    write("script.scr",
+          "WALL\n"
+          "MOVE L <Enter> 0,0 @1,0\n"
+          "ROTATE L <Enter> 1,0 90\n"
+          "STRETCH C 0,3 2,5 <Enter> 0,0 @0,2\n"
+          "MOVEALL\n"
+          "EXPLODE L <Enter>\n");
+    HostRun r = run("--load ArchHostTestApp.arx --script script.scr");
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    for (const char* line : {"[wall] transformBy 1,0 5,0", "[wall] transformBy 1,0 1,4", "[wall] getStretchPoints 1,0 1,4",
+                             "[wall] moveStretchPointsAt 1,0 1,6", "[wall] transformBy 1,2 1,8", "[wall] explode 1,2 1,8"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    // The module's MOVE runs inside its command, with the same notifications as a typed one.
+    EXPECT_NE(r.out.find("[reactor] commandWillStart MOVEALL"), std::string::npos) << r.out;
+    const auto inner = r.out.find("[reactor] commandWillStart MOVE\n", r.out.find("commandWillStart MOVEALL"));
+    EXPECT_NE(inner, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("move: 5100"), std::string::npos) << r.out;
+}

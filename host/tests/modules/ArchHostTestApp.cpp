@@ -7,9 +7,16 @@
 //   PICK      asks for a point and prints "picked: x,y" (or "pick: <status>")
 //   SENDLATER sends "ECHOWORD sent " to the current document: it runs after SENDLATER
 //   ROOMLAYER makes the layer "ROOMS" current through acedCommand and sets USERI1 to 7
+//   WALL      adds an ArchTestWall (arch_test_wall.h) from 0,0 to 4,0; the wall prints which of
+//             its members the host calls ("[wall] transformBy 1,0 5,0", ...)
+//   MOVEALL   moves everything by 0,2 through acedCommand "_.MOVE" with a selection set
 #include <stdexcept>
 
 #include "AcApDocManager.h"
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "acedss.h"
 #include "AcEditor.h"
 #include "accmd.h"
 #include "acedcmd.h"
@@ -17,6 +24,7 @@
 #include "acedprint.h"
 #include "acedsysvar.h"
 #include "acrxdefs.h"
+#include "arch_test_wall.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
 
@@ -50,6 +58,28 @@ void roomLayer() {
     value.restype = RTSHORT;
     value.resval.rint = 7;
     acedSetVar(L"USERI1", &value);
+}
+
+
+void wall() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) return;
+    auto* w = new ArchTestWall(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0));
+    w->setDatabaseDefaults(db);
+    if (space->appendAcDbEntity(w) == Acad::eOk)
+        w->close();
+    else
+        delete w;
+    space->close();
+}
+
+void moveAll() {
+    ads_name ss;
+    if (acedSSGet(L"_X", nullptr, nullptr, nullptr, ss) != RTNORM) return;
+    const ads_point from = {0, 0, 0}, to = {0, 2, 0};
+    acutPrintf(L"\nmove: %d", acedCommand(RTSTR, L"_.MOVE", RTPICKS, ss, RTSTR, L"", RTPOINT, from, RTPOINT, to, RTNONE));
+    acedSSFree(ss);
 }
 
 class CommandPrinter : public AcEditorReactor {
@@ -88,10 +118,18 @@ extern "C" ARCHHOSTTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCo
         acedRegCmds->addCommand(kGroup, L"PICK", L"PICK", ACRX_CMD_MODAL, pick);
         acedRegCmds->addCommand(kGroup, L"SENDLATER", L"SENDLATER", ACRX_CMD_MODAL, sendLater);
         acedRegCmds->addCommand(kGroup, L"ROOMLAYER", L"ROOMLAYER", ACRX_CMD_MODAL, roomLayer);
+        acedRegCmds->addCommand(kGroup, L"WALL", L"WALL", ACRX_CMD_MODAL, wall);
+        acedRegCmds->addCommand(kGroup, L"MOVEALL", L"MOVEALL", ACRX_CMD_MODAL, moveAll);
+        ArchTestWall::rxInit();
+        ArchTestWall::reporter = [](const ACHAR* member, const AcGePoint3d& s, const AcGePoint3d& e) {
+            acutPrintf(L"\n[wall] %s %g,%g %g,%g", member, s.x, s.y, e.x, e.y);
+        };
+        acrxBuildClassHierarchy();
         printer = new CommandPrinter;
         acedEditor->addReactor(printer);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
+        deleteAcRxClass(ArchTestWall::desc());
         acedEditor->removeReactor(printer);
         delete printer;
         printer = nullptr;

@@ -10,6 +10,7 @@
 #include "accmd.h"
 #include "acedcmd.h"
 #include "acedss.h"
+#include "arch_test_wall.h"
 #include "edit_fixture.h"
 
 namespace {
@@ -273,79 +274,17 @@ TEST_F(EditCommands, ModulesCallMoveWithASelectionSet) {
     (void)b;
 }
 
-namespace {
-
-// A module's entity: a wall between two points that tells which of its members the commands call.
-class EditTestWall : public AcDbEntity {
-public:
-    ACRX_DECLARE_MEMBERS(EditTestWall);
-    EditTestWall() = default;
-    EditTestWall(const AcGePoint3d& s, const AcGePoint3d& e) : m_start(s), m_end(e) {}
-    static std::vector<std::string>& calls() {
-        static std::vector<std::string> c;
-        return c;
-    }
-    AcGePoint3d start() const { return m_start; }
-    AcGePoint3d end() const { return m_end; }
-
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
-        AcDbEntity::dwgOutFields(f);
-        f->writePoint3d(m_start);
-        return f->writePoint3d(m_end);
-    }
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
-        AcDbEntity::dwgInFields(f);
-        f->readPoint3d(&m_start);
-        return f->readPoint3d(&m_end);
-    }
-
-protected:
-    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& x) override {
-        assertWriteEnabled();
-        calls().push_back("transformBy");
-        m_start.transformBy(x);
-        m_end.transformBy(x);
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& points) const override {
-        calls().push_back("getStretchPoints");
-        points.append(m_start);
-        points.append(m_end);
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override {
-        assertWriteEnabled();
-        calls().push_back("moveStretchPointsAt");
-        for (int i = 0; i < indices.length(); ++i) (indices[i] == 0 ? m_start : m_end) += offset;
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& parts) const override {
-        calls().push_back("explode");
-        parts.append(new AcDbLine(m_start, m_end));
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override {
-        extents = AcDbExtents();
-        extents.addPoint(m_start);
-        extents.addPoint(m_end);
-        return Acad::eOk;
-    }
-
-private:
-    AcGePoint3d m_start, m_end;
-};
-
-ACRX_DXF_DEFINE_MEMBERS(EditTestWall, AcDbEntity, 0, 0, 0, EDITTESTWALL, EditTests)
-
-}  // namespace
-
 TEST_F(EditCommands, CustomEntitiesFollowThroughTheirOwnMembers) {
-    EditTestWall::rxInit();
+    ArchTestWall::rxInit();
     acrxBuildClassHierarchy();
-    const AcDbObjectId w = append(new EditTestWall(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
+    std::vector<std::string> calls;
+    ArchTestWall::reporter = [&](const ACHAR* member, const AcGePoint3d&, const AcGePoint3d&) {
+        calls.push_back(win::toUtf8(member));
+    };
+    const AcDbObjectId w = append(new ArchTestWall(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
     auto wall = [&] {
         return read<std::pair<AcGePoint3d, AcGePoint3d>>(w, [](AcDbEntity& e) {
-            auto* x = static_cast<EditTestWall*>(&e);
+            auto* x = static_cast<ArchTestWall*>(&e);
             return std::make_pair(x->start(), x->end());
         });
     };
@@ -357,11 +296,12 @@ TEST_F(EditCommands, CustomEntitiesFollowThroughTheirOwnMembers) {
     EXPECT_TRUE(wall().first.isEqualTo(AcGePoint3d(1, 0, 0)));
     EXPECT_TRUE(wall().second.isEqualTo(AcGePoint3d(1, 6, 0)));
     run(L"EXPLODE", token(w) + L" <Enter>");
+    ArchTestWall::reporter = nullptr;
     EXPECT_TRUE(w.isErased());
     ASSERT_EQ(modelSpace().size(), 1u);
     EXPECT_TRUE(endOf(modelSpace()[0]).isEqualTo(AcGePoint3d(1, 6, 0)));
-    EXPECT_EQ(EditTestWall::calls(), (std::vector<std::string>{"transformBy", "transformBy", "getStretchPoints",
-                                                               "moveStretchPointsAt", "explode"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"transformBy", "transformBy", "getStretchPoints", "moveStretchPointsAt",
+                                               "explode"}));
 }
 
 TEST_F(EditCommands, OffsetAndPeditOnCurves) {
