@@ -1,5 +1,7 @@
-// The AEC drawing setup of a drawing, as far as the system reads it: the name of the current
-// layer-key style and the name of the current display configuration.
+// The AEC drawing setup of a drawing: the length unit (as the AEC unit code: 2 m, 24 cm, 25 mm,
+// 31 inch, others), the unit set made by setUnitToMeter, the drawing scale, the deviation length
+// for drawing curves, one yes/no flag, the name of the current layer-key style and the name of
+// the current display configuration. A new setup: unit 2, scale 100, deviation 0.01, flag off.
 //
 // Kept in the named-object dictionary under "AEC_VARS", entry "AEC_VARS_DWG_SETUP" (DXF class
 // "AEC_VARS_DWG_SETUP"), and filed with the drawing.
@@ -17,13 +19,30 @@ public:
     AecDbDrawingSetup();
     ~AecDbDrawingSetup() override;
 
+    int lengthUnit() const;
+    Acad::ErrorStatus setLengthUnit(int unitCode);
+    // Unit code 2 with unit scale 0.001, display unit 2, area unit 55 and volume unit 96.
+    Acad::ErrorStatus setUnitToMeter();
+    double unitScale() const;
+    int displayUnit() const;
+    int areaUnit() const;
+    int volumeUnit() const;
+    double drawingScale() const;
+    Acad::ErrorStatus setDrawingScale(double scale);
+    double deviation() const;
+    Acad::ErrorStatus setDeviation(double length);
+    bool flag() const;
+    Acad::ErrorStatus setFlag(bool on);
+
     const ACHAR* layerKeyStyleName() const;
     Acad::ErrorStatus setLayerKeyStyleName(const ACHAR* name);   // write access; null: ""
     const ACHAR* displayConfigurationName() const;
     Acad::ErrorStatus setDisplayConfigurationName(const ACHAR* name);
 
-    // DWG: String layer-key style, String display configuration.
-    // DXF: 100 "AecDbDrawingSetup", 1 layer-key style, 2 display configuration.
+    // DWG: String layer-key style, String display configuration, Int16 unit code, Double unit
+    // scale, Int16 display, area and volume unit, Double scale, Double deviation, Boolean flag.
+    // DXF: 100 "AecDbDrawingSetup", 1 layer-key style, 2 display configuration, 70 unit code,
+    // 40 unit scale, 71/72/73 display, area and volume unit, 41 scale, 42 deviation, 290 flag.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
@@ -32,6 +51,12 @@ public:
 private:
     std::wstring m_layerKeyStyle;
     std::wstring m_displayConfiguration;
+    int m_unit = 2;
+    double m_unitScale = 0.001;
+    int m_displayUnit = 2, m_areaUnit = 55, m_volumeUnit = 96;
+    double m_scale = 100.0;
+    double m_deviation = 0.01;
+    bool m_flag = false;
 };
 
 // Opens the drawing setup of `database`. For read: eKeyNotFound when the drawing has none. For

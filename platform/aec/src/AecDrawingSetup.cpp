@@ -37,6 +37,56 @@ AcDbObjectId subDictionary(AcDbDictionary* dictionary, const ACHAR* key, bool cr
 AecDbDrawingSetup::AecDbDrawingSetup() = default;
 AecDbDrawingSetup::~AecDbDrawingSetup() = default;
 
+int AecDbDrawingSetup::lengthUnit() const {
+    assertReadEnabled();
+    return m_unit;
+}
+
+Acad::ErrorStatus AecDbDrawingSetup::setLengthUnit(int unitCode) {
+    if (unitCode < 0) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_unit = unitCode;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecDbDrawingSetup::setUnitToMeter() {
+    assertWriteEnabled();
+    m_unit = 2;
+    m_unitScale = 0.001;
+    m_displayUnit = 2;
+    m_areaUnit = 55;
+    m_volumeUnit = 96;
+    return Acad::eOk;
+}
+
+double AecDbDrawingSetup::unitScale() const { assertReadEnabled(); return m_unitScale; }
+int AecDbDrawingSetup::displayUnit() const { assertReadEnabled(); return m_displayUnit; }
+int AecDbDrawingSetup::areaUnit() const { assertReadEnabled(); return m_areaUnit; }
+int AecDbDrawingSetup::volumeUnit() const { assertReadEnabled(); return m_volumeUnit; }
+double AecDbDrawingSetup::drawingScale() const { assertReadEnabled(); return m_scale; }
+double AecDbDrawingSetup::deviation() const { assertReadEnabled(); return m_deviation; }
+bool AecDbDrawingSetup::flag() const { assertReadEnabled(); return m_flag; }
+
+Acad::ErrorStatus AecDbDrawingSetup::setDrawingScale(double scale) {
+    if (!(scale > 0.0)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_scale = scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecDbDrawingSetup::setDeviation(double length) {
+    if (!(length > 0.0)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_deviation = length;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecDbDrawingSetup::setFlag(bool on) {
+    assertWriteEnabled();
+    m_flag = on;
+    return Acad::eOk;
+}
+
 const ACHAR* AecDbDrawingSetup::layerKeyStyleName() const {
     assertReadEnabled();
     return m_layerKeyStyle.c_str();
@@ -63,6 +113,14 @@ Acad::ErrorStatus AecDbDrawingSetup::dwgOutFields(AcDbDwgFiler* pFiler) const {
     if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(pFiler); es != Acad::eOk) return es;
     pFiler->writeString(m_layerKeyStyle);
     pFiler->writeString(m_displayConfiguration);
+    pFiler->writeInt16(static_cast<Adesk::Int16>(m_unit));
+    pFiler->writeDouble(m_unitScale);
+    pFiler->writeInt16(static_cast<Adesk::Int16>(m_displayUnit));
+    pFiler->writeInt16(static_cast<Adesk::Int16>(m_areaUnit));
+    pFiler->writeInt16(static_cast<Adesk::Int16>(m_volumeUnit));
+    pFiler->writeDouble(m_scale);
+    pFiler->writeDouble(m_deviation);
+    pFiler->writeBoolean(m_flag);
     return pFiler->filerStatus();
 }
 
@@ -71,9 +129,28 @@ Acad::ErrorStatus AecDbDrawingSetup::dwgInFields(AcDbDwgFiler* pFiler) {
     std::wstring style, configuration;
     pFiler->readString(style);
     pFiler->readString(configuration);
+    Adesk::Int16 unit = 2, display = 2, area = 55, volume = 96;
+    double unitScale = 0.001, scale = 100.0, deviation = 0.01;
+    Adesk::Boolean flag = false;
+    pFiler->readInt16(&unit);
+    pFiler->readDouble(&unitScale);
+    pFiler->readInt16(&display);
+    pFiler->readInt16(&area);
+    pFiler->readInt16(&volume);
+    pFiler->readDouble(&scale);
+    pFiler->readDouble(&deviation);
+    pFiler->readBoolean(&flag);
     if (pFiler->filerStatus() != Acad::eOk) return pFiler->filerStatus();
     m_layerKeyStyle = std::move(style);
     m_displayConfiguration = std::move(configuration);
+    m_unit = unit;
+    m_unitScale = unitScale;
+    m_displayUnit = display;
+    m_areaUnit = area;
+    m_volumeUnit = volume;
+    m_scale = scale;
+    m_deviation = deviation;
+    m_flag = flag;
     return Acad::eOk;
 }
 
@@ -82,6 +159,14 @@ Acad::ErrorStatus AecDbDrawingSetup::dxfOutFields(AcDbDxfFiler* pFiler) const {
     pFiler->writeString(AcDb::kDxfSubclass, L"AecDbDrawingSetup");
     pFiler->writeString(static_cast<AcDb::DxfCode>(1), m_layerKeyStyle.c_str());
     pFiler->writeString(static_cast<AcDb::DxfCode>(2), m_displayConfiguration.c_str());
+    pFiler->writeInt16(static_cast<AcDb::DxfCode>(70), static_cast<Adesk::Int16>(m_unit));
+    pFiler->writeDouble(static_cast<AcDb::DxfCode>(40), m_unitScale);
+    pFiler->writeInt16(static_cast<AcDb::DxfCode>(71), static_cast<Adesk::Int16>(m_displayUnit));
+    pFiler->writeInt16(static_cast<AcDb::DxfCode>(72), static_cast<Adesk::Int16>(m_areaUnit));
+    pFiler->writeInt16(static_cast<AcDb::DxfCode>(73), static_cast<Adesk::Int16>(m_volumeUnit));
+    pFiler->writeDouble(static_cast<AcDb::DxfCode>(41), m_scale);
+    pFiler->writeDouble(static_cast<AcDb::DxfCode>(42), m_deviation);
+    pFiler->writeBoolean(static_cast<AcDb::DxfCode>(290), m_flag);
     return pFiler->filerStatus();
 }
 
@@ -89,6 +174,7 @@ Acad::ErrorStatus AecDbDrawingSetup::dxfInFields(AcDbDxfFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbObject::dxfInFields(pFiler); es != Acad::eOk) return es;
     if (!pFiler->atSubclassData(L"AecDbDrawingSetup")) return pFiler->filerStatus();
     std::wstring style, configuration;
+    AecDbDrawingSetup read;   // the values of a new setup for groups the file lacks
     resbuf rb{};
     while (pFiler->readItem(&rb) == Acad::eOk) {
         if (rb.restype >= 1000 || rb.restype == AcDb::kDxfXDataStart) {
@@ -98,10 +184,29 @@ Acad::ErrorStatus AecDbDrawingSetup::dxfInFields(AcDbDxfFiler* pFiler) {
         const wchar_t* text = rb.resval.rstring != nullptr ? rb.resval.rstring : L"";
         if (rb.restype == 1) style = text;
         if (rb.restype == 2) configuration = text;
+        switch (rb.restype) {
+        case 70: read.m_unit = rb.resval.rint; break;
+        case 40: read.m_unitScale = rb.resval.rreal; break;
+        case 71: read.m_displayUnit = rb.resval.rint; break;
+        case 72: read.m_areaUnit = rb.resval.rint; break;
+        case 73: read.m_volumeUnit = rb.resval.rint; break;
+        case 41: read.m_scale = rb.resval.rreal; break;
+        case 42: read.m_deviation = rb.resval.rreal; break;
+        case 290: read.m_flag = rb.resval.rint != 0; break;
+        default: break;
+        }
     }
     if (pFiler->filerStatus() != Acad::eOk) return pFiler->filerStatus();
     m_layerKeyStyle = std::move(style);
     m_displayConfiguration = std::move(configuration);
+    m_unit = read.m_unit;
+    m_unitScale = read.m_unitScale;
+    m_displayUnit = read.m_displayUnit;
+    m_areaUnit = read.m_areaUnit;
+    m_volumeUnit = read.m_volumeUnit;
+    m_scale = read.m_scale;
+    m_deviation = read.m_deviation;
+    m_flag = read.m_flag;
     return Acad::eOk;
 }
 
