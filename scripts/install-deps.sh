@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev ccache lld python3-ezdxf)
+packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev ccache lld python3-ezdxf libpolyclipping-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do
