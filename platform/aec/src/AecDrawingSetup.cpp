@@ -1,36 +1,18 @@
 #include "AecDrawingSetup.h"
 
-#include <memory>
-
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AecDictionaries.h"
 
 namespace {
 
 constexpr const ACHAR* kVarsDictionary = L"AEC_VARS";
 constexpr const ACHAR* kSetupEntry = L"AEC_VARS_DWG_SETUP";
 
-struct CloseObject {
-    void operator()(AcDbObject* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-template <class T>
-using Opened = std::unique_ptr<T, CloseObject>;
-
-// The entry `key` of `dictionary` as a dictionary id, made when missing and `create` is set.
-AcDbObjectId subDictionary(AcDbDictionary* dictionary, const ACHAR* key, bool create) {
-    AcDbObjectId id;
-    if (dictionary->getAt(key, id) == Acad::eOk) return id;
-    id.setNull();
-    if (!create || (!dictionary->isWriteEnabled() && dictionary->upgradeOpen() != Acad::eOk)) return id;
-    auto made = std::make_unique<AcDbDictionary>();
-    if (dictionary->setAt(key, made.get(), id) != Acad::eOk) return AcDbObjectId();
-    made.release()->close();
-    return id;
-}
+using aecdb::Opened;
+using aecdb::subDictionary;
 
 }  // namespace
 

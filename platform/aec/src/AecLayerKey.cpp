@@ -8,19 +8,14 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLinetypeTable.h"
+#include "AecDictionaries.h"
 #include "win/text.h"
 
 namespace {
 
 constexpr const ACHAR* kStyleDictionary = L"AEC_LAYERKEY_STYLES";
 
-struct CloseObject {
-    void operator()(AcDbObject* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-template <class T>
-using Opened = std::unique_ptr<T, CloseObject>;
+using aecdb::Opened;
 
 bool sameName(const std::wstring& a, const ACHAR* b) { return b != nullptr && win::equalNoCase(a, b); }
 
@@ -215,21 +210,7 @@ Acad::ErrorStatus AecDbLayerKeyStyle::dxfInFields(AcDbDxfFiler* pFiler) {
 }
 
 AcDbDictionary* aecLayerKeyStyleDictionary(AcDbDatabase* database, AcDb::OpenMode mode, bool create) {
-    if (database == nullptr) return nullptr;
-    AcDbDictionary* rawNod = nullptr;
-    if (database->getNamedObjectsDictionary(rawNod, AcDb::kForRead) != Acad::eOk) return nullptr;
-    Opened<AcDbDictionary> nod(rawNod);
-    AcDbObjectId id;
-    if (nod->getAt(kStyleDictionary, id) != Acad::eOk) {
-        if (!create || nod->upgradeOpen() != Acad::eOk) return nullptr;
-        auto styles = std::make_unique<AcDbDictionary>();
-        if (nod->setAt(kStyleDictionary, styles.get(), id) != Acad::eOk) return nullptr;
-        styles.release()->close();
-    }
-    nod.reset();
-    AcDbDictionary* styles = nullptr;
-    if (acdbOpenObject(styles, id, mode) != Acad::eOk) return nullptr;
-    return styles;
+    return aecdb::namedDictionary(database, kStyleDictionary, mode, create);
 }
 
 Acad::ErrorStatus aecOpenLayerKeyStyle(AcDbDatabase* database, const ACHAR* name, AecDbLayerKeyStyle*& style,
@@ -238,12 +219,7 @@ Acad::ErrorStatus aecOpenLayerKeyStyle(AcDbDatabase* database, const ACHAR* name
     if (name == nullptr || *name == L'\0') return Acad::eKeyNotFound;
     Opened<AcDbDictionary> styles(aecLayerKeyStyleDictionary(database, AcDb::kForRead));
     if (!styles) return Acad::eKeyNotFound;
-    AcDbObjectId id;
-    if (styles->getAt(name, id) != Acad::eOk) {
-        std::unique_ptr<AcDbDictionaryIterator> it(styles->newIterator());
-        for (; it && !it->done() && id.isNull(); it->next())
-            if (win::equalNoCase(it->name(), name) && !it->objectId().isErased()) id = it->objectId();
-    }
+    const AcDbObjectId id = aecdb::findNoCase(styles.get(), name);
     if (id.isNull()) return Acad::eKeyNotFound;
     styles.reset();
     AcDbObject* object = nullptr;

@@ -95,6 +95,10 @@ TEST(AecLayerKeyStyle, StylesAndSetupSurviveADxfSaveAndRead) {
         ASSERT_EQ(aecOpenDrawingSetup(&db, setup, AcDb::kForWrite), Acad::eOk);
         setup->setLayerKeyStyleName(L"Velmora");
         setup->setDisplayConfigurationName(L"Plan 1-100");
+        setup->setLengthUnit(25);
+        setup->setDrawingScale(50.0);
+        setup->setDeviation(0.5);
+        setup->setFlag(true);
         setup->close();
         ASSERT_EQ(db.saveAs(file.c_str()), Acad::eOk);
     }
@@ -104,6 +108,11 @@ TEST(AecLayerKeyStyle, StylesAndSetupSurviveADxfSaveAndRead) {
     ASSERT_EQ(aecOpenDrawingSetup(&back, setup, AcDb::kForRead), Acad::eOk);
     EXPECT_STREQ(setup->layerKeyStyleName(), L"Velmora");
     EXPECT_STREQ(setup->displayConfigurationName(), L"Plan 1-100");
+    EXPECT_EQ(setup->lengthUnit(), 25);
+    EXPECT_EQ(setup->drawingScale(), 50.0);
+    EXPECT_EQ(setup->deviation(), 0.5);
+    EXPECT_TRUE(setup->flag());
+    EXPECT_EQ(setup->areaUnit(), 55);
     setup->close();
     AecDbLayerKeyStyle* style = nullptr;
     ASSERT_EQ(aecOpenLayerKeyStyle(&back, L"Velmora", style, AcDb::kForRead), Acad::eOk);
@@ -121,6 +130,14 @@ TEST(AecDrawingSetup, ReadingADrawingWithoutSetupFindsNone) {
     EXPECT_EQ(aecOpenDrawingSetup(&db, setup, AcDb::kForRead), Acad::eKeyNotFound);
     EXPECT_EQ(setup, nullptr);
     EXPECT_EQ(aecLayerKeyStyleDictionary(&db, AcDb::kForRead), nullptr);
+    // Made for write with the values of a new setup.
+    ASSERT_EQ(aecOpenDrawingSetup(&db, setup, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(setup->lengthUnit(), 2);
+    EXPECT_EQ(setup->drawingScale(), 100.0);
+    EXPECT_EQ(setup->deviation(), 0.01);
+    EXPECT_FALSE(setup->flag());
+    EXPECT_EQ(setup->setDeviation(0.0), Acad::eInvalidInput);
+    setup->close();
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// Base classes of the AEC objects and their filing conventions.
+//
+// Every AEC class reports a birth and a current version (20 and 30 unless a class says
+// otherwise) and writes its version as Int16 after its parent's fields. Reading a level runs
+// inside the two filing scopes below; the version read is kept per class level as the object's
+// filed version. DXF: classes whose data has no DXF form answer status 1 (eNotImplementedYet)
+// for output to a DXF file (the drawing file then keeps their DWG data as binary chunks) and
+// refuse DXF input into a new object with status 52 and the standard message.
+#pragma once
+
+#include <map>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbObject.h"
+
+class AcDbDwgFiler;
+class AcDbDxfFiler;
+
+// The filed versions of an object, one per class level.
+class AecFiledVersions {
+public:
+    // The version a level was read with; 0 when it was not read from a filer.
+    Adesk::Int16 filedVersion(const AcRxClass* level) const;
+    void setFiledVersion(const AcRxClass* level, Adesk::Int16 version);
+
+private:
+    friend class AecDbVersionScope;
+    std::map<const AcRxClass*, Adesk::Int16> m_versions;
+};
+
+class AecDbObject : public AcDbObject, public AecFiledVersions {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbObject);
+    virtual Adesk::Int16 AecBirthVersion() const { return 20; }
+    virtual Adesk::Int16 AecCurrentVersion() const { return 30; }
+};
+
+class AecDbEntity : public AcDbEntity, public AecFiledVersions {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbEntity);
+    virtual Adesk::Int16 AecBirthVersion() const { return 20; }
+    virtual Adesk::Int16 AecCurrentVersion() const { return 30; }
+};
+
+// An object kept by name in one of the AEC dictionaries of a drawing.
+class AecDbDictRecord : public AecDbObject {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbDictRecord);
+};
+
+// The first filing scope: marks the object's class level as being read from the filer, so that
+// nested reads can tell which level they belong to.
+class AecDbFilingScope {
+public:
+    AecDbFilingScope(AcDbDwgFiler* filer, const AcDbObject* object, const AcRxClass* level);
+    ~AecDbFilingScope();
+    AecDbFilingScope(const AecDbFilingScope&) = delete;
+    AecDbFilingScope& operator=(const AecDbFilingScope&) = delete;
+    // The level of `object` being read now; null outside any scope of it.
+    static const AcRxClass* currentLevel(const AcDbObject* object);
+
+private:
+    const AcDbObject* m_object;
+};
+
+// The second filing scope: when the read fails, the level's filed version is put back as it
+// was before the read.
+class AecDbVersionScope {
+public:
+    AecDbVersionScope(AcDbDwgFiler* filer, AecFiledVersions* object, const AcRxClass* level);
+    ~AecDbVersionScope();
+    AecDbVersionScope(const AecDbVersionScope&) = delete;
+    AecDbVersionScope& operator=(const AecDbVersionScope&) = delete;
+
+private:
+    AcDbDwgFiler* m_filer;
+    AecFiledVersions* m_object;
+    const AcRxClass* m_level;
+    bool m_had;
+    Adesk::Int16 m_before;
+};
+
+// The standard DXF entry test: DXF data may be read only into an existing object.
+bool aecDxfEntryTest(AcDbDxfFiler* filer);
+// The standard message recorded with status 52 when the entry test fails.
+inline constexpr const ACHAR* kAecDxfEntryMessage = L"AEC object data is read from DXF only into an existing object.";
+// Records the standard message on the filer and answers 52 (eBadDxfSequence).
+Acad::ErrorStatus aecRefuseDxfIn(AcDbDxfFiler* filer);
+
+// Opens the object of `id` as a T: eNullObjectId (16) for a null id, eNotThatKindOfClass (46)
+// when it is of another class (it is closed again), else the status of opening it.
+template <class T>
+Acad::ErrorStatus aecOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
+    object = nullptr;
+    if (id.isNull()) return Acad::eNullObjectId;
+    AcDbObject* opened = nullptr;
+    if (Acad::ErrorStatus es = acdbOpenAcDbObject(opened, id, mode, openErased); es != Acad::eOk) return es;
+    object = T::cast(opened);
+    if (object == nullptr) {
+        opened->close();
+        return Acad::eNotThatKindOfClass;
+    }
+    return Acad::eOk;
+}

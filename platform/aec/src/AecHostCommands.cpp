@@ -1,0 +1,70 @@
+#include "AecHostCommands.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "AcDbHostApplicationServices.h"
+#include "AecDisplay.h"
+#include "AecDrawingSetup.h"
+#include "accmd.h"
+#include "acedinput.h"
+#include "acedprint.h"
+#include "adscodes.h"
+#include "win/text.h"
+
+namespace {
+
+constexpr const ACHAR* kGroup = L"AEC";
+
+AcDbDatabase* drawing() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) throw std::runtime_error("no drawing is open");
+    if (Acad::ErrorStatus es = aecEnsureStandardContent(db); es != Acad::eOk)
+        throw std::runtime_error("the AEC content of the drawing could not be made (status " + std::to_string(es) + ")");
+    return db;
+}
+
+void drawingSetup() {
+    AcDbDatabase* db = drawing();
+    acedInitGet(0, L"M CM MM");
+    ACHAR answer[64] = {};
+    const int rc = acedGetKword(L"\nDrawing units [M/CM/MM] <M>: ", answer);
+    if (rc != RTNORM && rc != RTNONE) return;
+    int unit = 2;
+    if (rc == RTNORM && win::equalNoCase(answer, L"CM")) unit = 24;
+    if (rc == RTNORM && win::equalNoCase(answer, L"MM")) unit = 25;
+    AecDbDrawingSetup* setup = nullptr;
+    if (Acad::ErrorStatus es = aecOpenDrawingSetup(db, setup, AcDb::kForWrite); es != Acad::eOk)
+        throw std::runtime_error("the drawing setup could not be opened (status " + std::to_string(es) + ")");
+    setup->setLengthUnit(unit);
+    setup->close();
+}
+
+void setCurrentConfiguration() {
+    AcDbDatabase* db = drawing();
+    ACHAR name[512] = {};
+    if (acedGetString(1, L"\nDisplay configuration name: ", name, 512) != RTNORM) return;
+    if (aecSetCurrentDisplayConfig(db, name) == Acad::eOk) return;
+    acutPrintf(L"\nNo display configuration named \"%s\".", name);
+    throw std::runtime_error("no display configuration named \"" + win::toUtf8(name) + "\"");
+}
+
+void startup() {}
+
+}  // namespace
+
+bool aecStartProduct() {
+    AcEdCommandStack* stack = acedRegCmds;
+    if (stack == nullptr) return false;
+    struct Command {
+        const ACHAR* name;
+        AcRxFunctionPtr function;
+    };
+    for (const Command& c : {Command{L"-AECDWGSETUP", drawingSetup},
+                             Command{L"-AECDISPLAYCONFIGSETCURRENT", setCurrentConfiguration},
+                             Command{L"AECSTARTUP", startup}}) {
+        const int rc = stack->addCommand(kGroup, c.name, c.name, ACRX_CMD_MODAL, c.function);
+        if (rc != kAcEdCmdOk && rc != kAcEdCmdDuplicateKey) return false;
+    }
+    return true;
+}
