@@ -7,7 +7,9 @@
 // load lets their object enablers' classes read their objects instead of keeping proxies. After the
 // script the drawing is saved to --save OUT, or over the drawing with --save-over, but only when
 // the run had no errors (a module that did not load, an unknown or failed command, a refused
-// answer, a failed UI event), unless --save-on-error asks for it.
+// answer, a failed UI event), unless --save-on-error asks for it. The host acts as the AEC product:
+// its AEC commands are registered at start, AECSTARTUP runs before the script, and the
+// applications get kSaveMsg before the drawing is saved.
 //
 // Exit code: 0 when everything ran (and saving, when asked, worked), 1 when a module could not be
 // loaded, a command or UI event failed, the script had errors or the drawing could not be saved,
@@ -22,6 +24,8 @@
 
 #include "AcApDocManager.h"
 #include "AcDbDxfFile.h"
+#include "AecHostCommands.h"
+#include "aced/command_exec.h"
 #include "aced/documents.h"
 #include "aced/output.h"
 #include "acrx/linker.h"
@@ -100,6 +104,7 @@ bool save(const archhost::HostOptions& options, AcApDocument* doc, int errors) {
         note("the drawing was closed during the run: " + target + " was not saved");
         return false;
     }
+    acrx::sendDrawingMessage(AcRx::kSaveMsg);  // the applications' last changes before the save
     std::wstring why;
     if (aced::documents::saveDrawing(doc, win::fromUtf8(target), &why) == Acad::eOk) return true;
     note("cannot save the drawing as " + target + ": " + win::toUtf8(why));
@@ -124,6 +129,8 @@ int run(const archhost::HostOptions& options) {
         note("cannot open the drawing " + options.drawing + ": no such file");
         return 2;
     }
+    // The host is the AEC product: its AEC classes and commands exist before any module loads.
+    if (!aecStartProduct()) note("the AEC commands could not be registered");
     AcApDocument* doc = newDocument();
     if (doc == nullptr) return 2;
 
@@ -144,6 +151,7 @@ int run(const archhost::HostOptions& options) {
     }
     if (errors == 0) {
         win::ui::inputQueue().loadScript(script);
+        aced::runTypedCommand(L"AECSTARTUP");  // the product's start-up command; reactors see it end
         errors += archhost::runCommandLoop(options.script.empty() ? "<none>" : options.script);
     } else {
         note("the script is not run");
