@@ -177,10 +177,18 @@ AecGeProfile* clip(const AecGeProfile& a, const AecGeProfile& b, ClipperLib::Cli
     const double tol = AecGeTol::booleanTolerance(requested);
     const Scale scale{tol / 100.0};
     ClipperLib::Clipper clipper;
-    clipper.AddPaths(flatten(a, tol, scale), ClipperLib::ptSubject, true);
-    clipper.AddPaths(flatten(b, tol, scale), ClipperLib::ptClip, true);
+    try {
+        clipper.AddPaths(flatten(a, tol, scale), ClipperLib::ptSubject, true);
+        clipper.AddPaths(flatten(b, tol, scale), ClipperLib::ptClip, true);
+    } catch (const ClipperLib::clipperException&) {
+        return nullptr;
+    }
     ClipperLib::PolyTree tree;
-    if (!clipper.Execute(type, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return nullptr;
+    try {
+        if (!clipper.Execute(type, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return nullptr;
+    } catch (const ClipperLib::clipperException&) {
+        return nullptr;   // coordinates beyond the integer range
+    }
     AecGeRingArray rings;
     collect(tree, scale, circlesOf(a, b, tol), tol, rings);
     if (rings.empty()) return nullptr;

@@ -14,6 +14,7 @@
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbLine.h"
+#include "AecApp.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "arch_fixtures.h"
@@ -146,6 +147,31 @@ TEST(AecDbDispRepFiling, ModuleRepSurvivesADxfSaveAsDwgData) {
     ASSERT_EQ(aecAddDisplaySet(&back, L"Other", setId), Acad::eOk);
     EXPECT_EQ(aecOpenObject(rep, setId, AcDb::kForRead), Acad::eNotThatKindOfClass);
     EXPECT_EQ(rep, nullptr);
+}
+
+TEST(AecFrameworkServices, ServiceStartsCountPerBaseModuleAndViewsOnce) {
+    const int before = aecModuleServiceStarts(L"AecArchBase60");
+    EXPECT_EQ(aecStartModuleServices(L"aecarchbase60", nullptr), Acad::eOk);
+    EXPECT_EQ(aecStartModuleServices(L"AecArchBase60", nullptr), Acad::eOk);
+    EXPECT_EQ(aecModuleServiceStarts(L"AecArchBase60"), before + 2);
+    EXPECT_EQ(aecStopModuleServices(L"AecArchBase60", nullptr), Acad::eOk);
+    EXPECT_EQ(aecModuleServiceStarts(L"AecArchBase60"), before + 1);
+    EXPECT_EQ(aecStartModuleServices(L"NotABaseModule", nullptr), Acad::eKeyNotFound);
+    EXPECT_EQ(aecStopModuleServices(L"AecModeler60", nullptr), Acad::eInvalidInput);
+    EXPECT_TRUE(aecIsPseudoModule(L"AecScheduleData60"));
+    EXPECT_FALSE(aecIsPseudoModule(L"WessicDBX"));
+
+    EXPECT_EQ(aecRegisterView(AcDbLine::desc()), Acad::eInvalidInput);
+    EXPECT_EQ(aecRegisterView(TestCircleRep::desc()), Acad::eOk);
+    EXPECT_EQ(aecRegisterView(TestCircleRep::desc()), Acad::eOk);
+    const std::vector<AcRxClass*> views = aecRegisteredViews();
+    EXPECT_EQ(std::count(views.begin(), views.end(), TestCircleRep::desc()), 1);
+    AcDbDatabase db(true, true);
+    ASSERT_EQ(aecProvideViewReps(&db), Acad::eOk);
+    AcDbObjectId rep;
+    EXPECT_EQ(aecRepOfClass(&db, TestCircleRep::desc(), rep, false), Acad::eOk);
+    EXPECT_EQ(aecUnRegisterView(TestCircleRep::desc()), Acad::eOk);
+    EXPECT_EQ(aecUnRegisterView(TestCircleRep::desc()), Acad::eKeyNotFound);
 }
 
 TEST(AecDisplay, StandardContent) {

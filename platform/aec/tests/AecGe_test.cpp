@@ -6,7 +6,10 @@
 #include <memory>
 #include <numbers>
 
+#include "AcDbDatabase.h"
 #include "AcDbDwgMemoryFiler.h"
+#include "AcDbHostApplicationServices.h"
+#include "AecDrawingSetup.h"
 #include "AcDbPolyline.h"
 #include "AecGe.h"
 
@@ -250,6 +253,20 @@ TEST(AecGeProfile, Intersect) {
     ASSERT_TRUE(overlap);
     EXPECT_NEAR(overlap->area(), 500.0, 1e-9);
     EXPECT_EQ(big.intersect(AecGeProfile(rect(40, 40, 50, 50))), nullptr);
+}
+
+TEST(AecGeTol, BooleanToleranceFollowsTheDrawingUnit) {
+    struct Case { int unit; double tol; };
+    for (const Case& c : {Case{2, 0.001}, Case{24, 0.1}, Case{25, 1.0}, Case{31, 0.001}, Case{0, 0.001}})
+        EXPECT_EQ(AecGeTol::unitTolerance(c.unit), c.tol) << c.unit;
+    AcDbDatabase db(true, true);
+    EXPECT_EQ(AecGeTol::booleanTolerance(1e-10, &db), 0.001);   // no setup: metres
+    AecDbDrawingSetup* setup = nullptr;
+    ASSERT_EQ(aecOpenDrawingSetup(&db, setup, AcDb::kForWrite), Acad::eOk);
+    setup->setLengthUnit(24);
+    setup->close();
+    EXPECT_EQ(AecGeTol::booleanTolerance(1e-10, &db), 0.1);
+    EXPECT_EQ(AecGeTol::booleanTolerance(0.5, &db), 0.5);
 }
 
 }  // namespace
