@@ -120,6 +120,8 @@ TEST_F(AecFramework, CommandsRunByGlobalLocalAndUnderscoreNameAndByNumber) {
     for (std::size_t p = r.out.find("[AecTestApp] hello"); p != std::string::npos; p = r.out.find("[AecTestApp] hello", p + 1))
         ++hellos;
     EXPECT_EQ(hellos, 4u) << r.out;
+    // Texts by number from the language library; a module without one has none.
+    EXPECT_NE(r.out.find("text 1 \"AecTestHalloLocal\", AecTestDep text 1 \"\""), std::string::npos) << r.out;
     // By number: the command runs under its global name; an unknown number is eKeyNotFound.
     const std::vector<long> at = positions(r.out, {"Command: AecTest_ByNumber", "commandEnded AECTEST_HELLO\n[AecTestApp] number 99: 22",
                                                    "commandEnded AECTEST_BYNUMBER"});

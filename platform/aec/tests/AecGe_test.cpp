@@ -12,6 +12,7 @@
 #include "AecDrawingSetup.h"
 #include "AcDbPolyline.h"
 #include "AecGe.h"
+#include "aced/draw_recorder.h"
 
 namespace {
 
@@ -138,6 +139,18 @@ TEST(AecGeRing, DrawingChordsArcsInStepsOf34ThOfATurn) {
     }
 }
 
+TEST(AecGeRing, DrawsEachSegmentAsAPolylineAtItsHeight) {
+    aced::DrawRecorder recorder;
+    AecGeRing ring = halfDisc();
+    ring.draw(recorder.worldDraw().geometry(), 2.5);
+    const auto lines = recorder.primitives(aced::DrawPrimitive::Kind::Polyline);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points.size(), 2u);
+    EXPECT_EQ(lines[1].points.size(), 18u);   // 17 chords for half a turn
+    EXPECT_EQ(lines[1].points.front(), AcGePoint3d(1, 0, 2.5));
+    EXPECT_NEAR(lines[1].points.back().distanceTo(AcGePoint3d(-1, 0, 2.5)), 0.0, 1e-12);
+}
+
 TEST(AecGeRing, SamplingArcsByDeviation) {
     EXPECT_EQ(halfDisc().samplePoints(0.01).size(), 2u + 11u);   // 12 chords on the arc
     EXPECT_EQ(halfDisc().samplePoints(0.0).size(), 2u + 127u);   // 128
@@ -175,6 +188,11 @@ TEST(AecGeProfile, AreaLocationAndFiling) {
     EXPECT_EQ(profile.pointLocation({1, 1}), kAecGeInside);
     EXPECT_EQ(profile.pointLocation({4, 4}), kAecGeOnBoundary);
     EXPECT_TRUE(profile.isValid());
+    AecGeProfile crossing(rect(0, 0, 10, 8));
+    crossing.appendRing(rect(8, 2, 12, 5));
+    EXPECT_FALSE(crossing.isValid());
+    EXPECT_FALSE(AecGeProfile().isValid());
+    EXPECT_FALSE(AecGeProfile(AecGeRing({{0, 0}, {1, 0}})).isValid());
 
     AecGeProfile arcs(halfDisc());
     arcs.appendRing(AecGeRing::circle({0, 0.5}, 0.1));
@@ -220,6 +238,20 @@ TEST(AecGeProfile, SubtractKeepsArcsOfAHoleInside) {
     EXPECT_GT(notched->rings()[0].signedArea(), 0.0);
 
     EXPECT_EQ(frame.subtract(AecGeProfile(rect(-1, -1, 11, 9))), nullptr);
+
+    // A circle across the outline: a notch whose arc is fitted again from the clipped points.
+    std::unique_ptr<AecGeProfile> bitten(frame.subtract(AecGeProfile(AecGeRing::circle({10, 4}, 1.0))));
+    ASSERT_TRUE(bitten);
+    ASSERT_EQ(bitten->ringCount(), 1);
+    EXPECT_NEAR(bitten->area(), 80.0 - pi / 2.0, 1e-4);
+    int arcs = 0;
+    for (const AecGeRingSeg& seg : bitten->rings()[0].segments()) {
+        if (!seg.isArc()) continue;
+        ++arcs;
+        EXPECT_NEAR(seg.center().distanceTo({10, 4}), 0.0, 1e-3);
+        EXPECT_LT(seg.bulge(), 0.0);   // the notch turns clockwise in a counterclockwise ring
+    }
+    EXPECT_EQ(arcs, 1);
 }
 
 TEST(AecGeProfile, UniteRefitsTheArc) {

@@ -48,7 +48,12 @@ public:
         addCommand(L"AecTest_Hello", 1, hello, ACRX_CMD_MODAL);
         return addCommand(L"AecTest_ByNumber", 2, byNumber, ACRX_CMD_USEPICKSET);
     }
-    static void hello() { acutPrintf(L"\n[AecTestApp] hello"); }
+    static void hello() {
+        acutPrintf(L"\n[AecTestApp] hello");
+        acutPrintf(L"\n[AecTestApp] text 1 \"%s\", AecTestDep text 1 \"%s\"",
+                   static_cast<const ACHAR*>(AecRmCString(1, L"AecTestApp")),
+                   static_cast<const ACHAR*>(AecRmCString(1, L"AecTestDep")));
+    }
     static void byNumber();
 };
 
