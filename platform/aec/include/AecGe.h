@@ -146,6 +146,22 @@ public:
     // No point of the two rings is shared (within tol) and neither lies inside the other.
     bool isDisjoint(const AecGeRing& other, double tol = AecGeTol::equalPoint()) const;
 
+    // The point of the ring nearest p: its segment, the fraction along that segment and the point.
+    // False for an empty ring.
+    bool closestPoint(const AcGePoint2d& p, int& segIndex, double& param, AcGePoint2d& point) const;
+    // The length along the ring from its start to the point of the ring nearest p.
+    double positionAlong(const AcGePoint2d& p) const;
+    // A point on the ring (within tol) as segment index and fraction. At a vertex, kFirstPoint
+    // takes the segment that starts there and kSecondPoint the one that ends there. False when
+    // the point is off the ring.
+    enum LocateMode { kFirstPoint, kSecondPoint };
+    bool locate(const AcGePoint2d& p, int& segIndex, double& param, LocateMode mode = kFirstPoint,
+                double tol = AecGeTol::equalPoint()) const;
+    // The points the ring shares with another ring or a segment, each once, in the order of this
+    // ring's segments.
+    std::vector<AcGePoint2d> intersectWith(const AecGeRing& other, double tol = AecGeTol::equalPoint()) const;
+    std::vector<AcGePoint2d> intersectWith(const AecGeRingSeg& seg, double tol = AecGeTol::equalPoint()) const;
+
     // Each segment's start point; arcs add the inner points of the fewest equal chords whose
     // sagitta stays within `deviation`, at most `maxCount` chords (deviation 0: maxCount).
     std::vector<AcGePoint2d> samplePoints(double deviation, int maxCount = 128) const;

@@ -431,6 +431,67 @@ bool AecGeRing::isDisjoint(const AecGeRing& other, double tol) const {
            pointLocation(other.m_segs.front().startPoint(), tol) == kAecGeOutside;
 }
 
+bool AecGeRing::closestPoint(const AcGePoint2d& p, int& segIndex, double& param, AcGePoint2d& point) const {
+    double best = HUGE_VAL;
+    for (std::size_t i = 0; i < m_segs.size(); ++i) {
+        const AcGePoint2d q = aecge::onSegmentNear(m_segs[i], p);
+        const double d = q.distanceTo(p);
+        if (d >= best) continue;
+        best = d;
+        segIndex = static_cast<int>(i);
+        param = std::clamp(aecge::paramOf(m_segs[i], q), 0.0, 1.0);
+        point = q;
+    }
+    return best < HUGE_VAL;
+}
+
+double AecGeRing::positionAlong(const AcGePoint2d& p) const {
+    int index = 0;
+    double param = 0.0;
+    AcGePoint2d q;
+    if (!closestPoint(p, index, param, q)) return 0.0;
+    double length = 0.0;
+    for (int i = 0; i < index; ++i) length += m_segs[static_cast<std::size_t>(i)].length();
+    return length + m_segs[static_cast<std::size_t>(index)].length() * param;
+}
+
+bool AecGeRing::locate(const AcGePoint2d& p, int& segIndex, double& param, LocateMode mode, double tol) const {
+    const std::size_t n = m_segs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (mode == kFirstPoint && m_segs[i].startPoint().distanceTo(p) <= tol) {
+            segIndex = static_cast<int>(i), param = 0.0;
+            return true;
+        }
+        if (mode == kSecondPoint && m_segs[i].endPoint().distanceTo(p) <= tol) {
+            segIndex = static_cast<int>(i), param = 1.0;
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (m_segs[i].distanceTo(p) <= tol) {
+            segIndex = static_cast<int>(i);
+            param = std::clamp(aecge::paramOf(m_segs[i], aecge::onSegmentNear(m_segs[i], p)), 0.0, 1.0);
+            return true;
+        }
+    return false;
+}
+
+std::vector<AcGePoint2d> AecGeRing::intersectWith(const AecGeRingSeg& seg, double tol) const {
+    AecGeRing one;
+    one.append(seg);
+    return intersectWith(one, tol);
+}
+
+std::vector<AcGePoint2d> AecGeRing::intersectWith(const AecGeRing& other, double tol) const {
+    std::vector<AcGePoint2d> points;
+    for (const AecGeRingSeg& own : m_segs)
+        for (const AecGeRingSeg& seg : other.m_segs)
+            for (const AcGePoint2d& p : aecge::intersect(own, seg, tol))
+                if (std::none_of(points.begin(), points.end(), [&](const AcGePoint2d& q) { return q.distanceTo(p) <= tol; }))
+                    points.push_back(p);
+    return points;
+}
+
 std::vector<AcGePoint2d> AecGeRing::samplePoints(double deviation, int maxCount) const {
     std::vector<AcGePoint2d> points;
     const int cap = std::max(1, maxCount);

@@ -70,6 +70,14 @@ TEST(AecGeRing, ArcAreaCentroidAndLocation) {
     EXPECT_TRUE(cw.isClockWise());
     EXPECT_NEAR(cw.startPoint().distanceTo({-1, 0}), 0.0, 1e-12);
     EXPECT_NEAR(AecGeRingSeg(cw).bulge(), -1.0, 1e-12);
+
+    // Splitting keeps the circle: two quarter arcs meeting at the top.
+    AecGeRingSeg first, second;
+    halfDisc().segments()[1].split(0.5, first, second);
+    EXPECT_NEAR(first.endPoint().distanceTo({0, 1}), 0.0, 1e-12);
+    EXPECT_NEAR(first.bulge(), std::tan(pi / 8.0), 1e-12);
+    EXPECT_NEAR(second.center().distanceTo({0, 0}), 0.0, 1e-12);
+    EXPECT_NEAR(first.length() + second.length(), pi, 1e-12);
 }
 
 TEST(AecGeRing, RingInRing) {
@@ -84,6 +92,39 @@ TEST(AecGeRing, RingInRing) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.inner.isInside(c.outer), c.inside) << c.what;
     EXPECT_FALSE(square().isInside(rect(1, 1, 3, 2)));
+}
+
+TEST(AecGeRing, LocatingPointsAndMeetingOtherRings) {
+    const AecGeRing ring = square();   // sides 4, 3, 4, 3
+    struct Case { AcGePoint2d p; AecGeRing::LocateMode mode; int seg; double param; double along; };
+    for (const Case& c : {Case{{2, 0}, AecGeRing::kFirstPoint, 0, 0.5, 2.0}, Case{{4, 0}, AecGeRing::kFirstPoint, 1, 0.0, 4.0},
+                          Case{{4, 0}, AecGeRing::kSecondPoint, 0, 1.0, 4.0}, Case{{0, 1.5}, AecGeRing::kFirstPoint, 3, 0.5, 12.5}}) {
+        int seg = -1;
+        double param = -1;
+        ASSERT_TRUE(ring.locate(c.p, seg, param, c.mode)) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(seg, c.seg) << c.p.x << "," << c.p.y;
+        EXPECT_NEAR(param, c.param, 1e-12);
+        EXPECT_NEAR(ring.positionAlong(c.p), c.along, 1e-12);
+    }
+    int seg = 0;
+    double param = 0;
+    EXPECT_FALSE(ring.locate({2, 1}, seg, param));
+    AcGePoint2d near;
+    ASSERT_TRUE(ring.closestPoint({2, 1}, seg, param, near));
+    EXPECT_EQ(seg, 0);
+    EXPECT_EQ(near, AcGePoint2d(2, 0));
+    // On an arc: the half disc's arc runs from (1,0) over (0,1).
+    ASSERT_TRUE(halfDisc().locate({0, 1}, seg, param));
+    EXPECT_EQ(seg, 1);
+    EXPECT_NEAR(param, 0.5, 1e-12);
+
+    EXPECT_EQ(ring.intersectWith(rect(2, 1, 6, 2)).size(), 2u);
+    EXPECT_EQ(ring.intersectWith(rect(1, 1, 2, 2)).size(), 0u);
+    const std::vector<AcGePoint2d> cut = ring.intersectWith(AecGeRingSeg({2, -1}, {2, 4}));
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], AcGePoint2d(2, 0));
+    EXPECT_EQ(cut[1], AcGePoint2d(2, 3));
+    EXPECT_EQ(halfDisc().intersectWith(AecGeRingSeg({-2, 0.5}, {2, 0.5})).size(), 2u);
 }
 
 TEST(AecGeRing, PolylineRoundTripKeepsBulges) {
