@@ -57,10 +57,12 @@ CResourceManager::~CResourceManager() { AfxSetResourceHandle(m_hPrevious); }
 
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
-        if (!AfxInitExtensionModule(g_extensionModule, instance)) return FALSE;
+        // Once only: a second attach must not put the module into the resource chain twice.
+        if (!g_extensionModule.bInitialized) {
+            if (!AfxInitExtensionModule(g_extensionModule, instance)) return FALSE;
+            new CDynLinkLibrary(g_extensionModule);
+        }
         g_resource = instance;
-        // Joins the application's resource chain.
-        new CDynLinkLibrary(g_extensionModule);
     } else if (reason == DLL_PROCESS_DETACH) {
         AfxTermExtensionModule(g_extensionModule);
     }

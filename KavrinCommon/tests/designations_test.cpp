@@ -9,6 +9,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
+#include "AcDbProxyObject.h"
 #include "AcDbXrecord.h"
 #include "CBodenbelag_Common.h"
 #include "CHierarchiebez_Common.h"
@@ -506,6 +507,54 @@ TEST_F(WorkingDrawing, SearchesAddEachIdOnceAndListBoxesNeedAWindow) {
     EXPECT_EQ(ArchCBodenbelag::fillListBox(nullptr, 0, db.get()), 0);
     EXPECT_EQ(ArchCHierarchiebezeichnung::fillListBox(nullptr, 1, db.get()), 0);
     EXPECT_EQ(ArchCRaumbezeichnung::fillListBox(nullptr, 0, db.get()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A proxy of the drawing standing for an object of DXF class `dxfName`; its id.
+AcDbObjectId enterProxy(AcDbDatabase* db, const wchar_t* dxfName) {
+    AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
+    AcDbProxyObject blank;
+    EXPECT_EQ(blank.AcDbObject::dwgOutFields(&filer), Acad::eOk);
+    filer.writeString(dxfName);
+    filer.writeString(L"SpaceUsage");
+    filer.writeString(L"Spaces");
+    filer.writeInt32(0);
+    filer.writeInt32(0);
+    filer.rewind();
+    auto* proxy = new AcDbProxyObject();
+    EXPECT_EQ(proxy->dwgInFields(&filer), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(db->addAcDbObject(id, proxy), Acad::eOk);
+    proxy->close();
+    return id;
+}
+
+TEST_F(WorkingDrawing, ModuleHelpersOnLoadedAppsTextsAndRoomUsageKinds) {
+    EXPECT_EQ(KavrinIsAppLoaded(L"kavrincommon18.DBX"), 1);
+    EXPECT_EQ(KavrinIsAppLoaded(L"Kavrin18.dbx"), 0);
+    EXPECT_EQ(KavrinIsAppLoaded(nullptr), 0);
+    EXPECT_STREQ(KavrinLoadString(1), L"") << "the module carries no texts";
+
+    struct KindCase {
+        const char* desc;
+        AcDbObjectId id;
+        int kind;
+    };
+    auto* record = new AcDbXrecord();
+    AcDbObjectId recordId;
+    ASSERT_EQ(db->addAcDbObject(recordId, record), Acad::eOk);
+    record->close();
+    const KindCase kCases[] = {
+        {"proxy of a space usage", enterProxy(db.get(), L"ARCH_SPACEUSEAGE"), 1},
+        {"proxy of a room style", enterProxy(db.get(), L"AEC_ROOM_STYLE"), 2},
+        {"proxy of another class", enterProxy(db.get(), L"ARCH_SPACE"), 0},
+        {"no proxy", recordId, 0},
+        {"null id", AcDbObjectId(), 0},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(KavrinGetRaumartType(c.id), c.kind) << c.desc;
 }
 
 }  // namespace
