@@ -19,6 +19,7 @@
 
 class AcDbDictionary;
 class AcDbIdMapping;
+class CWnd;
 
 class DORVAN18_EXPORT ArchCBasisNOD : public AcDbObject {
 public:
@@ -58,6 +59,11 @@ public:
     // Appends the ids of all entries not yet in `ids`; erased entries only when `withErased`.
     static void getArrayOfAllObjects(AcDbObjectIdArray& ids, const CString& dictName,
                                      const int& withErased, AcDbDatabase* pDb);
+    // The unique names of the kind's entries into a list box (`combo` 0) or a combo box, each
+    // item's data the entry's id; 0 for an empty dictionary name or a null window, touching
+    // nothing. Filling a window waits for the platform's window classes: until then a window
+    // given is reported and gives 0.
+    static int fillListBox(const CString& dictName, CWnd* pWnd, const int& combo, AcDbDatabase* pDb);
 
     // Merges the entries of `src` into `dest` within a deep clone: a named object whose unique
     // name `dest` already holds is mapped onto that entry; any other entry is cloned and entered
