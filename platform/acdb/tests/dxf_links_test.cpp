@@ -196,7 +196,7 @@ std::pair<std::string, std::string> secondReader(const fs::path& file) {
 
 TEST(DxfLinks, DrawingWithoutLinkedLayoutsIsSavedWithEveryLinkInTheFile) {
     const fs::path fixture = arch::testing::dxfFixtureFolder() / "cc_dxflib.dxf";
-    if (!fs::exists(fixture)) GTEST_SKIP() << "the fixture drawings are not there: " << fixture;
+    ARCH_REQUIRE_FIXTURE(fixture);
     AcDbDatabase db(false, true);
     std::wstring message;
     ASSERT_EQ(acdbReadDxfFile(&db, fixture.wstring().c_str(), &message), Acad::eOk) << dxftest::narrow(message);
