@@ -219,7 +219,7 @@ TEST(DxfLinks, DrawingWithoutLinkedLayoutsIsSavedWithEveryLinkInTheFile) {
 // Every sample drawing, saved: no dangling link, every layout and space paired.
 TEST(DxfLinks, SampleDrawingsAreSavedWithEveryLinkInTheFile) {
     const fs::path folder = arch::testing::dxfFixtureFolder();
-    if (!fs::is_directory(folder)) GTEST_SKIP() << "no DXF fixtures in " << folder;
+    ARCH_REQUIRE_FIXTURE(folder);
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string ext = entry.path().extension().string();
         if (upper(ext) != ".DXF") continue;
