@@ -1,12 +1,15 @@
 # make run    installs what is missing, builds and runs the example
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmark of opening and saving drawings
+# make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
+#             in build-asan (a debug build)
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
 # chooses another, e.g. make BUILD_TYPE=Debug test.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test bench deps configure build
+.PHONY: run test bench asan deps configure build
 
 run: build
 	$(BUILD)/bin/archhost --load ArchExample.arx --script examples/hello.scr
@@ -26,3 +29,9 @@ configure: deps
 
 deps:
 	@bash scripts/install-deps.sh
+
+asan: deps
+	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARCH_SANITIZE=ON
+	cmake --build $(ASAN_BUILD)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j2 --timeout 300

@@ -1,6 +1,7 @@
 // Shared helpers of the tests: where the sample drawings are, and a temporary folder of a test's own.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cerrno>
@@ -13,14 +14,27 @@
 namespace arch::testing {
 
 // Where tests find the shared sample drawings made elsewhere: $ARCH_DXF_FIXTURES, else the
-// folder "shared/fixtures/dxf" beside the project's checkout, else the workplace's shared folder
-// (a fresh clone elsewhere). Tests that need them skip, saying so, when the folder is absent.
+// folder "shared/fixtures/dxf" beside the project's checkout.
 inline std::filesystem::path dxfFixtureFolder() {
     if (const char* dir = std::getenv("ARCH_DXF_FIXTURES"); dir && *dir) return dir;
-    const auto beside = std::filesystem::path(ARCH_SOURCE_DIR).parent_path() / "shared" / "fixtures" / "dxf";
-    if (std::filesystem::exists(beside)) return beside;
-    return "/work/shared/fixtures/dxf";
+    return std::filesystem::path(ARCH_SOURCE_DIR).parent_path() / "shared" / "fixtures" / "dxf";
 }
+
+// Empty when the sample drawing (or folder) `path` is there, else why a test that needs it cannot
+// run. Where the environment has CI=true the sample drawings must be there: the missing one is
+// then also a failure of the calling test.
+inline std::string missingFixture(const std::filesystem::path& path) {
+    if (std::filesystem::exists(path)) return {};
+    std::string why = "no sample drawings at " + path.string() + " (set ARCH_DXF_FIXTURES)";
+    if (const char* ci = std::getenv("CI"); ci && std::string_view(ci) == "true") ADD_FAILURE() << why;
+    return why;
+}
+
+// Ends the test at once when the sample drawing `path` is missing: skipped, saying so, or failed
+// where CI=true.
+#define ARCH_REQUIRE_FIXTURE(path)                                                                 \
+    if (const std::string arch_missing = ::arch::testing::missingFixture(path); !arch_missing.empty()) \
+    GTEST_SKIP() << arch_missing
 
 // A new folder of its own under the system's temporary folder, named "<prefix>-" and six unique
 // characters, removed with everything in it when the object goes. A test keeps its files there so

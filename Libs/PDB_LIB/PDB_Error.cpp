@@ -8,6 +8,7 @@
 #include "ZubEnv.h"
 #include "ZubReg.h"
 #include "acedprint.h"
+#include "adscodes.h"
 #include "win/codepage.h"
 #include "win/paths.h"
 
@@ -19,8 +20,6 @@ constexpr std::size_t kDirectoryMax = 259;
 constexpr std::size_t kProgramMax = 80;
 constexpr std::size_t kVersionMax = 49;
 constexpr std::size_t kBoxTextMax = 2047;
-constexpr int kRtNorm = 5100;
-constexpr int kRtError = -5001;
 
 struct TraceState {
     std::wstring logDirectory;
@@ -145,16 +144,16 @@ int PDB_TraceInit(LPCWSTR programName, LPCWSTR date, LPCWSTR version) {
         t.logDirectory = (temp.empty() || temp.size() > kDirectoryMax) ? L"C:" : temp;
         t.directoryFixed = true;
     }
-    if (!programName || !date || !version) return kRtError;
+    if (!programName || !date || !version) return RTERROR;
     std::wstring program = programName;
-    if (program.size() > kProgramMax) return kRtError;
+    if (program.size() > kProgramMax) return RTERROR;
     if (program.size() >= 3 && program[1] == L':') program.erase(0, 2);
     t.programName = std::move(program);
     t.version = std::wstring(version).substr(0, kVersionMax);
     t.date = std::wstring(date).substr(0, kVersionMax);
     t.active = true;
     t.bannerPending = true;
-    return kRtNorm;
+    return RTNORM;
 }
 
 void ZubInternalError(int condition, LPCWSTR sourceFile, int line) {

@@ -7,6 +7,7 @@
 #include "AcDbLayerTable.h"
 #include "AcDbLinetypeTable.h"
 #include "PDB_Error.h"
+#include "adscodes.h"
 #include "detail/ZubReportStatus.h"
 #include "ZubDbHelpers.h"
 #include "detail/ZubScopedObject.h"
@@ -16,8 +17,6 @@ using zub::detail::ScopedObject;
 
 namespace {
 
-constexpr int kRtNorm = 5100;
-constexpr int kRtError = -5001;
 constexpr Adesk::UInt16 kColorByLayer = 256;
 constexpr const ACHAR* kLinetypeFile = L"ACAD";
 constexpr const ACHAR* kContinuous = L"CONTINUOUS";
@@ -98,14 +97,14 @@ AcDbObjectId ZUB_GetLinetypeId(const ACHAR* name) {
 
 int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, int makeCurrent) {
     AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
-    if (db == nullptr) return kRtError;
+    if (db == nullptr) return RTERROR;
     if (name == nullptr || *name == L'\0') {
         ZubInternalError(0, __FILE__, __LINE__);
-        return kRtError;
+        return RTERROR;
     }
     AcDbLayerTable* rawTable = nullptr;
     if (db->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk || rawTable == nullptr)
-        return kRtError;
+        return RTERROR;
     ScopedObject<AcDbLayerTable> table(rawTable);
     const bool keepLinetype = linetype == nullptr || *linetype == L'\0';
 
@@ -118,7 +117,7 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
         if (table->getAt(exists ? name : kLayerZero, raw, AcDb::kForRead) != Acad::eOk ||
             raw == nullptr) {
             ZubInternalError(0, __FILE__, __LINE__);
-            return kRtError;
+            return RTERROR;
         }
         ScopedObject<AcDbLayerTableRecord> opened(raw);
         if (keepLinetype) linetypeId = opened->linetypeObjectId();
@@ -136,7 +135,7 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
         if (record->color().colorIndex() != colorIndex || !sameLinetype) {
             if (const Acad::ErrorStatus es = record->upgradeOpen(); es != Acad::eOk) {
                 ZUB_REPORT_STATUS(es);
-                return kRtError;
+                return RTERROR;
             }
             if (!linetypeId.isNull()) record->setLinetypeObjectId(linetypeId);
             record->setColor(newColor);
@@ -146,7 +145,7 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
         if (newRecord->setName(name) != Acad::eOk) {
             delete newRecord;
             ZubInternalErrorText(0, __FILE__, __LINE__, name);
-            return kRtError;
+            return RTERROR;
         }
         if (linetypeId.isNull())
             ZubInternalError(0, __FILE__, __LINE__);
@@ -156,18 +155,18 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
         if (const Acad::ErrorStatus es = table->upgradeOpen(); es != Acad::eOk) {
             delete newRecord;
             ZUB_REPORT_STATUS(es);
-            return kRtError;
+            return RTERROR;
         }
         if (const Acad::ErrorStatus es = table->add(newRecord); es != Acad::eOk) {
             delete newRecord;
             ZUB_REPORT_STATUS(es);
-            return kRtError;
+            return RTERROR;
         }
         record.reset(newRecord);
         table.reset();
         if (db->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk || rawTable == nullptr) {
             ZubInternalError(0, __FILE__, __LINE__);
-            return kRtError;
+            return RTERROR;
         }
         table.reset(rawTable);
     }
@@ -177,7 +176,7 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
             if (!record->isWriteEnabled()) {
                 if (const Acad::ErrorStatus es = record->upgradeOpen(); es != Acad::eOk) {
                     ZUB_REPORT_STATUS(es);
-                    return kRtError;
+                    return RTERROR;
                 }
             }
             record->setIsFrozen(false);
@@ -190,19 +189,19 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
             AcDbLayerTableRecord* raw = nullptr;
             if (table->getAt(name, raw, AcDb::kForRead) != Acad::eOk || raw == nullptr) {
                 ZubInternalError(0, __FILE__, __LINE__);
-                return kRtError;
+                return RTERROR;
             }
             record.reset(raw);
         }
         const AcDbObjectId layerId = record->objectId();
         if (layerId.isNull()) {
             ZubInternalError(0, __FILE__, __LINE__);
-            return kRtError;
+            return RTERROR;
         }
         if (const Acad::ErrorStatus es = db->setClayer(layerId); es != Acad::eOk) {
             ZUB_REPORT_STATUS(es);
-            return kRtError;
+            return RTERROR;
         }
     }
-    return kRtNorm;
+    return RTNORM;
 }

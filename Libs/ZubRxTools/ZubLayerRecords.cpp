@@ -13,6 +13,7 @@
 #include "ZubLibDBX.h"
 #include "ZubTestLayer.h"
 #include "ZubWessicBinding.h"
+#include "adscodes.h"
 #include "detail/ZubReportStatus.h"
 #include "detail/ZubScopedObject.h"
 
@@ -20,7 +21,6 @@ using zub::detail::ScopedObject;
 
 namespace {
 
-constexpr int kRtNorm = 5100;
 constexpr Adesk::UInt16 kColorByLayer = 256;
 enum class LockState { kUnlocked = 0, kLocked = 1 };
 
@@ -224,8 +224,8 @@ int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& 
         }
         made = test_layer(name, 0);
     }
-    if (made != kRtNorm) ZubInternalError(0, __FILE__, __LINE__);
-    if (keysFailed && made != kRtNorm) return 0;
+    if (made != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
+    if (keysFailed && made != RTNORM) return 0;
     const int noCreate = 0;
     return ZUB_GetLayerIdFromLayerName(id, name, noCreate, database);
 }

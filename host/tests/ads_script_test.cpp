@@ -38,7 +38,7 @@ std::string withoutColourOf(std::string dxf, const std::string& handle) {
 
 TEST_F(AdsScript, ListsSelectsChangesAnswersAndSavesOnlyTheChange) {
     const fs::path fixture = arch::testing::dxfFixtureFolder() / "Leica_Disto_S910.dxf";
-    if (!fs::exists(fixture)) GTEST_SKIP() << "the fixture drawings are not there";
+    ARCH_REQUIRE_FIXTURE(fixture);
     fs::copy_file(fixture, dir_.path() / "plan.dxf");
     write("nothing.scr", "");
     write("ads.scr", "ADSLIST\nADSCOLOR LEICA_DISTO_3D\nADSASK 1,2 k <Esc>\n");

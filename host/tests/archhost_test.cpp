@@ -146,7 +146,7 @@ std::string fixture(const char* name) { return (arch::testing::dxfFixtureFolder(
 
 TEST_F(ArchHost, ScriptChangesARealDrawingAndTheSavedFileHasOnlyThatChange) {
     const std::string drawing = fixture("Leica_Disto_S910.dxf");
-    if (!fs::exists(drawing)) GTEST_SKIP() << "the fixture drawings are not there";
+    ARCH_REQUIRE_FIXTURE(drawing);
     write("nothing.scr", "OK\n");
     write("change.scr", "ROOMLAYER\n");
     HostRun base = run("--load ArchHostTestApp.arx --script nothing.scr --save base.dxf '" + drawing + "'");

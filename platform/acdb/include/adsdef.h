@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "adesk.h"
+#include "adscodes.h"
 
 using ads_real = double;
 using ads_point = ads_real[3];
@@ -49,93 +50,27 @@ struct resbuf {
 enum AdsPointIndex { X = 0, Y = 1, Z = 2 };
 #endif
 
-// Value types of ADS value lists (restype). Guarded: the editor's adscodes.h defines the same.
-#ifndef RTNONE
-#define RTNONE 5000
-#endif
-#ifndef RTREAL
+// Value types of ADS value lists (restype). RTNONE, the status codes and the results of invoked
+// functions are in adscodes.h.
 #define RTREAL 5001
-#endif
-#ifndef RTPOINT
 #define RTPOINT 5002
-#endif
-#ifndef RTSHORT
 #define RTSHORT 5003
-#endif
-#ifndef RTANG
 #define RTANG 5004
-#endif
-#ifndef RTSTR
 #define RTSTR 5005
-#endif
-#ifndef RTENAME
 #define RTENAME 5006
-#endif
-#ifndef RTPICKS
 #define RTPICKS 5007
-#endif
-#ifndef RTORINT
 #define RTORINT 5008
-#endif
-#ifndef RT3DPOINT
 #define RT3DPOINT 5009
-#endif
-#ifndef RTLONG
 #define RTLONG 5010
-#endif
-#ifndef RTVOID
 #define RTVOID 5014
-#endif
-#ifndef RTLB
 #define RTLB 5016
-#endif
-#ifndef RTLE
 #define RTLE 5017
-#endif
-#ifndef RTDOTE
 #define RTDOTE 5018
-#endif
-#ifndef RTNIL
 #define RTNIL 5019
-#endif
-#ifndef RTDXF0
 #define RTDXF0 5020
-#endif
-#ifndef RTT
 #define RTT 5021
-#endif
-#ifndef RTRESBUF
 #define RTRESBUF 5023
-#endif
-#ifndef RTMODELESS
 #define RTMODELESS 5027
-#endif
-
-// ADS status codes.
-#ifndef RTNORM
-#define RTNORM 5100
-#endif
-#ifndef RTERROR
-#define RTERROR (-5001)
-#endif
-#ifndef RTCAN
-#define RTCAN (-5002)
-#endif
-#ifndef RTREJ
-#define RTREJ (-5003)
-#endif
-#ifndef RTFAIL
-#define RTFAIL (-5004)
-#endif
-#ifndef RTKWORD
-#define RTKWORD (-5005)
-#endif
-#ifndef RSRSLT
-#define RSRSLT 1
-#endif
-#ifndef RSERR
-#define RSERR 3
-#endif
 
 // A new node of the given type, value zeroed and rbnext null; null when out of memory. A text
 // or binary type leaves the pointer null for the caller to fill with malloc'ed memory.

@@ -141,7 +141,7 @@ TEST_F(DxfTruncated, AsciiFileCutAnywhereFails) {
 
 TEST_F(DxfTruncated, BinaryFileCutAnywhereFails) {
     const fs::path fixture = arch::testing::dxfFixtureFolder() / "bin_dxf_r2000.dxf";
-    if (!fs::exists(fixture)) GTEST_SKIP() << "no fixture " << fixture;
+    ARCH_REQUIRE_FIXTURE(fixture);
     std::ifstream in(fixture, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     expectEveryCutFails(text, 97);

@@ -57,7 +57,7 @@ const FixtureCase kFixtures[] = {
 
 TEST(DxfFixtures, OpenSaveReopenKeepsModelSpaceCounts) {
     const fs::path folder = fixtureFolder();
-    if (!fs::is_directory(folder)) GTEST_SKIP() << "no DXF fixtures in " << folder;
+    ARCH_REQUIRE_FIXTURE(folder);
     for (const FixtureCase& c : kFixtures) {
         SCOPED_TRACE(c.file);
         const fs::path path = folder / c.file;

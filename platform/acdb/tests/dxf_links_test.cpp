@@ -196,7 +196,7 @@ std::pair<std::string, std::string> secondReader(const fs::path& file) {
 
 TEST(DxfLinks, DrawingWithoutLinkedLayoutsIsSavedWithEveryLinkInTheFile) {
     const fs::path fixture = arch::testing::dxfFixtureFolder() / "cc_dxflib.dxf";
-    if (!fs::exists(fixture)) GTEST_SKIP() << "the fixture drawings are not there: " << fixture;
+    ARCH_REQUIRE_FIXTURE(fixture);
     AcDbDatabase db(false, true);
     std::wstring message;
     ASSERT_EQ(acdbReadDxfFile(&db, fixture.wstring().c_str(), &message), Acad::eOk) << dxftest::narrow(message);
@@ -219,7 +219,7 @@ TEST(DxfLinks, DrawingWithoutLinkedLayoutsIsSavedWithEveryLinkInTheFile) {
 // Every sample drawing, saved: no dangling link, every layout and space paired.
 TEST(DxfLinks, SampleDrawingsAreSavedWithEveryLinkInTheFile) {
     const fs::path folder = arch::testing::dxfFixtureFolder();
-    if (!fs::is_directory(folder)) GTEST_SKIP() << "no DXF fixtures in " << folder;
+    ARCH_REQUIRE_FIXTURE(folder);
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string ext = entry.path().extension().string();
         if (upper(ext) != ".DXF") continue;

@@ -121,16 +121,21 @@ public:
 };
 
 // Registers the editor's classes, puts the editor into the system registry and lets it hear the
-// databases' clone operations when the library is loaded; all of it lives for the whole process.
+// databases' clone operations while the library is loaded.
 struct EditorObject {
     EditorObject() {
         AcEditorReactor::rxInit();
         AcEditor::rxInit();
         if (!acrxSysRegistry()->has(ACED_EDITOR_OBJ)) acrxSysRegistry()->atPut(ACED_EDITOR_OBJ, new AcEditor);
-        acdbAddCloneListener(new CloneRelay);
+        acdbAddCloneListener(&cloneRelay);
     }
+    ~EditorObject() { acdbRemoveCloneListener(&cloneRelay); }
+    EditorObject(const EditorObject&) = delete;
+    EditorObject& operator=(const EditorObject&) = delete;
+
+    CloneRelay cloneRelay;
 };
 
-const EditorObject editorObject;
+EditorObject editorObject;
 
 }  // namespace

@@ -301,12 +301,6 @@ TEST_F(AcedCommand, InsertPlacesABlockWithItsAttributes) {
 }
 
 TEST_F(AcedCommand, InsertOfADrawingFileCancelledAtThePointKeepsTheBlock) {
-    {
-        AcDbDatabase probe(true, true);
-        AcDbObjectId id;
-        if (db()->insert(id, L"PROBE", &probe) == Acad::eNotImplementedYet)
-            GTEST_SKIP() << "AcDbDatabase::insert is not built yet";
-    }
     const arch::testing::TempFolder tmp{"aced-test"};
     {
         AcDbDatabase side(true, true);

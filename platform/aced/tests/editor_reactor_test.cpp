@@ -139,7 +139,7 @@ TEST_F(EditorReactors, CloneOperationsOfTheDatabaseAreTold) {
     AcDbObjectId owner = db()->modelSpaceId();
     AcDbIdMapping mapping;
     log_.lines.clear();
-    if (db()->deepCloneObjects(ids, owner, mapping) == Acad::eNotImplementedYet) GTEST_SKIP() << "no deep clone yet";
+    ASSERT_EQ(db()->deepCloneObjects(ids, owner, mapping), Acad::eOk);
     EXPECT_EQ(log_.only({"beginDeepClone", "endDeepClone", "abortDeepClone"}),
               (std::vector<std::string>{"beginDeepClone", "beginDeepCloneXlation", "endDeepClone"}));
 }

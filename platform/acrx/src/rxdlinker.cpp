@@ -10,6 +10,7 @@
 #include "acrx/linker.h"
 #include "libloaderapi.h"
 #include "rxclass.h"
+#include "rxdict.h"
 #include "runtime.h"
 #include "win/text.h"
 
@@ -61,10 +62,21 @@ void forEachOpenDrawing(const std::function<void()>& visit) {
     else visit();
 }
 
+// Whether a registered class has its pseudo-constructor in `module`.
+bool registersClassIn(HMODULE module) {
+    std::unique_ptr<AcRxDictionaryIterator> it(acrx::detail::runtime().classes->newIterator());
+    for (; !it->done(); it->next()) {
+        AcRxPseudoConstructor make = static_cast<AcRxClass*>(it->object())->constructor();
+        if (make && win::moduleOfAddress(reinterpret_cast<const void*>(make)) == module) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct AcRxDynamicLinker::Impl {
     std::vector<std::unique_ptr<App>> apps;  // ready ones in load order; pending ones among them
+    std::vector<HMODULE> kept;               // unloaded applications' modules that stay mapped
 
     App* byModule(const void* appId) const {
         for (auto& a : apps)
@@ -114,9 +126,14 @@ struct AcRxDynamicLinker::Impl {
         return modules;
     }
 
-    void unloadNow(HMODULE module) {
+    // Forgets the application and releases its module. The module stays mapped when it refused
+    // to unload (its reactors and objects may still be in use) or left classes registered whose
+    // pseudo-constructors are in it: no registered class may point into unmapped code, and a
+    // later load of the module finds its classes as it left them.
+    void unloadNow(HMODULE module, bool refused = false) {
         erase(byModule(module));
-        FreeLibrary(module);
+        if (!refused && !registersClassIn(module)) FreeLibrary(module);
+        else if (std::find(kept.begin(), kept.end(), module) == kept.end()) kept.push_back(module);
     }
 };
 
@@ -140,6 +157,12 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool /*a
     if (d.byModule(module) != nullptr) {  // loaded already, or being loaded right now
         FreeLibrary(module);
         return true;
+    }
+    // A module kept mapped when its application was unloaded: the new application takes over
+    // the reference kept for it.
+    if (auto k = std::find(d.kept.begin(), d.kept.end(), module); k != d.kept.end()) {
+        d.kept.erase(k);
+        FreeLibrary(module);
     }
     auto entry = reinterpret_cast<AcRxEntryPointProc>(GetProcAddress(module, "acrxEntryPoint"));
     if (entry == nullptr) {
@@ -314,8 +337,8 @@ void endSession(const std::function<void()>& beforeUnloading) {
         if (remaining.empty()) break;
         HMODULE m = remaining.front();
         if (App* app = d.byModule(m)) app->unloading = true;
-        d.send(m, AcRx::kUnloadAppMsg);
-        if (d.byModule(m) != nullptr) d.unloadNow(m);
+        const AcRx::AppRetCode answer = d.send(m, AcRx::kUnloadAppMsg);
+        if (d.byModule(m) != nullptr) d.unloadNow(m, answer == AcRx::kRetError);
     }
 }
 

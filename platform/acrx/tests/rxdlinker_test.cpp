@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -99,6 +100,9 @@ TEST_F(DynamicLinker, ApplicationRefusingUnloadStaysLoaded) {
     EXPECT_FALSE(linker()->unloadModule(L"ArchRxTestApp.arx"));
     EXPECT_EQ(acrx::loadedApplications().size(), 1u);
     EXPECT_TRUE(linker()->isAppMDIAware(L"ArchRxTestApp.arx"));
+    ::unsetenv("ARCH_RXTEST_UNLOAD_ArchRxTestApp");
+    EXPECT_TRUE(linker()->unloadModule(L"ArchRxTestApp.arx"));
+    EXPECT_EQ(GetModuleHandleW(L"ArchRxTestApp.arx"), nullptr);
 }
 
 TEST_F(DynamicLinker, FailedInitialisationUnloadsTheModule) {
@@ -166,13 +170,33 @@ TEST_F(DynamicLinker, EndOfSessionReachesApplicationsInReverseLoadOrder) {
     EXPECT_TRUE(acrx::loadedApplications().empty());
 }
 
-TEST_F(DynamicLinker, EndOfSessionUnloadsLockedApplications) {
+TEST_F(DynamicLinker, EndOfSessionUnloadsLockedApplicationsButKeepsTheCodeOfRefusingOnes) {
     ::setenv("ARCH_RXTEST_INIT_ArchRxTestApp", "lock", 1);
     ::setenv("ARCH_RXTEST_UNLOAD_ArchRxTestApp", "error", 1);
     ASSERT_TRUE(linker()->loadModule(L"ArchRxTestApp.arx", false));
+    AcRxClass* thing = acrxFindClass(L"ArchRxTestThing");
+    ASSERT_NE(thing, nullptr);
     acrx::endSession();
     EXPECT_TRUE(acrx::loadedApplications().empty());
     EXPECT_NE(messages().find("ArchRxTestApp unload\n"), std::string::npos);
+
+    // The application refused and left its class registered: its code stays mapped.
+    EXPECT_NE(GetModuleHandleW(L"ArchRxTestApp.arx"), nullptr);
+    ASSERT_EQ(acrxFindClass(L"ArchRxTestThing"), thing);
+    std::unique_ptr<AcRxObject> made(thing->create());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isKindOf(thing));
+    made.reset();
+
+    // Loaded again it finds its class as it left it; a willing unload then unmaps the module.
+    ::unsetenv("ARCH_RXTEST_INIT_ArchRxTestApp");
+    ::unsetenv("ARCH_RXTEST_UNLOAD_ArchRxTestApp");
+    ASSERT_TRUE(linker()->loadModule(L"ArchRxTestApp.arx", true));
+    EXPECT_EQ(acrxFindClass(L"ArchRxTestThing"), thing);
+    EXPECT_TRUE(linker()->unloadModule(L"ArchRxTestApp.arx"));
+    EXPECT_EQ(acrxFindClass(L"ArchRxTestThing"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(L"ArchRxTestApp.arx"), nullptr);
+    EXPECT_EQ(printed_, L"");
 }
 
 }  // namespace

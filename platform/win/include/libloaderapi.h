@@ -3,7 +3,7 @@
 // A name without a folder is searched in the module folder (the folder of the running program by
 // default) without regard to case. Each LoadLibrary counts a reference; the module's exported
 // DllMain, when it has one, gets DLL_PROCESS_ATTACH after mapping and DLL_PROCESS_DETACH before
-// unmapping. Modules that a loaded module links (its DT_NEEDED siblings in the module folder) are
+// unmapping, or when the process ends with the module still loaded. Modules that a loaded module links (its DT_NEEDED siblings in the module folder) are
 // attached first and held by the module that brought them in, as Windows does for import tables.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
@@ -104,18 +105,33 @@ HINSTANCE__* registerPinned(const std::string& path, void* native) {
     return raw;
 }
 
-bool sendAttach(HINSTANCE__* m) {
-    auto entry = reinterpret_cast<DllMainProc>(ownSymbol(m->native, "DllMain"));
-    if (!entry) return true;
-    m->attached = true;
-    return entry(m, DLL_PROCESS_ATTACH, nullptr) != FALSE;
-}
-
 void sendDetach(HINSTANCE__* m) {
     if (!m->attached) return;
     m->attached = false;
     if (auto entry = reinterpret_cast<DllMainProc>(ownSymbol(m->native, "DllMain")))
         entry(m, DLL_PROCESS_DETACH, nullptr);
+}
+
+// When the process ends, the modules still attached get DLL_PROCESS_DETACH, newest first, as the
+// system does for a process's loaded modules, so that their DllMain releases what it set up.
+// Each attach registers one call; it runs before the static objects of the modules mapped until
+// then are destroyed. Calls left over by modules unloaded meanwhile find nothing to do.
+void detachNewestAtExit() {
+    auto& r = registry();
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+        if ((*it)->attached) {
+            sendDetach(it->get());
+            return;
+        }
+}
+
+bool sendAttach(HINSTANCE__* m) {
+    auto entry = reinterpret_cast<DllMainProc>(ownSymbol(m->native, "DllMain"));
+    if (!entry) return true;
+    m->attached = true;
+    if (entry(m, DLL_PROCESS_ATTACH, nullptr) == FALSE) return false;
+    std::atexit(detachNewestAtExit);
+    return true;
 }
 
 void unmap(HINSTANCE__* m) {

@@ -32,8 +32,10 @@ void sendDrawingMessage(AcRx::AppMsgCode message);
 
 // Ends the session of every loaded application: kPreQuitMsg to each, kUnloadDwgMsg to each for
 // each open drawing, kQuitMsg to each, then kUnloadAppMsg to each followed by unloading its
-// module; each round in reverse load order. Locks and refusals do not count here. Applications
-// that another one unloads meanwhile are skipped. Afterwards no application is loaded.
+// module; each round in reverse load order. Locks and refusals do not count here, but the module
+// of an application that refused, or that left classes registered whose pseudo-constructors are
+// in it, stays mapped. Applications that another one unloads meanwhile are skipped. Afterwards no
+// application is loaded.
 // `beforeUnloading` runs after the kQuitMsg round and before any module is unloaded: the host
 // closes its drawings there, while the code of the objects they hold is still mapped.
 void endSession(const std::function<void()>& beforeUnloading = {});
