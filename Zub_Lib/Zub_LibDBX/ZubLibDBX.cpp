@@ -6,11 +6,13 @@
 #include "ArchCBasisNOD.h"
 #include "ArchCDrawingPrefs.h"
 #include "ArchCPreferences.h"
+#include "ArchCService.h"
 #include "ArchOpenBlocksPersReactor.h"
 #include "CResourceManager.h"
 #include "afxdll.h"
 #include "afxres_chain.h"
 #include "PDB_Error.h"
+#include "ZubEnv.h"
 #include "ZubReg.h"
 #include "rxclass.h"
 #include "rxdlinker.h"
@@ -34,6 +36,24 @@ void fillLanguageTable(CResLangArray& table) {
     table.AddRecord(5, L"DorvanDbx17Csy.Dll");
 }
 
+// Where the error log and the boxes find their settings: the product's temporary directory, the
+// product variable PLVXECHO (a 16-bit integer; no echo without the product-variables service) and
+// the name of the other product.
+void tellErrorLogItsSettings() {
+    PDB_SettingsSources sources;
+    sources.logDirectory = [] {
+        const wchar_t* temp = temp_findfile();
+        return std::wstring(temp != nullptr ? temp : L"");
+    };
+    sources.echo = [] {
+        resbuf echo{};
+        echo.restype = RTSHORT;
+        return GetPlavexVarRb(L"PLVXECHO", &echo) != 0 && echo.resval.rint != 0;
+    };
+    sources.productName = [] { return static_cast<const wchar_t*>(GetPlavexOtherProduct()); };
+    PDB_SetSettingsSources(sources);
+}
+
 void initApplication(void* appId) {
     acrxDynamicLinker->unlockApplication(appId);
     acrxDynamicLinker->registerAppMDIAware(appId);
@@ -55,6 +75,7 @@ extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         if (!g_extensionModule.bInitialized && AfxInitExtensionModule(g_extensionModule, instance))
             new CDynLinkLibrary(g_extensionModule);
         g_instance = instance;
+        tellErrorLogItsSettings();
         ZubResSetModule(instance, kModuleName);
         CResLangArray table;
         fillLanguageTable(table);
