@@ -18,11 +18,11 @@
 #include "AcDbPolyFaceMesh.h"
 #include "AcDbPolyline.h"
 #include "PDB_Error.h"
-#include "ZubLibDBX.h"
 #include "acedentsel.h"
 #include "acedprint.h"
 #include "adscodes.h"
 #include "detail/C3DConstants.h"
+#include "detail/C3DMessages.h"
 #include "detail/ZubScopedObject.h"
 
 namespace {
@@ -38,7 +38,7 @@ constexpr int kFaceTableSpare = 20;
 constexpr int kKindPlanar = 0;
 
 void printMessage(int number) {
-    if (const wchar_t* text = ZubLoadResString(static_cast<UINT>(number))) acutPrintf(L"\n%s", text);
+    if (const wchar_t* text = c3d::detail::MessageText(number)) acutPrintf(L"\n%s", text);
 }
 
 template <class T>
@@ -86,7 +86,7 @@ int ZUB_CPoly3D::SelectPolyline(unsigned int accepted) { return SelectPolyMy(acc
 int ZUB_CPoly3D::SelectPolyMy(unsigned int accepted, int byName) {
     for (;;) {
         if (!byName) {
-            const int status = acedEntSel(ZubLoadResString(static_cast<UINT>(kMsgSelectPolyline)), entityName, pickPoint);
+            const int status = acedEntSel(c3d::detail::MessageText(kMsgSelectPolyline), entityName, pickPoint);
             if (status == RTCAN) return 0;
             if (status != RTNORM) {
                 printMessage(kMsgCannotReadEntity);
