@@ -8,6 +8,7 @@
 #include "ArchCPreferences.h"
 #include "ArchCService.h"
 #include "ArchOpenBlocksPersReactor.h"
+#include "ZubBindUI.h"
 #include "CResourceManager.h"
 #include "afxdll.h"
 #include "afxres_chain.h"
@@ -76,6 +77,7 @@ extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
             new CDynLinkLibrary(g_extensionModule);
         g_instance = instance;
         tellErrorLogItsSettings();
+        SetFullProductQuery(&IsPlavexProduct);
         ZubResSetModule(instance, kModuleName);
         CResLangArray table;
         fillLanguageTable(table);
