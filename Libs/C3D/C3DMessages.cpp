@@ -7,7 +7,7 @@
 
 #include "PDB_Error.h"
 #include "ZUB_CPoint3D.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 #include "wincrt.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "ZubDocGuards.h"
 #include "ZubEnv.h"
 #include "ZubLayerRecords.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 #include "windows.h"
 #include "detail/ZubScopedObject.h"
 

@@ -1,6 +1,5 @@
 #include "ZubLibDBX.h"
 
-#include <cwchar>
 #include <string>
 
 #include "ArchCBasisNOD.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr wchar_t kModuleName[] = L"Dorvan16";
 constexpr unsigned kEnglishLanguageId = 1033;
-constexpr int kResStringBufferSize = 2048;  // texts of 2048 characters or more give ""
 
 AFX_EXTENSION_MODULE g_extensionModule = {};
 HINSTANCE g_instance = nullptr;
@@ -93,17 +91,4 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId
     // The host gets "OK" for every message; unload leaves the classes registered.
     if (message == AcRx::kInitAppMsg) initApplication(appId);
     return AcRx::kRetOK;
-}
-
-const wchar_t* ZubLoadResString(UINT id) {
-    static wchar_t buffer[kResStringBufferSize];
-    buffer[0] = L'\0';
-    CResourceManager switched(1);
-    // Read the text in place first: one that does not fit the buffer gives "" rather than a cut.
-    LPCWSTR text = nullptr;
-    const int length = LoadStringW(AfxGetResourceHandle(), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || length >= kResStringBufferSize || text == nullptr) return buffer;
-    std::wmemcpy(buffer, text, static_cast<std::size_t>(length));
-    buffer[length] = L'\0';
-    return buffer;
 }

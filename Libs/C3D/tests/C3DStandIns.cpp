@@ -2,7 +2,7 @@
 // own loader takes its place in a program that links it for other calls).
 #include "C3DStandIns.h"
 
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 
 namespace c3dtest {
 

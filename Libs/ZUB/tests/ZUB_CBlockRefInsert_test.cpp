@@ -14,7 +14,7 @@
 #include "ZubAnnotationFixture.h"
 #include "ZubBindUI.h"
 #include "ZubEnv.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 #include "ZubTestLayer.h"
 #include "adscodes.h"
 

@@ -7,7 +7,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "ZubDocGuards.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 #include "ZubReportRecorder.h"
 
 #define ZUBTEST_WEAK __attribute__((weak))

@@ -6,7 +6,7 @@
 #include "AcDbDatabase.h"
 #include "CResourceManager.h"
 #include "ZubBindUI.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 
 __attribute__((weak)) const wchar_t* ZubLoadResString(UINT id) {
     static std::wstring text;

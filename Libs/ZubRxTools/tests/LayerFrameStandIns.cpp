@@ -4,7 +4,7 @@
 #include "LayerFrameStandIns.h"
 
 #include "ZubBindUI.h"
-#include "ZubLibDBX.h"
+#include "ZubEditionFlags.h"
 #include "libloaderapi.h"
 
 namespace zubtest {
