@@ -22,11 +22,12 @@
 #   A GoogleTest executable whose cases CTest discovers. Tests get ARCH_BIN_DIR (the module folder)
 #   and ARCH_SOURCE_DIR as compile definitions, and the shared test helpers of testing/.
 #
-# arch_add_core_test(<target> SOURCES <files>... [RECORDER] [LINKS <libraries>...])
+# arch_add_core_test(<target> SOURCES <files>... [RECORDER] [TEXTS] [LINKS <libraries>...])
 #   A test of core libraries: links the objects of each library named whole, and the archive twins
 #   of what they stand on, so that a test gets the real code of every library below the one under
 #   test. RECORDER adds testing/ZubReportRecorder.cpp, which stands in for the error log and the
-#   message boxes and keeps each report for the test to check.
+#   message boxes and keeps each report for the test to check. TEXTS adds
+#   testing/ZubResStringDouble.cpp, which serves the language library's texts a test sets.
 
 function(arch_add_platform_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -95,10 +96,13 @@ function(arch_add_test target)
 endfunction()
 
 function(arch_add_core_test target)
-  cmake_parse_arguments(ARG "RECORDER" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "RECORDER;TEXTS" "" "SOURCES;LINKS" ${ARGN})
   set(sources ${ARG_SOURCES})
   if(ARG_RECORDER)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/testing/ZubReportRecorder.cpp)
+  endif()
+  if(ARG_TEXTS)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/testing/ZubResStringDouble.cpp)
   endif()
   set(links)
   foreach(lib ${ARG_LINKS})

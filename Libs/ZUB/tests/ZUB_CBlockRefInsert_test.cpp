@@ -141,7 +141,7 @@ protected:
     }
 
     // The message boxes shown since the test began.
-    static std::vector<std::wstring> boxesShown() { return zubtest::annotationBoxes(); }
+    static std::vector<std::wstring> boxesShown() { return zubtest::recordedBoxes(); }
 
     bool blockTableHas(const wchar_t* name) const {
         AcDbBlockTable* table = nullptr;
