@@ -18,10 +18,11 @@
 #include "adscodes.h"
 #include "detail/ZubScopedObject.h"
 #include "detail/ZubReportStatus.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
-constexpr double kStraight = 1e-5;
+using zub::detail::kTolerance;
 
 template <class T>
 using OpenPtr = zub::detail::ScopedObject<T>;
@@ -372,7 +373,7 @@ int ZUB_CPoly2D::Offset(double distance, ads_name result) {
     for (int i = 0; i <= n - 2; ++i) {
         double bulge = 0.0;
         GetBulgeAt(i, bulge);
-        if (std::fabs(bulge) < kStraight) {
+        if (std::fabs(bulge) < kTolerance) {
             seg = i;
             break;
         }
