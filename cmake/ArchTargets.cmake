@@ -14,18 +14,20 @@
 #   once as an object library, whose objects every deliverable that links it takes whole (so
 #   what <macro> marks is exported from that deliverable). Symbols are hidden otherwise.
 #
-#   Each library also gets an archive twin <name>_a of the same objects, from which test programs
-#   take only the objects they need (see arch_add_core_test).
+#   Each library also gets an archive twin <name>_a of the same objects, which links the twins
+#   of the libraries <name> links, from which test programs take only the objects they need (see
+#   arch_add_core_test).
 #
 # arch_add_test(<target> SOURCES <files>... [LINKS <targets>...])
 #   A GoogleTest executable whose cases CTest discovers. Tests get ARCH_BIN_DIR (the module folder)
 #   and ARCH_SOURCE_DIR as compile definitions, and the shared test helpers of testing/.
 #
-# arch_add_core_test(<target> SOURCES <files>... [RECORDER] [LINKS <targets>...])
-#   A test of the core library's code: links the archive twins of every core library and of the
-#   frame (ZubCoreArchives), so that a test resolves whatever the code under test calls. RECORDER
-#   adds testing/ZubReportRecorder.cpp, which stands in for the error log and the message boxes and
-#   keeps each report for the test to check.
+# arch_add_core_test(<target> SOURCES <files>... [RECORDER] [TEXTS] [LINKS <libraries>...])
+#   A test of core libraries: links the objects of each library named whole, and the archive twins
+#   of what they stand on, so that a test gets the real code of every library below the one under
+#   test. RECORDER adds testing/ZubReportRecorder.cpp, which stands in for the error log and the
+#   message boxes and keeps each report for the test to check. TEXTS adds
+#   testing/ZubResStringDouble.cpp, which serves the language library's texts a test sets.
 
 function(arch_add_platform_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -62,26 +64,23 @@ function(arch_add_lib name)
   target_compile_definitions(${name} PUBLIC
     "${ARG_EXPORT_MACRO}=__attribute__((visibility(\"default\")))")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  arch_add_archive_twin(${name})
+  arch_add_archive_twin(${name} ${ARG_LINKS})
 endfunction()
 
 # A static archive of an object library's objects, with the object library's headers and
-# definitions, for test programs.
+# definitions, linking the twins of the core libraries among `links` (the platform libraries,
+# "plat...", as they are), for test programs.
 function(arch_add_archive_twin name)
   add_library(${name}_a STATIC $<TARGET_OBJECTS:${name}>)
   target_include_directories(${name}_a INTERFACE $<TARGET_PROPERTY:${name},INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_definitions(${name}_a INTERFACE $<TARGET_PROPERTY:${name},INTERFACE_COMPILE_DEFINITIONS>)
-  set_property(GLOBAL APPEND PROPERTY ARCH_CORE_ARCHIVES ${name}_a)
-endfunction()
-
-# Called once all libraries are declared: one target that links every archive twin as a group
-# (the libraries call each other both ways) with the platform libraries they build on.
-function(arch_declare_core_archives)
-  get_property(archives GLOBAL PROPERTY ARCH_CORE_ARCHIVES)
-  list(JOIN archives "," joined)
-  add_library(ZubCoreArchives INTERFACE)
-  target_link_libraries(ZubCoreArchives INTERFACE "$<LINK_GROUP:RESCAN,${joined}>"
-                        plataced platacdb platacge platacrx platmfc platwin)
+  foreach(link ${ARGN})
+    if(link MATCHES "^plat")
+      target_link_libraries(${name}_a PUBLIC ${link})
+    else()
+      target_link_libraries(${name}_a PUBLIC ${link}_a)
+    endif()
+  endforeach()
 endfunction()
 
 function(arch_add_test target)
@@ -97,10 +96,21 @@ function(arch_add_test target)
 endfunction()
 
 function(arch_add_core_test target)
-  cmake_parse_arguments(ARG "RECORDER" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "RECORDER;TEXTS" "" "SOURCES;LINKS" ${ARGN})
   set(sources ${ARG_SOURCES})
   if(ARG_RECORDER)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/testing/ZubReportRecorder.cpp)
   endif()
-  arch_add_test(${target} SOURCES ${sources} LINKS ${ARG_LINKS} ZubCoreArchives)
+  if(ARG_TEXTS)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/testing/ZubResStringDouble.cpp)
+  endif()
+  set(links)
+  foreach(lib ${ARG_LINKS})
+    if(lib MATCHES "_a$")
+      list(APPEND links ${lib})
+    else()
+      list(APPEND links ${lib} ${lib}_a)
+    endif()
+  endforeach()
+  arch_add_test(${target} SOURCES ${sources} LINKS ${links})
 endfunction()

@@ -50,6 +50,7 @@ void record(int condition, std::wstring sourceFile, int line, LPCWSTR text) {
 
 }  // namespace
 
+void PDB_SetSettingsSources(const PDB_SettingsSources&) {}
 int PDB_TraceInit(LPCWSTR, LPCWSTR, LPCWSTR) { return 1; }
 
 void ZubInternalError(int condition, LPCWSTR sourceFile, int line) {

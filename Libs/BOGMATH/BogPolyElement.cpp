@@ -8,11 +8,12 @@
 #include "PDB_Error.h"
 #include "acutgeom.h"
 #include "adscodes.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kTol = 1e-5;
+using zub::detail::kTolerance;
 constexpr double kInfinity = 1e12;
 
 bool same(const ads_point a, const ads_point b) { return compare_point(a, b) == 0; }
@@ -42,7 +43,7 @@ void bisector(const ads_point p, const ads_point a, ads_point m, ads_point n) {
 }  // namespace
 
 int get_mp_rad_of_polyarc(const ads_point p0, const ads_point p1, double bulge, ads_point centre, double* radius) {
-    if (std::fabs(bulge) < kTol) return RTERROR;
+    if (std::fabs(bulge) < kTolerance) return RTERROR;
     ads_point q, a, m0, n0, m1, n1;
     arcMiddle(p0, p1, bulge, q, a);
     bisector(p0, a, m0, n0);
@@ -74,7 +75,7 @@ int mittelsenkrechte(const ads_point a, const ads_point b, ads_point m, ads_poin
 
 int get_mp_of_3p(const ads_point p1, const ads_point p2, const ads_point p3, ads_point centre) {
     if (same(p1, p2) || same(p2, p3) || same(p1, p3)) return RTERROR;
-    if (std::fabs(My_angle(p1, p2) - My_angle(p1, p3)) < kTol) return RTERROR;
+    if (std::fabs(My_angle(p1, p2) - My_angle(p1, p3)) < kTolerance) return RTERROR;
     ads_point m1, n1, m2, n2;
     mittelsenkrechte(p1, p2, m1, n1);
     mittelsenkrechte(p2, p3, m2, n2);
@@ -88,7 +89,7 @@ int umlaufsinn(const ads_point p1, const ads_point p2, const ads_point p3, int* 
     }
     double alpha = My_angle(p2, p1) - My_angle(p2, p3);
     if (alpha < 0.0) alpha += 2.0 * kPi;
-    if (std::fabs(alpha - kPi) < kTol) *sense = 2;
+    if (std::fabs(alpha - kPi) < kTolerance) *sense = 2;
     else *sense = alpha < kPi ? 1 : 0;
     return RTNORM;
 }
@@ -96,7 +97,7 @@ int umlaufsinn(const ads_point p1, const ads_point p2, const ads_point p3, int* 
 double winkel_3p(const ads_point p1, const ads_point p2, const ads_point p3) {
     if (same(p1, p2) || same(p2, p3) || same(p1, p3)) ZubInternalError(0, __FILE__, __LINE__);
     const double beta = normalised(My_angle(p2, p3) - My_angle(p2, p1));
-    if (beta < kTol || 2.0 * kPi - beta < kTol) return 0.0;
+    if (beta < kTolerance || 2.0 * kPi - beta < kTolerance) return 0.0;
     return beta;
 }
 
@@ -119,7 +120,7 @@ int get_bulge(const ads_point p1, const ads_point p2, const ads_point p3, double
     const double r = acutDistance(p1, c), e = acutDistance(c, q);
     const double s = sense2 == sense ? std::fabs(r + e) : std::fabs(r - e);
     const double h = acutDistance(p1, q);
-    if (h < kTol) {
+    if (h < kTolerance) {
         // No chord to measure the bulge against: a failure, not a success with no value.
         ZubInternalError(0, __FILE__, __LINE__);
         return RTERROR;
@@ -162,11 +163,11 @@ int inters_line_arc(const ads_point l0, const ads_point l1, const ads_point a0, 
     const double r = acutDistance(s0, c);
     const double x0 = l0[0] - c[0], y0 = l0[1] - c[1], x1 = l1[0] - c[0], y1 = l1[1] - c[1];
     double m = 0.0;
-    if (std::fabs(x1 - x0) < kTol) m = (y1 - y0) < -kTol ? -kInfinity : kInfinity;
+    if (std::fabs(x1 - x0) < kTolerance) m = (y1 - y0) < -kTolerance ? -kInfinity : kInfinity;
     else m = (y1 - y0) / (x1 - x0);
     const double k = y1 - m * x1;
     const double d = r * r * (1.0 + m * m) - k * k;
-    if (d < -kTol) return RTERROR;
+    if (d < -kTolerance) return RTERROR;
     const double root = d < 0.0 ? 0.0 : std::sqrt(d);
     const double den = 1.0 + m * m;
     const ads_point cand1 = {c[0] + (-k * m + root) / den, c[1] + (k + m * root) / den, l0[2]};
@@ -177,12 +178,12 @@ int inters_line_arc(const ads_point l0, const ads_point l1, const ads_point a0, 
     auto sweep = [&](const double* p) {
         const ads_point flat = {p[0], p[1], 0.0};
         double s = normalised(ccw ? My_angle(c, flat) - start : start - My_angle(c, flat));
-        if ((2.0 * kPi - s) * r < kTol) s = 0.0;  // the start point itself
+        if ((2.0 * kPi - s) * r < kTolerance) s = 0.0;  // the start point itself
         return s;
     };
     const double limit = sweep(s1) * r;
-    const bool on1 = sweep(cand1) * r <= limit + kTol;
-    const bool on2 = sweep(cand2) * r <= limit + kTol;
+    const bool on1 = sweep(cand1) * r <= limit + kTolerance;
+    const bool on2 = sweep(cand2) * r <= limit + kTolerance;
     if (on1 && on2) {
         *count = 2;
         copy_point(cand2, i1);
@@ -226,7 +227,7 @@ int p_on_arc(const ads_point p0, const ads_point p1, double bulge, const ads_poi
 
 int p_auf_strecke(const ads_point a, const ads_point b, const ads_point p) {
     const double diff = acutDistance(a, b) - (acutDistance(a, p) + acutDistance(b, p));
-    return std::fabs(diff) < kTol ? RTNORM : RTERROR;
+    return std::fabs(diff) < kTolerance ? RTNORM : RTERROR;
 }
 
 int point_on_element(const ads_name ent, const ads_point p) {

@@ -3,11 +3,11 @@
 #include <cwchar>
 
 #include "ZUB_CPoint3D.h"
-#include "ZubLibDBX.h"
 #include "acedads.h"
 #include "acedentsel.h"
 #include "acedprint.h"
 #include "detail/C3DConstants.h"
+#include "detail/C3DMessages.h"
 
 namespace c3d::detail {
 
@@ -19,13 +19,13 @@ int ReadEntityGroups(ads_name name, int given, const wchar_t* prompt, const wcha
             const int status = acedEntSel(prompt, name, picked);
             if (status == RTCAN) return 0;
             if (status != RTNORM) {
-                acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
+                acutPrintf(L"%ls", MessageText(kMsgCannotReadEntity));
                 continue;
             }
         }
         resbuf* data = acdbEntGet(name);
         if (data == nullptr) {
-            acutPrintf(L"%ls", ZubLoadResString(kMsgCannotReadEntity));
+            acutPrintf(L"%ls", MessageText(kMsgCannotReadEntity));
             if (!given) continue;
             return 0;
         }

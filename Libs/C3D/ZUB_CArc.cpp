@@ -4,16 +4,11 @@
 #include <cwchar>
 #include <numbers>
 
-#include "ZubLibDBX.h"
-#include "acedads.h"
-#include "acedentsel.h"
-#include "acedprint.h"
 #include "acutgeom.h"
 
 #include "ZUB_CPoly3D.h"
 #include "ZUB_CStrLine3D.h"
 #include "detail/C3DConstants.h"
-#include "detail/C3DEntityRead.h"
 
 using namespace c3d::detail;
 
@@ -61,13 +56,6 @@ ZUB_CArc::ZUB_CArc(const ZUB_CPoint3D& start, const ZUB_CPoint3D& end, double bu
 }
 
 ZUB_CArc::~ZUB_CArc() = default;
-
-int ZUB_CArc::ReadArc(ads_name name) { return ReadArcMy(name, 1); }
-
-int ZUB_CArc::ReadArc() {
-    ads_name picked = {0, 0};
-    return ReadArcMy(picked, 0);
-}
 
 void ZUB_CArc::SetStartAngle(double angle) {
     startAngle = angle;
@@ -241,19 +229,6 @@ int ZUB_CArc::ChangeArcToPolyline(ZUB_CPoly3D& out, int direction, double sweep,
     }
     out = reversed;
     return 1;
-}
-
-int ZUB_CArc::ReadArcMy(ads_name name, int byName) {
-    return ReadEntityGroups(name, byName, ZubLoadResString(kMsgSelectArc), L"ARC", 5, kMsgWrongEntityKind,
-                            [this](const resbuf& rb) {
-                                switch (rb.restype) {
-                                case 10: SetPoint(rb.resval.rpoint); return true;
-                                case 40: SetRadius(rb.resval.rreal); return true;
-                                case 50: SetStartAngle(rb.resval.rreal); return true;
-                                case 51: SetEndAngle(rb.resval.rreal); return true;
-                                default: return false;
-                                }
-                            });
 }
 
 double BulgeToAngle(double bulge) { return 4.0 * std::atan(bulge); }

@@ -6,16 +6,11 @@
 #include <numbers>
 
 #include "AcGeVector3d.h"
-#include "ZubLibDBX.h"
-#include "acedads.h"
-#include "acedentsel.h"
-#include "acedprint.h"
 #include "acutgeom.h"
 
 #include "ZUB_CPoly3D.h"
 #include "ZUB_CStrLine3D.h"
 #include "detail/C3DConstants.h"
-#include "detail/C3DEntityRead.h"
 #include "detail/C3DRandom.h"
 
 using namespace c3d::detail;
@@ -54,13 +49,6 @@ void ZUB_CCircle::MakeZeroPoint() {
     srand(static_cast<unsigned int>(seedClock()));
     const double r = scaleRandom(drawRandom(), -kZeroPointRange, kZeroPointRange);
     zeroPoint.Set(r, r, r);
-}
-
-int ZUB_CCircle::ReadCircle(ads_name name) { return ReadCircleMy(name, 1); }
-
-int ZUB_CCircle::ReadCircle() {
-    ads_name picked = {0, 0};
-    return ReadCircleMy(picked, 0);
 }
 
 void ZUB_CCircle::SetPoint(const double point[3]) {
@@ -149,17 +137,6 @@ int ZUB_CCircle::ChangeToPolyline(ZUB_CPoly3D& out, int direction, int segments)
     poly.SetPolyFlags(kPolyClosed);
     out = poly;
     return 1;
-}
-
-int ZUB_CCircle::ReadCircleMy(ads_name name, int byName) {
-    return ReadEntityGroups(name, byName, ZubLoadResString(kMsgSelectCircle), L"CIRCLE", 3, kMsgWrongEntityKind,
-                            [this](const resbuf& rb) {
-                                switch (rb.restype) {
-                                case 10: SetPoint(rb.resval.rpoint); return true;
-                                case 40: SetRadius(rb.resval.rreal); return true;
-                                default: return false;
-                                }
-                            });
 }
 
 // ---- Free angle functions ---------------------------------------------------------------------

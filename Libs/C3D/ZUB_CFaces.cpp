@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "ZUB_CMakeBlock.h"
-#include "ZubEntityCreate.h"
-
 #include "detail/C3DFaceRecords.h"
 
 using namespace c3d::detail;
@@ -247,17 +244,7 @@ void ZUB_CFaces::SetInvisible(ZUB_CPolygon* p, ZUB_CPolygon* q) {
 
 // ---- Mesh output --------------------------------------------------------------------------------
 
-int ZUB_CFaces::CreateMesh(const wchar_t* layer, int colour, int invisibleEdges) {
-    return WriteMesh(layer, [&](short count, const C3D_FaceRecord* table) {
-        return RxPMeshCreate(layer, colour, count, table, static_cast<ZUB_CArray3D&>(*this), 0, invisibleEdges);
-    });
-}
-
-int ZUB_CFaces::CreateMesh(const wchar_t* layer, ZUB_CMakeBlock& builder, int colour, int invisibleEdges) {
-    return WriteMesh(layer, [&](short count, const C3D_FaceRecord* table) {
-        return builder.PmeshCreate(layer, colour, count, table, static_cast<ZUB_CArray3D&>(*this), 0, invisibleEdges);
-    });
-}
+// CreateMesh, which hands the table to the entity creators, is defined with them (ZubMeshCreate.cpp).
 
 int ZUB_CFaces::WriteMesh(const wchar_t* layer, const std::function<int(short, const C3D_FaceRecord*)>& make) {
     if (!decomposed || layer == nullptr) {

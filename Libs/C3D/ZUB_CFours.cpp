@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "ZUB_CMakeBlock.h"
 #include "ZUB_MeshCleanup.h"
-#include "ZubEntityCreate.h"
 
 #include "detail/C3DFaceRecords.h"
 
@@ -102,26 +100,4 @@ int ZUB_CFours::HideSmoothEdges(double angle) {
     return 1;
 }
 
-int ZUB_CFours::CreateMesh(const wchar_t* layer, int colour, int invisibleEdges) {
-    if (faces.empty() || layer == nullptr) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    if (RxPMeshCreate(layer, colour, faceCount, faces.data(), points, 0, invisibleEdges) == 0) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    return 1;
-}
-
-int ZUB_CFours::CreateMesh(const wchar_t* layer, ZUB_CMakeBlock& builder, int colour, int invisibleEdges) {
-    if (faces.empty() || layer == nullptr) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    if (builder.PmeshCreate(layer, colour, faceCount, faces.data(), points, 0, invisibleEdges) == 0) {
-        C3D_Assert(0, kSource, __LINE__);
-        return 0;
-    }
-    return 1;
-}
+// CreateMesh, which hands the faces to the entity creators, is defined with them (ZubMeshCreate.cpp).

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <new>
 
 #include "AcGeVector3d.h"
 #include "PDB_Error.h"
-#include "ZubLibDBX.h"
 #include "acutgeom.h"
-#include "wincrt.h"
 
 #include "detail/C3DConstants.h"
 
@@ -388,22 +385,3 @@ void DeleteArrayOfPoint3D(ZUB_CPoint3D** p) {
     *p = nullptr;
 }
 
-void C3D_Assert(int cond, const wchar_t* source, int line) {
-    if (cond == 0) ZubInternalError(0, source, line);
-}
-
-void C3D_Message(int number, ...) {
-    const wchar_t* format = ZubLoadResString(static_cast<UINT>(number));
-    if (format == nullptr) {
-        C3D_Assert(0, kSource, __LINE__);
-        return;
-    }
-    constexpr std::size_t kBufferSize = 1024;
-    wchar_t text[kBufferSize] = {};
-    va_list args;
-    va_start(args, number);
-    win_vsnwprintf(text, kBufferSize - 1, format, args);  // longer output is cut to fit
-    va_end(args);
-    text[kBufferSize - 1] = 0;
-    PDB_Error(0, L"%s", text);
-}

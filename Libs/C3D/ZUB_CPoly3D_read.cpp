@@ -18,11 +18,11 @@
 #include "AcDbPolyFaceMesh.h"
 #include "AcDbPolyline.h"
 #include "PDB_Error.h"
-#include "ZubLibDBX.h"
 #include "acedentsel.h"
 #include "acedprint.h"
 #include "adscodes.h"
 #include "detail/C3DConstants.h"
+#include "detail/C3DMessages.h"
 #include "detail/ZubScopedObject.h"
 
 namespace {
@@ -38,11 +38,10 @@ constexpr int kFaceTableSpare = 20;
 constexpr int kKindPlanar = 0;
 
 void printMessage(int number) {
-    if (const wchar_t* text = ZubLoadResString(static_cast<UINT>(number))) acutPrintf(L"\n%s", text);
+    if (const wchar_t* text = c3d::detail::MessageText(number)) acutPrintf(L"\n%s", text);
 }
 
-template <class T>
-using OpenPtr = zub::detail::ScopedObject<T>;
+using zub::detail::ScopedObject;
 
 // Walks the vertices of a 2D or 3D polyline in order, opening each for read and handing it to
 // `store` with its index; store yields whether the vertex was kept. `count` ends as the number
@@ -57,7 +56,7 @@ int readVertexChain(Polyline& polyline, int& count, Store store) {
             ZubInternalError(0, kSource, __LINE__);
             return 0;
         }
-        OpenPtr<Vertex> vertex(raw);
+        ScopedObject<Vertex> vertex(raw);
         if (!store(*vertex, static_cast<unsigned int>(count))) {
             ZubInternalError(0, kSource, __LINE__);
             return 0;
@@ -86,7 +85,7 @@ int ZUB_CPoly3D::SelectPolyline(unsigned int accepted) { return SelectPolyMy(acc
 int ZUB_CPoly3D::SelectPolyMy(unsigned int accepted, int byName) {
     for (;;) {
         if (!byName) {
-            const int status = acedEntSel(ZubLoadResString(static_cast<UINT>(kMsgSelectPolyline)), entityName, pickPoint);
+            const int status = acedEntSel(c3d::detail::MessageText(kMsgSelectPolyline), entityName, pickPoint);
             if (status == RTCAN) return 0;
             if (status != RTNORM) {
                 printMessage(kMsgCannotReadEntity);
@@ -101,7 +100,7 @@ int ZUB_CPoly3D::SelectPolyMy(unsigned int accepted, int byName) {
             printMessage(kMsgCannotReadEntity);
             continue;
         }
-        OpenPtr<AcDbEntity> entity(raw);
+        ScopedObject<AcDbEntity> entity(raw);
         bool known = true;
         auto planarHeader = [this](double elev, const AcGeVector3d& n) {
             elevation = elev;
@@ -184,7 +183,7 @@ int ZUB_CPoly3D::ReadPolyline() {
         ZubInternalError(0, kSource, __LINE__);
         return 0;
     }
-    OpenPtr<AcDbEntity> entity(raw);
+    ScopedObject<AcDbEntity> entity(raw);
     if (auto* lw = AcDbPolyline::cast(entity.get())) return ReadLwPolyline(lw);
     if (auto* p2 = AcDb2dPolyline::cast(entity.get())) return Read2dPolyline(p2);
     if (auto* p3 = AcDb3dPolyline::cast(entity.get())) return Read3dPolyline(p3);
@@ -275,7 +274,7 @@ int ZUB_CPoly3D::ReadPolyFaceMesh(AcDbPolyFaceMesh* entity) {
             ok = 0;
             break;
         }
-        OpenPtr<AcDbEntity> part(raw);
+        ScopedObject<AcDbEntity> part(raw);
         if (auto* vertex = AcDbPolyFaceMeshVertex::cast(part.get())) {
             const AcGePoint3d p = vertex->position();
             ZUB_CPoint3D point;

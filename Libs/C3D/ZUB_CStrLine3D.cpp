@@ -6,13 +6,8 @@
 
 #include "AcGePoint3d.h"
 #include "AcGeTol.h"
-#include "ZubLibDBX.h"
-#include "acedads.h"
-#include "acedentsel.h"
-#include "acedprint.h"
 
 #include "detail/C3DConstants.h"
-#include "detail/C3DEntityRead.h"
 
 using c3d::detail::kZero;
 
@@ -35,13 +30,6 @@ ZUB_CStrLine3D::ZUB_CStrLine3D(const ZUB_CStrLine3D& other) : ZUB_CStrLine3D() {
 }
 
 ZUB_CStrLine3D::~ZUB_CStrLine3D() = default;
-
-int ZUB_CStrLine3D::ReadLine(ads_name name) { return ReadLineMy(name, 1); }
-
-int ZUB_CStrLine3D::ReadLine() {
-    ads_name none = {0, 0};
-    return ReadLineMy(none, 0);
-}
 
 ZUB_CStrLine3D& ZUB_CStrLine3D::operator=(const ZUB_CStrLine3D& other) {
     if (this == &other) return *this;
@@ -142,19 +130,6 @@ void ZUB_CStrLine3D::UpdateDirection() {
 double ZUB_CStrLine3D::DistanceToPoint(const ZUB_CPoint3D& p) const {
     if (!point1Set || !point2Set) return 0.0;
     return hostLine.distanceTo(toHost(p));
-}
-
-int ZUB_CStrLine3D::ReadLineMy(ads_name name, int given) {
-    using namespace c3d::detail;
-    return ReadEntityGroups(name, given, ZubLoadResString(kMsgSelectLine), L"LINE", 3, kMsgWrongEntityKind,
-                            [this](const resbuf& rb) {
-                                const double eps = ZUB_CPoint3D().GetEps();
-                                switch (rb.restype) {
-                                case 10: SetPoint1(ZUB_CPoint3D(rb.resval.rpoint, eps)); return true;
-                                case 11: SetPoint2(ZUB_CPoint3D(rb.resval.rpoint, eps)); return true;
-                                default: return false;
-                                }
-                            });
 }
 
 // ---- Free functions ---------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "AcDbBlockReference.h"
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
-#include "ZubDbHelpers.h"
+#include "AcDbHostApplicationServices.h"
 #include "acedsysvar.h"
 #include "adscodes.h"
 
@@ -46,7 +46,7 @@ int ZUB_GetCurrentDwgFolder(CString& folder, int longForm) {
 }
 
 CString ZUB_GetBlockNameFromId(AcDbObjectId id) {
-    AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr || id.isNull()) return CString();
     AcDbBlockTable* table = nullptr;
     if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return CString();

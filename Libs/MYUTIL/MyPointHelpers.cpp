@@ -5,18 +5,19 @@
 
 #include "acutgeom.h"
 #include "adscodes.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
-constexpr double kTol = 1e-5;
+using zub::detail::kTolerance;
 }  // namespace
 
 double My_angle(const ads_point p, const ads_point q) {
     const double angle = acutAngle(p, q);
-    return std::fabs(angle - 2.0 * std::numbers::pi) < kTol ? 0.0 : angle;
+    return std::fabs(angle - 2.0 * std::numbers::pi) < kTolerance ? 0.0 : angle;
 }
 
 int compare_point(const ads_point p, const ads_point q) {
-    return (std::fabs(p[0] - q[0]) < kTol && std::fabs(p[1] - q[1]) < kTol) ? 0 : -1;
+    return (std::fabs(p[0] - q[0]) < kTolerance && std::fabs(p[1] - q[1]) < kTolerance) ? 0 : -1;
 }
 
 int pcmp(const ads_point p, const ads_point q) { return compare_point(p, q); }

@@ -5,14 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "ZubEnv.h"
-#include "ZubReg.h"
 #include "acedprint.h"
 #include "adscodes.h"
 #include "win/codepage.h"
 #include "win/paths.h"
-
-#include "ArchCService.h"
 
 namespace {
 
@@ -31,6 +27,11 @@ struct TraceState {
     bool active = false;
     bool bannerPending = false;
 };
+
+PDB_SettingsSources& sources() {
+    static PDB_SettingsSources given;
+    return given;
+}
 
 TraceState& trace() {
     static TraceState state;
@@ -71,12 +72,8 @@ void writeText(std::FILE* file, const std::wstring& text) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
 }
 
-// The product variable PLVXECHO (a 16-bit integer) echoes reports on the command line; without
-// the product-variables service there is no echo.
 void echoOnCommandLine(const std::wstring& line) {
-    resbuf echo{};
-    echo.restype = RTSHORT;
-    if (GetPlavexVarRb(L"PLVXECHO", &echo) && echo.resval.rint != 0) acutPrintf(L"%s", line.c_str());
+    if (sources().echo != nullptr && sources().echo()) acutPrintf(L"%s", line.c_str());
 }
 
 void report(LPCWSTR sourceFile, int line, LPCWSTR text) {
@@ -135,12 +132,14 @@ int answerOf(pdb::detail::BoxKind kind, int pressed) {
 
 }  // namespace
 
+void PDB_SetSettingsSources(const PDB_SettingsSources& given) { sources() = given; }
+
 // ---- Internal-error log ----------------------------------------------------------------------
 
 int PDB_TraceInit(LPCWSTR programName, LPCWSTR date, LPCWSTR version) {
     auto& t = trace();
     if (!t.directoryFixed) {
-        const std::wstring temp = temp_findfile();
+        const std::wstring temp = sources().logDirectory ? sources().logDirectory() : std::wstring();
         t.logDirectory = (temp.empty() || temp.size() > kDirectoryMax) ? L"C:" : temp;
         t.directoryFixed = true;
     }
@@ -185,7 +184,8 @@ int PDB_Er_Init() {
     if (b.setUp == 1) return 1;
     // The platform's application object has no main window: boxes are shown without an owner.
     b.owner = nullptr;
-    if (const wchar_t* product = GetPlavexOtherProduct(); product && *product)
+    const wchar_t* product = sources().productName ? sources().productName() : nullptr;
+    if (product && *product)
         b.title = product[0] == L'\\' ? product + 1 : product;
     b.params = MSGBOXPARAMSW{};
     b.params.cbSize = sizeof(MSGBOXPARAMSW);

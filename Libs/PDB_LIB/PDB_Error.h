@@ -21,6 +21,22 @@
 #define DORVAN18_EXPORT
 #endif
 
+// ---- Where the settings come from ------------------------------------------------------------
+
+// The log and the boxes read no settings of their own: the module that starts the trace tells
+// them at start-up where its settings are. Any source left null counts as "not set".
+struct PDB_SettingsSources {
+    // The log directory (PLVXTEMP when it names an existing path), asked once, at the first
+    // PDB_TraceInit; "C:" when it is empty, longer than 259 characters or not given.
+    std::wstring (*logDirectory)() = nullptr;
+    // Whether reports are echoed on the command line (PLVXECHO), asked at each report.
+    bool (*echo)() = nullptr;
+    // The product name that titles the boxes, asked when the boxes are set up; a null or empty
+    // name keeps the title.
+    const wchar_t* (*productName)() = nullptr;
+};
+DORVAN18_EXPORT void PDB_SetSettingsSources(const PDB_SettingsSources& sources);
+
 // ---- Internal-error log ----------------------------------------------------------------------
 
 // Starts the trace: 5100; -5001 (and nothing changed but the log directory) when a text is null or

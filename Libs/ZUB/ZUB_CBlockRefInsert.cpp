@@ -22,9 +22,10 @@
 #include "ZubDocGuards.h"
 #include "ZubEnv.h"
 #include "ZubLayerRecords.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 #include "windows.h"
 #include "detail/ZubScopedObject.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr UINT kMsgBlockFileNotFound = 16071;
 constexpr short kColorByLayer = 256;
 // A new attribute's field is this much longer than its definition's.
 constexpr Adesk::UInt16 kFieldLengthExtra = 25;
-constexpr double kScaleTolerance = 1e-5;
+using zub::detail::kTolerance;
 // Status of a missing or tagless attribute record.
 constexpr Acad::ErrorStatus kRecordMissing = Acad::eKeyNotFound;
 
@@ -458,8 +459,8 @@ int ZUB_CBlockRefInsert::InsertBlockReference() {
 
     // Equal factors scale with the transformation (the attributes follow); unequal ones are set
     // on the reference alone.
-    const bool uniform = std::fabs(m_dScaleX - m_dScaleY) <= kScaleTolerance &&
-                         std::fabs(m_dScaleX - m_dScaleZ) <= kScaleTolerance;
+    const bool uniform = std::fabs(m_dScaleX - m_dScaleY) <= kTolerance &&
+                         std::fabs(m_dScaleX - m_dScaleZ) <= kTolerance;
     AcGeMatrix3d xform = AcGeMatrix3d::translation(m_InsPoint.asVector()) *
                          AcGeMatrix3d::rotation(m_dRotation, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
     if (uniform)

@@ -22,8 +22,7 @@ namespace {
 
 constexpr const wchar_t* kSource = L"ZUB_CBlocksList";
 
-template <class T>
-using OpenPtr = zub::detail::ScopedObject<T>;
+using zub::detail::ScopedObject;
 
 // Appends the entity to the block table record and closes it; on a refused append the entity
 // is deleted (it never reached the database). 1 or 0 after a report.
@@ -67,7 +66,7 @@ int ZUB_CBlocksList::CreateBlock() {
     // first. A block of the same name keeps its definition, and nothing is written.
     if (!AddBlockToTable(btr.get())) return 0;
     if (btr->objectId().isNull()) return 1;
-    OpenPtr<AcDbBlockTableRecord> block(btr.release());
+    ScopedObject<AcDbBlockTableRecord> block(btr.release());
 
     int result = 1;
     for (POSITION pos = GetHeadPosition(); pos != nullptr && result;) {
@@ -95,7 +94,7 @@ int ZUB_CBlocksList::AddBlockToTable(AcDbBlockTableRecord* btr) {
         ZubInternalError(0, kSource, __LINE__);
         return 0;
     }
-    OpenPtr<AcDbBlockTable> table(raw);
+    ScopedObject<AcDbBlockTable> table(raw);
     const Acad::ErrorStatus es = table->add(btr);
     if (es != Acad::eOk && es != Acad::eDuplicateRecordName) {
         ZubInternalError(0, kSource, __LINE__);
@@ -114,7 +113,7 @@ int ZUB_CBlocksList::GetBlockId(const ACHAR* blockName, AcDbObjectId& id) {
         ZubInternalError(0, kSource, __LINE__);
         return 0;
     }
-    OpenPtr<AcDbBlockTable> table(raw);
+    ScopedObject<AcDbBlockTable> table(raw);
     if (!table->has(blockName)) return 0;
     if (table->getAt(blockName, id) != Acad::eOk) {
         ZubInternalError(0, kSource, __LINE__);

@@ -18,13 +18,13 @@
 #include "adscodes.h"
 #include "detail/ZubScopedObject.h"
 #include "detail/ZubReportStatus.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
-constexpr double kStraight = 1e-5;
+using zub::detail::kTolerance;
 
-template <class T>
-using OpenPtr = zub::detail::ScopedObject<T>;
+using zub::detail::ScopedObject;
 
 // Makes sure the layer exists in the entity's database (creating it with the defaults when it is
 // missing), so that setting it on the entity cannot fail for want of the record.
@@ -32,7 +32,7 @@ bool ensureLayer(AcDbDatabase* db, const ACHAR* name) {
     if (db == nullptr || name == nullptr || *name == 0) return false;
     AcDbLayerTable* raw = nullptr;
     if (db->getLayerTable(raw, AcDb::kForRead) != Acad::eOk) return false;
-    OpenPtr<AcDbLayerTable> table(raw);
+    ScopedObject<AcDbLayerTable> table(raw);
     if (table->has(name)) return true;
     if (table->upgradeOpen() != Acad::eOk) return false;
     auto* rec = new AcDbLayerTableRecord;
@@ -196,7 +196,7 @@ int ZUB_CPoly2D::ReadPoly2d(AcDbObjectId& id) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
-    OpenPtr<AcDbEntity> ent(raw);
+    ScopedObject<AcDbEntity> ent(raw);
     acdbGetAdsName(m_name, id);
     AcDbHandle handle;
     ent->getAcDbHandle(handle);
@@ -279,7 +279,7 @@ int ZUB_CPoly2D::UpdatePoly2d() {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
-    OpenPtr<AcDbEntity> ent(raw);
+    ScopedObject<AcDbEntity> ent(raw);
     acdbGetAdsName(m_name, id);
     AcGeMatrix3d toEcs;
     ent->getEcs(toEcs);
@@ -372,7 +372,7 @@ int ZUB_CPoly2D::Offset(double distance, ads_name result) {
     for (int i = 0; i <= n - 2; ++i) {
         double bulge = 0.0;
         GetBulgeAt(i, bulge);
-        if (std::fabs(bulge) < kStraight) {
+        if (std::fabs(bulge) < kTolerance) {
             seg = i;
             break;
         }
@@ -459,7 +459,7 @@ double ZUB_GetCurveLength(const AcDbCurve* curve) {
 int ZUB_GetPolyAreaAndLength(const AcDbObjectId* id, double& area, double& length) {
     AcDbEntity* raw = nullptr;
     if (id == nullptr || acdbOpenAcDbEntity(raw, *id, AcDb::kForRead) != Acad::eOk) return 0;
-    OpenPtr<AcDbEntity> ent(raw);
+    ScopedObject<AcDbEntity> ent(raw);
     auto measure = [&](const AcDbCurve& curve) {
         double a = 0.0;
         if (curve.getArea(a) != Acad::eOk) {

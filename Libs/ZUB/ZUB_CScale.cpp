@@ -5,12 +5,13 @@
 
 #include "ArchCDrawingPrefs.h"
 #include "PDB_Error.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr const wchar_t* kSource = L"ZUB_CScale";
 // Factors closer than this are the same scale.
-constexpr double kFactorTolerance = 1e-5;
+using zub::detail::kTolerance;
 constexpr const wchar_t* kCustomText = L"...anderer";
 
 struct ScaleEntry {
@@ -44,7 +45,7 @@ CustomScale& customScale() {
 
 bool inTable(int scale) { return scale >= 0 && scale < ZUB_CScale::kNumberOfScales; }
 
-bool sameFactor(double a, double b) { return std::fabs(a - b) <= kFactorTolerance; }
+bool sameFactor(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 
 // The stored scale of the working drawing, or the default scale when none is stored.
 ZUB_CScale::eScales currentOrDefault() {

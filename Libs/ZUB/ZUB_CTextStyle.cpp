@@ -1,5 +1,7 @@
 #include "ZUB_CTextStyle.h"
 
+#include "detail/ZubTolerance.h"
+
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -95,7 +97,7 @@ ZUB_CTextStyle::ZUB_CTextStyle(const wchar_t* styleName) {
     }
     m_dTextSize = record->textSize();
     // A size of (about) 1e-6 counts as no fixed height.
-    m_iFixedHeight = std::fabs(m_dTextSize - 1e-6) <= 1e-5 ? 0 : 1;
+    m_iFixedHeight = std::fabs(m_dTextSize - 1e-6) <= zub::detail::kTolerance ? 0 : 1;
     m_dWidthFactor = record->xScale();
     const ACHAR* recordName = nullptr;
     if (record->getName(recordName) == Acad::eOk && recordName != nullptr) m_cStrStyleName = recordName;

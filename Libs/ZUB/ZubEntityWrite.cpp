@@ -5,7 +5,7 @@
 #include "AcDbEntity.h"
 #include "ArchLayerConfig.h"
 #include "ZUB_CPoint3D.h"
-#include "ZubLibDBX.h"
+#include "ZubEditionFlags.h"
 #include "ZubTestLayer.h"
 #include "acedtrans.h"
 #include "adscodes.h"

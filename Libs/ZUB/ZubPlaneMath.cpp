@@ -10,12 +10,13 @@
 #include "acedtrans.h"
 #include "acutgeom.h"
 #include "adscodes.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kSegTol = 0.005;   // arcs and segments on AcGePoint2d
-constexpr double kAdsTol = 1e-5;    // everything on ADS points
+using zub::detail::kTolerance;
 constexpr double kSideMargin = 0.01;
 constexpr double kShortestHesse = 0.0001;
 
@@ -139,8 +140,8 @@ int KollineareStreckenUeberlappung2D(const AcGePoint2d* a0, const AcGePoint2d* a
         return 0;
     const AcGeVector2d d = *b1 - *b0;
     double t0 = 0.0, t1 = 0.0;
-    if (std::fabs(d.x) < kAdsTol) {
-        if (std::fabs(d.y) < kAdsTol) return 0;
+    if (std::fabs(d.x) < kTolerance) {
+        if (std::fabs(d.y) < kTolerance) return 0;
         t0 = (a0->y - b0->y) / d.y;
         t1 = (a1->y - b0->y) / d.y;
     } else {
@@ -148,7 +149,7 @@ int KollineareStreckenUeberlappung2D(const AcGePoint2d* a0, const AcGePoint2d* a
         t1 = (a1->x - b0->x) / d.x;
     }
     auto onLine = [&](const AcGePoint2d& p, double t) {
-        return std::fabs(b0->x + t * d.x - p.x) < kAdsTol && std::fabs(b0->y + t * d.y - p.y) < kAdsTol;
+        return std::fabs(b0->x + t * d.x - p.x) < kTolerance && std::fabs(b0->y + t * d.y - p.y) < kTolerance;
     };
     if (!onLine(*a0, t0) || !onLine(*a1, t1)) return 0;
     if (std::min(t0, t1) > 1.0 || std::max(t0, t1) < 0.0) return 0;
@@ -169,7 +170,7 @@ int GeradenGleichungHesse2D(const AcGePoint2d* p0, const AcGePoint2d* p1, double
 AcGePoint3d Punkt2DTo3D(const AcGePoint2d& p) { return AcGePoint3d(p.x, p.y, 0.0); }
 
 double SafeAtan2(double y, double x) {
-    if (std::fabs(y) < kAdsTol && std::fabs(x) < kAdsTol) return 0.0;
+    if (std::fabs(y) < kTolerance && std::fabs(x) < kTolerance) return 0.0;
     return std::atan2(y, x);
 }
 
@@ -189,7 +190,7 @@ double Abstand2D(const ads_point p, const ads_point q) {
 }
 
 double Bulge(const ads_point p0, const ads_point p1, const ads_point centre) {
-    return ccwBulge(p0[0], p0[1], p1[0], p1[1], centre[0], centre[1], kAdsTol);
+    return ccwBulge(p0[0], p0[1], p1[0], p1[1], centre[0], centre[1], kTolerance);
 }
 
 int Hesse(const ads_point p0, const ads_point p1, double* a, double* b, double* c) {
@@ -202,16 +203,16 @@ int Hesse(const ads_point p0, const ads_point p1, double* a, double* b, double* 
 }
 
 int GeradenParallel2D(const ads_point a0, const ads_point a1, const ads_point b0, const ads_point b1) {
-    const bool aVertical = std::fabs(a0[0] - a1[0]) < kAdsTol;
-    const bool bVertical = std::fabs(b0[0] - b1[0]) < kAdsTol;
+    const bool aVertical = std::fabs(a0[0] - a1[0]) < kTolerance;
+    const bool bVertical = std::fabs(b0[0] - b1[0]) < kTolerance;
     if (aVertical || bVertical) return (aVertical && bVertical) ? 1 : 0;
     const double ma = (a1[1] - a0[1]) / (a1[0] - a0[0]);
     const double mb = (b1[1] - b0[1]) / (b1[0] - b0[0]);
-    return std::fabs(ma - mb) < kAdsTol ? 1 : 0;
+    return std::fabs(ma - mb) < kTolerance ? 1 : 0;
 }
 
 int PunkteAufGerade(const ads_point a, const ads_point b, const ads_point p, const ads_point q) {
-    return (std::fabs(AbstandHesse2D(p, a, b)) < kAdsTol && std::fabs(AbstandHesse2D(q, a, b)) < kAdsTol) ? 1 : 0;
+    return (std::fabs(AbstandHesse2D(p, a, b)) < kTolerance && std::fabs(AbstandHesse2D(q, a, b)) < kTolerance) ? 1 : 0;
 }
 
 void NormalVektor2D(const ads_point a, const ads_point b, ads_point n) {
@@ -230,12 +231,12 @@ void ProjizierePunktAufGerade2D(const ads_point p, const ads_point a, const ads_
     foot[0] = p[0] - d * n[0];
     foot[1] = p[1] - d * n[1];
     foot[2] = 0.0;
-    ZubInternalError(std::fabs(AbstandHesse2D(foot, a, b)) < kAdsTol ? 1 : 0, __FILE__, __LINE__);
+    ZubInternalError(std::fabs(AbstandHesse2D(foot, a, b)) < kTolerance ? 1 : 0, __FILE__, __LINE__);
 }
 
 double PunktLambda(const ads_point p, const ads_point a, const ads_point b) {
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(b[i] - a[i]) < kAdsTol) continue;
+        if (std::fabs(b[i] - a[i]) < kTolerance) continue;
         const double t = (p[i] - a[i]) / (b[i] - a[i]);
         return t * Abstand2D(a, b);
     }
@@ -255,7 +256,7 @@ void PunktPlusErhebung(const ads_point p, double h, ads_point out) {
 
 void RichtungsVektor(const ads_point p0, const ads_point p1, ads_point out) {
     const double d[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
-    if (std::fabs(d[0]) < kAdsTol && std::fabs(d[1]) < kAdsTol && std::fabs(d[2]) < kAdsTol) {
+    if (std::fabs(d[0]) < kTolerance && std::fabs(d[1]) < kTolerance && std::fabs(d[2]) < kTolerance) {
         out[0] = out[1] = out[2] = 0.0;
         ZubInternalError(0, __FILE__, __LINE__);
         return;
@@ -285,20 +286,20 @@ double Round(double value, int n) {
 }
 
 short Signum(double value) {
-    if (std::fabs(value) < kAdsTol) return 0;
+    if (std::fabs(value) < kTolerance) return 0;
     return value > 0.0 ? 1 : -1;
 }
 
 void GeradenKoeffizienten2D(const ads_point p0, const ads_point p1, double* a, double* b, double* c) {
     double ca = 1.0, cb = 0.0, cc = -p0[0];
     const double dx = p1[0] - p0[0];
-    if (std::fabs(dx) >= kAdsTol) {
+    if (std::fabs(dx) >= kTolerance) {
         ca = (p1[1] - p0[1]) / dx;
         cb = -1.0;
         cc = p0[1] - ca * p0[0];
     }
-    const bool onLine = std::fabs(ca * p0[0] + cb * p0[1] + cc) < kAdsTol &&
-                        std::fabs(ca * p1[0] + cb * p1[1] + cc) < kAdsTol;
+    const bool onLine = std::fabs(ca * p0[0] + cb * p0[1] + cc) < kTolerance &&
+                        std::fabs(ca * p1[0] + cb * p1[1] + cc) < kTolerance;
     ZubInternalError(onLine ? 1 : 0, __FILE__, __LINE__);
     if (a) *a = ca;
     if (b) *b = cb;
@@ -309,7 +310,7 @@ double AbstandHesse2D(const ads_point p, const ads_point a, const ads_point b) {
     double ca = 0.0, cb = 0.0, cc = 0.0;
     GeradenKoeffizienten2D(a, b, &ca, &cb, &cc);
     const double norm = std::sqrt(ca * ca + cb * cb);
-    ZubInternalError(norm >= kAdsTol ? 1 : 0, __FILE__, __LINE__);
+    ZubInternalError(norm >= kTolerance ? 1 : 0, __FILE__, __LINE__);
     return (ca * p[0] + cb * p[1] + cc) / norm;
 }
 
@@ -341,7 +342,7 @@ int GeradenGleichung2D(const ads_point p0, const ads_point p1, double* a, double
 int PunkteAufGeradenGleichung2D(const ads_point a, const ads_point b, const ads_point p, const ads_point q) {
     double ca = 0.0, cb = 0.0, cc = 0.0;
     GeradenGleichung2D(a, b, &ca, &cb, &cc);
-    return (std::fabs(ca * p[0] + cb * p[1] + cc) < kAdsTol && std::fabs(ca * q[0] + cb * q[1] + cc) < kAdsTol) ? 1 : 0;
+    return (std::fabs(ca * p[0] + cb * p[1] + cc) < kTolerance && std::fabs(ca * q[0] + cb * q[1] + cc) < kTolerance) ? 1 : 0;
 }
 
 int PunktInViereck2D(const ads_point p, const ads_point q1, const ads_point q2, const ads_point q3,
@@ -369,7 +370,7 @@ int VierecksUeberlappung2D(const ads_point a0, const ads_point a1, const ads_poi
 double RadiusAusBulge(const ads_point p0, const ads_point p1, double bulge) {
     const double h = Abstand2D(p0, p1) / 2.0;
     const double s = bulge * h;
-    ZubInternalError(std::fabs(s) >= kAdsTol ? 1 : 0, __FILE__, __LINE__);
+    ZubInternalError(std::fabs(s) >= kTolerance ? 1 : 0, __FILE__, __LINE__);
     return (s * s + h * h) / (2.0 * s);
 }
 

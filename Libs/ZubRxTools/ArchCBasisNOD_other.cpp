@@ -9,7 +9,7 @@
 #include "CResourceManager.h"
 #include "PDB_Error.h"
 #include "ZubBindUI.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 #include "ZubPlvxDict.h"
 #include "acedinput.h"
 #include "acedsysvar.h"

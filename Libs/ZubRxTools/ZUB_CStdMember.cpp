@@ -10,15 +10,16 @@
 #include "PDB_Error.h"
 #include "ZubArrayFiler.h"
 #include "ZubBindUI.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
-constexpr double kDoubleTolerance = 1e-5;
+using zub::detail::kTolerance;
 constexpr int kMemberTypeCount = 10;
 constexpr Adesk::Int16 kPartialUndoOpCode = 0;
 
 bool sameDouble(double a, double b) {
-    return std::fabs(a - b) < kDoubleTolerance;
+    return std::fabs(a - b) < kTolerance;
 }
 
 bool sameStrings(const CStringArray& a, const CStringArray& b) {

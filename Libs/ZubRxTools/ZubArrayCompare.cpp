@@ -5,10 +5,11 @@
 
 #include "AcGePoint3d.h"
 #include "CException.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
-constexpr double kDoubleTolerance = 1e-5;
+using zub::detail::kTolerance;
 
 template <class Array, class Equal>
 int isEqualArray(const Array& a, const Array& b, Equal equal) {
@@ -25,7 +26,7 @@ int isEqualIntArray(const AcDbIntArray& a, const AcDbIntArray& b) {
 }
 
 int isEqualDoubleArray(const AcGeDoubleArray& a, const AcGeDoubleArray& b) {
-    return isEqualArray(a, b, [](double x, double y) { return std::fabs(x - y) <= kDoubleTolerance; });
+    return isEqualArray(a, b, [](double x, double y) { return std::fabs(x - y) <= kTolerance; });
 }
 
 int isEqualPoint3dArray(const AcGePoint3dArray& a, const AcGePoint3dArray& b) {

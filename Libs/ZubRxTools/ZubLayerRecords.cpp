@@ -10,7 +10,7 @@
 #include "CString.h"
 #include "PDB_Error.h"
 #include "ZubDocGuards.h"
-#include "ZubLibDBX.h"
+#include "ZubEditionFlags.h"
 #include "ZubTestLayer.h"
 #include "ZubWessicBinding.h"
 #include "adscodes.h"

@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include "detail/ZubTolerance.h"
 
 namespace {
 
-constexpr double kTol = 1e-5;
+using zub::detail::kTolerance;
 
 // The angle of the line from a to b in the XY plane, worked out here so that the library needs
 // no editor functions: the angle lies in [0, 2pi), equal points give 0.
@@ -27,6 +28,6 @@ double RxDistance(const AcGePoint3d& p, const AcGePoint3d& q) { return (p - q).l
 
 double RxAngle(const AcGePoint3d& p, const AcGePoint3d& q) {
     const double angle = planeAngle(p, q);
-    return std::fabs(angle - 2.0 * std::numbers::pi) < kTol ? 0.0 : angle;
+    return std::fabs(angle - 2.0 * std::numbers::pi) < kTolerance ? 0.0 : angle;
 }
 

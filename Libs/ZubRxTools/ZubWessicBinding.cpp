@@ -1,7 +1,7 @@
 #include "ZubWessicBinding.h"
 
 #include "ZubBindUI.h"
-#include "ZubLibDBX.h"
+#include "ZubEditionFlags.h"
 #include "ZubModuleFolders.h"
 #include "collList.h"
 #include "libloaderapi.h"

@@ -1,16 +1,18 @@
 #include "ZubLibDBX.h"
 
-#include <cwchar>
 #include <string>
 
 #include "ArchCBasisNOD.h"
 #include "ArchCDrawingPrefs.h"
 #include "ArchCPreferences.h"
+#include "ArchCService.h"
 #include "ArchOpenBlocksPersReactor.h"
+#include "ZubBindUI.h"
 #include "CResourceManager.h"
 #include "afxdll.h"
 #include "afxres_chain.h"
 #include "PDB_Error.h"
+#include "ZubEnv.h"
 #include "ZubReg.h"
 #include "rxclass.h"
 #include "rxdlinker.h"
@@ -21,7 +23,6 @@ namespace {
 
 constexpr wchar_t kModuleName[] = L"Dorvan16";
 constexpr unsigned kEnglishLanguageId = 1033;
-constexpr int kResStringBufferSize = 2048;  // texts of 2048 characters or more give ""
 
 AFX_EXTENSION_MODULE g_extensionModule = {};
 HINSTANCE g_instance = nullptr;
@@ -32,6 +33,24 @@ void fillLanguageTable(CResLangArray& table) {
     table.AddRecord(7, L"DorvanDbx17Deu.Dll");
     table.AddRecord(25, L"DorvanDbx17Rus.Dll");
     table.AddRecord(5, L"DorvanDbx17Csy.Dll");
+}
+
+// Where the error log and the boxes find their settings: the product's temporary directory, the
+// product variable PLVXECHO (a 16-bit integer; no echo without the product-variables service) and
+// the name of the other product.
+void tellErrorLogItsSettings() {
+    PDB_SettingsSources sources;
+    sources.logDirectory = [] {
+        const wchar_t* temp = temp_findfile();
+        return std::wstring(temp != nullptr ? temp : L"");
+    };
+    sources.echo = [] {
+        resbuf echo{};
+        echo.restype = RTSHORT;
+        return GetPlavexVarRb(L"PLVXECHO", &echo) != 0 && echo.resval.rint != 0;
+    };
+    sources.productName = [] { return static_cast<const wchar_t*>(GetPlavexOtherProduct()); };
+    PDB_SetSettingsSources(sources);
 }
 
 void initApplication(void* appId) {
@@ -55,6 +74,8 @@ extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         if (!g_extensionModule.bInitialized && AfxInitExtensionModule(g_extensionModule, instance))
             new CDynLinkLibrary(g_extensionModule);
         g_instance = instance;
+        tellErrorLogItsSettings();
+        SetFullProductQuery(&IsPlavexProduct);
         ZubResSetModule(instance, kModuleName);
         CResLangArray table;
         fillLanguageTable(table);
@@ -70,17 +91,4 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId
     // The host gets "OK" for every message; unload leaves the classes registered.
     if (message == AcRx::kInitAppMsg) initApplication(appId);
     return AcRx::kRetOK;
-}
-
-const wchar_t* ZubLoadResString(UINT id) {
-    static wchar_t buffer[kResStringBufferSize];
-    buffer[0] = L'\0';
-    CResourceManager switched(1);
-    // Read the text in place first: one that does not fit the buffer gives "" rather than a cut.
-    LPCWSTR text = nullptr;
-    const int length = LoadStringW(AfxGetResourceHandle(), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || length >= kResStringBufferSize || text == nullptr) return buffer;
-    std::wmemcpy(buffer, text, static_cast<std::size_t>(length));
-    buffer[length] = L'\0';
-    return buffer;
 }

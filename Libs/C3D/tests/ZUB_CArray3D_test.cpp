@@ -6,7 +6,7 @@
 
 #include "wincrt.h"  // the library's generator behind rand and srand
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 
 namespace {
 

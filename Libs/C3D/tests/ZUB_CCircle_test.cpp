@@ -14,7 +14,7 @@
 #include "win/ui_driver.h"
 #include "wincrt.h"
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 #include "ZubDrawingFixture.h"
 #include "ZUB_CPoly3D.h"
 #include "ZUB_CStrLine3D.h"

@@ -17,7 +17,7 @@
 #include "ZUB_CMakeBlock.h"
 #include "aced/documents.h"
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 #include "ZubDrawingFixture.h"
 
 // Reaches state the tests check but callers never read.

@@ -14,7 +14,7 @@
 #include "ZUB_CMakeBlock.h"
 #include "aced/documents.h"
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 #include "ZubDrawingFixture.h"
 
 class ZUB_CFoursTestAccess {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 
 namespace {
 
@@ -277,10 +277,9 @@ TEST(C3D_Reporting, MessageFormatsTheNumberedText) {
     EXPECT_EQ(c3dtest::boxes()[2].size(), 1023u);
     EXPECT_TRUE(c3dtest::reports().empty());
 
-    C3D_Message(39299);  // no text at all: an internal error instead of a box
-    EXPECT_EQ(c3dtest::boxes().size(), 3u);
-    ASSERT_EQ(c3dtest::reports().size(), 1u);
-    EXPECT_EQ(c3dtest::reports()[0].sourceFile, L"CPOINT3D");
+    C3D_Message(39299);  // a number without a text loads as an empty one, which shows too
+    EXPECT_EQ(c3dtest::boxes().size(), 4u);
+    EXPECT_TRUE(c3dtest::reports().empty());
 }
 
 }  // namespace

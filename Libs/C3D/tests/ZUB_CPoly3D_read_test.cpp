@@ -19,7 +19,7 @@
 #include "aced/output.h"
 #include "win/ui_driver.h"
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 #include "ZubDrawingFixture.h"
 
 namespace {

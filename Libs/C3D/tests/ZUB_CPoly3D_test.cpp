@@ -8,7 +8,7 @@
 
 #include "acedads.h"
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 #include "ZUB_CArc.h"
 
 // Reaches the state the tests check but callers never read.

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "acedads.h"
 #include "win/ui_driver.h"
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 #include "ZubDrawingFixture.h"
 
 // Reaches the offset, which only the line's own offset by a distance calls.

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "C3DStandIns.h"
+#include "C3DTestRecords.h"
 #include "ZUB_CFaces.h"
 #include "ZUB_CPoly3D.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "PDB_Error.h"
-#include "ZubReg.h"
 #include "ZubRegTestFolder.h"
 #include "afx.h"
 #include "win/ui_driver.h"
@@ -82,11 +81,17 @@ TEST_F(TraceLogTest, RefusedTraceInitChangesNothing) {
 
 // ---- Boxes -----------------------------------------------------------------------------------
 
+// The product name the boxes are told to ask for.
+const wchar_t* g_productName = nullptr;
+
 // Answers every box with one button and keeps what the box showed.
 class BoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPlavexOtherProduct(nullptr);
+        g_productName = nullptr;
+        PDB_SettingsSources sources;
+        sources.productName = [] { return g_productName; };
+        PDB_SetSettingsSources(sources);
         PDB_Er_Close();
         win::ui::setMessageBoxHandler([this](const win::ui::MessageBoxInfo& info) -> std::optional<int> {
             shown = info;
@@ -96,7 +101,7 @@ protected:
     }
     void TearDown() override {
         win::ui::setMessageBoxHandler({});
-        SetPlavexOtherProduct(nullptr);
+        PDB_SetSettingsSources({});
         PDB_Er_Close();
     }
 
@@ -180,13 +185,13 @@ TEST_F(BoxTest, MissingFormatShowsNothing) {
 TEST_F(BoxTest, TitleFollowsTheProductAtSetUp) {
     EXPECT_EQ(PDB_Error(1, L"a"), 1);
     EXPECT_EQ(shown.caption, L"HOLDRAK AEC");
-    SetPlavexOtherProduct(L"Holdrak Raum");
+    g_productName = L"Holdrak Raum";
     EXPECT_EQ(PDB_Error(1, L"b"), 1);
     EXPECT_EQ(shown.caption, L"HOLDRAK AEC") << "set-up is made once";
     EXPECT_EQ(PDB_Er_Close(), 1);
     EXPECT_EQ(PDB_Error(1, L"c"), 1);
     EXPECT_EQ(shown.caption, L"Holdrak Raum");
-    SetPlavexOtherProduct(nullptr);
+    g_productName = nullptr;
     EXPECT_EQ(SetPDB_ErrorInit(0), 0);
     EXPECT_EQ(PDB_Error(1, L"d"), 1);
     EXPECT_EQ(shown.caption, L"Holdrak Raum") << "an empty product name keeps the title";

@@ -14,7 +14,7 @@
 #include "ZubAnnotationFixture.h"
 #include "ZubBindUI.h"
 #include "ZubEnv.h"
-#include "ZubLibDBX.h"
+#include "ZubResString.h"
 #include "ZubTestLayer.h"
 #include "adscodes.h"
 
@@ -141,7 +141,7 @@ protected:
     }
 
     // The message boxes shown since the test began.
-    static std::vector<std::wstring> boxesShown() { return zubtest::annotationBoxes(); }
+    static std::vector<std::wstring> boxesShown() { return zubtest::recordedBoxes(); }
 
     bool blockTableHas(const wchar_t* name) const {
         AcDbBlockTable* table = nullptr;

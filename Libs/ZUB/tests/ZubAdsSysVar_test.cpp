@@ -7,7 +7,7 @@
 #include "AcDbLayerTable.h"
 #include "AcDbTextStyleTable.h"
 #include "ZubAdsString.h"
-#include "ZubAnnotationStandIns.h"
+#include "ZubReportRecorder.h"
 #include "ZubAdsSysVar.h"
 #include "ZubBindUI.h"
 #include "acedsysvar.h"
@@ -24,7 +24,7 @@ protected:
         int count = 0;
         for (const auto& record : win::ui::transcript())
             if (record.kind == "msgbox" && record.text == text) ++count;
-        for (const auto& box : zubtest::annotationBoxes())
+        for (const auto& box : zubtest::recordedBoxes())
             if (box == text) ++count;
         return count;
     }
@@ -195,7 +195,7 @@ TEST_F(ZubAdsSysVarTest, LongProductTextIsTruncatedWithABox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
         win::ui::clearTranscript();
-        zubtest::annotationBoxes().clear();
+        zubtest::recordedBoxes().clear();
         std::wstring value;
         for (std::size_t i = 0; i < c.length; ++i) value += static_cast<wchar_t>(L'a' + i % 26);
         resbuf text{};

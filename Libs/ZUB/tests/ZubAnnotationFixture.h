@@ -11,7 +11,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
-#include "ZubAnnotationStandIns.h"
+#include "ZubResStringDouble.h"
 #include "ZubEnvDetail.h"
 #include "ZubReg.h"
 #include "ZubRegTestFolder.h"
@@ -30,7 +30,8 @@ protected:
         acdbHostApplicationServices()->setWorkingDatabase(db.get());
         zubtest::clearRecorded();
         zubtest::reportCount() = 0;
-        zubtest::annotationBoxes().clear();
+        zubtest::recordedBoxes().clear();
+        zubtest::resourceTexts() = {{16071, L"The block drawing %s cannot be found."}};
     }
     void TearDown() override {
         acdbHostApplicationServices()->setWorkingDatabase(nullptr);

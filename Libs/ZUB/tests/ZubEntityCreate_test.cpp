@@ -15,7 +15,7 @@
 #include "ZubDxfCreate.h"
 #include "ZubEntityCreate.h"
 #include "ZubEntityDrawing.h"
-#include "ZubLibDBX.h"
+#include "ZubEditionFlags.h"
 #include "acedads.h"
 
 namespace {

@@ -123,6 +123,15 @@ TEST_F(ZubRegTest, ProductNameIsStoredWithLeadingBackslash) {
     }
 }
 
+TEST_F(ZubRegTest, FullProductKeepsNoOtherProductName) {
+    SetFullProductQuery([] { return 1; });
+    SetPlavexOtherProduct(L"Holdrak Raum");
+    EXPECT_STREQ(GetPlavexOtherProduct(), L"");
+    SetFullProductQuery(nullptr);
+    SetPlavexOtherProduct(L"Holdrak Raum");
+    EXPECT_STREQ(GetPlavexOtherProduct(), L"\\Holdrak Raum");
+}
+
 TEST_F(ZubRegTest, OverlongProductNameIsRefused) {
     SetPlavexOtherProduct(L"Holdrak Raum");
     const std::wstring tooLong(259, L'x');  // 260 with its backslash

@@ -16,7 +16,7 @@
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
 #include "ArchLayerConfig.h"
-#include "LayerFrameStandIns.h"
+#include "ZubEditionFlagsDouble.h"
 #include "ReportRecorder.h"
 #include "ZubLayerRecords.h"
 #include "ZubRegTestFolder.h"

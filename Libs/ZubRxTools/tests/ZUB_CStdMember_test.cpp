@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZubBindUIDouble.h"
+
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbXrecord.h"
@@ -43,14 +45,19 @@ void logWriteEnabled(AcRxClass*, AcDbObject*, int autoUndo, int recordModified) 
 
 }  // namespace
 
-// The frame's owner setter, which the tests do not link: it records each call.
-__attribute__((weak)) void ArchSetOwnerId(AcDbObjectId objectId, AcDbObjectId ownerId) {
-    if (gLog == nullptr) return;
-    gLog->ownerCalls.emplace_back(objectId, ownerId);
-    if (gLog->store != nullptr) {
-        gLog->storedAtOwnerCall.push_back(gLog->store->getObjectIdMember(0));
-    }
-}
+namespace {
+
+// The owner setter of the binding's test double records each call.
+const bool kOwnerCallsRecorded = [] {
+    zubtest::ownerIdSetter() = [](AcDbObjectId objectId, AcDbObjectId ownerId) {
+        if (gLog == nullptr) return;
+        gLog->ownerCalls.emplace_back(objectId, ownerId);
+        if (gLog->store != nullptr) gLog->storedAtOwnerCall.push_back(gLog->store->getObjectIdMember(0));
+    };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 

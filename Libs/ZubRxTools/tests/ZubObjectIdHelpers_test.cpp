@@ -12,11 +12,6 @@
 #include "ZubWorkingDrawing.h"
 #include "dbmain.h"
 
-// The frame's lookup of the working database, which the tests do not link.
-__attribute__((weak)) AcDbDatabase* GetCurrentDataBase() {
-    return acdbHostApplicationServices()->workingDatabase();
-}
-
 namespace {
 
 class ObjectIdHelpersTest : public ZubWorkingDrawing {

@@ -1,6 +1,4 @@
-// The frame's edition flags and the WessicDBX file chosen for the host release: kept apart from
-// the module entry so that a program can use them without the module's set-up.
-#include "ZubLibDBX.h"
+#include "ZubEditionFlags.h"
 
 #include "detail/WessicDbxNames.h"
 #include "ZubReg.h"

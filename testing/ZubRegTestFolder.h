@@ -1,5 +1,5 @@
 // A temporary registry folder and C: drive for one test; both are restored at the end. The
-// tests of the settings and log libraries share it.
+// tests of the core libraries and of the modules that read their settings share it.
 #pragma once
 
 #include <gtest/gtest.h>

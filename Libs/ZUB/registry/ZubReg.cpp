@@ -8,7 +8,6 @@
 #include "ZubRegKey.h"
 #include "acedsysvar.h"
 
-#include "ZubBindUI.h"
 
 namespace {
 
@@ -24,6 +23,7 @@ struct RegistryState {
     bool versionCached = false;
     int standalone = -1;
     int architecture = -1;
+    int (*isFullProduct)() = nullptr;     // told by the frame
 };
 
 RegistryState& state() {
@@ -31,7 +31,7 @@ RegistryState& state() {
     return s;
 }
 
-bool runsFullProduct() { return IsPlavexProduct() != 0; }
+bool runsFullProduct() { return state().isFullProduct != nullptr && state().isFullProduct() != 0; }
 
 // Fixes the release part once ACADVER answers; until then every call tries again.
 void refreshRelease() {
@@ -123,6 +123,8 @@ void splitValuePath(const std::wstring& valuePath, std::wstring& subkey, std::ws
 }  // namespace zub
 
 // ---- Product name, priority and release ------------------------------------------------------
+
+void SetFullProductQuery(int (*isFullProduct)()) { state().isFullProduct = isFullProduct; }
 
 void SetPlavexOtherProduct(LPCWSTR name) {
     auto& s = state();

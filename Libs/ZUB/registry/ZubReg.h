@@ -27,6 +27,9 @@
 DORVAN18_EXPORT void SetPlavexOtherProduct(LPCWSTR name);
 // The stored product name with its leading backslash, or "".
 DORVAN18_EXPORT LPCWSTR GetPlavexOtherProduct();
+// Whether the full product runs is asked of DorvanUI, which the frame binds: the frame tells the
+// registry at start-up how to ask. Until then (and for null) no full product runs.
+DORVAN18_EXPORT void SetFullProductQuery(int (*isFullProduct)());
 // 0 puts the host's search path first in the file lookup; 1 at start.
 DORVAN18_EXPORT void SetPriority(int priority);
 DORVAN18_EXPORT int GetPriority();
