@@ -1,0 +1,6 @@
+// Property sheets and pages.
+#pragma once
+
+#include "afxwin.h"
+#include "CPropertyPage.h"
+#include "CPropertySheet.h"
