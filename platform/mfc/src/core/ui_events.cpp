@@ -110,7 +110,10 @@ HWND findControlIn(HWND dlg, const Word& ctl) {
         Window* w = find(c);
         if (!w || w->kind == Kind::Dialog) continue;
         if (ctl.quoted) {
-            if (win::equalNoCase(afx::core::plainCaption(w->text), afx::core::plainCaption(ctl.text))) return c;
+            // Captions name buttons and labels; what is typed into a field is no caption.
+            if ((w->kind == Kind::Button || w->kind == Kind::Static) &&
+                win::equalNoCase(afx::core::plainCaption(w->text), afx::core::plainCaption(ctl.text)))
+                return c;
         } else if (auto id = controlId(ctl.text); id && w->id == *id) {
             return c;
         }
