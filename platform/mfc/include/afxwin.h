@@ -18,3 +18,4 @@
 #include "CStatic.h"
 #include "CComboBox.h"
 #include "CListBox.h"
+#include "CFrameWnd.h"

@@ -368,6 +368,7 @@ bool dialogEvent(const win::ui::ScriptItem& event, std::wstring& error) {
 // A prompt is about to take a typed answer: the modeless window with the focus is asked whether
 // it keeps it, then the focus moves to the drawing (kill-focus handlers store typed values).
 void beforeAnswer() {
+    afx::core::deliverPosted();
     HWND f = afx::core::focus();
     if (!f) return;
     HWND top = afx::core::topLevelOf(f);
