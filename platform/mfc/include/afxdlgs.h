@@ -4,3 +4,4 @@
 #include "afxwin.h"
 #include "CPropertyPage.h"
 #include "CPropertySheet.h"
+#include "CFileDialog.h"

@@ -98,6 +98,15 @@ void setEventHandler(std::wstring verb, EventHandler handler) {
     if (handler) list.emplace_back(std::move(verb), std::move(handler));
 }
 
+std::optional<ScriptItem> takeEvent(std::wstring_view verb, std::wstring* rest) {
+    const ScriptItem* front = inputQueue().peek();
+    if (!front || front->kind != ScriptItem::Kind::Event) return std::nullopt;
+    std::wstring_view text = front->text;
+    if (!equalNoCase(firstWord(text), verb)) return std::nullopt;
+    if (rest) *rest = std::wstring(trimmed(text));
+    return inputQueue().take();
+}
+
 void setBeforeAnswerHook(std::function<void()> hook) { run().beforeAnswer = std::move(hook); }
 
 void beforeAnswer() {

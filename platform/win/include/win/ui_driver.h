@@ -166,6 +166,10 @@ void resetClock();
 // asks the handler of the event's first word (any letter case) before its own verbs. An empty
 // function removes the handler.
 using EventHandler = std::function<bool(const ScriptItem& event, std::wstring& error)>;
+
+// Takes the front item of the queue when it is the event `verb` (first word, any letter case) and
+// returns it; leaves the queue alone otherwise. `rest` receives the text after the verb, trimmed.
+std::optional<ScriptItem> takeEvent(std::wstring_view verb, std::wstring* rest = nullptr);
 void setEventHandler(std::wstring verb, EventHandler handler);
 
 // Called by a prompt just before it takes a typed answer from the queue, so that an open
