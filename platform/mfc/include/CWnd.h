@@ -20,6 +20,7 @@
 #include "msgmap.h"
 
 class CDataExchange;
+class CMenu;
 
 class CCmdTarget : public CObject {
 public:
@@ -121,6 +122,8 @@ public:
     BOOL KillTimer(UINT_PTR nIDEvent);
     int MessageBox(LPCWSTR lpszText, LPCWSTR lpszCaption = nullptr, UINT nType = MB_OK);
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    // The window's system menu (Move, Close to start); bRevert TRUE restores the standard one.
+    CMenu* GetSystemMenu(BOOL bRevert) const;
 
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 

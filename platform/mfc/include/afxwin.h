@@ -19,3 +19,4 @@
 #include "CComboBox.h"
 #include "CListBox.h"
 #include "CFrameWnd.h"
+#include "CMenu.h"

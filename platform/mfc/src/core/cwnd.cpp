@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "CMenu.h"
 #include "ddx.h"
 #include "window_tree.h"
 #include "wintimers.h"
@@ -513,3 +514,8 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL) {
 
 CWnd* AfxGetMainWnd() { return mainWnd(); }
 void AfxSetMainWnd(CWnd* pWnd) { mainWnd() = pWnd; }
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
+    NEED_WINDOW("GetSystemMenu", nullptr)
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
+}

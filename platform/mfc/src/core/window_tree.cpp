@@ -12,6 +12,8 @@
 
 namespace afx::core {
 
+void dropSystemMenu(HWND hWnd);
+
 namespace {
 
 struct Tree {
@@ -152,6 +154,7 @@ void destroy(HWND hWnd) {
         keep->destroying = true;
     }
     win::timers::killAll(hWnd);
+    dropSystemMenu(hWnd);
     if (Window* p = find(keep->parent)) {
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
