@@ -20,3 +20,4 @@
 #include "CListBox.h"
 #include "CFrameWnd.h"
 #include "CMenu.h"
+#include "gdi_objects.h"

@@ -448,7 +448,10 @@ void CWnd::ScreenToClient(LPRECT r) const {
 
 void CWnd::CenterWindow(CWnd*) { NEED_WINDOW("CenterWindow", ) }
 
-void CWnd::Invalidate(BOOL) { NEED_WINDOW("Invalidate", ) }
+void CWnd::Invalidate(BOOL) {
+    NEED_WINDOW("Invalidate", )
+    find(m_hWnd)->needsPaint = true;
+}
 
 void CWnd::UpdateWindow() { NEED_WINDOW("UpdateWindow", ) }
 

@@ -116,6 +116,7 @@ int runModal(HWND dialog) {
     int lastResult = IDCANCEL;
     while (open()) {
         deliverPosted();
+        paintPending();
         if (!open()) break;
         if (win::ui::runFailed()) {
             endDialog(dialog, IDCANCEL);

@@ -369,6 +369,7 @@ bool dialogEvent(const win::ui::ScriptItem& event, std::wstring& error) {
 // it keeps it, then the focus moves to the drawing (kill-focus handlers store typed values).
 void beforeAnswer() {
     afx::core::deliverPosted();
+    afx::core::paintPending();
     HWND f = afx::core::focus();
     if (!f) return;
     HWND top = afx::core::topLevelOf(f);

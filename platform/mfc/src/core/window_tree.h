@@ -33,6 +33,7 @@ struct Window {
     CWnd* object = nullptr;
     std::unique_ptr<CWnd> plain;  // the window's own object when nobody attached one
     bool destroying = false;
+    bool needsPaint = true;  // painted (WM_PAINT, owner draw) when the UI is next idle
 
     // Buttons.
     int check = BST_UNCHECKED;
@@ -91,6 +92,10 @@ HWND firstTabStop(HWND dialog);
 // Runs the modal loop of an open dialog until EndDialog; returns its result.
 int runModal(HWND dialog);
 void endDialog(HWND dialog, int result);
+
+// Paints the visible windows that need it: WM_PAINT, and WM_DRAWITEM to the parent of owner-drawn
+// buttons with a recording device context.
+void paintPending();
 
 // Reports a call on a CWnd without a window.
 void noWindow(const char* call);
