@@ -231,6 +231,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     LRESULT r = 0;
     if ((w->kind == Kind::ComboBox || w->kind == Kind::ListBox) && listMessage(*w, message, wParam, lParam, r)) return r;
+    if (w->kind == Kind::Generic && afx::core::rangeControlMessage(*w, message, wParam, lParam, r)) return r;
     switch (message) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";

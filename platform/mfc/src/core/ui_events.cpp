@@ -330,6 +330,15 @@ bool dialogEvent(const win::ui::ScriptItem& event, std::wstring& error) {
         if (!h || !selectItems(h, std::vector<Word>(w.begin() + 4, w.end()), error)) return fail(error);
         return true;
     }
+    if (win::equalNoCase(verb, L"spin")) {
+        if (!need(5) || (w[4].text != L"-1" && w[4].text != L"+1" && w[4].text != L"1"))
+            return fail(L"spin needs a control and -1 or +1");
+        HWND h = findControl(dlg, w[3], error);
+        if (!h) return fail(error);
+        if (find(h)->className != UPDOWN_CLASSW) return fail(L"spin needs a spin button");
+        afx::core::spin(h, w[4].text == L"-1" ? -1 : 1);
+        return true;
+    }
     if (win::equalNoCase(verb, L"key")) {
         if (!need(4)) return fail(L"key needs a key");
         HWND f = afx::core::focus();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CWnd.h"
+#include "commctrl.h"
 #include "winresource.h"
 
 namespace afx::core {
@@ -44,6 +45,10 @@ struct Window {
     // Combo and list boxes.
     std::vector<ListItem> items;
     int curSel = -1;
+    // Spin buttons and progress bars.
+    int rangeLow = 0, rangeHigh = 100;
+    int position = 0;
+    HWND buddy = nullptr;
     // Dialogs.
     UINT templateId = 0;
     int defId = IDOK;
@@ -96,6 +101,10 @@ void endDialog(HWND dialog, int result);
 // Paints the visible windows that need it: WM_PAINT, and WM_DRAWITEM to the parent of owner-drawn
 // buttons with a recording device context.
 void paintPending();
+
+// Spin buttons and progress bars: their messages (true when handled) and an arrow click.
+bool rangeControlMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+void spin(HWND spinButton, int delta);
 
 // Reports a call on a CWnd without a window.
 void noWindow(const char* call);
