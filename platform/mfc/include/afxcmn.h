@@ -3,6 +3,7 @@
 
 #include "afxwin.h"
 #include "CImageList.h"
+#include "CListCtrl.h"
 #include "CProgressCtrl.h"
 #include "CSpinButtonCtrl.h"
 #include "CToolTipCtrl.h"

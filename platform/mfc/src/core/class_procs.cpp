@@ -193,10 +193,12 @@ void focusNotify(const Window& w, bool gained) {
 LRESULT dialogCode(const Window& w) {
     switch (w.kind) {
     case Kind::Edit:
+        if (afx::core::isLabelEditor(w.handle)) return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
         if ((w.style & ES_MULTILINE) && (w.style & ES_WANTRETURN)) return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case Kind::ComboBox:
-    case Kind::ListBox: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case Kind::ListBox:
+    case Kind::ListView: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case Kind::Button: {
         DWORD type = w.style & BS_TYPEMASK;
         if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
@@ -232,6 +234,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT r = 0;
     if ((w->kind == Kind::ComboBox || w->kind == Kind::ListBox) && listMessage(*w, message, wParam, lParam, r)) return r;
     if (w->kind == Kind::Generic && afx::core::rangeControlMessage(*w, message, wParam, lParam, r)) return r;
+    if (w->kind == Kind::ListView && afx::core::listViewMessage(*w, message, wParam, lParam, r)) return r;
+    if (w->kind == Kind::Edit && message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE) &&
+        afx::core::isLabelEditor(m_hWnd)) {
+        afx::core::endLabelEdit(w->parent, wParam == VK_ESCAPE);
+        return 0;
+    }
     switch (message) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";

@@ -2,6 +2,7 @@
 // timers delivered as WM_TIMER, and the windows left at the end of a script.
 #include <optional>
 
+#include "CListCtrl.h"
 #include "CPropertySheet.h"
 #include "afx_ui.h"
 #include "win/text.h"
@@ -141,11 +142,53 @@ LPARAM centre(HWND h) {
     return MAKELPARAM((w->rect.right - w->rect.left) / 2, (w->rect.bottom - w->rect.top) / 2);
 }
 
-void click(HWND h) {
-    LPARAM at = centre(h);
-    afx::core::send(h, WM_LBUTTONDOWN, 0x0001 /* MK_LBUTTON */, at);
-    if (find(h)) afx::core::send(h, WM_LBUTTONUP, 0, at);
+// A press and release at a client point. A list view takes the release with the press: its
+// WM_LBUTTONUP handlers see nothing.
+void clickAt(HWND h, LPARAM at, UINT down = WM_LBUTTONDOWN) {
+    afx::core::send(h, down, down == WM_RBUTTONDOWN ? 0x0002 : 0x0001, at);
+    Window* w = find(h);
+    if (w && w->kind != Kind::ListView && down == WM_LBUTTONDOWN) afx::core::send(h, WM_LBUTTONUP, 0, at);
 }
+
+void click(HWND h) { clickAt(h, centre(h)); }
+
+CListCtrl* listOf(HWND h) { return static_cast<CListCtrl*>(CWnd::FromHandle(h)); }
+
+bool listRow(HWND h, const Word& row, int& index, std::wstring& error) {
+    auto n = number(row.text);
+    if (!n || *n >= listOf(h)->GetItemCount()) {
+        error = L"the list has no row " + row.text;
+        return false;
+    }
+    index = *n;
+    return true;
+}
+
+// "cell <row> <col> click|dblclick|rclick": the mouse at the cell's centre, scrolled into view.
+bool cellEvent(HWND h, const std::vector<Word>& w, std::wstring& error) {
+    int row = 0;
+    auto col = w.size() >= 6 ? number(w[4].text) : std::nullopt;
+    if (!col || !listRow(h, w[3], row, error)) {
+        if (error.empty()) error = L"cell needs a row, a column and click, dblclick or rclick";
+        return false;
+    }
+    CListCtrl* list = listOf(h);
+    list->EnsureVisible(row, FALSE);
+    CRect r;
+    if (!list->GetSubItemRect(row, *col, LVIR_BOUNDS, r)) {
+        error = L"the list has no column " + w[4].text;
+        return false;
+    }
+    LPARAM at = MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y);
+    const std::wstring& how = w[5].text;
+    if (win::equalNoCase(how, L"rclick")) clickAt(h, at, WM_RBUTTONDOWN);
+    else {
+        clickAt(h, at);
+        if (win::equalNoCase(how, L"dblclick") && find(h)) clickAt(h, at, WM_LBUTTONDBLCLK);
+    }
+    return true;
+}
+
 
 bool checkTo(HWND h, const std::wstring& state, std::wstring& error) {
     int want = win::equalNoCase(state, L"on") ? BST_CHECKED
@@ -328,6 +371,51 @@ bool dialogEvent(const win::ui::ScriptItem& event, std::wstring& error) {
         if (!need(5)) return fail(L"select needs a control and an item");
         HWND h = findControl(dlg, w[3], error);
         if (!h || !selectItems(h, std::vector<Word>(w.begin() + 4, w.end()), error)) return fail(error);
+        return true;
+    }
+    if (win::equalNoCase(verb, L"cell") || win::equalNoCase(verb, L"label") || win::equalNoCase(verb, L"itemcheck") ||
+        win::equalNoCase(verb, L"header")) {
+        HWND h = need(4) ? findControl(dlg, w[3], error) : nullptr;
+        if (!h) return fail(need(4) ? error : verb + L" needs a list");
+        if (find(h)->kind != Kind::ListView) return fail(verb + L" needs a list view");
+        std::vector<Word> args(w.begin() + 1, w.end());  // args[2] is the control, args[3] on
+        CListCtrl* list = listOf(h);
+        int row = 0;
+        if (win::equalNoCase(verb, L"cell")) {
+            if (!cellEvent(h, args, error)) return fail(error);
+            return true;
+        }
+        if (win::equalNoCase(verb, L"header")) {
+            auto col = need(5) ? number(w[4].text) : std::nullopt;
+            if (!col) return fail(L"header needs a column");
+            NMLISTVIEW nm{};
+            nm.hdr = NMHDR{h, static_cast<UINT_PTR>(find(h)->id), LVN_COLUMNCLICK};
+            nm.iItem = -1;
+            nm.iSubItem = *col;
+            afx::core::send(find(h)->parent, WM_NOTIFY, static_cast<WPARAM>(find(h)->id), reinterpret_cast<LPARAM>(&nm));
+            return true;
+        }
+        if (!need(6) || !listRow(h, w[4], row, error)) return fail(error.empty() ? verb + L" needs a row and a value" : error);
+        if (win::equalNoCase(verb, L"itemcheck")) {
+            bool on = win::equalNoCase(w[5].text, L"on");
+            if (!on && !win::equalNoCase(w[5].text, L"off")) return fail(L"itemcheck needs on or off");
+            if (!(list->GetExtendedStyle() & LVS_EX_CHECKBOXES)) return fail(L"the list has no check boxes");
+            if (list->GetCheck(row) != on) {
+                list->EnsureVisible(row, FALSE);
+                CRect r;
+                list->GetSubItemRect(row, 0, LVIR_BOUNDS, r);
+                clickAt(h, MAKELPARAM(r.left + 8, r.CenterPoint().y));
+            }
+            return true;
+        }
+        // label: F2 on the row, the text typed, Enter (Escape with "esc").
+        afx::core::setFocus(h);
+        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        CEdit* edit = list->EditLabel(row);
+        if (!edit) return fail(L"the list refused to edit the label of row " + w[4].text);
+        ::SetWindowTextW(edit->m_hWnd, w[5].text.c_str());
+        bool escape = need(7) && win::equalNoCase(w[6].text, L"esc");
+        afx::core::pressKey(escape ? VK_ESCAPE : VK_RETURN, {});
         return true;
     }
     if (win::equalNoCase(verb, L"spin")) {

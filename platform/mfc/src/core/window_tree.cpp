@@ -36,7 +36,7 @@ Kind kindOf(const std::wstring& className) {
     };
     static const Entry kinds[] = {{L"Button", Kind::Button}, {L"Edit", Kind::Edit},         {L"Static", Kind::Static},
                                   {L"ComboBox", Kind::ComboBox}, {L"ListBox", Kind::ListBox}, {L"#32770", Kind::Dialog},
-                                  {L"AfxMDIFrame", Kind::Frame}};
+                                  {L"AfxMDIFrame", Kind::Frame}, {L"SysListView32", Kind::ListView}};
     for (const auto& e : kinds)
         if (win::equalNoCase(className, e.name)) return e.kind;
     return Kind::Generic;

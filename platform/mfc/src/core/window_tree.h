@@ -12,7 +12,9 @@
 
 namespace afx::core {
 
-enum class Kind { Generic, Dialog, Button, Edit, Static, ComboBox, ListBox, Frame };
+enum class Kind { Generic, Dialog, Button, Edit, Static, ComboBox, ListBox, ListView, Frame };
+
+struct ListViewState;  // list_view.cpp
 
 struct ListItem {
     std::wstring text;
@@ -49,6 +51,8 @@ struct Window {
     int rangeLow = 0, rangeHigh = 100;
     int position = 0;
     HWND buddy = nullptr;
+    // List views.
+    std::shared_ptr<ListViewState> listView;
     // Dialogs.
     UINT templateId = 0;
     int defId = IDOK;
@@ -105,6 +109,12 @@ void paintPending();
 // Spin buttons and progress bars: their messages (true when handled) and an arrow click.
 bool rangeControlMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 void spin(HWND spinButton, int delta);
+
+// List views: their default handling of a message (true when handled), a click at a client
+// point, the end of label editing, a column click.
+bool listViewMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+void endLabelEdit(HWND list, bool cancel);
+bool isLabelEditor(HWND edit);
 
 // Reports a call on a CWnd without a window.
 void noWindow(const char* call);
