@@ -24,16 +24,7 @@ public:
     int SelectString(int nStartAfter, LPCWSTR s) { return msg(CB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(s)); }
     int GetLBTextLen(int nIndex) const { return msg(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex), 0); }
     int GetLBText(int nIndex, LPWSTR buf) const { return msg(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(buf)); }
-    void GetLBText(int nIndex, CString& s) const {
-        int n = GetLBTextLen(nIndex);
-        if (n < 0) {
-            s.Empty();
-            return;
-        }
-        std::wstring buf(static_cast<std::size_t>(n) + 1, L'\0');
-        GetLBText(nIndex, buf.data());
-        s = buf.c_str();
-    }
+    void GetLBText(int nIndex, CString& s) const { s = AfxItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex); }
 
 private:
     int msg(UINT m, WPARAM w, LPARAM l) const { return static_cast<int>(::SendMessageW(m_hWnd, m, w, l)); }

@@ -29,16 +29,7 @@ public:
     int SelectString(int nStartAfter, LPCWSTR s) { return msg(LB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(s)); }
     int GetTextLen(int nIndex) const { return msg(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0); }
     int GetText(int nIndex, LPWSTR buf) const { return msg(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(buf)); }
-    void GetText(int nIndex, CString& s) const {
-        int n = GetTextLen(nIndex);
-        if (n < 0) {
-            s.Empty();
-            return;
-        }
-        std::wstring buf(static_cast<std::size_t>(n) + 1, L'\0');
-        GetText(nIndex, buf.data());
-        s = buf.c_str();
-    }
+    void GetText(int nIndex, CString& s) const { s = AfxItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, nIndex); }
 
 private:
     int msg(UINT m, WPARAM w, LPARAM l) const { return static_cast<int>(::SendMessageW(m_hWnd, m, w, l)); }

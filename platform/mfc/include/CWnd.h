@@ -172,6 +172,10 @@ private:
     CWnd& operator=(const CWnd&) = delete;
 };
 
+// The text of item `index` of a combo or list box, read with its length and text messages;
+// empty for a missing item.
+CString AfxItemText(HWND control, UINT lengthMessage, UINT textMessage, int index);
+
 // The application's main window (the host frame inside the host), or null.
 CWnd* AfxGetMainWnd();
 void AfxSetMainWnd(CWnd* pWnd);

@@ -105,15 +105,8 @@ struct NMLISTVIEW {
 };
 using LPNMLISTVIEW = NMLISTVIEW*;
 
-struct NMITEMACTIVATE {
-    NMHDR hdr;
-    int iItem;
-    int iSubItem;
-    UINT uNewState;
-    UINT uOldState;
-    UINT uChanged;
-    POINT ptAction;
-    LPARAM lParam;
+// The item notifications of clicks: the list-view notification and the keys held.
+struct NMITEMACTIVATE : NMLISTVIEW {
     UINT uKeyFlags;
 };
 using LPNMITEMACTIVATE = NMITEMACTIVATE*;

@@ -424,26 +424,37 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
 
 void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint) { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint); }
 
+// Moves a point or rectangle by the window's screen origin (sign +1) or back (-1).
+static void shift(HWND h, LONG* xs[], LONG* ys[], int n, int sign) {
+    POINT o = screenOrigin(h);
+    for (int i = 0; i < n; ++i) {
+        *xs[i] += sign * o.x;
+        *ys[i] += sign * o.y;
+    }
+}
+
 void CWnd::ClientToScreen(LPPOINT p) const {
-    POINT o = screenOrigin(m_hWnd);
-    p->x += o.x;
-    p->y += o.y;
+    LONG* xs[] = {&p->x};
+    LONG* ys[] = {&p->y};
+    shift(m_hWnd, xs, ys, 1, +1);
 }
 
 void CWnd::ScreenToClient(LPPOINT p) const {
-    POINT o = screenOrigin(m_hWnd);
-    p->x -= o.x;
-    p->y -= o.y;
+    LONG* xs[] = {&p->x};
+    LONG* ys[] = {&p->y};
+    shift(m_hWnd, xs, ys, 1, -1);
 }
 
 void CWnd::ClientToScreen(LPRECT r) const {
-    POINT o = screenOrigin(m_hWnd);
-    r->left += o.x, r->right += o.x, r->top += o.y, r->bottom += o.y;
+    LONG* xs[] = {&r->left, &r->right};
+    LONG* ys[] = {&r->top, &r->bottom};
+    shift(m_hWnd, xs, ys, 2, +1);
 }
 
 void CWnd::ScreenToClient(LPRECT r) const {
-    POINT o = screenOrigin(m_hWnd);
-    r->left -= o.x, r->right -= o.x, r->top -= o.y, r->bottom -= o.y;
+    LONG* xs[] = {&r->left, &r->right};
+    LONG* ys[] = {&r->top, &r->bottom};
+    shift(m_hWnd, xs, ys, 2, -1);
 }
 
 void CWnd::CenterWindow(CWnd*) { NEED_WINDOW("CenterWindow", ) }
@@ -521,4 +532,12 @@ void AfxSetMainWnd(CWnd* pWnd) { mainWnd() = pWnd; }
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
     NEED_WINDOW("GetSystemMenu", nullptr)
     return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
+}
+
+CString AfxItemText(HWND control, UINT lengthMessage, UINT textMessage, int index) {
+    LRESULT n = ::SendMessageW(control, lengthMessage, static_cast<WPARAM>(index), 0);
+    if (n < 0) return CString();
+    std::vector<wchar_t> buf(static_cast<std::size_t>(n) + 1, L'\0');
+    ::SendMessageW(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf.data()));
+    return CString(buf.data());
 }
