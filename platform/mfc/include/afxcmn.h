@@ -7,3 +7,4 @@
 #include "CProgressCtrl.h"
 #include "CSpinButtonCtrl.h"
 #include "CToolTipCtrl.h"
+#include "CTreeCtrl.h"

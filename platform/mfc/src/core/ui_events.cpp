@@ -4,6 +4,7 @@
 
 #include "CListCtrl.h"
 #include "CPropertySheet.h"
+#include "CTreeCtrl.h"
 #include "afx_ui.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
@@ -416,6 +417,28 @@ bool dialogEvent(const win::ui::ScriptItem& event, std::wstring& error) {
         ::SetWindowTextW(edit->m_hWnd, w[5].text.c_str());
         bool escape = need(7) && win::equalNoCase(w[6].text, L"esc");
         afx::core::pressKey(escape ? VK_ESCAPE : VK_RETURN, {});
+        return true;
+    }
+    if (win::equalNoCase(verb, L"tree")) {
+        if (!need(6)) return fail(L"tree needs a control, select, dblclick or rclick, and a path");
+        HWND h = findControl(dlg, w[3], error);
+        if (!h) return fail(error);
+        if (find(h)->className != WC_TREEVIEWW) return fail(L"tree needs a tree view");
+        auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(h));
+        HTREEITEM item = tree->FindPath(w[5].text);
+        if (!item) return fail(L"the tree has no item \"" + w[5].text + L"\"");
+        afx::core::setFocus(h);
+        const std::wstring& how = w[4].text;
+        if (!win::equalNoCase(how, L"select") && !win::equalNoCase(how, L"dblclick") && !win::equalNoCase(how, L"rclick"))
+            return fail(L"tree needs select, dblclick or rclick");
+        tree->EnsureVisible(item);
+        // A right click does not change the selection; a veto of TVN_SELCHANGING keeps it too.
+        if (win::equalNoCase(how, L"rclick")) {
+            afx::core::treeRightClick(h);
+            return true;
+        }
+        afx::core::selectTreeItem(h, item, TVC_BYMOUSE);
+        if (win::equalNoCase(how, L"dblclick") && find(h)) afx::core::treeDoubleClick(h);
         return true;
     }
     if (win::equalNoCase(verb, L"spin")) {

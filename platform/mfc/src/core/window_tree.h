@@ -15,6 +15,7 @@ namespace afx::core {
 enum class Kind { Generic, Dialog, Button, Edit, Static, ComboBox, ListBox, ListView, Frame };
 
 struct ListViewState;  // list_view.cpp
+struct TreeViewState;  // tree_view.cpp
 
 struct ListItem {
     std::wstring text;
@@ -53,6 +54,8 @@ struct Window {
     HWND buddy = nullptr;
     // List views.
     std::shared_ptr<ListViewState> listView;
+    // Tree views.
+    std::shared_ptr<TreeViewState> treeView;
     // Dialogs.
     UINT templateId = 0;
     int defId = IDOK;
@@ -115,6 +118,10 @@ void spin(HWND spinButton, int delta);
 bool listViewMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 void endLabelEdit(HWND list, bool cancel);
 bool isLabelEditor(HWND edit);
+// Tree views: a selection (false when vetoed), a right click, a double click.
+bool selectTreeItem(HWND tree, HTREEITEM item, UINT action);
+void treeRightClick(HWND tree);
+void treeDoubleClick(HWND tree);
 
 // Reports a call on a CWnd without a window.
 void noWindow(const char* call);
