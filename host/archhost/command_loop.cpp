@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "aced/command_exec.h"
+#include "afx_ui.h"
 #include "aced/input.h"
 #include "aced/output.h"
 #include "win/text.h"
@@ -77,6 +78,7 @@ int runCommandLoop(const std::string& scriptName) {
         }
     }
     aced::input::setBadAnswerSink({});
+    afx::ui::destroyRemainingWindows();  // windows no command closed, logged
     return errors;
 }
 

@@ -92,6 +92,10 @@ Answer take(std::wstring_view prompt, bool wholeLine) {
             }
             continue;
         }
+        // An open modeless window stores what was typed into it before the answer is used.
+        win::ui::beforeAnswer();
+        front = queue.peek();
+        if (front == nullptr || front->kind == win::ui::ScriptItem::Kind::Event) continue;
         const bool cancel = win::equalNoCase(front->text, L"<Esc>") || win::equalNoCase(front->text, kBreakToken);
         if (cancel && !front->quoted) {
             win::ui::ScriptItem item = *queue.take();  // take() counts an "<Esc>" as a cancel

@@ -12,3 +12,8 @@ arch_add_resources(ArchResLang res/ArchResLang.res.txt)
 if(TARGET platmfc_tests)
   add_dependencies(platmfc_tests ArchResExt ArchResExt2 ArchResLang)
 endif()
+
+# The dialogs of the window tests belong to the test program itself.
+if(TARGET platmfc_tests)
+  arch_add_resources(platmfc_tests res/ArchUiTest.res.txt)
+endif()

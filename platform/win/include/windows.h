@@ -11,3 +11,6 @@
 #include "wincrt.h"
 #include "winuser.h"
 #include "winresource.h"
+#include "winkeys.h"
+#include "wintimers.h"
+#include "winhelp.h"

@@ -97,25 +97,6 @@ std::wstring hex(unsigned value) {
     return buf;
 }
 
-// The answer event at the front of the queue: its text after "answer", and its script line.
-// Null when the front item is something else, which then stays for whoever reads next.
-std::optional<win::ui::ScriptItem> takeAnswerEvent() {
-    const win::ui::ScriptItem* front = win::ui::inputQueue().peek();
-    if (!front || front->kind != win::ui::ScriptItem::Kind::Event) return std::nullopt;
-    std::wstring_view t = front->text;
-    constexpr std::wstring_view kAnswer = L"answer";
-    if (t.size() < kAnswer.size() || !win::equalNoCase(t.substr(0, kAnswer.size()), kAnswer)) return std::nullopt;
-    if (t.size() > kAnswer.size() && t[kAnswer.size()] != L' ' && t[kAnswer.size()] != L'\t') return std::nullopt;
-    return win::ui::inputQueue().take();
-}
-
-std::wstring trimmed(std::wstring_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == L' ' || s[b] == L'\t')) ++b;
-    while (e > b && (s[e - 1] == L' ' || s[e - 1] == L'\t')) --e;
-    return std::wstring(s.substr(b, e - b));
-}
-
 std::wstring sourceOf(const win::ui::ScriptItem& item) {
     return item.line > 0 ? L"script " + std::to_wstring(item.line) : L"queue";
 }
@@ -152,9 +133,9 @@ int runBox(MessageBoxInfo box, MSGBOXCALLBACK helpCallback) {
             }
         }
         if (!chosen && foreign.empty()) {
-            if (auto event = takeAnswerEvent()) {
+            std::wstring name;
+            if (auto event = win::ui::takeEvent(L"answer", &name)) {
                 source = sourceOf(*event);
-                std::wstring name = trimmed(std::wstring_view(event->text).substr(6));
                 int id = win::ui::buttonFromName(name);
                 if (has(box.buttons, id)) chosen = id;
                 else foreign = L"\"" + name + L"\"";

@@ -12,6 +12,8 @@ struct RunState {
     bool failed = false;
     std::wstring failure;
     std::uint64_t clock = 0;
+    std::vector<std::pair<std::wstring, EventHandler>> handlers;
+    std::function<void()> beforeAnswer;
 };
 
 RunState& run() {
@@ -85,10 +87,42 @@ void advanceClock(std::uint64_t milliseconds) { run().clock += milliseconds; }
 
 void resetClock() { run().clock = 0; }
 
+void setEventHandler(std::wstring verb, EventHandler handler) {
+    auto& list = run().handlers;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!equalNoCase(it->first, verb)) continue;
+        if (handler) it->second = std::move(handler);
+        else list.erase(it);
+        return;
+    }
+    if (handler) list.emplace_back(std::move(verb), std::move(handler));
+}
+
+std::optional<ScriptItem> takeEvent(std::wstring_view verb, std::wstring* rest) {
+    const ScriptItem* front = inputQueue().peek();
+    if (!front || front->kind != ScriptItem::Kind::Event) return std::nullopt;
+    std::wstring_view text = front->text;
+    if (!equalNoCase(firstWord(text), verb)) return std::nullopt;
+    if (rest) *rest = std::wstring(trimmed(text));
+    return inputQueue().take();
+}
+
+void setBeforeAnswerHook(std::function<void()> hook) { run().beforeAnswer = std::move(hook); }
+
+void beforeAnswer() {
+    if (run().beforeAnswer) run().beforeAnswer();
+}
+
 bool handleTopLevelEvent(const ScriptItem& event, std::wstring& error) {
     std::wstring_view rest = event.text;
     std::wstring_view verb = firstWord(rest);
     std::wstring at = event.line > 0 ? L" (script " + std::to_wstring(event.line) + L")" : L"";
+
+    for (const auto& [name, handler] : run().handlers) {
+        if (!equalNoCase(name, verb)) continue;
+        EventHandler copy = handler;  // the handler may replace itself while it runs
+        return copy(event, error);
+    }
 
     if (equalNoCase(verb, L"expect")) {
         std::string kind = toUtf8(firstWord(rest));

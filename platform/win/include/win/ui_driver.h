@@ -161,4 +161,21 @@ void resetClock();
 // Anything else fails as an event without a target. Keywords are matched in any letter case.
 // A failed event is not recorded here: the caller reports the message (reportError) once.
 
+// Higher layers serve more events: the window library registers "dialog", "menu", ... A handler
+// gets the whole event and returns false with a message when the event fails. handleTopLevelEvent
+// asks the handler of the event's first word (any letter case) before its own verbs. An empty
+// function removes the handler.
+using EventHandler = std::function<bool(const ScriptItem& event, std::wstring& error)>;
+
+// Takes the front item of the queue when it is the event `verb` (first word, any letter case) and
+// returns it; leaves the queue alone otherwise. `rest` receives the text after the verb, trimmed.
+std::optional<ScriptItem> takeEvent(std::wstring_view verb, std::wstring* rest = nullptr);
+void setEventHandler(std::wstring verb, EventHandler handler);
+
+// Called by a prompt just before it takes a typed answer from the queue, so that an open
+// modeless window can store what was typed into it (keep-focus query, then the focus moves to
+// the drawing) before the answer is used. Set by the window library; empty by default.
+void setBeforeAnswerHook(std::function<void()> hook);
+void beforeAnswer();
+
 }  // namespace win::ui

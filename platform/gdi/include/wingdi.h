@@ -1,0 +1,163 @@
+// Drawing, headless: pens, brushes and fonts live in a handle table; a device context records
+// what is drawn into it (fills, lines, polygons, texts with their rectangle, flags, colours and
+// font) instead of painting. Text is measured with fixed metrics (see GetTextMetricsW), so
+// layouts are the same on every machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wintypes.h"
+
+using HGDIOBJ = void*;
+
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)(rgb))
+#define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_NULL 5
+#define BS_SOLID 0
+#define BS_NULL 1
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
+#define ANSI_VAR_FONT 12
+
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+
+// DrawText flags.
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_NOCLIP 0x00000100
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_END_ELLIPSIS 0x00008000
+
+#define LF_FACESIZE 32
+#define FW_NORMAL 400
+#define FW_BOLD 700
+
+struct LOGFONTW {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+using LOGFONT = LOGFONTW;
+using LPLOGFONTW = LOGFONTW*;
+
+struct TEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+};
+using TEXTMETRIC = TEXTMETRICW;
+
+HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
+HBRUSH CreateSolidBrush(COLORREF color);
+HFONT CreateFontIndirectW(const LOGFONTW* lplf);
+HGDIOBJ GetStockObject(int i);
+// Stock objects are never deleted; an object selected into a device context is not either.
+BOOL DeleteObject(HGDIOBJ ho);
+int GetObjectW(HGDIOBJ h, int c, void* pv);  // LOGFONTW of a font
+
+// A recording device context of no window (CreateCompatibleDC) and its end.
+HDC CreateCompatibleDC(HDC hdc);
+BOOL DeleteDC(HDC hdc);
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+int SetBkMode(HDC hdc, int mode);
+int GetDeviceCaps(HDC hdc, int index);
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+BOOL LineTo(HDC hdc, int x, int y);
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+// The height of the text drawn (DT_CALCRECT: the rectangle is set to the text's extent instead).
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl);
+BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm);
+#define CreateFontIndirect CreateFontIndirectW
+#define GetObject GetObjectW
+#define TextOut TextOutW
+#define DrawText DrawTextW
+#define GetTextExtentPoint32 GetTextExtentPoint32W
+#define GetTextMetrics GetTextMetricsW
+
+namespace win::gdi {
+
+// One recorded drawing call, with the state it was drawn with.
+struct DrawOp {
+    std::string kind;  // "fill", "frame", "rectangle", "line", "polygon", "text", "focus"
+    RECT rect{};
+    std::vector<POINT> points;
+    std::wstring text;
+    UINT flags = 0;
+    COLORREF pen = 0, brush = 0, textColor = 0, bkColor = 0;
+    bool penNull = false, brushNull = false;
+    int bkMode = OPAQUE;
+    std::wstring font;
+    LONG fontHeight = 0;
+};
+
+// A recording device context for a window (its paint or owner draw); the window's last finished
+// recording is kept until the next one ends.
+HDC beginRecording(HWND window);
+void endRecording(HDC hdc);
+const std::vector<DrawOp>& operations(HDC hdc);
+const std::vector<DrawOp>& lastRecording(HWND window);
+// Live objects in the handle table (stock objects not counted), for leak checks.
+int objectCount();
+
+// The fixed text metrics: the cell height of a font (from its LOGFONT height at 96 dpi), the
+// ascent 0.8 of it, and one advance table scaled to the height.
+LONG fontCellHeight(const LOGFONTW& font);
+LONG textWidth(const LOGFONTW& font, std::wstring_view text);
+
+}  // namespace win::gdi
