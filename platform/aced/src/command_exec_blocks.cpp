@@ -321,9 +321,9 @@ class AtteditCommand : public FlowCommand {
         const HostReply one = co_await prompt(HostRequest::Kind::Keyword, L"\nEdit attributes one at a time? [Yes/No] <Y>: ",
                                               L"Yes No _ Yes No");
         const bool single = !(one.kind == HostReply::Kind::Keyword && one.text == L"No");
-        const std::wstring block = co_await pattern(L"\nEnter block name specification <*>: ");
-        const std::wstring tag = co_await pattern(L"\nEnter attribute tag specification <*>: ");
-        const std::wstring value = co_await pattern(L"\nEnter attribute value specification <*>: ");
+        const std::wstring block = co_await pattern(L"\nEnter block name pattern <*>: ");
+        const std::wstring tag = co_await pattern(L"\nEnter attribute tag pattern <*>: ");
+        const std::wstring value = co_await pattern(L"\nEnter attribute value pattern <*>: ");
         const auto sel = co_await ss::selectObjects(nullptr, L"\nSelect Attributes: ");
         std::vector<AcDbObjectId> chosen;
         for (AcDbObjectId id : sel.ids) {
