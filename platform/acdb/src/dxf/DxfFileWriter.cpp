@@ -133,8 +133,8 @@ class Writer {
 public:
     Writer(AcDbDatabase* db, int precision, DxfError& error)
         : m_db(db), m_store(db->store()), m_precision(precision), m_error(error),
-          m_filer(db, precision), m_tables(precision), m_blocks(precision),
-          m_entities(precision), m_objects(precision) {}
+          m_filer(db, precision), m_idFiler(AcDb::kIdFiler, db), m_tables(precision),
+          m_blocks(precision), m_entities(precision), m_objects(precision) {}
 
     bool run(std::string& text);
 
@@ -153,7 +153,10 @@ private:
     bool writeBlocks();
     bool writeObjects();
     bool visit(AcDbObjectId id);
-    std::vector<AcDbObjectId> ownedIds(const AcDbObject* obj) const;
+    // The objects obj owns, in the order its DWG data names them (valid until the next call).
+    const AcDbObjectIdArray& ownedIds(const AcDbObject* obj);
+    // Keeps what an object written outside OBJECTS owns, for writeObjects.
+    void noteOwned(const AcDbObject* obj);
     void writeClasses(GroupWriter& out) const;
     ClassRecord classRecordOf(const std::wstring& name, const DxfExtras* extras) const;
     bool fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstring& what);
@@ -163,11 +166,12 @@ private:
     int m_precision;
     DxfError& m_error;
     FileDxfFiler m_filer;
+    AcDbDwgMemoryFiler m_idFiler;   // reused: only the ids it lists are wanted
     GroupWriter m_tables, m_blocks, m_entities, m_objects;
 
     std::unordered_set<const AcDbStub*> m_written;
     std::unordered_set<const AcDbStub*> m_contents;   // tables, records and entities the file holds
-    std::vector<AcDbObjectId> m_others;               // written outside OBJECTS, in order
+    std::vector<AcDbObjectId> m_ownedByOthers;        // owned by what is written outside OBJECTS
     std::vector<std::wstring> m_classOrder;           // DXF names in the order of first use
     std::map<std::wstring, int> m_classCount;
     std::map<std::wstring, const AcDbObject*> m_classSample;   // for names without a live class
@@ -326,7 +330,7 @@ bool Writer::writeEntity(AcDbObjectId id, GroupWriter& out) {
     Opened ent(id);
     if (!ent) return true;
     if (!writeObject(ent.get(), out)) return false;
-    m_others.push_back(id);
+    noteOwned(ent.get());
     auto* entity = AcDbEntity::cast(ent.get());
     if (entity == nullptr || !acdbIsComplexEntity(entity)) return true;
     AcDbObjectIdArray parts;
@@ -336,12 +340,12 @@ bool Writer::writeEntity(AcDbObjectId id, GroupWriter& out) {
         if (!isLive(parts[i])) continue;
         Opened part(parts[i]);
         if (part && !writeObject(part.get(), out)) return false;
-        if (part) m_others.push_back(parts[i]);
+        if (part) noteOwned(part.get());
     }
     if (isLive(seqend)) {
         Opened end(seqend);
         if (end && !writeObject(end.get(), out)) return false;
-        if (end) m_others.push_back(seqend);
+        if (end) noteOwned(end.get());
     }
     return true;
 }
@@ -367,13 +371,13 @@ bool Writer::writeTables() {
         out.text(2, tbl->dxfTableName());
         emit(out, false, 1);
         m_written.insert(tableId.stub());
-        m_others.push_back(tableId);
+        noteOwned(tbl);
         for (AcDbObjectId recId : tbl->recordIds()) {
             if (!isLive(recId)) continue;
             Opened rec(recId);
             if (!rec) continue;
             if (!writeObject(rec.get(), out, dimStyle)) return false;
-            m_others.push_back(recId);
+            noteOwned(rec.get());
         }
         out.name(0, "ENDTAB");
     }
@@ -465,11 +469,15 @@ bool Writer::writeBlocks() {
     return true;
 }
 
-std::vector<AcDbObjectId> Writer::ownedIds(const AcDbObject* obj) const {
-    AcDbDwgMemoryFiler filer(AcDb::kIdFiler, m_db);
-    obj->dwgOut(&filer);
-    const AcDbObjectIdArray& owned = filer.ownedIds();
-    return std::vector<AcDbObjectId>(owned.begin(), owned.end());
+const AcDbObjectIdArray& Writer::ownedIds(const AcDbObject* obj) {
+    m_idFiler.clear();
+    obj->dwgOut(&m_idFiler);
+    return m_idFiler.ownedIds();
+}
+
+void Writer::noteOwned(const AcDbObject* obj) {
+    const AcDbObjectIdArray& owned = ownedIds(obj);
+    m_ownedByOthers.insert(m_ownedByOthers.end(), owned.begin(), owned.end());
 }
 
 // Writes the object and, depth first, the objects it owns.
@@ -480,7 +488,8 @@ bool Writer::visit(AcDbObjectId id) {
         Opened obj(id);
         if (!obj || !belongsToObjects(obj.get())) return true;
         if (!writeObject(obj.get(), m_objects)) return false;
-        owned = ownedIds(obj.get());
+        const AcDbObjectIdArray& children = ownedIds(obj.get());
+        owned.assign(children.begin(), children.end());
     }
     for (AcDbObjectId child : owned)
         if (!visit(child)) return false;
@@ -492,12 +501,8 @@ bool Writer::writeObjects() {
     m_objects.name(2, "OBJECTS");
     if (!visit(m_store.roots.namedObjects)) return false;
     // What the tables, records and entities own (extension dictionaries and their content).
-    for (std::size_t i = 0; i < m_others.size(); ++i) {
-        Opened obj(m_others[i]);
-        if (!obj) continue;
-        for (AcDbObjectId child : ownedIds(obj.get()))
-            if (!visit(child)) return false;
-    }
+    for (AcDbObjectId child : m_ownedByOthers)
+        if (!visit(child)) return false;
     // Objects nobody owns, in handle order.
     std::vector<AcDbObjectId> rest;
     for (const auto& [handle, stub] : m_store.stubs())
