@@ -120,7 +120,10 @@ std::wstring TextDecoder::decodeBytes(std::string_view bytes) const {
 }
 
 std::wstring TextDecoder::decode(std::string_view bytes) const {
-    return resolveEscapes(decodeBytes(bytes));
+    std::wstring text = decodeBytes(bytes);
+    // Most texts hold no escape: they are kept as decoded rather than copied once more.
+    if (text.find_first_of(L"\\^") == std::wstring::npos) return text;
+    return resolveEscapes(text);
 }
 
 std::wstring resolveEscapes(std::wstring_view text) {
