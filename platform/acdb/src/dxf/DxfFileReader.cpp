@@ -122,7 +122,8 @@ private:
 
     // Items.
     void convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items, std::vector<bool>& twoD);
-    std::vector<Source> order(const DxfRecord& rec, Kind kind) const;
+    // Fills m_order.
+    void order(const DxfRecord& rec, Kind kind);
 
     // Objects.
     // The object of a record, in the database; a proxy when its class is not loaded or refuses
@@ -172,6 +173,11 @@ private:
     const DxfRecord* m_nodRecord = nullptr;
     std::map<const DxfBlock*, AcDbObjectId> m_blockIds;
     std::map<std::wstring, const ClassRecord*> m_classes;      // CLASSES by DXF name
+    // Kept from record to record so that converting one allocates no lists.
+    std::vector<Source> m_order;
+    std::vector<bool> m_used;
+    AcDbDxfItemList m_items;
+    std::vector<bool> m_twoD;
 };
 
 AcRxClass* Builder::classOf(const std::wstring& type, int flags70, const AcDbEntity* owner) const {
@@ -299,9 +305,10 @@ std::uint64_t Builder::handleFor(const DxfRecord* rec) {
 
 // ---- Items -------------------------------------------------------------------------------------
 
-std::vector<Source> Builder::order(const DxfRecord& rec, Kind kind) const {
+void Builder::order(const DxfRecord& rec, Kind kind) {
     const auto& g = rec.groups;
-    std::vector<Source> out;
+    std::vector<Source>& out = m_order;
+    out.clear();
     const FileGroup* handleGroup = nullptr;
     fileHandleOf(rec, &handleGroup);
     auto skip = [&](std::size_t i) {
@@ -339,7 +346,7 @@ std::vector<Source> Builder::order(const DxfRecord& rec, Kind kind) const {
                 if (isCommonEntityGroup(g[k].code) && !skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
             for (std::size_t k = prefixEnd; k < g.size(); ++k)
                 if (!isCommonEntityGroup(g[k].code) && !skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
-            return out;
+            return;
         }
         if (kind == Kind::kTableRecord) {
             out.push_back(Source{-1, L"AcDbSymbolTableRecord"});
@@ -350,15 +357,16 @@ std::vector<Source> Builder::order(const DxfRecord& rec, Kind kind) const {
     }
     for (std::size_t k = prefixEnd; k < g.size(); ++k)
         if (!skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
-    return out;
 }
 
 void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
                       std::vector<bool>& twoD) {
     items.clear();
     twoD.clear();
-    const std::vector<Source> src = order(rec, kind);
-    std::vector<bool> used(src.size(), false);
+    order(rec, kind);
+    const std::vector<Source>& src = m_order;
+    std::vector<bool>& used = m_used;
+    used.assign(src.size(), false);
     const auto& g = rec.groups;
     for (std::size_t s = 0; s < src.size(); ++s) {
         if (used[s]) continue;
@@ -474,8 +482,9 @@ AcDbObject* Builder::makeProxy(const DxfRecord& rec, Kind kind) {
 }
 
 AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, bool allowProxy) {
-    AcDbDxfItemList items;
-    std::vector<bool> twoD;
+    // The lists of the record before are emptied and filled again: their room is kept.
+    AcDbDxfItemList& items = m_items;
+    std::vector<bool>& twoD = m_twoD;
     convert(rec, kind, items, twoD);
 
     // DWG data in 310 chunks behind the stream marker.
@@ -516,7 +525,7 @@ AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, boo
         } else {
             m_filer.setFileItems(std::move(items), std::move(twoD));
             es = obj->dxfIn(&m_filer);
-            if (es != Acad::eOk) m_filer.takeFileItems(items, twoD);   // for the proxy
+            m_filer.takeFileItems(items, twoD);   // for the proxy, or the next record
         }
         if (es == Acad::eOk) return add(obj, &rec);
         delete obj;   // its class refuses the data (or asks to be kept as a proxy)
@@ -524,7 +533,9 @@ AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, boo
     if (!allowProxy) return AcDbObjectId();
     AcDbObject* proxy = makeProxy(rec, kind);
     m_filer.setFileItems(std::move(items), std::move(twoD));
-    if (proxy->dxfIn(&m_filer) != Acad::eOk) {
+    const Acad::ErrorStatus es = proxy->dxfIn(&m_filer);
+    m_filer.takeFileItems(items, twoD);
+    if (es != Acad::eOk) {
         delete proxy;
         return AcDbObjectId();
     }
