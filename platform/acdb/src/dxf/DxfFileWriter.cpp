@@ -197,6 +197,9 @@ bool Writer::fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstrin
 
 void Writer::noteContents() {
     const auto& r = m_store.roots;
+    // Room for every object of the drawing at once, instead of growing as the save goes.
+    m_contents.reserve(m_store.stubs().size());
+    m_written.reserve(m_store.stubs().size());
     auto note = [&](AcDbObjectId id) { m_contents.insert(id.stub()); };
     for (AcDbObjectId tableId : {r.viewportTable, r.linetypeTable, r.layerTable, r.textStyleTable,
                                  r.viewTable, r.ucsTable, r.regAppTable, r.dimStyleTable, r.blockTable}) {
