@@ -19,7 +19,8 @@
 //
 // While writing, the filer lists the ids it was given per reference kind (ownedIds: soft and
 // hard ownership; hardReferences: hard pointer and hard ownership), as deep and wblock clones
-// need them.
+// need them. A filer of type kIdFiler is only for these lists: what is written to it keeps no
+// bytes (tell() still counts them).
 //
 // For tests, failAtItem(n, status) makes the n-th item read or written (counted from 0 since
 // construction or the last rewind) fail with status.

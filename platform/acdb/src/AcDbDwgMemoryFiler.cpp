@@ -21,7 +21,9 @@ enum Tag : std::uint8_t {
 }  // namespace
 
 AcDbDwgMemoryFiler::AcDbDwgMemoryFiler(AcDb::FilerType type, AcDbDatabase* pDb)
-    : m_stream(std::make_unique<acdbcore::ByteStream>()), m_type(type), m_db(pDb) {}
+    : m_stream(std::make_unique<acdbcore::ByteStream>()), m_type(type), m_db(pDb) {
+    m_stream->setCountOnly(type == AcDb::kIdFiler);
+}
 
 AcDbDwgMemoryFiler::~AcDbDwgMemoryFiler() = default;
 
@@ -45,7 +47,10 @@ void AcDbDwgMemoryFiler::setBytes(std::vector<std::uint8_t> bytes) {
     rewind();
 }
 
-void AcDbDwgMemoryFiler::setFilerType(AcDb::FilerType type) { m_type = type; }
+void AcDbDwgMemoryFiler::setFilerType(AcDb::FilerType type) {
+    m_type = type;
+    m_stream->setCountOnly(type == AcDb::kIdFiler);
+}
 void AcDbDwgMemoryFiler::setDatabase(AcDbDatabase* pDb) { m_db = pDb; }
 int AcDbDwgMemoryFiler::itemCount() const { return m_items; }
 

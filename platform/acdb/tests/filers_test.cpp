@@ -70,6 +70,24 @@ TEST_F(DbTest, DwgFilerRoundTripsEveryItemType) {
     EXPECT_EQ(in.readInt16(&i16), Acad::eEndOfFile) << "nothing left";
 }
 
+TEST_F(DbTest, IdFilerListsTheIdsOfAnObjectWithoutItsBytes) {
+    const AcDbObjectId id = addEntity();
+    AcDbObject* obj = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(obj, id, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(obj->createExtensionDictionary(), Acad::eOk);
+    AcDbDwgMemoryFiler copy(AcDb::kCopyFiler, db.get());
+    AcDbDwgMemoryFiler ids(AcDb::kIdFiler, db.get());
+    ASSERT_EQ(obj->dwgOut(&copy), Acad::eOk);
+    ASSERT_EQ(obj->dwgOut(&ids), Acad::eOk);
+    const AcDbObjectId xdict = obj->extensionDictionary();
+    obj->close();
+    EXPECT_TRUE(ids.bytes().empty());
+    EXPECT_EQ(ids.tell(), copy.tell()) << "the position counts what was written";
+    ASSERT_EQ(ids.ownedIds().length(), 1);
+    EXPECT_EQ(ids.ownedIds()[0], xdict);
+    EXPECT_EQ(ids.hardReferences().length(), copy.hardReferences().length());
+}
+
 TEST(DwgMemoryFiler, WrongTypeFailsAndStaysFailed) {
     AcDbDwgMemoryFiler f;
     f.writeInt32(5);

@@ -17,9 +17,15 @@ public:
     void setPos(std::size_t pos) { m_pos = pos; }
     std::size_t size() const { return m_data.size(); }
     void clear() { m_data.clear(); m_pos = 0; }
+    // A stream that only counts: writes move the position and keep no bytes.
+    void setCountOnly(bool countOnly) { m_countOnly = countOnly; }
 
     // Writes at the position (overwriting what is there, growing at the end).
     void write(const void* src, std::size_t n) {
+        if (m_countOnly) {
+            m_pos += n;
+            return;
+        }
         if (m_pos + n > m_data.size()) m_data.resize(m_pos + n);
         if (n > 0) std::memcpy(m_data.data() + m_pos, src, n);
         m_pos += n;
@@ -52,6 +58,7 @@ public:
 private:
     std::vector<std::uint8_t> m_data;
     std::size_t m_pos = 0;
+    bool m_countOnly = false;
 };
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the byte format is little-endian");
