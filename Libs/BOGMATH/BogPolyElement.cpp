@@ -8,6 +8,7 @@
 #include "PDB_Error.h"
 #include "acutgeom.h"
 #include "adscodes.h"
+#include "detail/ZubBulgeArc.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -32,25 +33,17 @@ void arcMiddle(const ads_point p0, const ads_point p1, double bulge, ads_point q
     acutPolar(q, angle - kPi / 2.0, h * bulge, a);
 }
 
-// Two points spanning the perpendicular bisector of P and A.
-void bisector(const ads_point p, const ads_point a, ads_point m, ads_point n) {
-    const double angle = My_angle(p, a);
-    const double half = acutDistance(p, a) / 2.0;
-    acutPolar(p, angle, half, m);
-    acutPolar(m, angle + kPi / 2.0, half, n);
-}
-
 }  // namespace
 
 int get_mp_rad_of_polyarc(const ads_point p0, const ads_point p1, double bulge, ads_point centre, double* radius) {
     if (std::fabs(bulge) < kTolerance) return RTERROR;
-    ads_point q, a, m0, n0, m1, n1;
-    arcMiddle(p0, p1, bulge, q, a);
-    bisector(p0, a, m0, n0);
-    bisector(p1, a, m1, n1);
-    const int status = acdbInters(m0, n0, m1, n1, 0, centre);
-    if (status == RTNORM) *radius = acutDistance(centre, p0);
-    return status;
+    const auto arc = zub::detail::bulgeArc(p0[0], p0[1], p1[0], p1[1], bulge);
+    if (!arc) return RTNONE;
+    centre[0] = arc->x;
+    centre[1] = arc->y;
+    centre[2] = p0[2];
+    *radius = acutDistance(centre, p0);
+    return RTNORM;
 }
 
 int middle_of_arc(const ads_point p0, const ads_point p1, ads_point middle, double bulge) {

@@ -10,8 +10,8 @@
 #endif
 
 extern "C" {
-// Centre and radius of the bulged segment; RTERROR for a straight one (|b| < 1e-5), any other
-// status of the host's line intersection passed back.
+// Centre and radius of the bulged segment (the centre at the height of P0); RTERROR for a
+// straight one (|b| < 1e-5), RTNONE for end points that meet in the XY plane.
 DORVAN18_EXPORT int get_mp_rad_of_polyarc(const ads_point p0, const ads_point p1, double bulge, ads_point centre,
                                           double* radius);
 // The middle of the arc (of the chord for a straight segment).

@@ -9,6 +9,7 @@
 #include "ZUB_CPoly3D.h"
 #include "ZUB_CStrLine3D.h"
 #include "detail/C3DConstants.h"
+#include "detail/ZubBulgeArc.h"
 
 using namespace c3d::detail;
 
@@ -126,26 +127,9 @@ int ZUB_CArc::SetArcFromBulge(const ZUB_CPoint3D& start, const ZUB_CPoint3D& end
     ads_point e;
     toAds(start, s);
     toAds(flatEnd, e);
-    const double h = Distance(start, flatEnd) / 2.0;
-    const double alpha = acutAngle(s, e);
-    ads_point chordMiddle;
-    ads_point arcMiddle;
-    acutPolar(s, alpha, h, chordMiddle);
-    // The sagitta h * bulge lies to the right of the chord direction for a positive bulge.
-    acutPolar(chordMiddle, alpha - kPi / 2.0, h * bulge, arcMiddle);
-
-    // The perpendicular bisectors of the chords start -> middle and end -> middle meet in the
-    // centre.
-    ads_point bisector[2][2];
-    const double* ends[2] = {s, e};
-    for (int k = 0; k < 2; ++k) {
-        const double d = acutDistance(ends[k], arcMiddle) / 2.0;
-        const double beta = acutAngle(ends[k], arcMiddle);
-        acutPolar(ends[k], beta, d, bisector[k][0]);
-        acutPolar(bisector[k][0], beta + kPi / 2.0, d, bisector[k][1]);
-    }
-    ads_point c;
-    if (acdbInters(bisector[0][0], bisector[0][1], bisector[1][0], bisector[1][1], 0, c) != RTNORM) return 0;
+    const auto arc = zub::detail::bulgeArc(s[0], s[1], e[0], e[1], bulge);
+    if (!arc) return 0;
+    const ads_point c = {arc->x, arc->y, s[2]};
 
     SetPoint(c);
     SetRadius(acutDistance(c, s));

@@ -10,6 +10,7 @@
 #include "acedtrans.h"
 #include "acutgeom.h"
 #include "adscodes.h"
+#include "detail/ZubBulgeArc.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -63,13 +64,10 @@ double WinkelAusBulge(double bulge) {
 }
 
 AcGePoint2d MittelpunktAusBulge2D(const AcGePoint2d* p0, const AcGePoint2d* p1, double bulge) {
-    const double h = p0->distanceTo(*p1) / 2.0;
-    const double s = bulge * h;
-    const double r = RadiusAusBulge(p0, p1, bulge);
-    AcGeVector2d u = *p1 - *p0;
-    Vektor2DNormieren(u);
-    const AcGeVector2d n(u.y, -u.x);
-    return *p0 + u * h - n * (r - s);
+    RadiusAusBulge(p0, p1, bulge);  // reports a segment too flat for an arc
+    const auto arc = zub::detail::bulgeArc(p0->x, p0->y, p1->x, p1->y, bulge);
+    if (!arc) return AcGePoint2d((p0->x + p1->x) / 2.0, (p0->y + p1->y) / 2.0);
+    return AcGePoint2d(arc->x, arc->y);
 }
 
 double BulgeAusMittelpunkt2D(const AcGePoint2d* p0, const AcGePoint2d* p1, const AcGePoint2d* centre) {
@@ -375,14 +373,10 @@ double RadiusAusBulge(const ads_point p0, const ads_point p1, double bulge) {
 }
 
 void MittelpunktAusBulge2D(const ads_point p0, const ads_point p1, double bulge, ads_point centre) {
-    const double h = Abstand2D(p0, p1) / 2.0;
-    const double s = bulge * h;
-    const double r = RadiusAusBulge(p0, p1, bulge);
-    const ads_point chord = {p1[0] - p0[0], p1[1] - p0[1], 0.0};
-    ads_point u = {0.0, 0.0, 0.0};
-    Normalisieren2D(chord, u);
-    centre[0] = p0[0] + h * u[0] - (r - s) * u[1];
-    centre[1] = p0[1] + h * u[1] + (r - s) * u[0];
+    RadiusAusBulge(p0, p1, bulge);  // reports a segment too flat for an arc
+    const auto arc = zub::detail::bulgeArc(p0[0], p0[1], p1[0], p1[1], bulge);
+    centre[0] = arc ? arc->x : (p0[0] + p1[0]) / 2.0;
+    centre[1] = arc ? arc->y : (p0[1] + p1[1]) / 2.0;
 }
 
 AcGeVector3d UcsZAchseInWcs() {

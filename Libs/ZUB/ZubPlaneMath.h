@@ -107,7 +107,7 @@ int PunkteAufGeradenGleichung2D(const ads_point a, const ads_point b, const ads_
 int VierecksUeberlappung2D(const ads_point a0, const ads_point a1, const ads_point a2, const ads_point a3,
                            const ads_point b0, const ads_point b1, const ads_point b2, const ads_point b3);
 // The same arc functions on ADS points with 1e-5 in place of 0.005, chord lengths in three
-// dimensions.
+// dimensions for the radius; the centre is that of the segment seen in the XY plane.
 double RadiusAusBulge(const ads_point p0, const ads_point p1, double bulge);
 void MittelpunktAusBulge2D(const ads_point p0, const ads_point p1, double bulge, ads_point centre);
 int PunktInViereck2D(const ads_point p, const ads_point q1, const ads_point q2, const ads_point q3,

@@ -97,14 +97,20 @@ AcDbObjectId ZUB_GetLinetypeId(const ACHAR* name) {
 
 int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, int makeCurrent) {
     AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
-    if (db == nullptr) return RTERROR;
+    if (db == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return RTERROR;
+    }
     if (name == nullptr || *name == L'\0') {
         ZubInternalError(0, __FILE__, __LINE__);
         return RTERROR;
     }
     AcDbLayerTable* rawTable = nullptr;
-    if (db->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk || rawTable == nullptr)
+    if (const Acad::ErrorStatus es = db->getLayerTable(rawTable, AcDb::kForRead);
+        es != Acad::eOk || rawTable == nullptr) {
+        ZUB_REPORT_STATUS(es);
         return RTERROR;
+    }
     ScopedObject<AcDbLayerTable> table(rawTable);
     const bool keepLinetype = linetype == nullptr || *linetype == L'\0';
 
@@ -147,10 +153,11 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
             ZubInternalErrorText(0, __FILE__, __LINE__, name);
             return RTERROR;
         }
-        if (linetypeId.isNull())
-            ZubInternalError(0, __FILE__, __LINE__);
-        else
+        // A named line type that cannot be found was reported by ZUB_GetLinetypeId already.
+        if (!linetypeId.isNull())
             newRecord->setLinetypeObjectId(linetypeId);
+        else if (keepLinetype)
+            ZubInternalError(0, __FILE__, __LINE__);
         newRecord->setColor(newColor);
         if (const Acad::ErrorStatus es = table->upgradeOpen(); es != Acad::eOk) {
             delete newRecord;

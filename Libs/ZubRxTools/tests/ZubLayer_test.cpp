@@ -181,17 +181,52 @@ TEST_F(LayerTest, MakeCurrentThawsUnlocksAndSwitchesOn) {
     EXPECT_TRUE(isClosed(id));
 }
 
-TEST_F(LayerTest, MakeLayerFailures) {
-    EXPECT_EQ(ZUB_MakeLayer(L"", 1, nullptr, 0), -5001);
-    EXPECT_EQ(ZUB_MakeLayer(nullptr, 1, nullptr, 0), -5001);
-    EXPECT_EQ(reportCount(), 2u);
-    EXPECT_EQ(ZUB_MakeLayer(L"BAD<NAME", 1, nullptr, 0), -5001);
-    EXPECT_EQ(reportCount(), 3u);
+// Every failure is reported exactly once, and nothing is left open.
+TEST_F(LayerTest, MakeLayerFailuresAreReportedOnce) {
+    enum class Setup { None, NoDrawing, LayerTableHeld, NoContinuous };
+    struct Case {
+        const char* desc;
+        Setup setup;
+        const wchar_t* name;
+        const wchar_t* linetype;
+        int result;
+    };
+    const Case cases[] = {
+        {"empty name", Setup::None, L"", nullptr, -5001},
+        {"null name", Setup::None, nullptr, nullptr, -5001},
+        {"name the table refuses", Setup::None, L"BAD<NAME", nullptr, -5001},
+        {"no drawing", Setup::NoDrawing, L"X", nullptr, -5001},
+        {"layer table held open", Setup::LayerTableHeld, L"X", nullptr, -5001},
+        // The layer is still made, with the default line type.
+        {"line type missing, no CONTINUOUS", Setup::NoContinuous, L"WALLS", L"NO_SUCH_TYPE", 5100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        zubtest::reports().clear();
+        AcDbLayerTable* held = nullptr;
+        switch (c.setup) {
+            case Setup::None: break;
+            case Setup::NoDrawing: acdbHostApplicationServices()->setWorkingDatabase(nullptr); break;
+            case Setup::LayerTableHeld:
+                ASSERT_EQ(db->getLayerTable(held, AcDb::kForWrite), Acad::eOk);
+                break;
+            case Setup::NoContinuous: {
+                AcDbLinetypeTableRecord* rec = nullptr;
+                ASSERT_EQ(acdbOpenObject(rec, linetype(L"Continuous"), AcDb::kForWrite), Acad::eOk);
+                ASSERT_EQ(rec->setName(L"PLAIN"), Acad::eOk);
+                rec->close();
+                break;
+            }
+        }
+        EXPECT_EQ(ZUB_MakeLayer(c.name, 1, c.linetype, 0), c.result);
+        EXPECT_EQ(reportCount(), 1u);
+        if (held != nullptr) held->close();
+        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        EXPECT_TRUE(isClosed(db->layerTableId()));
+    }
     EXPECT_FALSE(layer(L"BAD<NAME").exists);
-    EXPECT_TRUE(isClosed(db->layerTableId()));
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    EXPECT_EQ(ZUB_MakeLayer(L"X", 1, nullptr, 0), -5001);
-    EXPECT_EQ(reportCount(), 3u);  // silent without a drawing
+    EXPECT_FALSE(layer(L"X").exists);
+    EXPECT_TRUE(layer(L"WALLS").exists);
 }
 
 TEST_F(LayerTest, EntityLayerIsChangedAndRead) {
