@@ -3,10 +3,9 @@
 #include <cstdlib>
 
 #include "arch_fixtures.h"
+#include "arch_module_sandbox.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
-#include "win/paths.h"
-#include "winreg.h"
 
 namespace kavrintest {
 namespace {
@@ -22,11 +21,7 @@ const fs::path& tempFolder() {
 class KavrinEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        fs::create_directories(tempFolder() / "registry");
-        fs::create_directories(tempFolder() / "c");
-        win::setRegistryFolder((tempFolder() / "registry").string());
-        win::paths::setDrive(L'C', (tempFolder() / "c").string());
-        win::setModuleFolder(ARCH_BIN_DIR);
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
         // Spaces modules are found only where a test puts them.
         ::unsetenv("ARCH_SUPPORT_DIR");
         ::unsetenv("CommonProgramFiles");

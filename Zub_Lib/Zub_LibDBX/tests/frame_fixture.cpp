@@ -1,9 +1,8 @@
 #include "frame_fixture.h"
 
 #include "arch_fixtures.h"
+#include "arch_module_sandbox.h"
 #include "rxdlinker.h"
-#include "win/paths.h"
-#include "winreg.h"
 
 namespace zubtest {
 
@@ -18,11 +17,7 @@ namespace {
 class FrameEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        fs::create_directories(tempFolder() / "registry");
-        fs::create_directories(tempFolder() / "c");
-        win::setRegistryFolder((tempFolder() / "registry").string());
-        win::paths::setDrive(L'C', (tempFolder() / "c").string());
-        win::setModuleFolder(ARCH_BIN_DIR);
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
     }
 };
