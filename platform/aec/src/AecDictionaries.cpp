@@ -39,4 +39,26 @@ AcDbObjectId findNoCase(const AcDbDictionary* dictionary, const ACHAR* name) {
     return id;
 }
 
+Acad::ErrorStatus findIn(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name, AcDbObjectId& id) {
+    id.setNull();
+    Opened<AcDbDictionary> dictionary(namedDictionary(db, dictionaryName, AcDb::kForRead, false));
+    if (!dictionary) return Acad::eKeyNotFound;
+    id = findNoCase(dictionary.get(), name);
+    return id.isNull() ? Acad::eKeyNotFound : Acad::eOk;
+}
+
+Acad::ErrorStatus addTo(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name, AcDbObject* object,
+                        AcDbObjectId& id) {
+    std::unique_ptr<AcDbObject> owned(object);
+    id.setNull();
+    if (name == nullptr || *name == 0) return Acad::eInvalidInput;
+    AcDbObjectId existing;
+    if (findIn(db, dictionaryName, name, existing) == Acad::eOk) return Acad::eDuplicateKey;
+    Opened<AcDbDictionary> dictionary(namedDictionary(db, dictionaryName, AcDb::kForWrite, true));
+    if (!dictionary) return Acad::eNoDatabase;
+    if (Acad::ErrorStatus es = dictionary->setAt(name, owned.get(), id); es != Acad::eOk) return es;
+    owned.release()->close();
+    return Acad::eOk;
+}
+
 }  // namespace aecdb

@@ -26,5 +26,13 @@ AcDbObjectId subDictionary(AcDbDictionary* dictionary, const ACHAR* key, bool cr
 AcDbDictionary* namedDictionary(AcDbDatabase* db, const ACHAR* key, AcDb::OpenMode mode, bool create);
 // The entry `name` of the dictionary, found without regard to case; null when there is none.
 AcDbObjectId findNoCase(const AcDbDictionary* dictionary, const ACHAR* name);
+// The entry `name` (without regard to case) of the named-object dictionary `dictionaryName`;
+// eKeyNotFound when there is none.
+Acad::ErrorStatus findIn(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name, AcDbObjectId& id);
+// Adds `object` (taken over: deleted on failure) under `name` to the named-object dictionary
+// `dictionaryName`, made when missing; eInvalidInput for an empty name, eDuplicateKey when the
+// name is taken (in any case).
+Acad::ErrorStatus addTo(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name, AcDbObject* object,
+                        AcDbObjectId& id);
 
 }  // namespace aecdb

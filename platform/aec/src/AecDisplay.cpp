@@ -8,51 +8,24 @@
 #include "AecApp.h"
 #include "AecDictionaries.h"
 #include "AecDrawingSetup.h"
+#include "AecFiling.h"
 #include "aced/draw_recorder.h"
 #include "win/text.h"
 
+using aecdb::addTo;
+using aecdb::findIn;
+using aecdb::idOf;
 using aecdb::Opened;
+using aecdb::readGroups;
+using aecdb::readVersion;
+using aecdb::textOf;
+using aecdb::writeVersion;
 
 namespace {
 
 constexpr const ACHAR* kRepsDictionary = L"AEC_DISP_REPS";
 constexpr const ACHAR* kSetsDictionary = L"AEC_DISP_SETS";
 constexpr const ACHAR* kConfigsDictionary = L"AEC_DISP_CONFIGS";
-constexpr Adesk::Int16 kVersion = 30;
-
-// Writes the Int16 version of a level; reads it back and keeps it as the filed version (a newer
-// one is eMakeMeProxy).
-void writeVersion(AcDbDwgFiler* filer) { filer->writeInt16(kVersion); }
-
-Acad::ErrorStatus readVersion(AcDbDwgFiler* filer, AecDbObject* object, const AcRxClass* level) {
-    Adesk::Int16 version = 0;
-    if (filer->readInt16(&version) != Acad::eOk) return filer->filerStatus();
-    object->setFiledVersion(level, version);
-    return version > kVersion ? Acad::eMakeMeProxy : Acad::eOk;
-}
-
-// Reads the DXF groups of one subclass section until the next section or the end.
-template <class Fn>
-Acad::ErrorStatus readGroups(AcDbDxfFiler* filer, const ACHAR* subclass, Fn&& onItem) {
-    if (!filer->atSubclassData(subclass)) return filer->filerStatus();
-    resbuf rb{};
-    while (filer->readItem(&rb) == Acad::eOk) {
-        if (rb.restype == AcDb::kDxfSubclass || rb.restype >= 1000 || rb.restype == AcDb::kDxfXDataStart) {
-            filer->pushBackItem();
-            break;
-        }
-        onItem(rb);
-    }
-    return filer->filerStatus();
-}
-
-std::wstring textOf(const resbuf& rb) { return rb.resval.rstring != nullptr ? rb.resval.rstring : L""; }
-
-AcDbObjectId idOf(const resbuf& rb) {
-    AcDbObjectId id;
-    acdbGetObjectId(id, rb.resval.rlname);
-    return id;
-}
 
 std::vector<std::wstring> namesOf(AcDbDatabase* db, const ACHAR* dictionaryName) {
     std::vector<std::wstring> names;
@@ -62,28 +35,6 @@ std::vector<std::wstring> namesOf(AcDbDatabase* db, const ACHAR* dictionaryName)
     for (; it && !it->done(); it->next())
         if (!it->objectId().isErased()) names.emplace_back(it->name());
     return names;
-}
-
-Acad::ErrorStatus findIn(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name, AcDbObjectId& id) {
-    id.setNull();
-    Opened<AcDbDictionary> dictionary(aecdb::namedDictionary(db, dictionaryName, AcDb::kForRead, false));
-    if (!dictionary) return Acad::eKeyNotFound;
-    id = aecdb::findNoCase(dictionary.get(), name);
-    return id.isNull() ? Acad::eKeyNotFound : Acad::eOk;
-}
-
-Acad::ErrorStatus addTo(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name, AcDbObject* object,
-                        AcDbObjectId& id) {
-    std::unique_ptr<AcDbObject> owned(object);
-    id.setNull();
-    if (name == nullptr || *name == 0) return Acad::eInvalidInput;
-    AcDbObjectId existing;
-    if (findIn(db, dictionaryName, name, existing) == Acad::eOk) return Acad::eDuplicateKey;
-    Opened<AcDbDictionary> dictionary(aecdb::namedDictionary(db, dictionaryName, AcDb::kForWrite, true));
-    if (!dictionary) return Acad::eNoDatabase;
-    if (Acad::ErrorStatus es = dictionary->setAt(name, owned.get(), id); es != Acad::eOk) return es;
-    owned.release()->close();
-    return Acad::eOk;
 }
 
 bool sameDirection(const AcGeVector3d& a, const AcGeVector3d& b) {
