@@ -161,7 +161,6 @@ public:
     // ring's segments.
     std::vector<AcGePoint2d> intersectWith(const AecGeRing& other, double tol = AecGeTol::equalPoint()) const;
     std::vector<AcGePoint2d> intersectWith(const AecGeRingSeg& seg, double tol = AecGeTol::equalPoint()) const;
-
     // Each segment's start point; arcs add the inner points of the fewest equal chords whose
     // sagitta stays within `deviation`, at most `maxCount` chords (deviation 0: maxCount).
     std::vector<AcGePoint2d> samplePoints(double deviation, int maxCount = 128) const;
@@ -221,6 +220,7 @@ public:
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
 
 private:
-    int depthOf(std::size_t index) const;
+    // The nesting depth of every ring: the number of other rings it lies inside.
+    std::vector<int> depths() const;
     AecGeRingArray m_rings;
 };

@@ -3,22 +3,36 @@
 #include "AcDbDwgFiler.h"
 #include "AecGe.h"
 #include "AecGeDetail.h"
+#include "AecGeGrid.h"
 
 AecGeProfile AecGeProfile::rectangle(double width, double height) {
     return AecGeProfile(AecGeRing::rectangle(AcGePoint2d(0.0, 0.0), AcGePoint2d(width, height)));
 }
 
-int AecGeProfile::depthOf(std::size_t index) const {
-    int depth = 0;
-    for (std::size_t j = 0; j < m_rings.size(); ++j)
-        if (j != index && m_rings[index].isInside(m_rings[j])) ++depth;
-    return depth;
+std::vector<int> AecGeProfile::depths() const {
+    // Only rings whose extents hold a ring's extents can hold the ring; the grid finds them.
+    std::vector<aecge::Box> boxes;
+    for (const AecGeRing& ring : m_rings) boxes.push_back(aecge::boxOf(ring));
+    aecge::Grid grid(boxes);
+    std::vector<int> depths(m_rings.size(), 0);
+    for (std::size_t i = 0; i < m_rings.size(); ++i) {
+        const aecge::Box& b = boxes[i];
+        if (b.empty()) continue;
+        const AcGePoint2d mid((b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0);
+        for (std::size_t j : grid.query(aecge::Box{mid.x, mid.y, mid.x, mid.y})) {
+            const aecge::Box& o = boxes[j];
+            if (j == i || o.x0 > b.x0 || o.y0 > b.y0 || o.x1 < b.x1 || o.y1 < b.y1) continue;
+            if (m_rings[i].isInside(m_rings[j])) ++depths[i];
+        }
+    }
+    return depths;
 }
 
 double AecGeProfile::area() const {
     double total = 0.0;
+    const std::vector<int> depth = depths();
     for (std::size_t i = 0; i < m_rings.size(); ++i)
-        total += (depthOf(i) % 2 == 0 ? 1.0 : -1.0) * m_rings[i].area();
+        total += (depth[i] % 2 == 0 ? 1.0 : -1.0) * m_rings[i].area();
     return total;
 }
 
@@ -26,8 +40,9 @@ AcGePoint2d AecGeProfile::centroid() const {
     if (m_rings.empty()) return AcGePoint2d();
     const AcGePoint2d ref = m_rings.front().centroid();
     double total = 0.0, mx = 0.0, my = 0.0;
+    const std::vector<int> depth = depths();
     for (std::size_t i = 0; i < m_rings.size(); ++i) {
-        const double a = (depthOf(i) % 2 == 0 ? 1.0 : -1.0) * m_rings[i].area();
+        const double a = (depth[i] % 2 == 0 ? 1.0 : -1.0) * m_rings[i].area();
         const AcGePoint2d c = m_rings[i].centroid();
         total += a;
         mx += a * (c.x - ref.x);
@@ -63,8 +78,7 @@ void AecGeProfile::transformBy(const AcGeMatrix2d& xform) {
 }
 
 void AecGeProfile::normalise() {
-    std::vector<int> depths;
-    for (std::size_t i = 0; i < m_rings.size(); ++i) depths.push_back(depthOf(i));
+    const std::vector<int> depths = this->depths();
     for (std::size_t i = 0; i < m_rings.size(); ++i) {
         const bool ccw = m_rings[i].signedArea() > 0.0;
         if (ccw != (depths[i] % 2 == 0)) m_rings[i].reverse();
