@@ -161,6 +161,20 @@ public:
     // ring's segments.
     std::vector<AcGePoint2d> intersectWith(const AecGeRing& other, double tol = AecGeTol::equalPoint()) const;
     std::vector<AcGePoint2d> intersectWith(const AecGeRingSeg& seg, double tol = AecGeTol::equalPoint()) const;
+    // The points where a curve meets the ring, each once, in the order of this ring's segments:
+    // a line segment, a circular arc, or an unbounded line (AcGeLine2d). Other curves meet
+    // nothing.
+    std::vector<AcGePoint2d> intersectWith(const AcGeCurve2d& curve, double tol = AecGeTol::equalPoint()) const;
+    // The part of the ring from the point `from` forward to the point `to` (both on the ring); the
+    // whole ring when they coincide. False when a point is off the ring.
+    bool chainBetween(const AcGePoint2d& from, const AcGePoint2d& to, AecGeChain& chain,
+                      double tol = AecGeTol::equalPoint()) const;
+    // Splits the ring along `cut`, whose ends lie on the ring: `first` runs along the cut and
+    // back along the ring from the cut's end to its start, `second` along the ring from the
+    // cut's start to its end and back along the reversed cut. False when an end of the cut is
+    // off the ring or the ends coincide.
+    bool split(const AecGeChain& cut, AecGeRing& first, AecGeRing& second, double tol = AecGeTol::equalPoint()) const;
+
     // Each segment's start point; arcs add the inner points of the fewest equal chords whose
     // sagitta stays within `deviation`, at most `maxCount` chords (deviation 0: maxCount).
     std::vector<AcGePoint2d> samplePoints(double deviation, int maxCount = 128) const;

@@ -1,5 +1,6 @@
 // Rings, profiles and booleans: exact areas and centroids with arcs, point location, ring in
-// ring, extents, the chord rule of drawing, sampling, DWG filing and the three booleans.
+// ring, extents, the chord rule of drawing, sampling, DWG filing, the three booleans, and editing
+// along a ring (closest point, locating, meeting curves, splitting).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AecDrawingSetup.h"
 #include "AcDbPolyline.h"
+#include "AcGeLine2d.h"
 #include "AecGe.h"
 #include "aced/draw_recorder.h"
 
@@ -343,3 +345,47 @@ TEST(AecGeTol, BooleanToleranceFollowsTheDrawingUnit) {
 }
 
 }  // namespace
+
+TEST(AecGeRing, EditingAlongTheRing) {
+    const AecGeRing ring({{0, 0}, {10, 0}, {10, 8}, {0, 8}});
+    int seg = -1;
+    double param = -1;
+    AcGePoint2d at;
+    ASSERT_TRUE(ring.closestPoint({5, -1}, seg, param, at));
+    EXPECT_EQ(seg, 0);
+    EXPECT_NEAR(param, 0.5, 1e-12);
+    EXPECT_NEAR(ring.positionAlong({10, 4}), 14.0, 1e-12);
+    struct Case { AecGeRing::LocateMode mode; int seg; double param; };
+    for (const Case& c : {Case{AecGeRing::kFirstPoint, 1, 0.0}, Case{AecGeRing::kSecondPoint, 0, 1.0}}) {
+        ASSERT_TRUE(ring.locate({10, 0}, seg, param, c.mode));
+        EXPECT_EQ(seg, c.seg);
+        EXPECT_EQ(param, c.param);
+    }
+    // Curves: an unbounded line, a segment, an arc.
+    const std::vector<AcGePoint2d> cut = ring.intersectWith(AcGeLine2d(AcGePoint2d(3, 100), AcGeVector2d(0, 1)));
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], AcGePoint2d(3, 0));
+    EXPECT_EQ(cut[1], AcGePoint2d(3, 8));
+    EXPECT_EQ(ring.intersectWith(AcGeLineSeg2d(AcGePoint2d(3, 1), AcGePoint2d(3, 9))).size(), 1u);
+    EXPECT_EQ(ring.intersectWith(AcGeCircArc2d(AcGePoint2d(0, 0), 5.0, 0.0, pi / 2)).size(), 2u);
+
+    // Splitting along a chain: a straight cut, and an arc cut from the middle of a side.
+    struct Split { std::vector<AecGeRingSeg> cut; double first, second; };
+    for (const Split& s : {Split{{AecGeRingSeg({4, 0}, {4, 8})}, 32.0, 48.0},
+                           Split{{AecGeRingSeg({4, 8}, {4, 0})}, 48.0, 32.0},
+                           Split{{AecGeRingSeg({0, 2}, {2, 2}), AecGeRingSeg({2, 2}, {2, 0})}, 76.0, 4.0},
+                           Split{{AecGeRingSeg({3, 0}, {7, 0}, -1.0)}, 80.0 - 2 * pi, 2 * pi}}) {
+        AecGeChain chain;
+        for (const AecGeRingSeg& seg : s.cut) chain.append(seg);
+        AecGeRing first, second;
+        ASSERT_TRUE(ring.split(chain, first, second));
+        EXPECT_NEAR(std::abs(first.signedArea()), s.first, 1e-9);
+        EXPECT_NEAR(std::abs(second.signedArea()), s.second, 1e-9);
+        EXPECT_TRUE(first.isClosed());
+        EXPECT_TRUE(second.isClosed());
+    }
+    AecGeChain off;
+    off.append(AecGeRingSeg({4, 1}, {4, 8}));
+    AecGeRing first, second;
+    EXPECT_FALSE(ring.split(off, first, second));
+}
