@@ -9,10 +9,13 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbObject.h"
+#include "AcGeMatrix3d.h"
+#include "AcGePoint3d.h"
 
 class AcDbDwgFiler;
 class AcDbDxfFiler;
@@ -48,6 +51,60 @@ class AecDbDictRecord : public AecDbObject {
 public:
     ACRX_DECLARE_MEMBERS(AecDbDictRecord);
 };
+
+// An AEC entity placed by a location and a rotation about the z axis: its coordinate system is
+// translation(location) * Rz(rotation). DWG: version, Point3d location, Double rotation. DXF:
+// 100 "AecDbGeo", 10 location, 50 rotation (radians).
+class AecDbGeo : public AecDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbGeo);
+    AcGePoint3d location() const;
+    Acad::ErrorStatus setLocation(const AcGePoint3d& location);
+    double rotation() const;
+    Acad::ErrorStatus setRotation(double radians);
+    void getEcs(AcGeMatrix3d& ecs) const override;
+    // Takes location and rotation from a coordinate system of the same form.
+    Acad::ErrorStatus setEcs(const AcGeMatrix3d& ecs);
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+private:
+    AcGePoint3d m_location;
+    double m_rotation = 0.0;
+};
+
+// A style kept by name in one of the AEC style dictionaries, with a description. DWG: version,
+// String description. DXF: 100 "AecDbStyle", 3 description.
+class AecDbStyle : public AecDbDictRecord {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbStyle);
+    const ACHAR* description() const;
+    Acad::ErrorStatus setDescription(const ACHAR* text);
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+private:
+    std::wstring m_description;
+};
+
+// The style `name` of the style dictionary `dictionaryName` (a key of the named-object
+// dictionary), found without regard to case; eKeyNotFound when there is none.
+Acad::ErrorStatus aecFindStyle(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name, AcDbObjectId& id);
+// The style `name` of the dictionary, made (a new object of `styleClass`) when missing.
+Acad::ErrorStatus aecProvideStyle(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* name,
+                                  AcRxClass* styleClass, AcDbObjectId& id);
+// The name a style is kept under; empty for a null id or an object outside a dictionary.
+std::wstring aecStyleName(AcDbObjectId styleId);
+
+// Posts a new entity: gives it the database's defaults and appends it to the database's current
+// space, then closes it. The entity is taken over (deleted when the append fails).
+Acad::ErrorStatus aecPostToDatabase(AcDbEntity* entity, AcDbDatabase* db, AcDbObjectId& id);
 
 // The first filing scope: marks the object's class level as being read from the filer, so that
 // nested reads can tell which level they belong to.

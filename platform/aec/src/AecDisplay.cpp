@@ -6,6 +6,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AecApp.h"
+#include "AecDbSpace.h"
 #include "AecDictionaries.h"
 #include "AecDrawingSetup.h"
 #include "AecFiling.h"
@@ -380,6 +381,7 @@ Acad::ErrorStatus aecEnsureStandardContent(AcDbDatabase* db) {
     if (Acad::ErrorStatus es = aecOpenDrawingSetup(db, setup, AcDb::kForWrite); es != Acad::eOk) return es;
     if (*setup->displayConfigurationName() == 0) setup->setDisplayConfigurationName(kAecConfigStandard);
     setup->close();
+    if (Acad::ErrorStatus es = aecEnsureWallSpaceContent(db); es != Acad::eOk) return es;
     return Acad::eOk;
 }
 

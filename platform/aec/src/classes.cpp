@@ -1,6 +1,8 @@
 // The run-time classes of the AEC model, registered when the library is loaded.
 #include "AecApp.h"
 #include "AecDbBase.h"
+#include "AecDbSpace.h"
+#include "AecDbWall.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
@@ -13,6 +15,15 @@ ACRX_DXF_DEFINE_MEMBERS(AecDbDispSet, AecDbDictRecord, 0, 0, 0, AEC_DISP_SET, Ae
 ACRX_DXF_DEFINE_MEMBERS(AecDbDispConfig, AecDbDictRecord, 0, 0, 0, AEC_DISP_CONFIG, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbLayerKeyStyle, AcDbObject, 0, 0, 0, AEC_LAYERKEY_STYLE, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDrawingSetup, AcDbObject, 0, 0, 0, AEC_VARS_DWG_SETUP, AecBase60)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbGeo, AecDbEntity)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbStyle, AecDbDictRecord)
+ACRX_DXF_DEFINE_MEMBERS(AecDbWallStyle, AecDbStyle, 0, 0, 0, AEC_WALL_STYLE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbWall, AecDbEntity, 0, 0, 0, AEC_WALL, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepWallPlan, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_WALL_PLAN, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbSpaceStyle, AecDbStyle, 0, 0, 0, AEC_SPACE_STYLE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbSpace, AecDbGeo, 0, 0, 0, AEC_SPACE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbArea, AecDbSpace, 0, 0, 0, AEC_AREA, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepSpacePlan100, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_SPACE_PLAN, AecArchBase60)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppDbx, AcRxService)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppArx, AecAppDbx)
 
@@ -28,6 +39,15 @@ struct RegisterClasses {
         AecDbDispConfig::rxInit();
         AecDbLayerKeyStyle::rxInit();
         AecDbDrawingSetup::rxInit();
+        AecDbGeo::rxInit();
+        AecDbStyle::rxInit();
+        AecDbWallStyle::rxInit();
+        AecDbWall::rxInit();
+        AecDbDispRepWallPlan::rxInit();
+        AecDbSpaceStyle::rxInit();
+        AecDbSpace::rxInit();
+        AecDbArea::rxInit();
+        AecDbDispRepSpacePlan100::rxInit();
         AecAppDbx::rxInit();
         AecAppArx::rxInit();
     }

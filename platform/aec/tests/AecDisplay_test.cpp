@@ -216,7 +216,7 @@ TEST(AecDisplay, SetsAppendAndConfigurationsRenameAndRemove) {
     EXPECT_EQ(again, lineRep);
     EXPECT_EQ(aecRepsFor(&db, AcDbLine::desc()), std::vector<AcDbObjectId>{lineRep});
 
-    ASSERT_EQ(aecDisplaySetId(&db, L"Plan Low Detail (200)", setId), Acad::eOk);
+    ASSERT_EQ(aecDisplaySetId(&db, L"Model", setId), Acad::eOk);
     AecDbDispSet* set = nullptr;
     ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
     EXPECT_EQ(set->addRep(circleRep), Acad::eOk);

@@ -1,0 +1,392 @@
+// The plan outline of walls: connections, footprints extended into the walls they meet, faces
+// split where they meet other footprints and kept where material lies on one side only; and the
+// loops those pieces make. A uniform grid over the walls' extents keeps every step near linear
+// in the number of walls.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+
+#include "AcDbBlockTable.h"
+#include "AecDictionaries.h"
+#include "AecGeDetail.h"
+#include "AecGeGrid.h"
+#include "AecWallDetail.h"
+
+using aecge::Box;
+using aecge::boxOf;
+using aecge::Grid;
+using aecwall::kLinkTol;
+using aecwall::WallData;
+using std::numbers::pi;
+
+namespace {
+
+// The unit tangent of a segment at the fraction t, in its running direction.
+AcGeVector2d tangentAt(const AecGeRingSeg& seg, double t) {
+    if (!seg.isArc()) return (seg.endPoint() - seg.startPoint()).normal();
+    const AcGeVector2d radial = (seg.pointAt(t) - seg.center()).normal();
+    return seg.sweep() > 0.0 ? radial.perpVector() : -radial.perpVector();
+}
+
+// The unit normal to the left of a segment at the point p on it.
+AcGeVector2d leftNormalAt(const AecGeRingSeg& seg, const AcGePoint2d& p) {
+    if (!seg.isArc()) return (seg.endPoint() - seg.startPoint()).normal().perpVector();
+    const AcGeVector2d toCenter = (seg.center() - p).normal();
+    return seg.sweep() > 0.0 ? toCenter : -toCenter;
+}
+
+// The part of a segment between the fractions t0 and t1.
+AecGeRingSeg part(const AecGeRingSeg& seg, double t0, double t1) {
+    const AcGePoint2d p = t0 == 0.0 ? seg.startPoint() : seg.pointAt(t0);
+    const AcGePoint2d q = t1 == 1.0 ? seg.endPoint() : seg.pointAt(t1);
+    return AecGeRingSeg(p, q, seg.isArc() ? std::tan(seg.sweep() * (t1 - t0) / 4.0) : 0.0);
+}
+
+// The footprint of a wall with its ends moved out by e0 and e1 along the baseline.
+AecGeRing footprintOf(const WallData& w, double e0, double e1) {
+    const AecGeRingSeg& b = w.base;
+    if (b.startPoint().distanceTo(b.endPoint()) <= kLinkTol) return {};
+    if (!b.isArc()) {
+        const AcGeVector2d u = (b.endPoint() - b.startPoint()).normal();
+        const AcGeVector2d n = u.perpVector();
+        const AcGePoint2d s = b.startPoint() - u * e0, e = b.endPoint() + u * e1;
+        return AecGeRing({s - n * w.right, e - n * w.right, e + n * w.left, s + n * w.left});
+    }
+    const AcGePoint2d c = b.center();
+    const double r = b.radius(), sweep = b.sweep(), dir = sweep > 0.0 ? 1.0 : -1.0;
+    const double a0 = (b.startPoint() - c).angle() - dir * e0 / r;
+    const double total = std::min(std::abs(sweep) + (e0 + e1) / r, 2.0 * pi - 1e-6) * dir;
+    const double rRight = r + w.right * dir, rLeft = r - w.left * dir;
+    if (rRight < 0.0 || rLeft < 0.0) return {};
+    const auto at = [&](double radius, double angle) {
+        return AcGePoint2d(c.x + radius * std::cos(angle), c.y + radius * std::sin(angle));
+    };
+    const double bulge = std::tan(total / 4.0), a1 = a0 + total;
+    if (rRight == 0.0 || rLeft == 0.0) {
+        // One face shrinks to the centre: a sector.
+        const double rr = std::max(rRight, rLeft);
+        if (rRight > 0.0) return AecGeRing({at(rr, a0), at(rr, a1), c}, {bulge, 0.0, 0.0});
+        return AecGeRing({at(rr, a1), at(rr, a0), c}, {-bulge, 0.0, 0.0});
+    }
+    return AecGeRing({at(rRight, a0), at(rRight, a1), at(rLeft, a1), at(rLeft, a0)}, {bulge, 0.0, -bulge, 0.0});
+}
+
+bool sameLevel(const WallData& a, const WallData& b) { return std::abs(a.level - b.level) <= kLinkTol; }
+
+bool samePiece(const AecGeRingSeg& a, const AecGeRingSeg& b) {
+    return a.startPoint().distanceTo(b.startPoint()) <= kLinkTol && a.endPoint().distanceTo(b.endPoint()) <= kLinkTol &&
+           std::abs(a.bulge() - b.bulge()) <= 1e-9;
+}
+
+}  // namespace
+
+namespace aecwall {
+
+WallData dataOf(const AecDbWall& wall, AcDbObjectId id) {
+    WallData d;
+    d.id = id;
+    d.base = wall.baseline();
+    d.level = wall.level();
+    d.left = wall.leftOffset();
+    d.right = wall.rightOffset();
+    d.width = wall.width();
+    return d;
+}
+
+std::vector<WallData> collect(AcDbObjectId blockId, const AecDbWall* self, AcDbObjectId selfId) {
+    std::vector<WallData> walls;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return walls;
+    const std::vector<AcDbObjectId> ids = block->entityIds();
+    block->close();
+    for (const AcDbObjectId& id : ids) {
+        if (id.isErased()) continue;
+        if (self != nullptr && id == selfId) {
+            walls.push_back(dataOf(*self, id));
+            continue;
+        }
+        AecDbWall* wall = nullptr;
+        if (aecOpenObject(wall, id, AcDb::kForRead) != Acad::eOk) continue;
+        walls.push_back(dataOf(*wall, id));
+        wall->close();
+    }
+    return walls;
+}
+
+struct Plan::Impl {
+    std::vector<WallData> walls;
+    std::vector<std::vector<AecDbWall::Connection>> connections;
+    std::vector<AecGeRing> footprints;
+    std::vector<Box> footBoxes;
+    std::vector<std::vector<AecGeRingSeg>> pieces;
+
+    void connect() {
+        const std::size_t n = walls.size();
+        connections.assign(n, {});
+        std::vector<Box> boxes;
+        for (const WallData& w : walls) boxes.push_back(boxOf(w.base).grown(kLinkTol));
+        Grid grid(boxes);
+        for (std::size_t i = 0; i < n; ++i) {
+            const WallData& a = walls[i];
+            for (std::size_t j : grid.query(boxes[i])) {
+                if (j == i || !sameLevel(a, walls[j])) continue;
+                const WallData& b = walls[j];
+                const AcGePoint2d endsA[2] = {a.base.startPoint(), a.base.endPoint()};
+                const AcGePoint2d endsB[2] = {b.base.startPoint(), b.base.endPoint()};
+                bool joined[2] = {false, false};
+                for (int ea = 0; ea < 2; ++ea)
+                    for (int eb = 0; eb < 2; ++eb)
+                        if (endsA[ea].distanceTo(endsB[eb]) <= kLinkTol) {
+                            connections[i].push_back({b.id, ea == 0 ? 1 : 3, eb == 0 ? 1 : 3});
+                            joined[ea] = true;
+                        }
+                for (int ea = 0; ea < 2; ++ea)
+                    if (!joined[ea] && b.base.distanceTo(endsA[ea]) <= kLinkTol &&
+                        endsA[ea].distanceTo(endsB[0]) > kLinkTol && endsA[ea].distanceTo(endsB[1]) > kLinkTol)
+                        connections[i].push_back({b.id, ea == 0 ? 1 : 3, 2});
+                for (int eb = 0; eb < 2; ++eb)
+                    if (a.base.distanceTo(endsB[eb]) <= kLinkTol && endsB[eb].distanceTo(endsA[0]) > kLinkTol &&
+                        endsB[eb].distanceTo(endsA[1]) > kLinkTol)
+                        connections[i].push_back({b.id, 2, eb == 0 ? 1 : 3});
+            }
+        }
+    }
+
+    // How far an end of wall i must move out to reach the far face of the walls it meets there.
+    double extension(std::size_t i, int code, const std::vector<std::size_t>& indexOf) const {
+        const WallData& a = walls[i];
+        const AcGePoint2d p = code == 1 ? a.base.startPoint() : a.base.endPoint();
+        const AcGeVector2d d = code == 1 ? -tangentAt(a.base, 0.0) : tangentAt(a.base, 1.0);
+        double ext = 0.0;
+        for (const AecDbWall::Connection& c : connections[i]) {
+            if (c.codeHere != code) continue;
+            const WallData& b = walls[indexOf[&c - connections[i].data()]];
+            const double k = d.dotProduct(leftNormalAt(b.base, p));
+            if (std::abs(k) < 1e-9) continue;
+            const double reach = (k > 0.0 ? b.left : b.right) / std::abs(k);
+            ext = std::max(ext, std::min(reach, 2.0 * (a.width + b.width)));
+        }
+        return ext;
+    }
+
+    void build() {
+        const std::size_t n = walls.size();
+        std::unordered_map<AcDbStub*, std::size_t> byId;
+        for (std::size_t i = 0; i < n; ++i) byId[static_cast<AcDbStub*>(walls[i].id)] = i;
+        footprints.assign(n, {});
+        footBoxes.assign(n, {});
+        for (std::size_t i = 0; i < n; ++i) {
+            std::vector<std::size_t> indexOf;
+            for (const AecDbWall::Connection& c : connections[i]) indexOf.push_back(byId[static_cast<AcDbStub*>(c.wallId)]);
+            footprints[i] = footprintOf(walls[i], extension(i, 1, indexOf), extension(i, 3, indexOf));
+            footBoxes[i] = boxOf(footprints[i]);
+        }
+        Grid grid(footBoxes);
+        pieces.assign(n, {});
+        for (std::size_t i = 0; i < n; ++i) {
+            if (footprints[i].isEmpty()) continue;
+            std::vector<std::size_t> near;
+            for (std::size_t j : grid.query(footBoxes[i].grown(kLinkTol)))
+                if (sameLevel(walls[i], walls[j])) near.push_back(j);
+            const double eps = std::max(1e-4 * walls[i].width, 1e-7);
+            for (const AecGeRingSeg& face : footprints[i].segments()) {
+                const Box faceBox = boxOf(face).grown(kLinkTol);
+                std::vector<double> ts{0.0, 1.0};
+                for (std::size_t j : near) {
+                    if (j == i || !footBoxes[j].overlaps(faceBox)) continue;
+                    for (const AecGeRingSeg& other : footprints[j].segments())
+                        for (const AcGePoint2d& p : aecge::intersect(face, other, kLinkTol))
+                            ts.push_back(std::clamp(aecge::paramOf(face, p), 0.0, 1.0));
+                }
+                std::sort(ts.begin(), ts.end());
+                const double minStep = kLinkTol / std::max(face.length(), kLinkTol);
+                for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
+                    if (ts[k + 1] - ts[k] <= minStep) continue;
+                    AecGeRingSeg piece = part(face, ts[k], ts[k + 1]);
+                    const AcGePoint2d mid = piece.midPoint();
+                    const AcGeVector2d nl = leftNormalAt(piece, mid) * eps;
+                    const bool leftSolid = solid(mid + nl, near), rightSolid = solid(mid - nl, near);
+                    if (leftSolid == rightSolid) continue;
+                    if (leftSolid) piece.reverse();
+                    if (!duplicate(piece, i, near)) pieces[i].push_back(piece);
+                }
+            }
+        }
+    }
+
+    bool solid(const AcGePoint2d& p, const std::vector<std::size_t>& near) const {
+        for (std::size_t j : near)
+            if (footBoxes[j].holds(p) && footprints[j].pointLocation(p) == kAecGeInside) return true;
+        return false;
+    }
+
+    bool duplicate(const AecGeRingSeg& piece, std::size_t i, const std::vector<std::size_t>& near) const {
+        for (std::size_t j : near) {
+            if (j >= i) break;
+            for (const AecGeRingSeg& kept : pieces[j])
+                if (samePiece(kept, piece)) return true;
+        }
+        return false;
+    }
+};
+
+Plan::Plan(std::vector<WallData> walls) : m_impl(new Impl) {
+    m_impl->walls = std::move(walls);
+    m_impl->connect();
+    m_impl->build();
+}
+
+Plan::~Plan() { delete m_impl; }
+
+const std::vector<WallData>& Plan::walls() const { return m_impl->walls; }
+std::vector<AecDbWall::Connection> Plan::connections(std::size_t wall) const { return m_impl->connections[wall]; }
+const AecGeRing& Plan::footprint(std::size_t wall) const { return m_impl->footprints[wall]; }
+const std::vector<std::vector<AecGeRingSeg>>& Plan::pieces() const { return m_impl->pieces; }
+
+}  // namespace aecwall
+
+Acad::ErrorStatus aecWallOutlinePieces(AcDbDatabase* db, std::vector<AecWallPiece>& pieces) {
+    pieces.clear();
+    if (db == nullptr) return Acad::eNoDatabase;
+    const aecwall::Plan plan(aecwall::collect(db->modelSpaceId(), nullptr, AcDbObjectId()));
+    for (std::size_t i = 0; i < plan.walls().size(); ++i)
+        for (const AecGeRingSeg& seg : plan.pieces()[i]) pieces.push_back({plan.walls()[i].id, seg, plan.walls()[i].level});
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus aecWallFootprints(AcDbDatabase* db, AecGeRingArray& footprints) {
+    footprints.clear();
+    if (db == nullptr) return Acad::eNoDatabase;
+    const aecwall::Plan plan(aecwall::collect(db->modelSpaceId(), nullptr, AcDbObjectId()));
+    for (std::size_t i = 0; i < plan.walls().size(); ++i)
+        if (!plan.footprint(i).isEmpty()) footprints.push_back(plan.footprint(i));
+    return Acad::eOk;
+}
+
+// ---- loops -------------------------------------------------------------------------------
+
+struct AecWallLoops::Impl {
+    AecGeRingArray loops;
+    std::vector<Box> boxes;
+    std::vector<double> areas;
+
+    void link(const std::vector<AecGeRingSeg>& segs) {
+        // Ends that meet within the link tolerance become one vertex.
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
+        std::vector<AcGePoint2d> vertices;
+        const auto cellOf = [](double v) { return static_cast<long long>(std::floor(v / (4.0 * kLinkTol))); };
+        const auto vertexOf = [&](const AcGePoint2d& p) {
+            const long long cx = cellOf(p.x), cy = cellOf(p.y);
+            for (long long x = cx - 1; x <= cx + 1; ++x)
+                for (long long y = cy - 1; y <= cy + 1; ++y) {
+                    auto it = cells.find(static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(y));
+                    if (it == cells.end()) continue;
+                    for (std::size_t v : it->second)
+                        if (vertices[v].distanceTo(p) <= kLinkTol) return v;
+                }
+            vertices.push_back(p);
+            cells[static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cy)].push_back(vertices.size() - 1);
+            return vertices.size() - 1;
+        };
+        std::vector<std::size_t> from(segs.size()), to(segs.size());
+        std::vector<std::vector<std::size_t>> outgoing;
+        for (std::size_t i = 0; i < segs.size(); ++i) {
+            from[i] = vertexOf(segs[i].startPoint());
+            to[i] = vertexOf(segs[i].endPoint());
+            if (outgoing.size() < vertices.size()) outgoing.resize(vertices.size());
+            outgoing[from[i]].push_back(i);
+        }
+        std::vector<bool> used(segs.size(), false);
+        for (std::size_t first = 0; first < segs.size(); ++first) {
+            if (used[first]) continue;
+            std::vector<std::size_t> chain{first};
+            used[first] = true;
+            bool closed = false;
+            for (std::size_t at = first;;) {
+                if (to[at] == from[first] && outgoing[to[at]].size() == 1) {
+                    closed = true;
+                    break;
+                }
+                // The sharpest left turn keeps the region on the left as small as it is.
+                const AcGeVector2d in = tangentAt(segs[at], 1.0);
+                std::size_t best = segs.size();
+                double bestTurn = -HUGE_VAL;
+                for (std::size_t next : outgoing[to[at]]) {
+                    if (used[next] && next != first) continue;
+                    const AcGeVector2d out = tangentAt(segs[next], 0.0);
+                    const double turn = std::atan2(aecge::cross(in, out), in.dotProduct(out));
+                    if (turn > bestTurn) bestTurn = turn, best = next;
+                }
+                if (best == segs.size()) break;
+                if (best == first) {
+                    closed = true;
+                    break;
+                }
+                used[best] = true;
+                chain.push_back(best);
+                at = best;
+            }
+            if (!closed || chain.size() < 2) continue;
+            AecGeRing ring;
+            for (std::size_t k : chain) {
+                AecGeRingSeg seg = segs[k];
+                seg.setStartPoint(vertices[from[k]]);
+                seg.setEndPoint(vertices[to[k]]);
+                ring.append(seg);
+            }
+            areas.push_back(ring.signedArea());
+            boxes.push_back(boxOf(ring));
+            loops.push_back(std::move(ring));
+        }
+    }
+};
+
+AecWallLoops::AecWallLoops(AcDbDatabase* db, double level) : m_impl(new Impl) {
+    std::vector<AecWallPiece> pieces;
+    aecWallOutlinePieces(db, pieces);
+    std::vector<AecGeRingSeg> segs;
+    for (const AecWallPiece& p : pieces)
+        if (std::abs(p.level - level) <= kLinkTol) segs.push_back(p.seg);
+    m_impl->link(segs);
+}
+
+AecWallLoops::AecWallLoops(const std::vector<AecGeRingSeg>& pieces) : m_impl(new Impl) { m_impl->link(pieces); }
+
+AecWallLoops::~AecWallLoops() { delete m_impl; }
+
+const AecGeRingArray& AecWallLoops::loops() const { return m_impl->loops; }
+
+bool AecWallLoops::outlineAround(const AcGePoint2d& point, AecGeProfile& profile) const {
+    const Impl& d = *m_impl;
+    std::size_t best = d.loops.size();
+    for (std::size_t i = 0; i < d.loops.size(); ++i) {
+        if (!d.boxes[i].grown(kLinkTol).holds(point)) continue;
+        const AecGePointLocation where = d.loops[i].pointLocation(point, kLinkTol);
+        if (where == kAecGeOnBoundary) return false;
+        if (where == kAecGeInside && (best == d.loops.size() || std::abs(d.areas[i]) < std::abs(d.areas[best]))) best = i;
+    }
+    if (best == d.loops.size() || d.areas[best] <= 0.0) return false;
+    const AecGeRing& outer = d.loops[best];
+    const Box& box = d.boxes[best];
+    // Loops inside the outline: room loops (which hide what lies in them) and outer loops of
+    // free-standing walls, the holes.
+    std::vector<std::size_t> rooms, islands;
+    for (std::size_t i = 0; i < d.loops.size(); ++i) {
+        if (i == best || std::abs(d.areas[i]) >= std::abs(d.areas[best])) continue;
+        const Box& b = d.boxes[i];
+        if (b.x0 < box.x0 - kLinkTol || b.x1 > box.x1 + kLinkTol || b.y0 < box.y0 - kLinkTol || b.y1 > box.y1 + kLinkTol) continue;
+        if (!d.loops[i].isInside(outer, kLinkTol)) continue;
+        (d.areas[i] > 0.0 ? rooms : islands).push_back(i);
+    }
+    AecGeProfile result(outer);
+    for (std::size_t h : islands) {
+        const bool hidden = std::any_of(rooms.begin(), rooms.end(),
+                                        [&](std::size_t r) { return d.loops[h].isInside(d.loops[r], kLinkTol); });
+        if (!hidden) result.appendRing(d.loops[h]);
+    }
+    profile = std::move(result);
+    return true;
+}

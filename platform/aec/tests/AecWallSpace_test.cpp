@@ -1,0 +1,402 @@
+// Walls (connections, plan outline pieces and their loops, plan drawing), spaces and areas
+// (placement, outline, heights, styles, reactors) and their DXF filing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbDxfFile.h"
+#include "AcDbObjectReactor.h"
+#include "AecDbSpace.h"
+#include "AecDbWall.h"
+#include "AecDisplay.h"
+#include "aec_dxf_groups.h"
+
+using std::numbers::pi;
+
+namespace {
+
+using Pt = AcGePoint3d;
+
+// A drawing with walls drawn by the same builder as the wall command.
+struct Walls {
+    Walls() { EXPECT_EQ(aecEnsureStandardContent(&db), Acad::eOk); }
+    AcDbDatabase db{true, true};
+    std::vector<AcDbObjectId> ids;
+    AcDbObjectId add(const Pt& a, const Pt& b, double width = 0.24, double bulge = 0.0,
+                     AecDbWall::Justification just = AecDbWall::kCenter) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddWall(&db, a, b, width, 2.5, just, id, bulge), Acad::eOk);
+        ids.push_back(id);
+        return id;
+    }
+    // The rectangle (0,0)-(5,4), counterclockwise from the origin.
+    void box(AecDbWall::Justification just = AecDbWall::kCenter) {
+        add({0, 0, 0}, {5, 0, 0}, 0.24, 0.0, just);
+        add({5, 0, 0}, {5, 4, 0}, 0.24, 0.0, just);
+        add({5, 4, 0}, {0, 4, 0}, 0.24, 0.0, just);
+        add({0, 4, 0}, {0, 0, 0}, 0.24, 0.0, just);
+    }
+    // Two half circles about (20,0), radius 3.
+    void round() {
+        add({23, 0, 0}, {17, 0, 0}, 0.24, 1.0);
+        add({17, 0, 0}, {23, 0, 0}, 0.24, 1.0);
+    }
+    std::vector<AecWallPiece> pieces() {
+        std::vector<AecWallPiece> out;
+        EXPECT_EQ(aecWallOutlinePieces(&db, out), Acad::eOk);
+        return out;
+    }
+};
+
+bool allArcsOfRadius(const AecGeRing& ring, double r) {
+    for (const AecGeRingSeg& seg : ring.segments())
+        if (!seg.isArc() || std::abs(seg.radius() - r) > 1e-9) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(AecDbWall, ConnectionsInDrawingOrder) {
+    Walls w;
+    w.box();
+    w.add({2.5, 0, 0}, {2.5, 4, 0});
+    w.add({2.5, 0, 1}, {2.5, -3, 1});   // another level: connects to nothing
+    struct Case { std::size_t wall; std::vector<AecDbWall::Connection> expected; };
+    const auto& id = w.ids;
+    for (const Case& c : {Case{0, {{id[1], 3, 1}, {id[3], 1, 3}, {id[4], 2, 1}}},
+                          Case{4, {{id[0], 1, 2}, {id[2], 3, 2}}}, Case{5, {}}}) {
+        AecDbWall* wall = nullptr;
+        ASSERT_EQ(aecOpenObject(wall, id[c.wall], AcDb::kForRead), Acad::eOk);
+        std::vector<AecDbWall::Connection> got;
+        EXPECT_EQ(wall->getConnections(got), Acad::eOk);
+        wall->close();
+        ASSERT_EQ(got.size(), c.expected.size()) << "wall " << c.wall;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].wallId, c.expected[i].wallId) << "wall " << c.wall << " connection " << i;
+            EXPECT_EQ(got[i].codeHere, c.expected[i].codeHere) << "wall " << c.wall << " connection " << i;
+            EXPECT_EQ(got[i].codeThere, c.expected[i].codeThere) << "wall " << c.wall << " connection " << i;
+        }
+    }
+    AecDbWall alone({0, 0, 0}, {1, 0, 0}, 0.2, 2.0);
+    std::vector<AecDbWall::Connection> none;
+    EXPECT_EQ(alone.getConnections(none), Acad::eNotInDatabase);
+}
+
+TEST(AecDbWall, OutlinePiecesOfFourWallsMakeTwoLoops) {
+    Walls w;
+    w.box();
+    const std::vector<AecWallPiece> pieces = w.pieces();
+    std::vector<AecGeRingSeg> segs;
+    for (const AecWallPiece& p : pieces) segs.push_back(p.seg);
+    const AecWallLoops loops(segs);
+    ASSERT_EQ(loops.loops().size(), 2u);
+    double outer = 0.0, inner = 0.0;
+    for (const AecGeRing& loop : loops.loops()) {
+        AcGePoint2d a, b;
+        loop.getExtents(a, b);
+        if (loop.signedArea() < 0.0) {
+            outer = loop.signedArea();
+            EXPECT_NEAR(a.x, -0.12, 1e-12);
+            EXPECT_NEAR(a.y, 4.12, 1e-12);
+            EXPECT_NEAR(b.x, 5.12, 1e-12);
+        } else {
+            inner = loop.signedArea();
+            EXPECT_NEAR(a.x, 0.12, 1e-12);
+            EXPECT_NEAR(b.y, 0.12, 1e-12);
+        }
+    }
+    EXPECT_NEAR(outer, -22.2176, 1e-9);   // clockwise: material inside
+    EXPECT_NEAR(inner, 17.8976, 1e-9);
+    // Each wall gives exactly one inner piece, as long as the room's side.
+    const AecGeRing room = AecGeRing::rectangle({0.12, 0.12}, {4.88, 3.88});
+    for (std::size_t i = 0; i < w.ids.size(); ++i) {
+        std::vector<double> lengths;
+        for (const AecWallPiece& p : pieces)
+            if (p.wallId == w.ids[i] && room.pointLocation(p.seg.midPoint()) == kAecGeOnBoundary)
+                lengths.push_back(p.seg.length());
+        ASSERT_EQ(lengths.size(), 1u) << "wall " << i;
+        EXPECT_NEAR(lengths[0], i % 2 == 0 ? 4.76 : 3.76, 1e-12) << "wall " << i;
+    }
+}
+
+TEST(AecDbWall, ArcWallsEncloseALoopOfArcs) {
+    Walls w;
+    w.round();
+    AecWallLoops loops(&w.db, 0.0);
+    AecGeProfile room;
+    ASSERT_TRUE(loops.outlineAround({20, 0}, room));
+    ASSERT_EQ(room.ringCount(), 1);
+    EXPECT_TRUE(allArcsOfRadius(room.rings()[0], 2.88));
+    EXPECT_NEAR(room.area(), pi * 2.88 * 2.88, 1e-9);
+
+    // Through the low-detail plan set every arc comes as chords of 2pi/34 from its start.
+    AcDbObjectId setId;
+    ASSERT_EQ(aecDisplaySetId(&w.db, kAecSetPlanLow, setId), Acad::eOk);
+    AecRecordingContext context(&w.db, setId);
+    int full = 0;
+    for (const AcDbObjectId& id : w.ids) {
+        AecDbWall* wall = nullptr;
+        ASSERT_EQ(aecOpenObject(wall, id, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(context.draw(wall), 1);
+        wall->close();
+    }
+    for (const auto& [p, q] : context.segments()) {
+        const AcGePoint2d c(20, 0);
+        const double r = AcGePoint2d(p.x, p.y).distanceTo(c);
+        if (std::abs(r - 2.88) > 1e-9 && std::abs(r - 3.12) > 1e-9) continue;
+        EXPECT_NEAR(AcGePoint2d(q.x, q.y).distanceTo(c), r, 1e-12);
+        const double angle = 2.0 * std::asin(p.distanceTo(q) / (2.0 * r));
+        EXPECT_LE(angle, 2.0 * pi / 34.0 + 1e-9);
+        if (std::abs(angle - 2.0 * pi / 34.0) < 1e-9) ++full;
+    }
+    EXPECT_GE(full, 60);   // two circles, 34 steps each, less a few remainders
+}
+
+TEST(AecDbWall, SpacesFoundByPoint) {
+    struct Case {
+        const char* what;
+        bool fifth, round;
+        AcGePoint2d point;
+        double area;   // 0: no outline
+    };
+    for (const Case& c : {Case{"room", false, false, {2.5, 2}, 17.8976},
+                          Case{"left of the T", true, false, {1, 2}, 8.4976},
+                          Case{"right of the T", true, false, {4, 2}, 8.4976},
+                          Case{"round room", false, true, {20, 0}, pi * 2.88 * 2.88},
+                          Case{"in wall material", false, false, {0, 2}, 0.0},
+                          Case{"in the T wall", true, false, {2.5, 2}, 0.0},
+                          Case{"on a face", false, false, {0.12, 2}, 0.0},
+                          Case{"outside", false, false, {10, 10}, 0.0}}) {
+        Walls w;
+        w.box();
+        if (c.fifth) w.add({2.5, 0, 0}, {2.5, 4, 0});
+        if (c.round) w.round();
+        AecWallLoops loops(&w.db, 0.0);
+        AecGeProfile profile;
+        const bool found = loops.outlineAround(c.point, profile);
+        EXPECT_EQ(found, c.area > 0.0) << c.what;
+        if (!found) continue;
+        EXPECT_NEAR(profile.area(), c.area, 1e-9) << c.what;
+        EXPECT_GT(profile.rings()[0].signedArea(), 0.0) << c.what;
+    }
+}
+
+TEST(AecDbWall, JustificationPlacesTheFaces) {
+    // The same rectangle drawn counterclockwise: left-justified walls lie outside the baseline,
+    // right-justified inside; a cross of two walls splits the room in four.
+    struct Case {
+        AecDbWall::Justification just;
+        bool cross;
+        AcGePoint2d point;
+        double area;
+    };
+    for (const Case& c : {Case{AecDbWall::kLeft, false, {2, 2}, 5.0 * 4.0},
+                          Case{AecDbWall::kRight, false, {2, 2}, 4.52 * 3.52},
+                          Case{AecDbWall::kCenter, true, {1, 1}, 2.26 * 1.76}}) {
+        Walls w;
+        w.box(c.just);
+        if (c.cross) {
+            w.add({2.5, 0, 0}, {2.5, 4, 0});
+            w.add({0, 2, 0}, {5, 2, 0});
+        }
+        AecWallLoops loops(&w.db, 0.0);
+        AecGeProfile profile;
+        ASSERT_TRUE(loops.outlineAround(c.point, profile)) << c.just;
+        EXPECT_NEAR(profile.area(), c.area, 1e-9) << c.just;
+    }
+}
+
+TEST(AecDbWall, FreeStandingWallInARoomIsAHole) {
+    Walls w;
+    w.box();
+    w.add({2, 2, 0}, {3, 2, 0});
+    AecWallLoops loops(&w.db, 0.0);
+    AecGeProfile profile;
+    ASSERT_TRUE(loops.outlineAround({1, 1}, profile));
+    ASSERT_EQ(profile.ringCount(), 2);
+    EXPECT_NEAR(profile.area(), 17.8976 - 1.0 * 0.24, 1e-9);
+}
+
+TEST(AecDbSpace, PlacementOutlineAndData) {
+    AcDbDatabase db(true, true);
+    AecGeProfile outline(AecGeRing::rectangle({10, 0}, {13, 2}));
+    AcDbObjectId id;
+    ASSERT_EQ(aecAddSpace(&db, outline, L"Office", 2.5, true, id), Acad::eOk);
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_STREQ(space->isA()->name(), L"AecDbSpace");
+    EXPECT_STREQ(space->name(), L"Office");
+    EXPECT_EQ(aecStyleName(space->styleId()), L"Standard");
+    AcDbObjectId upper;
+    EXPECT_EQ(aecFindStyle(&db, kAecSpaceStyles, L"STANDARD", upper), Acad::eOk);
+    EXPECT_EQ(upper, space->styleId());
+    EXPECT_TRUE(space->isAssociative());
+    EXPECT_NEAR(space->area(), 6.0, 1e-12);
+    // Own coordinates: the outline starts at the location.
+    AecGeProfile own;
+    ASSERT_EQ(space->getProfile(own, 2, true), Acad::eOk);
+    EXPECT_EQ(own.rings()[0].startPoint(), AcGePoint2d(0, 0));
+    EXPECT_EQ(space->location(), Pt(10, 0, 0));
+    // ECS = translation(location) * Rz(rotation); a quarter turn keeps the area.
+    space->transformBy(AcGeMatrix3d::rotation(pi / 2, AcGeVector3d::kZAxis, Pt(0, 0, 0)));
+    EXPECT_NEAR(space->rotation(), pi / 2, 1e-12);
+    AcGeMatrix3d ecs;
+    space->getEcs(ecs);
+    EXPECT_TRUE(ecs.isEqualTo(AcGeMatrix3d::translation(AcGeVector3d(0, 10, 0)) *
+                              AcGeMatrix3d::rotation(pi / 2, AcGeVector3d::kZAxis, Pt(0, 0, 0))));
+    EXPECT_NEAR(space->area(), 6.0, 1e-12);
+    AecGeProfile world;
+    ASSERT_EQ(space->getWorldProfile(world), Acad::eOk);
+    AcGePoint2d a, b;
+    world.getExtents(a, b);
+    EXPECT_NEAR(a.x, -2.0, 1e-12);
+    EXPECT_NEAR(a.y, 13.0, 1e-12);
+    // Mirroring and scaling go into the outline.
+    space->transformBy(AcGeMatrix3d::scaling(2.0, Pt(0, 0, 0)));
+    EXPECT_NEAR(space->area(), 24.0, 1e-9);
+    // Heights, description, flag.
+    const double heights[5] = {2.0, 0.0, 0.2, 0.0, 0.1};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(space->setHeightOf(static_cast<AecDbSpace::Height>(i), heights[i]), Acad::eOk);
+    EXPECT_EQ(space->setHeight(-1.0), Acad::eInvalidInput);
+    EXPECT_EQ(space->setDescription(L"Group A"), Acad::eOk);
+    EXPECT_EQ(space->setAssociative(false), Acad::eOk);
+    EXPECT_EQ(space->update(), Acad::eOk);
+    EXPECT_EQ(space->setProfile(AecGeProfile()), Acad::eInvalidInput);
+    space->close();
+
+    // An area is a space of its own class.
+    auto area = std::make_unique<AecDbArea>();
+    EXPECT_NE(AecDbSpace::cast(area.get()), nullptr);
+    EXPECT_STREQ(area->isA()->name(), L"AecDbArea");
+    EXPECT_STREQ(area->isA()->dxfName(), L"AEC_AREA");
+}
+
+namespace {
+
+struct Recorder : AcDbObjectReactor {
+    std::vector<std::string> heard;
+    void modified(const AcDbObject*) override { heard.push_back("modified"); }
+    void erased(const AcDbObject*, Adesk::Boolean erasing) override { heard.push_back(erasing ? "erased" : "unerased"); }
+};
+
+}  // namespace
+
+TEST(AecDbSpace, WallsAndSpacesTellTransientReactors) {
+    Walls w;
+    w.box();
+    AcDbObjectId spaceId;
+    ASSERT_EQ(aecAddSpace(&w.db, AecGeProfile(AecGeRing::rectangle({1, 1}, {2, 2})), L"", 2.5, false, spaceId), Acad::eOk);
+    for (const AcDbObjectId& id : {w.ids[0], spaceId}) {
+        Recorder recorder;
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+        entity->addReactor(&recorder);
+        entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0)));
+        entity->close();
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+        entity->erase();
+        entity->removeReactor(&recorder);
+        entity->close();
+        EXPECT_EQ(recorder.heard, (std::vector<std::string>{"modified", "erased"}));
+    }
+}
+
+TEST(AecDbWallSpace, DxfRoundTripIsStable) {
+    Walls w;
+    w.box();
+    w.add({2.5, 0, 0}, {2.5, 4, 0}, 0.2, 0.0, AecDbWall::kLeft);
+    w.round();
+    AcDbObjectId spaceId, areaId;
+    AecWallLoops loops(&w.db, 0.0);
+    AecGeProfile round;
+    ASSERT_TRUE(loops.outlineAround({20, 0}, round));
+    ASSERT_EQ(aecAddSpace(&w.db, round, L"Round", 2.5, true, spaceId), Acad::eOk);
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
+    space->setDescription(L"North");
+    space->setHeightOf(AecDbSpace::kHeightBelowFloor, 0.3);
+    space->close();
+    auto area = std::make_unique<AecDbArea>();
+    area->setProfile(AecGeProfile(AecGeRing::rectangle({0, 0}, {2, 1})));
+    area->setName(L"Part");
+    ASSERT_EQ(aecPostToDatabase(area.release(), &w.db, areaId), Acad::eOk);
+
+    // Saved, opened and saved again, then opened and saved once more: the same file.
+    std::string saved, first, second;
+    ASSERT_EQ(acdbWriteDxfData(&w.db, saved), Acad::eOk);
+    AcDbDatabase opened(false, true);
+    ASSERT_EQ(acdbReadDxfData(&opened, saved), Acad::eOk);
+    ASSERT_EQ(acdbWriteDxfData(&opened, first), Acad::eOk);
+    AcDbDatabase back(false, true);
+    ASSERT_EQ(acdbReadDxfData(&back, first), Acad::eOk);
+    ASSERT_EQ(acdbWriteDxfData(&back, second), Acad::eOk);
+    const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+    EXPECT_TRUE(first == second) << "differs at " << (differ.first - first.begin()) << ": "
+                                 << first.substr(differ.first - first.begin() - 200, 300) << "\n-----\n"
+                                 << second.substr(differ.first - first.begin() - 200, 300);
+
+    const auto walls = aectest::objectsOf(first, "AEC_WALL");
+    ASSERT_EQ(walls.size(), 7u);
+    EXPECT_EQ(std::stod(aectest::valueOf(walls[0], 10)), 0.0);
+    EXPECT_EQ(std::stod(aectest::valueOf(walls[1], 11)), 5.0);
+    EXPECT_EQ(std::stod(aectest::valueOf(walls[0], 40)), 0.24);
+    EXPECT_EQ(std::stod(aectest::valueOf(walls[0], 41)), 2.5);
+    EXPECT_EQ(aectest::valueOf(walls[0], 70), "1");
+    EXPECT_EQ(aectest::valueOf(walls[4], 70), "0");
+    EXPECT_EQ(std::stod(aectest::valueOf(walls[5], 42)), 1.0);
+    const auto spaces = aectest::objectsOf(first, "AEC_SPACE");
+    ASSERT_EQ(spaces.size(), 1u);
+    EXPECT_EQ(aectest::valueOf(spaces[0], 1), "Round");
+    EXPECT_EQ(aectest::valueOf(spaces[0], 3), "North");
+    EXPECT_EQ(std::stod(aectest::valueOf(spaces[0], 44)), 0.3);
+    EXPECT_FALSE(aectest::valueOf(spaces[0], 340).empty());
+    EXPECT_EQ(aectest::valueOf(spaces[0], 90), "1");
+    EXPECT_EQ(aectest::objectsOf(first, "AEC_AREA").size(), 1u);
+    EXPECT_EQ(aectest::objectsOf(first, "AEC_WALL_STYLE").size(), 1u);
+    EXPECT_EQ(aectest::objectsOf(first, "AEC_SPACE_STYLE").size(), 1u);
+
+    // What was read answers as what was written.
+    AecDbSpace* read = nullptr;
+    AcDbObjectId readId;
+    ASSERT_EQ(back.getAcDbObjectId(readId, false, spaceId.handle()), Acad::eOk);
+    ASSERT_EQ(aecOpenObject(read, readId, AcDb::kForRead), Acad::eOk);
+    EXPECT_NEAR(read->area(), pi * 2.88 * 2.88, 1e-9);
+    EXPECT_STREQ(read->description(), L"North");
+    EXPECT_EQ(aecStyleName(read->styleId()), L"Standard");
+    read->close();
+    AecWallLoops again(&back, 0.0);
+    AecGeProfile left;
+    ASSERT_TRUE(again.outlineAround({1, 2}, left));
+    EXPECT_NEAR(left.area(), 2.38 * 3.76, 1e-9);   // the T wall lies right of its baseline
+}
+
+TEST(AecDbSpace, DxfOutlineWithWrongCountsIsKeptAsAProxy) {
+    AcDbDatabase db(true, true);
+    AcDbObjectId id;
+    ASSERT_EQ(aecAddSpace(&db, AecGeProfile(AecGeRing::rectangle({0, 0}, {1, 1})), L"A", 2.5, false, id), Acad::eOk);
+    std::string text;
+    ASSERT_EQ(acdbWriteDxfData(&db, text), Acad::eOk);
+    const std::size_t at = text.find(" 91\r\n4\r\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, " 91\r\n5\r\n");
+    AcDbDatabase back(false, true);
+    ASSERT_EQ(acdbReadDxfData(&back, text), Acad::eOk);
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, back.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> ids = model->entityIds();
+    model->close();
+    ASSERT_EQ(ids.size(), 1u);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(AecDbSpace::cast(entity), nullptr);
+    entity->close();
+    std::string again;
+    ASSERT_EQ(acdbWriteDxfData(&back, again), Acad::eOk);
+    EXPECT_NE(again.find(" 91\r\n5\r\n"), std::string::npos);   // nothing lost
+}
