@@ -5,10 +5,30 @@
 //   -AECDISPLAYCONFIGSETCURRENT   "\nDisplay configuration name: " (the whole line) makes that
 //                                 configuration current; an unknown name prints "\nNo display
 //                                 configuration named "NAME"." and the command fails.
+//   -AECWALLADD                   "\nStart point or [Width/Height/Justify]: " (Width, Height: a
+//                                 length; Justify: Left/Center/Right), then "\nNext point or
+//                                 [Arc/Close] <done>: " until Enter: a wall from the last point
+//                                 to each point; Arc asks a second and an end point; Close (after
+//                                 two walls or more) ends at the start point. Width 0.24 and
+//                                 height 2.5 metres by default (x100 in cm, x1000 in mm), kept for
+//                                 the session once typed, as the justification.
+//   AECSPACEADD (local SpaceAdd)  "\nPoint inside walls or [NAme/Rectangle/Polyline] <done>: "
+//                                 until Enter: a space (associative) on the smallest closed wall
+//                                 outline around the point, or "\nNo closed wall outline around
+//                                 the point."; NAme: the name of the next spaces (the whole line);
+//                                 Rectangle: two corners; Polyline: a closed polyline. Spaces get
+//                                 the style "Standard" and a space height of 2.5 metres.
 //   AECSTARTUP                    does nothing; the host runs it after opening a drawing so that
 //                                 editor reactors see it end.
 // Each command makes the drawing's standard AEC content first when it has none.
 #pragma once
 
+#include "adesk.h"
+
+class AcEdCommandStack;
+
 // Registers the commands; true when they are registered (also when they were already).
 bool aecStartProduct();
+
+// Registers -AECWALLADD and AECSPACEADD in `group`.
+bool aecRegisterWallSpaceCommands(AcEdCommandStack* stack, const ACHAR* group);

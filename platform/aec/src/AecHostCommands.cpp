@@ -66,5 +66,5 @@ bool aecStartProduct() {
         const int rc = stack->addCommand(kGroup, c.name, c.name, ACRX_CMD_MODAL, c.function);
         if (rc != kAcEdCmdOk && rc != kAcEdCmdDuplicateKey) return false;
     }
-    return true;
+    return aecRegisterWallSpaceCommands(stack, kGroup);
 }

@@ -1,0 +1,225 @@
+// The host commands that draw walls (-AECWALLADD) and spaces (AECSPACEADD).
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "AcDbHostApplicationServices.h"
+#include "AcDbPolyline.h"
+#include "AecDbSpace.h"
+#include "AecDbWall.h"
+#include "AecDisplay.h"
+#include "AecDrawingSetup.h"
+#include "AecHostCommands.h"
+#include "accmd.h"
+#include "acedentsel.h"
+#include "acedinput.h"
+#include "acedprint.h"
+#include "acedtrans.h"
+#include "adscodes.h"
+
+namespace {
+
+AcDbDatabase* workingDrawing() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) throw std::runtime_error("no drawing is open");
+    if (Acad::ErrorStatus es = aecEnsureStandardContent(db); es != Acad::eOk)
+        throw std::runtime_error("the AEC content of the drawing could not be made (status " + std::to_string(es) + ")");
+    if (Acad::ErrorStatus es = aecEnsureWallSpaceContent(db); es != Acad::eOk)
+        throw std::runtime_error("the wall and space styles could not be made (status " + std::to_string(es) + ")");
+    return db;
+}
+
+// Lengths given in metres, in the drawing's length unit (cm x100, mm x1000).
+double metres(AcDbDatabase* db, double value) {
+    AecDbDrawingSetup* setup = nullptr;
+    int unit = 2;
+    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) == Acad::eOk) {
+        unit = setup->lengthUnit();
+        setup->close();
+    }
+    return value * (unit == 24 ? 100.0 : unit == 25 ? 1000.0 : 1.0);
+}
+
+AcGePoint3d toWorld(const ads_point p) {
+    resbuf ucs{}, wcs{};
+    ucs.restype = RTSHORT, ucs.resval.rint = 1;
+    wcs.restype = RTSHORT, wcs.resval.rint = 0;
+    ads_point w = {p[0], p[1], p[2]};
+    acedTrans(p, &ucs, &wcs, 0, w);
+    return AcGePoint3d(w[0], w[1], w[2]);
+}
+
+void check(Acad::ErrorStatus es, const char* what) {
+    if (es != Acad::eOk) throw std::runtime_error(std::string(what) + " (status " + std::to_string(es) + ")");
+}
+
+// ---- -AECWALLADD ---------------------------------------------------------------------------
+
+// Width, height and justification typed in a session stay for the next walls.
+struct WallSettings {
+    std::optional<double> width, height;
+    AecDbWall::Justification justification = AecDbWall::kCenter;
+};
+WallSettings gWallSettings;
+
+// The bulge of the arc from p0 through pm to p1; 0 when the points lie on a line.
+double bulgeThrough(const AcGePoint3d& p0, const AcGePoint3d& pm, const AcGePoint3d& p1) {
+    const AcGeVector2d a(p0.x - pm.x, p0.y - pm.y), b(p1.x - pm.x, p1.y - pm.y);
+    const double cross = a.x * b.y - a.y * b.x;
+    if (std::abs(cross) <= 1e-12 * a.length() * b.length()) return 0.0;
+    const double angle = std::atan2(std::abs(cross), a.dotProduct(b));   // the angle at pm
+    const double bulge = std::tan((M_PI - angle) / 2.0);
+    return cross > 0.0 ? bulge : -bulge;
+}
+
+void wallAdd() {
+    AcDbDatabase* db = workingDrawing();
+    WallSettings& s = gWallSettings;
+    const auto width = [&] { return s.width.value_or(metres(db, 0.24)); };
+    const auto height = [&] { return s.height.value_or(metres(db, 2.5)); };
+    ads_point picked{};
+    for (;;) {
+        acedInitGet(0, L"Width Height Justify");
+        const int rc = acedGetPoint(nullptr, L"\nStart point or [Width/Height/Justify]: ", picked);
+        if (rc == RTNORM) break;
+        if (rc != RTKWORD) return;
+        ACHAR option[ACED_MAX_INPUT] = {};
+        acedGetInput(option, ACED_MAX_INPUT);
+        const std::wstring key = option;
+        if (key == L"Justify") {
+            acedInitGet(0, L"Left Center Right");
+            ACHAR answer[ACED_MAX_INPUT] = {};
+            if (acedGetKword(L"\nJustify [Left/Center/Right] <Center>: ", answer) == RTNORM)
+                s.justification = answer[0] == L'L' ? AecDbWall::kLeft : answer[0] == L'R' ? AecDbWall::kRight : AecDbWall::kCenter;
+            continue;
+        }
+        const bool isWidth = key == L"Width";
+        const std::wstring prompt = std::wstring(isWidth ? L"\nWall width <" : L"\nWall height <") +
+                                    std::to_wstring(isWidth ? width() : height()) + L">: ";
+        acedInitGet(RSG_NONEG | (isWidth ? RSG_NOZERO : 0), nullptr);
+        double value = 0.0;
+        if (acedGetDist(nullptr, prompt.c_str(), &value) == RTNORM) (isWidth ? s.width : s.height) = value;
+    }
+    const AcGePoint3d first = toWorld(picked);
+    AcGePoint3d last = first;
+    int walls = 0;
+    const auto add = [&](const AcGePoint3d& to, double bulge) {
+        AcDbObjectId id;
+        check(aecAddWall(db, last, to, width(), height(), s.justification, id, bulge), "the wall could not be added");
+        last = AcGePoint3d(to.x, to.y, last.z);
+        ++walls;
+    };
+    for (;;) {
+        acedInitGet(0, L"Arc Close");
+        const int rc = acedGetPoint(nullptr, L"\nNext point or [Arc/Close] <done>: ", picked);
+        if (rc == RTNORM) {
+            const AcGePoint3d next = toWorld(picked);
+            if (AcGePoint2d(next.x, next.y).distanceTo(AcGePoint2d(last.x, last.y)) == 0.0) {
+                acutPrintf(L"\nThe wall would have no length.");
+                continue;
+            }
+            add(next, 0.0);
+            continue;
+        }
+        if (rc != RTKWORD) return;
+        ACHAR option[ACED_MAX_INPUT] = {};
+        acedGetInput(option, ACED_MAX_INPUT);
+        if (std::wstring(option) == L"Close") {
+            if (walls < 2) {
+                acutPrintf(L"\nClose needs two walls.");
+                continue;
+            }
+            add(first, 0.0);
+            return;
+        }
+        ads_point second{}, end{};
+        if (acedGetPoint(nullptr, L"\nSecond point of arc: ", second) != RTNORM) return;
+        if (acedGetPoint(nullptr, L"\nEnd point of arc: ", end) != RTNORM) return;
+        const AcGePoint3d through = toWorld(second), to = toWorld(end);
+        if (AcGePoint2d(to.x, to.y).distanceTo(AcGePoint2d(last.x, last.y)) == 0.0) {
+            acutPrintf(L"\nThe wall would have no length.");
+            continue;
+        }
+        add(to, bulgeThrough(last, through, to));
+    }
+}
+
+// ---- AECSPACEADD -----------------------------------------------------------------------------
+
+void addSpace(AcDbDatabase* db, const AecGeProfile& outline, const std::wstring& name, bool associative) {
+    AcDbObjectId id;
+    check(aecAddSpace(db, outline, name.c_str(), metres(db, 2.5), associative, id), "the space could not be added");
+}
+
+void spaceAdd() {
+    AcDbDatabase* db = workingDrawing();
+    std::wstring name;
+    std::optional<AecWallLoops> loops;
+    std::optional<double> loopsLevel;
+    for (;;) {
+        acedInitGet(0, L"NAme Rectangle Polyline _ NAme Rectangle Polyline");
+        ads_point picked{};
+        const int rc = acedGetPoint(nullptr, L"\nPoint inside walls or [NAme/Rectangle/Polyline] <done>: ", picked);
+        if (rc == RTNORM) {
+            const AcGePoint3d p = toWorld(picked);
+            if (!loopsLevel || std::abs(*loopsLevel - p.z) > 1e-9) {
+                loops.reset();
+                loops.emplace(db, p.z);
+                loopsLevel = p.z;
+            }
+            AecGeProfile outline;
+            if (!loops->outlineAround(AcGePoint2d(p.x, p.y), outline)) {
+                acutPrintf(L"\nNo closed wall outline around the point.");
+                continue;
+            }
+            addSpace(db, outline, name, true);
+            continue;
+        }
+        if (rc != RTKWORD) return;
+        ACHAR option[ACED_MAX_INPUT] = {};
+        acedGetInput(option, ACED_MAX_INPUT);
+        const std::wstring key = option;
+        if (key == L"NAme") {
+            ACHAR text[ACED_MAX_INPUT] = {};
+            if (acedGetString(1, L"\nSpace name: ", text, ACED_MAX_INPUT) == RTNORM) name = text;
+        } else if (key == L"Rectangle") {
+            ads_point a{}, b{};
+            if (acedGetPoint(nullptr, L"\nFirst corner: ", a) != RTNORM) return;
+            if (acedGetCorner(a, L"\nOther corner: ", b) != RTNORM) return;
+            const AcGePoint3d p = toWorld(a), q = toWorld(b);
+            const AecGeProfile outline(AecGeRing::rectangle(AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y)));
+            if (!outline.isValid()) {
+                acutPrintf(L"\nThe rectangle has no area.");
+                continue;
+            }
+            addSpace(db, outline, name, false);
+        } else {
+            ads_name ename{};
+            ads_point at{};
+            if (acedEntSel(L"\nSelect a closed polyline: ", ename, at) != RTNORM) return;
+            AcDbObjectId id;
+            AcDbPolyline* polyline = nullptr;
+            AecGeRing ring;
+            bool closed = false;
+            if (acdbGetObjectId(id, ename) == Acad::eOk && acdbOpenObject(polyline, id, AcDb::kForRead) == Acad::eOk) {
+                closed = polyline->isClosed() && ring.fromPolyline(*polyline) == Acad::eOk;
+                polyline->close();
+            }
+            const AecGeProfile outline(ring);
+            if (!closed || !outline.isValid()) {
+                acutPrintf(L"\nNot a closed polyline.");
+                continue;
+            }
+            addSpace(db, outline, name, false);
+        }
+    }
+}
+
+}  // namespace
+
+bool aecRegisterWallSpaceCommands(AcEdCommandStack* stack, const ACHAR* group) {
+    const int wall = stack->addCommand(group, L"-AECWALLADD", L"-AECWALLADD", ACRX_CMD_MODAL, wallAdd);
+    const int space = stack->addCommand(group, L"AECSPACEADD", L"SpaceAdd", ACRX_CMD_MODAL, spaceAdd);
+    return (wall == kAcEdCmdOk || wall == kAcEdCmdDuplicateKey) && (space == kAcEdCmdOk || space == kAcEdCmdDuplicateKey);
+}
