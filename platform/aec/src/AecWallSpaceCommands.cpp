@@ -1,5 +1,6 @@
 // The host commands that draw walls (-AECWALLADD) and spaces (AECSPACEADD).
 #include <cmath>
+#include <cwchar>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -70,7 +71,8 @@ double bulgeThrough(const AcGePoint3d& p0, const AcGePoint3d& pm, const AcGePoin
     if (std::abs(cross) <= 1e-12 * a.length() * b.length()) return 0.0;
     const double angle = std::atan2(std::abs(cross), a.dotProduct(b));   // the angle at pm
     const double bulge = std::tan((M_PI - angle) / 2.0);
-    return cross > 0.0 ? bulge : -bulge;
+    // Seen from the middle point, the ends turn clockwise when the arc runs counterclockwise.
+    return cross < 0.0 ? bulge : -bulge;
 }
 
 void wallAdd() {
@@ -95,8 +97,9 @@ void wallAdd() {
             continue;
         }
         const bool isWidth = key == L"Width";
-        const std::wstring prompt = std::wstring(isWidth ? L"\nWall width <" : L"\nWall height <") +
-                                    std::to_wstring(isWidth ? width() : height()) + L">: ";
+        ACHAR shown[64] = {};
+        std::swprintf(shown, 64, L"%g", isWidth ? width() : height());
+        const std::wstring prompt = std::wstring(isWidth ? L"\nWall width <" : L"\nWall height <") + shown + L">: ";
         acedInitGet(RSG_NONEG | (isWidth ? RSG_NOZERO : 0), nullptr);
         double value = 0.0;
         if (acedGetDist(nullptr, prompt.c_str(), &value) == RTNORM) (isWidth ? s.width : s.height) = value;
