@@ -10,11 +10,12 @@ AecGeProfile AecGeProfile::rectangle(double width, double height) {
 }
 
 std::vector<int> AecGeProfile::depths() const {
+    std::vector<int> depths(m_rings.size(), 0);
+    if (m_rings.size() < 2) return depths;
     // Only rings whose extents hold a ring's extents can hold the ring; the grid finds them.
     std::vector<aecge::Box> boxes;
     for (const AecGeRing& ring : m_rings) boxes.push_back(aecge::boxOf(ring));
     aecge::Grid grid(boxes);
-    std::vector<int> depths(m_rings.size(), 0);
     for (std::size_t i = 0; i < m_rings.size(); ++i) {
         const aecge::Box& b = boxes[i];
         if (b.empty()) continue;

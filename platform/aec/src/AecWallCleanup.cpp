@@ -74,6 +74,61 @@ AecGeRing footprintOf(const WallData& w, double e0, double e1) {
     return AecGeRing({at(rRight, a0), at(rRight, a1), at(rLeft, a1), at(rLeft, a0)}, {bulge, 0.0, -bulge, 0.0});
 }
 
+double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// The fractions along `face` where it meets `other`. Two straight segments are met here
+// directly (crossing, touching, overlapping within tol); arcs go through the kernel.
+void meetings(const AecGeRingSeg& face, const AecGeRingSeg& other, double tol, std::vector<double>& ts) {
+    if (face.isArc() || other.isArc()) {
+        for (const AcGePoint2d& p : aecge::intersect(face, other, tol)) ts.push_back(std::clamp(aecge::paramOf(face, p), 0.0, 1.0));
+        return;
+    }
+    const double px = face.startPoint().x, py = face.startPoint().y;
+    const double dx = face.endPoint().x - px, dy = face.endPoint().y - py;
+    const double qx = other.startPoint().x, qy = other.startPoint().y;
+    const double ex = other.endPoint().x - qx, ey = other.endPoint().y - qy;
+    const double dd = dx * dx + dy * dy, ee = ex * ex + ey * ey;
+    if (dd == 0.0 || ee == 0.0) return;
+    const double tol2 = tol * tol;
+    // Ends of either segment that lie on the other.
+    const auto onOther = [&](double x, double y) {
+        const double u = std::clamp(((x - qx) * ex + (y - qy) * ey) / ee, 0.0, 1.0);
+        const double fx = qx + ex * u - x, fy = qy + ey * u - y;
+        return fx * fx + fy * fy <= tol2;
+    };
+    const auto param = [&](double x, double y) { return std::clamp(((x - px) * dx + (y - py) * dy) / dd, 0.0, 1.0); };
+    const auto onFace = [&](double x, double y) {
+        const double t = param(x, y);
+        const double fx = px + dx * t - x, fy = py + dy * t - y;
+        return fx * fx + fy * fy <= tol2;
+    };
+    const std::size_t before = ts.size();
+    if (onOther(px, py)) ts.push_back(0.0);
+    if (onOther(px + dx, py + dy)) ts.push_back(1.0);
+    if (onFace(qx, qy)) ts.push_back(param(qx, qy));
+    if (onFace(qx + ex, qy + ey)) ts.push_back(param(qx + ex, qy + ey));
+    if (ts.size() != before) return;
+    const double den = cross(dx, dy, ex, ey);
+    if (den == 0.0) return;
+    const double t = cross(qx - px, qy - py, ex, ey) / den, u = cross(qx - px, qy - py, dx, dy) / den;
+    if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) ts.push_back(t);
+}
+
+// The point lies strictly inside the footprint. A straight wall's footprint is a convex
+// quadrilateral, counterclockwise: inside means left of every edge.
+bool strictlyInside(const AecGeRing& footprint, const AcGePoint2d& p) {
+    const AecGeRingSegArray& segs = footprint.segments();
+    if (segs.size() != 4 || segs[0].isArc() || segs[2].isArc()) return footprint.pointLocation(p) == kAecGeInside;
+    for (const AecGeRingSeg& seg : segs) {
+        const AcGePoint2d& a = seg.startPoint();
+        const AcGePoint2d& b = seg.endPoint();
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double side = cross(ex, ey, p.x - a.x, p.y - a.y);
+        if (side * side <= 1e-20 * (ex * ex + ey * ey) || side < 0.0) return false;
+    }
+    return true;
+}
+
 bool sameLevel(const WallData& a, const WallData& b) { return std::abs(a.level - b.level) <= kLinkTol; }
 
 bool samePiece(const AecGeRingSeg& a, const AecGeRingSeg& b) {
@@ -122,6 +177,7 @@ struct Plan::Impl {
     std::vector<AecGeRing> footprints;
     std::vector<Box> footBoxes;
     std::vector<std::vector<AecGeRingSeg>> pieces;
+    bool piecesMade = false;
 
     void connect() {
         const std::size_t n = walls.size();
@@ -172,7 +228,7 @@ struct Plan::Impl {
         return ext;
     }
 
-    void build() {
+    void buildFootprints() {
         const std::size_t n = walls.size();
         std::unordered_map<AcDbStub*, std::size_t> byId;
         for (std::size_t i = 0; i < n; ++i) byId[static_cast<AcDbStub*>(walls[i].id)] = i;
@@ -184,6 +240,11 @@ struct Plan::Impl {
             footprints[i] = footprintOf(walls[i], extension(i, 1, indexOf), extension(i, 3, indexOf));
             footBoxes[i] = boxOf(footprints[i]);
         }
+    }
+
+    void buildPieces() {
+        const std::size_t n = walls.size();
+        piecesMade = true;
         Grid grid(footBoxes);
         pieces.assign(n, {});
         for (std::size_t i = 0; i < n; ++i) {
@@ -197,9 +258,7 @@ struct Plan::Impl {
                 std::vector<double> ts{0.0, 1.0};
                 for (std::size_t j : near) {
                     if (j == i || !footBoxes[j].overlaps(faceBox)) continue;
-                    for (const AecGeRingSeg& other : footprints[j].segments())
-                        for (const AcGePoint2d& p : aecge::intersect(face, other, kLinkTol))
-                            ts.push_back(std::clamp(aecge::paramOf(face, p), 0.0, 1.0));
+                    for (const AecGeRingSeg& other : footprints[j].segments()) meetings(face, other, kLinkTol, ts);
                 }
                 std::sort(ts.begin(), ts.end());
                 const double minStep = kLinkTol / std::max(face.length(), kLinkTol);
@@ -219,7 +278,7 @@ struct Plan::Impl {
 
     bool solid(const AcGePoint2d& p, const std::vector<std::size_t>& near) const {
         for (std::size_t j : near)
-            if (footBoxes[j].holds(p) && footprints[j].pointLocation(p) == kAecGeInside) return true;
+            if (footBoxes[j].holds(p) && strictlyInside(footprints[j], p)) return true;
         return false;
     }
 
@@ -236,7 +295,7 @@ struct Plan::Impl {
 Plan::Plan(std::vector<WallData> walls) : m_impl(new Impl) {
     m_impl->walls = std::move(walls);
     m_impl->connect();
-    m_impl->build();
+    m_impl->buildFootprints();
 }
 
 Plan::~Plan() { delete m_impl; }
@@ -244,7 +303,10 @@ Plan::~Plan() { delete m_impl; }
 const std::vector<WallData>& Plan::walls() const { return m_impl->walls; }
 std::vector<AecDbWall::Connection> Plan::connections(std::size_t wall) const { return m_impl->connections[wall]; }
 const AecGeRing& Plan::footprint(std::size_t wall) const { return m_impl->footprints[wall]; }
-const std::vector<std::vector<AecGeRingSeg>>& Plan::pieces() const { return m_impl->pieces; }
+const std::vector<std::vector<AecGeRingSeg>>& Plan::pieces() const {
+    if (!m_impl->piecesMade) m_impl->buildPieces();
+    return m_impl->pieces;
+}
 
 }  // namespace aecwall
 
@@ -272,6 +334,7 @@ struct AecWallLoops::Impl {
     AecGeRingArray loops;
     std::vector<Box> boxes;
     std::vector<double> areas;
+    std::unique_ptr<Grid> grid;
 
     void link(const std::vector<AecGeRingSeg>& segs) {
         // Ends that meet within the link tolerance become one vertex.
@@ -338,9 +401,10 @@ struct AecWallLoops::Impl {
                 ring.append(seg);
             }
             areas.push_back(ring.signedArea());
-            boxes.push_back(boxOf(ring));
+            boxes.push_back(boxOf(ring).grown(kLinkTol));
             loops.push_back(std::move(ring));
         }
+        grid = std::make_unique<Grid>(boxes);
     }
 };
 
@@ -361,12 +425,18 @@ const AecGeRingArray& AecWallLoops::loops() const { return m_impl->loops; }
 
 bool AecWallLoops::outlineAround(const AcGePoint2d& point, AecGeProfile& profile) const {
     const Impl& d = *m_impl;
+    // The loops around the point, smallest first: the first that holds the point is the answer.
+    std::vector<std::size_t> around = d.grid->query(Box{point.x, point.y, point.x, point.y});
+    std::sort(around.begin(), around.end(),
+              [&](std::size_t a, std::size_t b) { return std::abs(d.areas[a]) < std::abs(d.areas[b]); });
     std::size_t best = d.loops.size();
-    for (std::size_t i = 0; i < d.loops.size(); ++i) {
-        if (!d.boxes[i].grown(kLinkTol).holds(point)) continue;
+    for (std::size_t i : around) {
         const AecGePointLocation where = d.loops[i].pointLocation(point, kLinkTol);
         if (where == kAecGeOnBoundary) return false;
-        if (where == kAecGeInside && (best == d.loops.size() || std::abs(d.areas[i]) < std::abs(d.areas[best]))) best = i;
+        if (where == kAecGeInside) {
+            best = i;
+            break;
+        }
     }
     if (best == d.loops.size() || d.areas[best] <= 0.0) return false;
     const AecGeRing& outer = d.loops[best];
@@ -374,10 +444,10 @@ bool AecWallLoops::outlineAround(const AcGePoint2d& point, AecGeProfile& profile
     // Loops inside the outline: room loops (which hide what lies in them) and outer loops of
     // free-standing walls, the holes.
     std::vector<std::size_t> rooms, islands;
-    for (std::size_t i = 0; i < d.loops.size(); ++i) {
+    for (std::size_t i : d.grid->query(box)) {
         if (i == best || std::abs(d.areas[i]) >= std::abs(d.areas[best])) continue;
         const Box& b = d.boxes[i];
-        if (b.x0 < box.x0 - kLinkTol || b.x1 > box.x1 + kLinkTol || b.y0 < box.y0 - kLinkTol || b.y1 > box.y1 + kLinkTol) continue;
+        if (b.x0 < box.x0 || b.x1 > box.x1 || b.y0 < box.y0 || b.y1 > box.y1) continue;
         if (!d.loops[i].isInside(outer, kLinkTol)) continue;
         (d.areas[i] > 0.0 ? rooms : islands).push_back(i);
     }
