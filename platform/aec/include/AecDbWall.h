@@ -109,6 +109,9 @@ protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;
+    // Closing a changed wall and erasing one make the outlines of the walls about it new.
+    Acad::ErrorStatus subClose() override;
+    Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
 
 private:
     AcGePoint3d m_start, m_end{1.0, 0.0, 0.0};

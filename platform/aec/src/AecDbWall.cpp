@@ -13,16 +13,53 @@
 
 namespace {
 
-// The wall's plan: the walls of its block with it among them, or it alone.
-std::unique_ptr<aecwall::Plan> planOf(const AecDbWall& wall, std::size_t& index) {
-    std::vector<aecwall::WallData> walls;
+// Changes of any wall: a plan kept from before a change is made again.
+unsigned long gWallChanges = 0;
+
+// The plan of the walls of the last block asked for, kept while no wall changed and the block
+// holds the same entities: drawing every wall of a plan then costs one plan, not one per wall.
+struct KeptPlan {
+    AcDbObjectId blockId;
+    unsigned long changes = 0;
+    std::vector<AcDbObjectId> entities;
+    std::shared_ptr<aecwall::Plan> plan;
+};
+KeptPlan gKept;
+
+std::shared_ptr<aecwall::Plan> keptPlanOf(AcDbObjectId blockId) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
+    std::vector<AcDbObjectId> entities = block->entityIds();
+    block->close();
+    if (gKept.plan && gKept.blockId == blockId && gKept.changes == gWallChanges && gKept.entities == entities)
+        return gKept.plan;
+    gKept.plan = std::make_shared<aecwall::Plan>(aecwall::collect(blockId, nullptr, AcDbObjectId()));
+    gKept.blockId = blockId;
+    gKept.changes = gWallChanges;
+    gKept.entities = std::move(entities);
+    return gKept.plan;
+}
+
+// The wall's plan: the walls of its block with it among them, or it alone. A wall open for
+// write may differ from what its block holds, so its plan is made afresh.
+std::shared_ptr<aecwall::Plan> planOf(const AecDbWall& wall, std::size_t& index) {
     const AcDbObjectId self = wall.objectId();
+    if (!self.isNull() && !wall.ownerId().isNull() && !wall.isWriteEnabled()) {
+        if (std::shared_ptr<aecwall::Plan> kept = keptPlanOf(wall.ownerId())) {
+            for (std::size_t i = 0; i < kept->walls().size(); ++i)
+                if (kept->walls()[i].id == self) {
+                    index = i;
+                    return kept;
+                }
+        }
+    }
+    std::vector<aecwall::WallData> walls;
     if (!self.isNull() && !wall.ownerId().isNull()) walls = aecwall::collect(wall.ownerId(), &wall, self);
     index = walls.size();
     for (std::size_t i = 0; i < walls.size(); ++i)
         if (walls[i].id == self) index = i;
     if (index == walls.size()) walls.push_back(aecwall::dataOf(wall, self));
-    return std::make_unique<aecwall::Plan>(std::move(walls));
+    return std::make_shared<aecwall::Plan>(std::move(walls));
 }
 
 }  // namespace
@@ -114,7 +151,7 @@ Acad::ErrorStatus AecDbWall::getConnections(std::vector<Connection>& connections
     connections.clear();
     if (objectId().isNull()) return Acad::eNotInDatabase;
     std::size_t index = 0;
-    const std::unique_ptr<aecwall::Plan> plan = planOf(*this, index);
+    const std::shared_ptr<aecwall::Plan> plan = planOf(*this, index);
     connections = plan->connections(index);
     return Acad::eOk;
 }
@@ -122,7 +159,7 @@ Acad::ErrorStatus AecDbWall::getConnections(std::vector<Connection>& connections
 Acad::ErrorStatus AecDbWall::getPlanOutlineRings(AecGeRingArray& rings, double, bool, bool, bool, bool, bool, bool,
                                                  bool, bool, bool, bool, bool) const {
     std::size_t index = 0;
-    const std::unique_ptr<aecwall::Plan> plan = planOf(*this, index);
+    const std::shared_ptr<aecwall::Plan> plan = planOf(*this, index);
     for (const AecGeRingSeg& seg : plan->pieces()[index]) {
         AecGeRing piece;
         piece.append(seg);
@@ -170,6 +207,16 @@ Acad::ErrorStatus AecDbWall::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDb
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AecDbWall::subClose() {
+    if (isWriteEnabled()) ++gWallChanges;
+    return AecDbEntity::subClose();
+}
+
+Acad::ErrorStatus AecDbWall::subErase(Adesk::Boolean erasing) {
+    ++gWallChanges;
+    return AecDbEntity::subErase(erasing);
+}
+
 Acad::ErrorStatus AecDbWall::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AecDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
     aecdb::writeVersion(filer);
@@ -184,6 +231,7 @@ Acad::ErrorStatus AecDbWall::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus AecDbWall::dwgInFields(AcDbDwgFiler* filer) {
+    ++gWallChanges;
     AecDbFilingScope scope(filer, this, AecDbWall::desc());
     AecDbVersionScope versions(filer, this, AecDbWall::desc());
     if (Acad::ErrorStatus es = AecDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
@@ -224,6 +272,7 @@ Acad::ErrorStatus AecDbWall::dxfOutFields(AcDbDxfFiler* filer) const {
 }
 
 Acad::ErrorStatus AecDbWall::dxfInFields(AcDbDxfFiler* filer) {
+    ++gWallChanges;
     if (Acad::ErrorStatus es = AecDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
     AecDbWall read;
     read.m_styleId = m_styleId;
