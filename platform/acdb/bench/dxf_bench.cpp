@@ -6,7 +6,6 @@
 // 10 times its bare pass, and the time per entity at the largest plan within 1.5 times the time
 // per entity at the smallest one. Each time is the best of a few runs.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,26 +17,14 @@
 
 #include "AcDbDxfFile.h"
 #include "AcDbLine.h"
+#include "arch_bench.h"
 #include "arch_fixtures.h"
 #include "dbmain.h"
 #include "win/paths.h"
 
 namespace {
 
-constexpr int kRuns = 3;
-
-// The best of a few runs of `run`, each after `prepare` (which is not timed).
-double bestSeconds(const std::function<void()>& run, const std::function<void()>& prepare = [] {}) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
+using arch::testing::bestSeconds;
 
 // A grid of n x n rooms of 5 units: every wall segment between two grid points once, as one
 // line, or as two lines 0.2 apart.

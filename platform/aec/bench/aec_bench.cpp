@@ -5,7 +5,6 @@
 // of all wall footprints into one profile (aim <= 3 R; a hole per room). Per step the large plan
 // may take at most 15 times the time of the small one. Each time is the best of a few runs.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -16,25 +15,15 @@
 #include "AcDbDxfFile.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
+#include "arch_bench.h"
 #include "arch_fixtures.h"
 #include "win/paths.h"
 
 namespace {
 
-constexpr int kRuns = 3;
-constexpr double kCellX = 4.0, kCellY = 3.0, kWidth = 0.24;
+using arch::testing::bestSeconds;
 
-double bestSeconds(const std::function<void()>& run, const std::function<void()>& prepare = [] {}) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
+constexpr double kCellX = 4.0, kCellY = 3.0, kWidth = 0.24;
 
 bool writePlan(const std::wstring& path, int cols, int rows) {
     AcDbDatabase db(true, true);
