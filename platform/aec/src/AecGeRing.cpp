@@ -374,6 +374,20 @@ void AecGeRing::getExtents(AcGePoint2d& a, AcGePoint2d& b) const {
     b.set(maxX, minY);
 }
 
+namespace {
+
+// p (inside the arc's circle) lies between the arc and its chord. A point on the chord's line
+// counts as moved a little right (then up), as the crossing test of the chord polygon counts it,
+// so that both tests agree on it.
+bool inCircularSegment(const AecGeRingSeg& seg, const AcGePoint2d& p) {
+    const AcGeVector2d chord = seg.endPoint() - seg.startPoint();
+    double side = cross(chord, p - seg.startPoint());
+    if (side == 0.0) side = chord.y != 0.0 ? -chord.y : chord.x;
+    return side * cross(chord, seg.midPoint() - seg.startPoint()) > 0.0;
+}
+
+}  // namespace
+
 AecGePointLocation AecGeRing::pointLocation(const AcGePoint2d& p, double tol) const {
     for (const AecGeRingSeg& seg : m_segs)
         if (seg.distanceTo(p) <= tol) return kAecGeOnBoundary;
@@ -387,7 +401,7 @@ AecGePointLocation AecGeRing::pointLocation(const AcGePoint2d& p, double tol) co
             const double x = s.x + (p.y - s.y) * (e.x - s.x) / (e.y - s.y);
             if (p.x < x) inside = !inside;
         }
-        if (seg.isArc() && p.distanceTo(seg.center()) < seg.radius() && aecge::onArcSide(seg, p)) inside = !inside;
+        if (seg.isArc() && p.distanceTo(seg.center()) < seg.radius() && inCircularSegment(seg, p)) inside = !inside;
     }
     return inside ? kAecGeInside : kAecGeOutside;
 }

@@ -82,6 +82,20 @@ TEST(AecGeRing, ArcAreaCentroidAndLocation) {
     EXPECT_NEAR(first.length() + second.length(), pi, 1e-12);
 }
 
+TEST(AecGeRing, PointsOnTheChordOfAnArcEdgeAreInside) {
+    // A band along y 0..1 with a half disc hanging from (-2,0)-(2,0): the arc's chord runs
+    // through the inside.
+    const AecGeRing ring({{-4, 0}, {-2, 0}, {2, 0}, {4, 0}, {4, 1}, {-4, 1}}, {0.0, 1.0});
+    struct Case { AcGePoint2d p; AecGePointLocation where; };
+    for (const Case& c : {Case{{0, 0}, kAecGeInside}, Case{{1.5, 0}, kAecGeInside}, Case{{0, -1}, kAecGeInside},
+                          Case{{0, -2.5}, kAecGeOutside}, Case{{3, 0}, kAecGeOnBoundary}, Case{{3, -0.5}, kAecGeOutside}})
+        EXPECT_EQ(ring.pointLocation(c.p), c.where) << c.p.x << "," << c.p.y;
+    // So a hole hanging from that chord counts as a hole.
+    AecGeProfile profile(ring);
+    profile.appendRing(AecGeRing({{-1, 0}, {1, 0}}, {0.0, -1.0}));
+    EXPECT_NEAR(profile.area(), 8.0 + 2.0 * pi - pi / 2.0, 1e-12);
+}
+
 TEST(AecGeRing, RingInRing) {
     struct Case { const char* what; AecGeRing inner, outer; bool inside; };
     const Case cases[] = {
