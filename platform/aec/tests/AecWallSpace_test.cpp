@@ -250,6 +250,49 @@ TEST(AecDbWall, JustificationPlacesTheFaces) {
     }
 }
 
+TEST(AecDbWall, OutlinePiecesCloseAroundTheUnionOfFootprints) {
+    // Whatever the walls, their pieces link into closed loops only, and the loops bound the
+    // union of the footprints: minus the sum of the loops' signed areas is its area.
+    struct W { Pt a, b; double width, bulge; AecDbWall::Justification just; };
+    constexpr auto C = AecDbWall::kCenter, L = AecDbWall::kLeft, R = AecDbWall::kRight;
+    struct Case { const char* what; std::vector<W> walls; };
+    const std::vector<Case> cases = {
+        {"L corner", {{{0, 0, 0}, {4, 0, 0}, 0.24, 0, C}, {{0, 0, 0}, {0, 3, 0}, 0.24, 0, C}}},
+        {"X crossing", {{{-2, 0, 0}, {2, 0, 0}, 0.24, 0, C}, {{0, -2, 0}, {0, 2, 0}, 0.3, 0, C}}},
+        {"acute corner", {{{0, 0, 0}, {4, 0, 0}, 0.24, 0, C}, {{4, 0, 0}, {0, 1, 0}, 0.24, 0, C}}},
+        {"mixed widths and sides",
+         {{{0, 0, 0}, {5, 0, 0}, 0.3, 0, L}, {{5, 0, 0}, {5, 4, 0}, 0.2, 0, R}, {{5, 4, 0}, {0, 4, 0}, 0.24, 0, C},
+          {{0, 4, 0}, {0, 0, 0}, 0.1, 0, L}, {{2, 0, 0}, {2, 4, 0}, 0.15, 0, R}}},
+        {"arc closing a rectangle",
+         {{{0, 0, 0}, {4, 0, 0}, 0.24, 0, C}, {{4, 0, 0}, {4, 3, 0}, 0.24, 0, C}, {{4, 3, 0}, {0, 3, 0}, 0.24, 0, C},
+          {{0, 3, 0}, {0, 0, 0}, 0.24, 0.4, C}}},
+        {"wall ending on an arc", {{{0, 0, 0}, {6, 0, 0}, 0.24, -1.0, C}, {{3, 3, 0}, {3, 6, 0}, 0.24, 0, C}}},
+        {"arc ending on a wall", {{{-4, 0, 0}, {4, 0, 0}, 0.24, 0, C}, {{-2, 0, 0}, {2, 0, 0}, 0.2, 1.0, R}}},
+        {"parallel walls side by side", {{{0, 0, 0}, {4, 0, 0}, 0.24, 0, C}, {{1, 0.24, 0}, {3, 0.24, 0}, 0.24, 0, C}}},
+    };
+    for (const Case& c : cases) {
+        Walls w;
+        for (const W& wall : c.walls) w.add(wall.a, wall.b, wall.width, wall.bulge, wall.just);
+        std::vector<AecGeRingSeg> segs;
+        for (const AecWallPiece& p : w.pieces()) segs.push_back(p.seg);
+        const AecWallLoops loops(segs);
+        std::size_t linked = 0;
+        double sum = 0.0;
+        for (const AecGeRing& loop : loops.loops()) {
+            linked += loop.segments().size();
+            sum += loop.signedArea();
+        }
+        EXPECT_EQ(linked, segs.size()) << c.what;
+        AecGeRingArray footprints;
+        ASSERT_EQ(aecWallFootprints(&w.db, footprints), Acad::eOk);
+        AecGeProfile all;
+        for (const AecGeRing& ring : footprints) all.appendRing(ring);
+        std::unique_ptr<AecGeProfile> united(all.unite(AecGeProfile()));
+        ASSERT_NE(united, nullptr) << c.what;
+        EXPECT_NEAR(-sum, united->area(), 1e-3) << c.what;
+    }
+}
+
 TEST(AecDbWall, FreeStandingWallInARoomIsAHole) {
     Walls w;
     w.box();
