@@ -127,11 +127,17 @@ struct AecDisplayDrawData {
     AcDbEntity* entity = nullptr;
 };
 
+// The base of the representations of walls.
+class AecDbDispRepWall : public AecDbDispRep {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbDispRepWall);
+    AcRxClass* worksWith() const override;
+};
+
 // The plan representation of walls: draws a wall's outline pieces, arcs as chords of 2pi/34.
-class AecDbDispRepWallPlan : public AecDbDispRep {
+class AecDbDispRepWallPlan : public AecDbDispRepWall {
 public:
     ACRX_DECLARE_MEMBERS(AecDbDispRepWallPlan);
-    AcRxClass* worksWith() const override;
     Adesk::Boolean draw(AcGiWorldDraw* context, AcDbEntity* entity) override;
     // Draws the wall of the draw data; the hook that derived plan representations replace.
     virtual Adesk::Boolean drawFull(AecDisplayDrawData& data);

@@ -184,6 +184,9 @@ public:
 
     // Snaps the last end to the first start when they are within tol (no merging of segments).
     void finalize(double tol = AecGeTol::equalPoint());
+    // Readies the ring for drawing and queries after its segments changed. Everything is
+    // computed on demand, so there is nothing to refresh.
+    void prepare() {}
     bool isClosed(double tol = AecGeTol::equalPoint()) const;
     // At least two segments, closed, none of zero length.
     bool isValid(double tol = AecGeTol::equalPoint()) const;

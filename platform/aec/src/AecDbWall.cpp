@@ -304,7 +304,7 @@ Acad::ErrorStatus AecDbWall::dxfInFields(AcDbDxfFiler* filer) {
 
 // ---- plan representation -----------------------------------------------------------------
 
-AcRxClass* AecDbDispRepWallPlan::worksWith() const { return AecDbWall::desc(); }
+AcRxClass* AecDbDispRepWall::worksWith() const { return AecDbWall::desc(); }
 
 Adesk::Boolean AecDbDispRepWallPlan::draw(AcGiWorldDraw* context, AcDbEntity* entity) {
     AecDisplayDrawData data{context, entity};
@@ -317,7 +317,10 @@ Adesk::Boolean AecDbDispRepWallPlan::drawFull(AecDisplayDrawData& data) {
     AecGeRingArray rings;
     if (wall->getPlanOutlineRings(rings, 0.0, true, true, true, true, true, true, true, true, true, false, true) != Acad::eOk)
         return Adesk::kFalse;
-    for (AecGeRing& ring : rings) ring.draw(data.context->geometry(), wall->level());
+    for (AecGeRing& ring : rings) {
+        ring.prepare();
+        ring.draw(data.context->geometry(), wall->level());
+    }
     return Adesk::kTrue;
 }
 

@@ -19,7 +19,8 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AecDbGeo, AecDbEntity)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecDbStyle, AecDbDictRecord)
 ACRX_DXF_DEFINE_MEMBERS(AecDbWallStyle, AecDbStyle, 0, 0, 0, AEC_WALL_STYLE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbWall, AecDbEntity, 0, 0, 0, AEC_WALL, AecArchBase60)
-ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepWallPlan, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_WALL_PLAN, AecArchBase60)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbDispRepWall, AecDbDispRep)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepWallPlan, AecDbDispRepWall, 0, 0, 0, AEC_DISP_REP_WALL_PLAN, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbSpaceStyle, AecDbStyle, 0, 0, 0, AEC_SPACE_STYLE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbSpace, AecDbGeo, 0, 0, 0, AEC_SPACE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbArea, AecDbSpace, 0, 0, 0, AEC_AREA, AecArchBase60)
@@ -43,6 +44,7 @@ struct RegisterClasses {
         AecDbStyle::rxInit();
         AecDbWallStyle::rxInit();
         AecDbWall::rxInit();
+        AecDbDispRepWall::rxInit();
         AecDbDispRepWallPlan::rxInit();
         AecDbSpaceStyle::rxInit();
         AecDbSpace::rxInit();

@@ -196,6 +196,42 @@ TEST(AecDbWall, ArcWallsEncloseALoopOfArcs) {
     EXPECT_GE(full, 60);   // two circles, 34 steps each, less a few remainders
 }
 
+// A wall plan representation of a module: counts what it is asked to draw, then draws as its base.
+class TestWallWrap : public AecDbDispRepWallPlan {
+public:
+    ACRX_DECLARE_MEMBERS(TestWallWrap);
+    static inline int drawn = 0;
+    Adesk::Boolean drawFull(AecDisplayDrawData& data) override {
+        if (AecDbWall::cast(data.entity) != nullptr) ++drawn;
+        return AecDbDispRepWallPlan::drawFull(data);
+    }
+};
+ACRX_DXF_DEFINE_MEMBERS(TestWallWrap, AecDbDispRepWallPlan, 0, 0, 0, TEST_WALL_WRAP, AecTest)
+
+TEST(AecDbWall, DerivedPlanRepresentationDrawsThroughDrawFull) {
+    TestWallWrap::rxInit();
+    Walls w;
+    w.box();
+    AcDbObjectId repId, setId;
+    ASSERT_EQ(aecRepOfClass(&w.db, TestWallWrap::desc(), repId), Acad::eOk);
+    ASSERT_EQ(aecAddDisplaySet(&w.db, L"Finder", setId), Acad::eOk);
+    AecDbDispSet* set = nullptr;
+    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+    set->addRep(repId);
+    set->close();
+    AecRecordingContext context(&w.db, setId);
+    AecDbWall* wall = nullptr;
+    ASSERT_EQ(aecOpenObject(wall, w.ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(context.draw(wall), 1);
+    wall->close();
+    EXPECT_EQ(TestWallWrap::drawn, 1);
+    // The first wall's pieces: the outer face, the inner piece and both caps, which the walls it
+    // meets (drawn later) share.
+    double length = 0.0;
+    for (const auto& [p, q] : context.segments()) length += p.distanceTo(q);
+    EXPECT_NEAR(length, 5.24 + 4.76 + 2 * 0.24, 1e-9);
+}
+
 TEST(AecDbWall, SpacesFoundByPoint) {
     struct Case {
         const char* what;
