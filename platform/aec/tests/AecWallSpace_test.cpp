@@ -10,6 +10,7 @@
 
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfFile.h"
 #include "AcDbObjectReactor.h"
 #include "AecDbSpace.h"
@@ -491,6 +492,40 @@ TEST(AecDbWallSpace, DxfRoundTripIsStable) {
     AecGeProfile left;
     ASSERT_TRUE(again.outlineAround({1, 2}, left));
     EXPECT_NEAR(left.area(), 2.38 * 3.76, 1e-9);   // the T wall lies right of its baseline
+}
+
+TEST(AecDbWallSpace, DwgFilingReadsBackWhatItWrites) {
+    AecDbWall wall({1, 2, 3}, {4, 6, 3}, 0.3, 2.75, AecDbWall::kRight, 0.25);
+    AecDbSpace space;
+    space.setLocation({5, 6, 0});
+    space.setRotation(0.5);
+    space.setProfile(AecGeProfile(AecGeRing({{0, 0}, {4, 0}, {4, 3}}, {0.0, 0.5})));
+    space.setName(L"Hall");
+    space.setDescription(L"Group B");
+    space.setHeightOf(AecDbSpace::kCeilingThickness, 0.25);
+    space.setAssociative(true);
+    AcDbDwgMemoryFiler filer;
+    ASSERT_EQ(wall.dwgOutFields(&filer), Acad::eOk);
+    ASSERT_EQ(space.dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    AecDbWall wallBack;
+    AecDbSpace spaceBack;
+    ASSERT_EQ(wallBack.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(spaceBack.dwgInFields(&filer), Acad::eOk);
+    EXPECT_EQ(wallBack.startPoint(), Pt(1, 2, 3));
+    EXPECT_EQ(wallBack.endPoint(), Pt(4, 6, 3));
+    EXPECT_EQ(wallBack.bulge(), 0.25);
+    EXPECT_EQ(wallBack.width(), 0.3);
+    EXPECT_EQ(wallBack.height(), 2.75);
+    EXPECT_EQ(wallBack.justification(), AecDbWall::kRight);
+    EXPECT_EQ(wallBack.filedVersion(AecDbWall::desc()), 30);
+    EXPECT_EQ(spaceBack.location(), Pt(5, 6, 0));
+    EXPECT_EQ(spaceBack.rotation(), 0.5);
+    EXPECT_EQ(spaceBack.area(), space.area());
+    EXPECT_STREQ(spaceBack.name(), L"Hall");
+    EXPECT_STREQ(spaceBack.description(), L"Group B");
+    EXPECT_EQ(spaceBack.heightOf(AecDbSpace::kCeilingThickness), 0.25);
+    EXPECT_TRUE(spaceBack.isAssociative());
 }
 
 TEST(AecDbSpace, DxfOutlineWithWrongCountsIsKeptAsAProxy) {
