@@ -6,6 +6,7 @@
 // thickness and the height below the floor. An area (AecDbArea) is a space of its own class.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "AecDbBase.h"
@@ -68,6 +69,7 @@ public:
 protected:
     void subSetDatabaseDefaults(AcDbDatabase* db) override;
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    // Moves, turns, mirrors and scales uniformly; eCannotScaleNonUniformly for other transforms.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
@@ -96,11 +98,11 @@ public:
 };
 
 // Makes a space in the current space of `db` from an outline in world coordinates (moved so
-// that the space's location is the outline's first vertex): style "Standard" (made when
-// missing), space height `height`, the other heights 0. The outline is normalised (outer rings
-// counterclockwise); eInvalidInput for an invalid one.
+// that the space's location is the outline's first vertex, at `level`; none: the drawing's
+// elevation): style "Standard" (made when missing), space height `height`, the other heights 0.
+// The outline is normalised (outer rings counterclockwise); eInvalidInput for an invalid one.
 Acad::ErrorStatus aecAddSpace(AcDbDatabase* db, const AecGeProfile& worldOutline, const ACHAR* name, double height,
-                              bool associative, AcDbObjectId& id);
+                              bool associative, AcDbObjectId& id, std::optional<double> level = std::nullopt);
 
 // The standard wall and space content of a drawing: the wall and space styles "Standard" and
 // the plan representations of walls and spaces in the three plan display sets.

@@ -105,6 +105,8 @@ public:
 protected:
     // Draws the wall's outline pieces (needs the wall in a database: alone, its footprint).
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    // Moves, turns, mirrors and scales uniformly (the width stays); eCannotScaleNonUniformly for
+    // other transforms.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,

@@ -131,14 +131,17 @@ Adesk::Boolean AecDbSpace::subWorldDraw(AcGiWorldDraw* mode) {
 }
 
 Acad::ErrorStatus AecDbSpace::subTransformBy(const AcGeMatrix3d& xform) {
-    assertWriteEnabled();
     AcGeMatrix3d ecs;
     getEcs(ecs);
     const AcGeMatrix3d moved = xform * ecs;
     AcGePoint3d origin;
     AcGeVector3d x, y, z;
     moved.getCoordSystem(origin, x, y, z);
-    if (x.isZeroLength()) return Acad::eCannotScaleNonUniformly;
+    // Arcs stay arcs only under similarities in plan.
+    const double lx = AcGeVector2d(x.x, x.y).length(), ly = AcGeVector2d(y.x, y.y).length();
+    if (lx == 0.0 || std::abs(lx - ly) > 1e-9 * lx || std::abs(x.x * y.x + x.y * y.y) > 1e-9 * lx * ly)
+        return Acad::eCannotScaleNonUniformly;
+    assertWriteEnabled();
     setLocation(origin);
     setRotation(std::atan2(x.y, x.x));
     // What the new placement does not carry (scaling, mirroring) goes into the outline.
@@ -293,7 +296,7 @@ Adesk::Boolean AecDbDispRepSpacePlan100::draw(AcGiWorldDraw* context, AcDbEntity
 // ---- making spaces and the standard content ----------------------------------------------
 
 Acad::ErrorStatus aecAddSpace(AcDbDatabase* db, const AecGeProfile& worldOutline, const ACHAR* name, double height,
-                              bool associative, AcDbObjectId& id) {
+                              bool associative, AcDbObjectId& id, std::optional<double> level) {
     id.setNull();
     if (db == nullptr) return Acad::eNoDatabase;
     if (!worldOutline.isValid()) return Acad::eInvalidInput;
@@ -302,7 +305,7 @@ Acad::ErrorStatus aecAddSpace(AcDbDatabase* db, const AecGeProfile& worldOutline
     const AcGePoint2d origin = own.rings().front().startPoint();
     own.transformBy(AcGeMatrix2d::translation(AcGePoint2d::kOrigin - origin));
     auto space = std::make_unique<AecDbSpace>();
-    space->setLocation(AcGePoint3d(origin.x, origin.y, db->elevation()));
+    space->setLocation(AcGePoint3d(origin.x, origin.y, level.value_or(db->elevation())));
     space->setProfile(own);
     space->setName(name);
     space->setHeight(height);

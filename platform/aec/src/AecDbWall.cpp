@@ -177,13 +177,16 @@ Adesk::Boolean AecDbWall::subWorldDraw(AcGiWorldDraw* mode) {
 }
 
 Acad::ErrorStatus AecDbWall::subTransformBy(const AcGeMatrix3d& xform) {
-    assertWriteEnabled();
     const AecGeRingSeg before = baseline();
     AcGePoint3d start = m_start, end = m_end;
     start.transformBy(xform);
     end.transformBy(xform);
-    // A mirroring turns the arc the other way round.
+    // Arcs stay arcs only under similarities in plan; a mirroring turns them the other way.
     const AcGeVector3d x = xform * AcGeVector3d::kXAxis, y = xform * AcGeVector3d::kYAxis;
+    const double lx = AcGeVector2d(x.x, x.y).length(), ly = AcGeVector2d(y.x, y.y).length();
+    if (lx == 0.0 || std::abs(lx - ly) > 1e-9 * lx || std::abs(x.x * y.x + x.y * y.y) > 1e-9 * lx * ly)
+        return Acad::eCannotScaleNonUniformly;
+    assertWriteEnabled();
     const double bulge = x.crossProduct(y).z < 0.0 ? -before.bulge() : before.bulge();
     m_start = start;
     m_end = AcGePoint3d(end.x, end.y, start.z);

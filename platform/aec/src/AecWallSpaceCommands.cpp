@@ -1,6 +1,7 @@
 // The host commands that draw walls (-AECWALLADD) and spaces (AECSPACEADD).
 #include <cmath>
 #include <cwchar>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,8 @@
 #include "acedprint.h"
 #include "acedtrans.h"
 #include "adscodes.h"
+
+using std::numbers::pi;
 
 namespace {
 
@@ -70,7 +73,7 @@ double bulgeThrough(const AcGePoint3d& p0, const AcGePoint3d& pm, const AcGePoin
     const double cross = a.x * b.y - a.y * b.x;
     if (std::abs(cross) <= 1e-12 * a.length() * b.length()) return 0.0;
     const double angle = std::atan2(std::abs(cross), a.dotProduct(b));   // the angle at pm
-    const double bulge = std::tan((M_PI - angle) / 2.0);
+    const double bulge = std::tan((pi - angle) / 2.0);
     // Seen from the middle point, the ends turn clockwise when the arc runs counterclockwise.
     return cross < 0.0 ? bulge : -bulge;
 }
@@ -150,9 +153,9 @@ void wallAdd() {
 
 // ---- AECSPACEADD -----------------------------------------------------------------------------
 
-void addSpace(AcDbDatabase* db, const AecGeProfile& outline, const std::wstring& name, bool associative) {
+void addSpace(AcDbDatabase* db, const AecGeProfile& outline, const std::wstring& name, bool associative, double level) {
     AcDbObjectId id;
-    check(aecAddSpace(db, outline, name.c_str(), metres(db, 2.5), associative, id), "the space could not be added");
+    check(aecAddSpace(db, outline, name.c_str(), metres(db, 2.5), associative, id, level), "the space could not be added");
 }
 
 void spaceAdd() {
@@ -176,7 +179,7 @@ void spaceAdd() {
                 acutPrintf(L"\nNo closed wall outline around the point.");
                 continue;
             }
-            addSpace(db, outline, name, true);
+            addSpace(db, outline, name, true, p.z);
             continue;
         }
         if (rc != RTKWORD) return;
@@ -196,7 +199,7 @@ void spaceAdd() {
                 acutPrintf(L"\nThe rectangle has no area.");
                 continue;
             }
-            addSpace(db, outline, name, false);
+            addSpace(db, outline, name, false, p.z);
         } else {
             ads_name ename{};
             ads_point at{};
@@ -205,8 +208,10 @@ void spaceAdd() {
             AcDbPolyline* polyline = nullptr;
             AecGeRing ring;
             bool closed = false;
+            double level = 0.0;
             if (acdbGetObjectId(id, ename) == Acad::eOk && acdbOpenObject(polyline, id, AcDb::kForRead) == Acad::eOk) {
                 closed = polyline->isClosed() && ring.fromPolyline(*polyline) == Acad::eOk;
+                level = polyline->elevation();
                 polyline->close();
             }
             const AecGeProfile outline(ring);
@@ -214,7 +219,7 @@ void spaceAdd() {
                 acutPrintf(L"\nNot a closed polyline.");
                 continue;
             }
-            addSpace(db, outline, name, false);
+            addSpace(db, outline, name, false, level);
         }
     }
 }

@@ -378,6 +378,10 @@ TEST(AecDbSpace, PlacementOutlineAndData) {
     // Mirroring and scaling go into the outline.
     space->transformBy(AcGeMatrix3d::scaling(2.0, Pt(0, 0, 0)));
     EXPECT_NEAR(space->area(), 24.0, 1e-9);
+    AcGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+    EXPECT_EQ(space->transformBy(stretch), Acad::eCannotScaleNonUniformly);
+    EXPECT_NEAR(space->area(), 24.0, 1e-9);
     // Heights, description, flag.
     const double heights[5] = {2.0, 0.0, 0.2, 0.0, 0.1};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(space->setHeightOf(static_cast<AecDbSpace::Height>(i), heights[i]), Acad::eOk);
