@@ -92,6 +92,24 @@ TEST_F(AecFloorPlan, SpacesByPointInsideWalls) {
     for (const AecGeRingSeg& seg : round.rings()[0].segments()) EXPECT_TRUE(seg.isArc());
 }
 
+TEST_F(AecFloorPlan, NamedSpaceInFourWalls) {
+    write("run.scr", "-AECWALLADD W 0.24 H 2.5 0,0 5,0 5,4 0,4 C\nAECSPACEADD _NA Office\n2.5,2 <Enter>\n");
+    const HostRun r = run("--script run.scr --save out.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string out = read(dir_.path() / "out.dxf");
+    EXPECT_EQ(aectest::objectsOf(out, "AEC_WALL").size(), 4u);
+    const auto spaces = aectest::objectsOf(out, "AEC_SPACE");
+    ASSERT_EQ(spaces.size(), 1u);
+    EXPECT_EQ(aectest::valueOf(spaces[0], 1), "Office");
+    EXPECT_EQ(aectest::valueOf(spaces[0], 290), "1");
+    const auto styles = aectest::objectsOf(out, "AEC_SPACE_STYLE");
+    ASSERT_EQ(styles.size(), 1u);
+    EXPECT_EQ(aectest::valueOf(spaces[0], 340), aectest::valueOf(styles[0], 5));
+    const AecGeProfile outline = outlineOf(spaces[0]);
+    ASSERT_EQ(outline.ringCount(), 1);
+    EXPECT_NEAR(outline.rings()[0].signedArea(), 17.8976, 1e-9);   // counterclockwise
+}
+
 TEST_F(AecFloorPlan, SpacesByNameRectangleAndPolyline) {
     // A drawing with the closed polyline (30,0),(34,0),(34,2) bulge 1,(30,2).
     const std::string drawing = (dir_.path() / "plan.dxf").string();
