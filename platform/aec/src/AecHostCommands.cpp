@@ -4,6 +4,8 @@
 #include <string>
 
 #include "AcDbHostApplicationServices.h"
+#include "AecCommandDrawing.h"
+#include "AecDbSpace.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "accmd.h"
@@ -16,16 +18,8 @@ namespace {
 
 constexpr const ACHAR* kGroup = L"AEC";
 
-AcDbDatabase* drawing() {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) throw std::runtime_error("no drawing is open");
-    if (Acad::ErrorStatus es = aecEnsureStandardContent(db); es != Acad::eOk)
-        throw std::runtime_error("the AEC content of the drawing could not be made (status " + std::to_string(es) + ")");
-    return db;
-}
-
 void drawingSetup() {
-    AcDbDatabase* db = drawing();
+    AcDbDatabase* db = aeccmd::workingDrawing();
     acedInitGet(0, L"M CM MM");
     ACHAR answer[64] = {};
     const int rc = acedGetKword(L"\nDrawing units [M/CM/MM] <M>: ", answer);
@@ -41,7 +35,7 @@ void drawingSetup() {
 }
 
 void setCurrentConfiguration() {
-    AcDbDatabase* db = drawing();
+    AcDbDatabase* db = aeccmd::workingDrawing();
     ACHAR name[512] = {};
     if (acedGetString(1, L"\nDisplay configuration name: ", name, 512) != RTNORM) return;
     if (aecSetCurrentDisplayConfig(db, name) == Acad::eOk) return;
@@ -52,6 +46,17 @@ void setCurrentConfiguration() {
 void startup() {}
 
 }  // namespace
+
+AcDbDatabase* aeccmd::workingDrawing() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) throw std::runtime_error("no drawing is open");
+    if (Acad::ErrorStatus es = aecEnsureStandardContent(db); es != Acad::eOk)
+        throw std::runtime_error("the AEC content of the drawing could not be made (status " + std::to_string(es) + ")");
+    // Drawings whose display content came from elsewhere may still lack the wall and space styles.
+    if (Acad::ErrorStatus es = aecEnsureWallSpaceContent(db); es != Acad::eOk)
+        throw std::runtime_error("the wall and space styles could not be made (status " + std::to_string(es) + ")");
+    return db;
+}
 
 bool aecStartProduct() {
     AcEdCommandStack* stack = acedRegCmds;

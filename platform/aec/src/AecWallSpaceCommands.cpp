@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "AcDbHostApplicationServices.h"
 #include "AcDbPolyline.h"
+#include "AecCommandDrawing.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecDisplay.h"
@@ -23,16 +23,6 @@
 using std::numbers::pi;
 
 namespace {
-
-AcDbDatabase* workingDrawing() {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) throw std::runtime_error("no drawing is open");
-    if (Acad::ErrorStatus es = aecEnsureStandardContent(db); es != Acad::eOk)
-        throw std::runtime_error("the AEC content of the drawing could not be made (status " + std::to_string(es) + ")");
-    if (Acad::ErrorStatus es = aecEnsureWallSpaceContent(db); es != Acad::eOk)
-        throw std::runtime_error("the wall and space styles could not be made (status " + std::to_string(es) + ")");
-    return db;
-}
 
 // Lengths given in metres, in the drawing's length unit (cm x100, mm x1000).
 double metres(AcDbDatabase* db, double value) {
@@ -79,7 +69,7 @@ double bulgeThrough(const AcGePoint3d& p0, const AcGePoint3d& pm, const AcGePoin
 }
 
 void wallAdd() {
-    AcDbDatabase* db = workingDrawing();
+    AcDbDatabase* db = aeccmd::workingDrawing();
     WallSettings& s = gWallSettings;
     const auto width = [&] { return s.width.value_or(metres(db, 0.24)); };
     const auto height = [&] { return s.height.value_or(metres(db, 2.5)); };
@@ -159,7 +149,7 @@ void addSpace(AcDbDatabase* db, const AecGeProfile& outline, const std::wstring&
 }
 
 void spaceAdd() {
-    AcDbDatabase* db = workingDrawing();
+    AcDbDatabase* db = aeccmd::workingDrawing();
     std::wstring name;
     std::optional<AecWallLoops> loops;
     std::optional<double> loopsLevel;
