@@ -1,0 +1,127 @@
+// The frame of KavraxDBX as the host loads it: the class registration, the modules it needs,
+// the per-drawing set-up, its registry values, the run-time object and the calls into the
+// spaces application by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AcDbRegAppTable.h"
+#include "KavrinCommon18.h"
+#include "KavrinDbxApp.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubSpacesApp.h"
+#include "kavrax_fixture.h"
+#include "libloaderapi.h"
+#include "rxclass.h"
+#include "rxdict.h"
+#include "winreg.h"
+
+namespace {
+
+using kavraxtest::WorkingDrawing;
+
+TEST(KavraxFrame, RegistersItsClassesInOrder) {
+    const std::vector<std::wstring> expected = {
+        L"QuorvelScaleReact", L"QuorvelPolyReact",   L"QuorvelWallReact", L"QuorvelSpaceReact",
+        L"QuorvelBlockReact", L"QuorvelSpaceGraphicsReact", L"QuorvelSpacePrefs", L"QuorvelSpaceSketch",
+        L"QuorvelSpaceBase",  L"QuorvelSpace",       L"QuorvelSpaceGroup"};
+    std::vector<std::wstring> registered;
+    AcRxDictionaryIterator* it = acrxClassDictionary->newIterator(AcRx::kDictSorted);
+    for (; !it->done(); it->next()) {
+        const std::wstring name = it->key();
+        if (name.rfind(L"Quorvel", 0) == 0) registered.push_back(name);
+    }
+    delete it;
+    EXPECT_EQ(registered, expected);
+
+    AcRxClass* prefs = acrxFindClass(L"QuorvelSpacePrefs");
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_STREQ(prefs->dxfName(), L"ARCH_SPACEPREFS");
+    int maintenance = 0;
+    EXPECT_EQ(prefs->getClassVersion(maintenance), 29);
+    EXPECT_EQ(maintenance, 6);
+    for (const wchar_t* placeholder : {L"QuorvelSpaceSketch", L"QuorvelSpace", L"QuorvelSpaceGroup"})
+        EXPECT_STREQ(acrxFindClass(placeholder)->dxfName(), L"") << placeholder;
+    for (const wchar_t* framework : {L"KavrinDbxApp", L"ArchFmDataQuery", L"ArchDbDispRepMvRef50"})
+        EXPECT_NE(acrxFindClass(framework), nullptr) << framework;
+}
+
+TEST(KavraxFrame, RequiredModulesAndPeersAreLoaded) {
+    for (const wchar_t* module : {L"WessicDBX.dbx", L"MelvorDBX.dbx", L"Dorvan18.dbx", L"KavrinCommon18.dbx"})
+        EXPECT_EQ(KavrinIsAppLoaded(module), 1) << module;
+}
+
+TEST(KavraxFrame, LanguageValuesFallBackToEnglishForAnEmptyStoredLanguage) {
+    KavrinDbxApp* app = KavrinDbxApp::getApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->profile(), nullptr);
+    app->profile()->setString(L"Language", L"CurrentLanguage", L"");
+    app->initRegistryInfo();
+    EXPECT_STREQ(app->profile()->getString(L"Language", L"CurrentLanguage").GetString(), L"English");
+    EXPECT_STREQ(app->profile()->getString(L"Language\\German", L"KavraxDBX").GetString(), L"KavraxDeu.dll");
+    EXPECT_STREQ(app->profile()->getString(L"Language\\English", L"KavraxDBX").GetString(), L"KavraxEnu.dll");
+}
+
+using DrawingSetUp = WorkingDrawing;
+
+TEST_F(DrawingSetUp, EveryDrawingGetsTheRegisteredApplication) {
+    for (int run = 0; run < 2; ++run) initSpacesDwg(db.get());
+    AcDbRegAppTable* table = nullptr;
+    ASSERT_EQ(db->getRegAppTable(table, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(table->has(L"KAV_RIN"));
+    table->close();
+}
+
+TEST(KavraxRunTime, TextsByNumberWithoutTheSpacesApplication) {
+    ASSERT_EQ(GetAppFromDbx().bKavraxAttached, 0);
+    struct Case {
+        UINT number;
+        const wchar_t* text;
+    } cases[] = {{31, L"ARCH_DISP_REP_MV_REF_PLAN"}, {32, L"ARCH_DISP_REP_MV_REF_PLAN_50"},
+                 {34, L"ARCH_DISP_REP_MV_REF_PLAN_200"}, {35, L""}, {5206, L""}};
+    for (const Case& c : cases) EXPECT_STREQ(KavrinGetMessage(c.number), c.text) << c.number;
+}
+
+// Attaches a module as the spaces application for the test's time.
+class Attached {
+public:
+    explicit Attached(HMODULE module) {
+        app.bKavraxAttached = 1;
+        app.hKavrax = module;
+    }
+    ~Attached() {
+        app.bKavraxAttached = 0;
+        app.hKavrax = nullptr;
+    }
+    CZubAecSpacesApp& app = GetAppFromDbx();
+};
+
+TEST(KavraxRunTime, TraceableEvaluationThroughTheSpacesApplication) {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    EXPECT_EQ(app.FlaecheNachvoll(), 1) << "without the spaces application";
+    {
+        Attached attached(nullptr);
+        EXPECT_EQ(app.FlaecheNachvoll(), 0) << "attached without a handle";
+    }
+    {
+        Attached attached(GetModuleHandleW(L"Dorvan18.dbx"));
+        const std::string before = kavraxtest::kavraxLog();
+        EXPECT_EQ(app.FlaecheNachvoll(), 0) << "a module without the evaluation";
+        EXPECT_NE(kavraxtest::kavraxLog().find("NachvollziehbareAuswertung", before.size()), std::string::npos);
+    }
+    // The test module works on the same run-time object from its own module.
+    const std::wstring path = std::wstring(KAVRAX_TEST_MODULE_DIR_W) + L"/KavraxDbxTestApp.arx";
+    HMODULE testApp = LoadLibraryW(path.c_str());
+    ASSERT_NE(testApp, nullptr);
+    {
+        Attached attached(testApp);
+        app.partAreas.setLogicalLength(0);
+        EXPECT_EQ(app.FlaecheNachvoll(), 1);
+        ASSERT_EQ(app.partAreas.length(), 1);
+        EXPECT_DOUBLE_EQ(app.dTraceableArea, 12.5);
+    }
+    FreeLibrary(testApp);
+}
+
+}  // namespace

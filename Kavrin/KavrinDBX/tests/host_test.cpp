@@ -1,0 +1,126 @@
+// KavraxDBX in archhost with KavraxDbxTestApp.arx standing in for the spaces application: the
+// standard set-up and the update queue of a drawing with a closed polyline, saved as DXF and
+// read back.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archhost_fixture.h"
+
+namespace {
+
+// One record of a DXF section: its type and groups in order.
+struct DxfRecord {
+    std::string type;
+    std::vector<std::pair<int, std::string>> groups;
+    std::string first(int code) const {
+        for (const auto& [c, v] : groups)
+            if (c == code) return v;
+        return {};
+    }
+};
+
+std::map<std::string, std::vector<DxfRecord>> readDxfRecords(const std::string& text) {
+    std::istringstream in(text);
+    std::map<std::string, std::vector<DxfRecord>> sections;
+    std::string codeLine, value, section;
+    bool sectionNameNext = false;
+    while (std::getline(in, codeLine) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        const int code = std::stoi(codeLine);
+        if (code == 0 && value == "SECTION") {
+            sectionNameNext = true;
+        } else if (sectionNameNext && code == 2) {
+            section = value;
+            sectionNameNext = false;
+        } else if (code == 0) {
+            if (value == "ENDSEC") section.clear();
+            else if (!section.empty()) sections[section].push_back(DxfRecord{value, {}});
+        } else if (!section.empty() && !sections[section].empty()) {
+            sections[section].back().groups.emplace_back(code, value);
+        }
+    }
+    return sections;
+}
+
+const DxfRecord* findRecord(const std::vector<DxfRecord>& records, const std::string& type, int code,
+                            const std::string& value) {
+    for (const auto& r : records)
+        if (r.type == type && (code == 0 || r.first(code) == value)) return &r;
+    return nullptr;
+}
+
+// The groups after the subclass marker `marker` up to the end of the record.
+std::vector<std::pair<int, std::string>> groupsAfter(const DxfRecord& record, const std::string& marker) {
+    std::vector<std::pair<int, std::string>> tail;
+    bool seen = false;
+    for (const auto& group : record.groups) {
+        if (seen) tail.push_back(group);
+        if (group.first == 100 && group.second == marker) seen = true;
+    }
+    return tail;
+}
+
+// A drawing with one closed polyline (a 4 by 3 rectangle from the origin).
+constexpr const char* kPlan =
+    "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n"
+    "10\n0\n20\n0\n10\n4\n20\n0\n10\n4\n20\n3\n10\n0\n20\n3\n0\nENDSEC\n0\nEOF\n";
+
+class KavraxHost : public arch::testing::ArchHostFixture {
+protected:
+    KavraxHost() : ArchHostFixture("kavrax-host") {}
+    std::string loads() const {
+        return "--load KavraxDBX.dbx --load '" + std::string(KAVRAX_TEST_MODULE_DIR) + "/KavraxDbxTestApp.arx' ";
+    }
+};
+
+TEST_F(KavraxHost, StandardSetUpAndQueueAreSavedAndReadBack) {
+    write("plan.dxf", kPlan);
+    write("queue.scr", "KXSTANDARD\nKXQUEUE\n0,0\n1\nKXQUEUE\n0,0\n16\n");
+    const HostRun first = run(loads() + "--script queue.scr --save first.dxf plan.dxf");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("standard: 1"), std::string::npos) << first.out;
+    const std::size_t at = first.out.rfind("queue: ");
+    ASSERT_NE(at, std::string::npos) << first.out;
+    const std::string entry = first.out.substr(at, first.out.find_first_of("\r\n", at) - at);
+    const std::string handle = entry.substr(7, entry.find('=') - 7);
+    EXPECT_EQ(entry, "queue: " + handle + "=0x11");
+    EXPECT_EQ(first.out.find("queue: ", first.out.find("queue: " + handle + "=0x1\n") + 1), at)
+        << "one entry, ored: " << first.out;
+
+    auto saved = readDxfRecords(read(dir_.path() / "first.dxf"));
+    EXPECT_NE(findRecord(saved["TABLES"], "APPID", 2, "KAV_RIN"), nullptr);
+    EXPECT_NE(findRecord(saved["TABLES"], "LAYER", 2, "Kavrin"), nullptr);
+    EXPECT_NE(findRecord(saved["TABLES"], "LAYER", 2, "KavrinTag"), nullptr);
+    const DxfRecord* cls = findRecord(saved["CLASSES"], "CLASS", 1, "ARCH_SPACEPREFS");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->first(2), "QuorvelSpacePrefs");
+    EXPECT_NE(findRecord(saved["ENTITIES"], "LWPOLYLINE", 5, handle), nullptr) << "the queued polyline";
+    const DxfRecord* prefs = findRecord(saved["OBJECTS"], "ARCH_SPACEPREFS", 0, "");
+    ASSERT_NE(prefs, nullptr);
+    const auto members = groupsAfter(*prefs, "ARCHCRAUMPREFS");
+    ASSERT_FALSE(members.empty());
+    EXPECT_EQ(members.front(), (std::pair<int, std::string>{70, "14"}));
+    const auto has = [&](int code, const std::string& value) {
+        for (const auto& g : members)
+            if (g.first == code && g.second == value) return true;
+        return false;
+    };
+    for (const char* text : {"%%p0.00", "-0.12", "RH= ", "B_125A", "WOHNBEZ", "M2_MR", "W_M3"})
+        EXPECT_TRUE(has(1, text)) << text;
+    EXPECT_TRUE(has(40, "2.8"));
+    EXPECT_TRUE(has(330, handle) || has(340, handle) || has(350, handle) || has(360, handle)) << "the queued id";
+
+    write("nothing.scr", "");
+    const HostRun second = run(loads() + "--script nothing.scr --save second.dxf first.dxf");
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    auto again = readDxfRecords(read(dir_.path() / "second.dxf"));
+    const DxfRecord* reread = findRecord(again["OBJECTS"], "ARCH_SPACEPREFS", 0, "");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(groupsAfter(*reread, "ARCHCRAUMPREFS"), members);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Stands in for the spaces application in tests: it exports the functions that KavraxDBX calls
+// by name and offers three commands.
+//   KXATTACH    records this module in the run-time object (bKavraxAttached, hKavrax).
+//   KXSTANDARD  makes the standard entries of the working drawing: "standard: <result>".
+//   KXQUEUE     asks for an object and reason bits (a number), queues them and prints the queue
+//               in order, one "queue: <handle>=0x<bits>" per entry.
+#include "AcDbArrays.h"
+#include "AcDbHostApplicationServices.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesUtil.h"
+#include "accmd.h"
+#include "acedentsel.h"
+#include "acedinput.h"
+#include "acedprint.h"
+#include "libloaderapi.h"
+#include "rxdlinker.h"
+
+#ifndef KAVRAXDBXTESTAPP_EXPORT
+#define KAVRAXDBXTESTAPP_EXPORT
+#endif
+
+class AcDbBlockTableRecord;
+class AcDbDatabase;
+
+namespace {
+
+constexpr const ACHAR* kGroup = L"KAVRAX_DBX_TEST";
+
+void attach() {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    app.bKavraxAttached = 1;
+    app.hKavrax = GetModuleHandleW(L"KavraxDbxTestApp.arx");
+    acutPrintf(L"\nattached");
+}
+
+void standard() {
+    acutPrintf(L"\nstandard: %d", CZubAecSpacesApp::initStandardDictEntries(nullptr));
+}
+
+void queue() {
+    ads_name name = {0, 0};
+    ads_point picked = {0, 0, 0};
+    if (acedEntSel(L"\nSelect object: ", name, picked) != RTNORM) return;
+    AcDbObjectId id;
+    acdbGetObjectId(id, name);
+    int reasons = 0;
+    if (acedGetInt(L"\nReason bits: ", &reasons) != RTNORM) return;
+    QuorvelSpacePrefs::appendIdRoomToUpdate(id, reasons, nullptr);
+    const AcDbObjectIdArray ids = QuorvelSpacePrefs::getObjectIdArrayMember(QuorvelSpacePrefs::kQueueIds, nullptr);
+    const AcDbIntArray bits = QuorvelSpacePrefs::getIntArrayMember(QuorvelSpacePrefs::kQueueReasons, nullptr);
+    for (int i = 0; i < ids.length() && i < bits.length(); ++i)
+        acutPrintf(L"\nqueue: %s=0x%X", ZUB_GetcStrHandle(ids[i]).GetString(), bits[i]);
+}
+
+}  // namespace
+
+extern "C" {
+KAVRAXDBXTESTAPP_EXPORT int ZUB_SetStatusBarProgressMeter(const wchar_t* text, int minimum, int maximum) {
+    acutPrintf(L"\nprogress %s %d..%d", text, minimum, maximum);
+    return 1;
+}
+KAVRAXDBXTESTAPP_EXPORT int ZUB_SetStatusBarProgressMeterPos(int position) {
+    acutPrintf(L"\nprogress at %d", position);
+    return 1;
+}
+KAVRAXDBXTESTAPP_EXPORT void ZUB_RestoreStatusBar() { acutPrintf(L"\nprogress done"); }
+KAVRAXDBXTESTAPP_EXPORT AcDbObjectIdArray* ZUB_GetAllAreaGroups(AcDbDatabase*) { return nullptr; }
+KAVRAXDBXTESTAPP_EXPORT void* ZUB_GetBlockTableIter(AcDbBlockTableRecord*) { return nullptr; }
+// The traceable evaluation: one part area of 12.5.
+KAVRAXDBXTESTAPP_EXPORT int NachvollziehbareAuswertung() {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    app.partAreas.setLogicalLength(0);
+    app.partAreas.append(12.5);
+    app.dTraceableArea = 12.5;
+    return 1;
+}
+
+KAVRAXDBXTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    if (message == AcRx::kInitAppMsg) {
+        acrxDynamicLinker->unlockApplication(appId);
+        acedRegCmds->addCommand(kGroup, L"KXATTACH", L"KXATTACH", ACRX_CMD_MODAL, attach);
+        acedRegCmds->addCommand(kGroup, L"KXSTANDARD", L"KXSTANDARD", ACRX_CMD_MODAL, standard);
+        acedRegCmds->addCommand(kGroup, L"KXQUEUE", L"KXQUEUE", ACRX_CMD_MODAL, queue);
+    } else if (message == AcRx::kUnloadAppMsg) {
+        CZubAecSpacesApp& app = GetAppFromDbx();
+        app.bKavraxAttached = 0;
+        app.hKavrax = nullptr;
+        acedRegCmds->removeGroup(kGroup);
+    }
+    return AcRx::kRetOK;
+}
+}

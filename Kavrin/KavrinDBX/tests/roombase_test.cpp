@@ -1,0 +1,165 @@
+// The room base through its two kinds: defaults, the queueing of update reasons by member
+// changes, data objects, the height text and the initialisation in model space.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+#include "AcDbBlockTable.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubDbHelpers.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesUtil.h"
+#include "kavrax_fixture.h"
+
+namespace {
+
+using kavraxtest::WorkingDrawing;
+using B = QuorvelSpaceBase;
+using P = QuorvelSpacePrefs;
+using Entries = std::vector<std::pair<AcDbObjectId, int>>;
+
+Entries queueOf(AcDbDatabase* db) {
+    const AcDbObjectIdArray ids = P::getObjectIdArrayMember(P::kQueueIds, db);
+    const AcDbIntArray bits = P::getIntArrayMember(P::kQueueReasons, db);
+    Entries entries;
+    for (int i = 0; i < ids.length() && i < bits.length(); ++i) entries.emplace_back(ids[i], bits[i]);
+    return entries;
+}
+
+void emptyQueue(AcDbDatabase* db) {
+    while (P::getNumRoomsToUpdate(db) > 0) P::setFirstRoomUpdateOk(db);
+}
+
+class RoomBase : public WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        ASSERT_EQ(CZubAecSpacesApp::initStandardDictEntries(db.get()), 1);
+    }
+    // A new object of kind T initialised in the drawing, closed; its id.
+    template <class T>
+    AcDbObjectId make() {
+        auto* object = new T();
+        EXPECT_EQ(object->Initialisierung(L""), 1);
+        const AcDbObjectId id = object->objectId();
+        object->close();
+        return id;
+    }
+    // Opens the object for write, applies `change`, closes it; then the queue in order.
+    template <class T, class Change>
+    Entries change(AcDbObjectId id, Change changeIt) {
+        emptyQueue(db.get());
+        T* object = nullptr;
+        EXPECT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+        if (object == nullptr) return {};
+        changeIt(object);
+        object->close();
+        return queueOf(db.get());
+    }
+};
+
+TEST_F(RoomBase, NewObjectsHoldTheDefaults) {
+    P::setDoubleMember(P::kRoomHeight, 3.05, db.get());
+    QuorvelSpace room;
+    EXPECT_DOUBLE_EQ(room.getdRaumhoehe(), 3.05);
+    EXPECT_STREQ(room.getCStringMember(B::kNummer).GetString(), L"");
+    EXPECT_EQ(room.getIntArrayMember(B::kTakeBlock).length(), 3);
+    EXPECT_EQ(room.getIntArrayMember(B::kTakeBlock)[2], 0);
+    for (auto index : {B::kStampHeight, B::kStampWidth}) {
+        const AcGeDoubleArray values = room.getDoubleArrayMember(index);
+        ASSERT_EQ(values.length(), 3);
+        EXPECT_EQ(values[0] + values[1] + values[2], 3.0);
+    }
+    CStringArray blocks;
+    room.getCStringArrayMember(B::kStampBlocks, blocks);
+    EXPECT_EQ(blocks.GetSize(), 3);
+    EXPECT_TRUE(room.getObjectIdArrayMember(B::kIdsSpaces).isEmpty());
+    EXPECT_TRUE(room.getIdArrayData().isEmpty());
+    EXPECT_GT(room.getLastModified(), 40000.0) << "stamped with the time of its construction";
+    QuorvelSpaceGroup node;
+    EXPECT_EQ(node.getdFlaecheNetto(), 0.0) << "a node without net areas";
+}
+
+TEST_F(RoomBase, InitialisationPutsTheObjectInModelSpaceOnTheRoomLayer) {
+    const AcDbObjectId id = make<QuorvelSpace>();
+    QuorvelSpace* room = nullptr;
+    ASSERT_EQ(acdbOpenObject(room, id, AcDb::kForRead), Acad::eOk);
+    int inModelSpace = 0;
+    EXPECT_EQ(ZUB_IsInModelSpace(room, inModelSpace), 1);
+    EXPECT_EQ(inModelSpace, 1);
+    EXPECT_STREQ(room->layer(), L"Kavrin");
+    const std::wstring guid = room->getCStringMember(B::kGuid).GetString();
+    EXPECT_TRUE(std::regex_match(guid, std::wregex(L"\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}")))
+        << std::string(guid.begin(), guid.end());
+    room->close();
+    EXPECT_TRUE(P::getIdArrayRoom(db.get()).contains(id));
+    EXPECT_TRUE(P::getIdArrayHier(db.get()).isEmpty());
+}
+
+TEST_F(RoomBase, AFailedAppendAnswersZero) {
+    auto* room = new QuorvelSpace();
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(room->Initialisierung(L""), 0) << "the object is gone with the failed append";
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+TEST_F(RoomBase, MemberChangesQueueTheirReasons) {
+    const AcDbObjectId parent = make<QuorvelSpaceGroup>();
+    const AcDbObjectId room = make<QuorvelSpace>();
+    const AcDbObjectId wall = db->modelSpaceId();
+
+    change<QuorvelSpace>(room, [&](QuorvelSpace* r) { r->setObjectIdMember(B::kIdParent, parent); });
+    double before = 0;
+    const Entries numbered = change<QuorvelSpace>(room, [&](QuorvelSpace* r) {
+        r->setModifiedAt(0);
+        r->setCStringMember(B::kNummer, L"1.01");
+        before = r->getLastModified();
+    });
+    EXPECT_EQ(numbered, (Entries{{parent, 0x200}, {room, 0x4}}));
+    EXPECT_GT(before, 0.0) << "the modified time moved";
+
+    EXPECT_EQ(change<QuorvelSpace>(room, [](QuorvelSpace* r) { r->setCStringMember(B::kGuid, L"{X}"); }), Entries{});
+    AcDbObjectIdArray walls;
+    walls.append(wall);
+    EXPECT_EQ(change<QuorvelSpace>(room, [&](QuorvelSpace* r) { r->setObjectIdArrayMember(B::kIdsChildren, walls); }),
+              (Entries{{room, 0x11}}));
+    AcDbObjectIdArray children;
+    children.append(room);
+    // 0x218, then 0x10 and 0x1: one entry with their union.
+    EXPECT_EQ(change<QuorvelSpaceGroup>(parent,
+                                        [&](QuorvelSpaceGroup* n) { n->setObjectIdArrayMember(B::kIdsChildren, children); }),
+              (Entries{{parent, 0x219}}));
+    EXPECT_EQ(change<QuorvelSpace>(room, [](QuorvelSpace* r) { r->setcStrRaumhoehe(L"H=2.5"); }), (Entries{{room, 0x14}}));
+    QuorvelSpace* read = nullptr;
+    ASSERT_EQ(acdbOpenObject(read, room, AcDb::kForRead), Acad::eOk);
+    EXPECT_DOUBLE_EQ(read->getdRaumhoehe(), 2.5);
+    EXPECT_STREQ(read->getCStringMember(B::kHoehenPrefix).GetString(), L"H=");
+    read->close();
+    EXPECT_EQ(change<QuorvelSpace>(room, [](QuorvelSpace* r) { r->setcStrRaumhoehe(L""); }), Entries{});
+
+    const AcDbObjectId top = make<QuorvelSpaceGroup>();
+    EXPECT_EQ(change<QuorvelSpaceGroup>(parent, [&](QuorvelSpaceGroup* n) { n->setObjectIdMember(B::kIdParent, top); }),
+              (Entries{{top, 0x18}, {parent, 0xC}, {room, 0xC}}));
+}
+
+TEST_F(RoomBase, DataObjectsAreKeptOnceAndByIndex) {
+    QuorvelSpace room;
+    const AcDbObjectId a = db->modelSpaceId();
+    const AcDbObjectId b = db->paperSpaceId();
+    EXPECT_EQ(room.addDataObject(a), 1);
+    EXPECT_EQ(room.addDataObject(a), -1);
+    EXPECT_EQ(room.addDataObject(b), 2);
+    EXPECT_EQ(room.removeDataObject(a), 1);
+    EXPECT_EQ(room.removeDataObject(a), -1);
+    for (int index : {-1, 1}) {
+        EXPECT_EQ(room.setDataAt(index, a), 0) << index;
+        EXPECT_TRUE(room.getDataAt(index, a).isNull()) << index;
+    }
+    EXPECT_EQ(room.setDataAt(0, a), 1);
+    EXPECT_EQ(room.getDataAt(0, AcDbObjectId::kNull), a);
+}
+
+}  // namespace

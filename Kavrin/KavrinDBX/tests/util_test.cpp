@@ -1,0 +1,182 @@
+// The utility functions: rounding, number texts, text splitting, bulges and length display
+// units; the write upgrade of an entity on a locked layer; display configurations by scale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AcDbBlockTable.h"
+#include "AcDbLayerTable.h"
+#include "AcDbLine.h"
+#include "AecDisplay.h"
+#include "AecDrawingSetup.h"
+#include "ZUB_CUpgradeOpenEntity.h"
+#include "ZubDbHelpers.h"
+#include "ZubLayerKeys.h"
+#include "ZubLayerRecords.h"
+#include "ZubSpacesUtil.h"
+#include "kavrax_fixture.h"
+
+namespace {
+
+using kavraxtest::WorkingDrawing;
+
+TEST(Runden, RoundsToTheStepWithHalvesUp) {
+    struct Case {
+        double value, step, expected;
+    } cases[] = {{1.24, 0.5, 1.0}, {1.25, 0.5, 1.5}, {2.5, 1, 3}, {-2.5, 1, -2}, {0.123456789, 0, 0.12345679}};
+    for (const Case& c : cases) {
+        double value = c.value;
+        Runden(value, c.step);
+        EXPECT_NEAR(value, c.expected, 1e-9) << c.value << " step " << c.step;
+    }
+}
+
+TEST(ZubPrintlf, PrintsRoundedAndTrimsZerosUnlessKept) {
+    struct Case {
+        double value;
+        int decimals, keepZeros;
+        const wchar_t* expected;
+    } cases[] = {{12.3456, 2, 0, L"12.35"}, {3, 2, 0, L"3."},  {3, 2, 1, L"3.00"},
+                 {2.5, 2, 0, L"2.5"},       {10, 0, 0, L"10"}, {100, 0, 0, L"100"}};
+    for (const Case& c : cases) EXPECT_STREQ(ZubPrintlf(c.value, c.decimals, c.keepZeros).GetString(), c.expected);
+}
+
+TEST(GetStringArray, CountsEmptyFieldsButNotATrailingEmptyOne) {
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> fields;
+    } cases[] = {{L"a;;b", {L"a", L"", L"b"}}, {L"a;b;", {L"a", L"b"}}, {L";a", {L"", L"a"}}, {L"", {}},
+                 {L"whole", {L"whole"}}};
+    for (const Case& c : cases) {
+        CStringArray fields;
+        fields.Add(L"stale");
+        ASSERT_EQ(getStringArray(fields, c.text, L';'), static_cast<int>(c.fields.size())) << c.text;
+        for (std::size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(fields[i].GetString(), c.fields[i]) << c.text;
+    }
+}
+
+TEST(SplitStringIntoPrefixAndDouble, SplitsAtTheLastSeparatorOrTheTrailingNumber) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* prefix;
+        double value;
+    } cases[] = {{L"Raum 12.5", L"Raum ", 12.5}, {L"A12", L"A", 12}, {L"x=abc", L"x=", 0},
+                 {L"H=2,5", L"H=", 2.5},         {L"", L"", 0}};
+    for (const Case& c : cases) {
+        CString prefix = L"stale";
+        double value = -1;
+        ZUB_SplitStringIntoPrefixAndDouble(c.text, prefix, value);
+        EXPECT_STREQ(prefix.GetString(), c.prefix) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(CalcBulgeOfArc, QuarterCounterClockwiseAndThreeQuartersClockwise) {
+    const AcGePoint3d start(1, 0, 0), end(0, 1, 0), centre(0, 0, 0);
+    EXPECT_NEAR(calcBulgeOfArc(start, end, centre, 0), std::tan(M_PI / 8), 1e-9);
+    EXPECT_NEAR(calcBulgeOfArc(start, end, centre, 1), -std::tan(3 * M_PI / 8), 1e-9);
+    EXPECT_NEAR(calcBulgeOfArc(start, AcGePoint3d(-1, 0, 0), centre, 0), 1.0, 1e-9) << "half circle";
+    EXPECT_EQ(calcBulgeOfArc(start, start, centre, 0), 0.0);
+}
+
+TEST(CalcGaussArea, AreaAndOrientation) {
+    AcGePoint3dArray square;
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) square.append(AcGePoint3d(x, y, 0));
+    double area = 0;
+    int clockwise = -1;
+    ASSERT_EQ(calcGaussArea(square, area, clockwise), 1);
+    EXPECT_DOUBLE_EQ(area, 1.0);
+    EXPECT_EQ(clockwise, 0);
+    square.reverse();
+    calcGaussArea(square, area, clockwise);
+    EXPECT_EQ(clockwise, 1);
+    square.setLogicalLength(2);
+    EXPECT_EQ(calcGaussArea(square, area, clockwise), 0);
+}
+
+using LengthDisplay = WorkingDrawing;
+
+TEST_F(LengthDisplay, OneMetreInTheDrawingsDisplayUnit) {
+    struct Case {
+        int unit;
+        double expected;
+    } cases[] = {{2, 1}, {24, 100}, {25, 1000}, {31, 39.3701}, {30, 3.28084}, {99, 1}};
+    for (const Case& c : cases) {
+        AecDbDrawingSetup* setup = nullptr;
+        ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForWrite), Acad::eOk);
+        setup->setLengthUnit(c.unit);
+        setup->close();
+        EXPECT_NEAR(ZUB_ToCurLengthDisplay(1.0, db.get()), c.expected, 1e-4) << "unit " << c.unit;
+    }
+}
+
+TEST_F(LengthDisplay, WithoutSetupTheValueStays) { EXPECT_DOUBLE_EQ(ZUB_ToCurLengthDisplay(2.5, db.get()), 2.5); }
+
+using UpgradeOpen = WorkingDrawing;
+
+TEST_F(UpgradeOpen, EntityOnALockedLayerBecomesWritableAndTheLayerStaysLocked) {
+    AcDbObjectId layerId;
+    ASSERT_EQ(ZUB_GetLayerIdFromLayerName(layerId, L"Locked", 1, db.get()), 1);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    line->setLayer(layerId);
+    AcDbObjectId lineId;
+    ASSERT_EQ(InDenModelSpace(lineId, line, db.get()), 1);
+    line->close();
+    int previous = 0;
+    lockLayer(layerId, previous);
+
+    AcDbLine* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, lineId, AcDb::kForRead), Acad::eOk);
+    {
+        ZUB_CUpgradeOpenEntity upgrade(opened);
+        EXPECT_EQ(upgrade.isWriteEnabled(), 1);
+        EXPECT_EQ(upgrade.didUpgrade(), 1);
+        EXPECT_EQ(opened->setColorIndex(1), Acad::eOk);
+        opened->close();
+    }
+    int state = -1;
+    lockLayer(layerId, state);
+    EXPECT_EQ(state, 1) << "locked after the guard";
+
+    AcDbLine* writable = nullptr;
+    ASSERT_EQ(acdbOpenObject(writable, lineId, AcDb::kForWrite), Acad::eOk);
+    {
+        ZUB_CUpgradeOpenEntity already(writable);
+        EXPECT_EQ(already.isWriteEnabled(), 1);
+        EXPECT_EQ(already.didUpgrade(), 0);
+    }
+    writable->close();
+    ZUB_CUpgradeOpenEntity none(nullptr);
+    EXPECT_EQ(none.isWriteEnabled(), 0);
+}
+
+using DisplayConfiguration = WorkingDrawing;
+
+TEST_F(DisplayConfiguration, TheScaleChoosesThePlanConfiguration) {
+    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
+    AcDbObjectId setId;
+    for (const wchar_t* set : {L"Plan 1-50", L"Plan 1-100", L"Plan 1-200"}) aecAddDisplaySet(db.get(), set, setId);
+    std::wstring before;
+    ASSERT_EQ(aecCurrentDisplayConfig(db.get(), before), Acad::eOk);
+
+    for (int scale : {10, 14}) {
+        EXPECT_EQ(setDisplayConfigurationByScale(db.get(), scale, 0), 1);
+        std::wstring current;
+        aecCurrentDisplayConfig(db.get(), current);
+        EXPECT_EQ(current, before) << "scale " << scale << " changes nothing";
+    }
+    EXPECT_EQ(setDisplayConfigurationByScale(db.get(), 12, 0), 1);
+    std::wstring current;
+    aecCurrentDisplayConfig(db.get(), current);
+    EXPECT_EQ(current, L"Plan 1-100");
+    AcDbObjectId configId;
+    EXPECT_EQ(aecDisplayConfigId(db.get(), L"Plvx 3D", configId), Acad::eOk);
+    EXPECT_NE(aecDisplayConfigId(db.get(), L"Deckenplan", configId), Acad::eOk) << "no display set of that name";
+}
+
+TEST_F(DisplayConfiguration, WithoutTheSetModelNothingIsMade) {
+    EXPECT_EQ(setDisplayConfigurationByScale(db.get(), 12, 0), 0);
+    EXPECT_TRUE(aecDisplayConfigNames(db.get()).empty());
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "ArchDbDispRepMvRef.h"
+
+#include "rxclass.h"
+
+ACRX_DXF_DEFINE_MEMBERS(ArchDbDispRepMvRef, AecDbDispRep, 30, 0, 0, ARCH_DISP_REP_MV_REF_PLAN, KavraxDBX)
+ACRX_DXF_DEFINE_MEMBERS(ArchDbDispRepMvRef50, ArchDbDispRepMvRef, 30, 0, 0, ARCH_DISP_REP_MV_REF_PLAN_50, KavraxDBX)
+ACRX_DXF_DEFINE_MEMBERS(ArchDbDispRepMvRef100, ArchDbDispRepMvRef, 30, 0, 0, ARCH_DISP_REP_MV_REF_PLAN_100, KavraxDBX)
+ACRX_DXF_DEFINE_MEMBERS(ArchDbDispRepMvRef200, ArchDbDispRepMvRef, 30, 0, 0, ARCH_DISP_REP_MV_REF_PLAN_200, KavraxDBX)

@@ -1,0 +1,17 @@
+// ArchFmDataQuery: the property-set query class of the FM data, which the frame registers with
+// the AEC framework's property-set query registry when the framework offers one. A placeholder
+// until the FM data extension is built: it answers no query.
+#pragma once
+
+#include "rxobject.h"
+
+#ifndef KAVRAXDBX_EXPORT
+#define KAVRAXDBX_EXPORT
+#endif
+
+class KAVRAXDBX_EXPORT ArchFmDataQuery : public AcRxObject {
+public:
+    ACRX_DECLARE_MEMBERS(ArchFmDataQuery);
+    // Registers the class with the property-set query registry; the stand-in host has none.
+    static void registerQuery() {}
+};

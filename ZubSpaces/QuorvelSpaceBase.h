@@ -1,0 +1,158 @@
+// QuorvelSpaceBase: the abstract entity that rooms (QuorvelSpace) and room-hierarchy nodes
+// (QuorvelSpaceGroup) share. It keeps their common data in one member store, turns every
+// notified change of it into queued update reasons in the drawing's room settings, and owns the
+// object's graphics and block reactors.
+//
+// Registered under the parent AcDbEntity without DXF name: only its kinds are made.
+//
+// Own part after the entity part (so far): DWG Int16 object version 9, the member store; DXF
+// 100 "QuorvelSpaceBase", 70 object version, the member store.
+#pragma once
+
+#include "AcDbEntity.h"
+#include "AcGePoint3d.h"
+#include "CString.h"
+#include "ZUB_CStdMember.h"
+
+#ifndef KAVRAXDBX_EXPORT
+#define KAVRAXDBX_EXPORT
+#endif
+
+class AcDbExtents;
+class AcGiViewportDraw;
+class QuorvelBlockReact;
+class QuorvelSpaceGraphicsReact;
+
+class KAVRAXDBX_EXPORT QuorvelSpaceBase : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(QuorvelSpaceBase);
+
+    enum eIntMember { kParentDbKey = 0, kIntCount };
+    enum eDoubleMember { kUmfang = 0, kRaumhoehe, kVolumen, kLastModified, kDoubleCount };
+    enum eObjectIdMember { kIdBodenbelag = 0, kIdBezeichnung, kIdParent, kIdStamp, kIdCount };
+    enum ePoint3dMember { kPtParentSymbol = 0, kPointCount };
+    enum eCStringMember { kNummer = 0, kParentDbNummer, kHoehenPrefix, kGuid, kStringCount };
+    enum eIntArrayMember { kTakeBlock = 0, kIntArrayCount };
+    enum eDoubleArrayMember { kFlaecheNetto = 0, kStampHeight, kStampWidth, kDoubleArrayCount };
+    enum eObjectIdArrayMember { kIdsChildren = 0, kIdsSpaces, kIdsPolylines, kIdsMassElements, kIdsData, kIdArrayCount };
+    enum eCStringArrayMember { kStampBlocks = 0, kFmNames, kFmValues, kStringArrayCount };
+    // Stamp scale index.
+    enum eReason { k1_50 = 0, k1_100 = 1, k1_200 = 2 };
+
+    ~QuorvelSpaceBase() override;
+
+    // The 21 operations of the kinds, in this order.
+    virtual int addToPrefsArray(AcDbDatabase* pDb) = 0;
+    virtual int removeFromPrefsArray(AcDbDatabase* pDb) = 0;
+    virtual int hatchIt() = 0;
+    virtual int setcStrRaumbezeichnung(const CString& text) = 0;
+    virtual CString getcStrRaumnummerFormatiert(int forPath) = 0;
+    virtual CString getcStrRaumbezeichnung() = 0;
+    virtual int calculateArea(double& area1, double& area2) = 0;
+    virtual AcGePoint3d getSchwerpunkt() = 0;
+    virtual int getExtents(AcDbExtents& extents) = 0;
+    virtual int calculateExtents() = 0;
+    virtual int createAndAddReactors();
+    virtual int ErzeugeBodenBlock(const AcGePoint3d& point);
+    virtual int getbWallsAreOk() = 0;
+    virtual void drawDirtySymbol(int marker, AcGiViewportDraw* draw) = 0;
+    virtual CString getcStrRaumhoehe() = 0;
+    virtual double getdFlaecheBrutto() = 0;
+    virtual int Initialisierung(const CString& classKey);
+    virtual int LoescheObjekt(int eraseFlag);
+    virtual int deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap);
+    virtual int wblockCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap);
+
+    // Typed members; setters notify.
+    int getIntMember(eIntMember index) const { return m_member.getIntMember(index); }
+    void setIntMember(eIntMember index, int value) { m_member.setIntMember(index, value, 1); }
+    double getDoubleMember(eDoubleMember index) const { return m_member.getDoubleMember(index); }
+    void setDoubleMember(eDoubleMember index, double value) { m_member.setDoubleMember(index, value, 1); }
+    AcDbObjectId getObjectIdMember(eObjectIdMember index) const { return m_member.getObjectIdMember(index); }
+    void setObjectIdMember(eObjectIdMember index, const AcDbObjectId& id) { m_member.setObjectIdMember(index, id, 1); }
+    AcGePoint3d getPoint3dMember(ePoint3dMember index) const { return m_member.getPoint3dMember(index); }
+    void setPoint3dMember(ePoint3dMember index, const AcGePoint3d& p) { m_member.setPoint3dMember(index, p, 1); }
+    CString getCStringMember(eCStringMember index) const { return m_member.getCStringMember(index); }
+    void setCStringMember(eCStringMember index, const CString& text) { m_member.setCStringMember(index, text, 1); }
+    AcDbIntArray getIntArrayMember(eIntArrayMember index) const { return m_member.getIntArrayMember(index); }
+    void setIntArrayMember(eIntArrayMember index, const AcDbIntArray& v) { m_member.setIntArrayMember(index, v, 1); }
+    AcGeDoubleArray getDoubleArrayMember(eDoubleArrayMember index) const { return m_member.getDoubleArrayMember(index); }
+    void setDoubleArrayMember(eDoubleArrayMember index, const AcGeDoubleArray& v) {
+        m_member.setDoubleArrayMember(index, v, 1);
+    }
+    AcDbObjectIdArray getObjectIdArrayMember(eObjectIdArrayMember index) const {
+        return m_member.getObjectIdArrayMember(index);
+    }
+    void setObjectIdArrayMember(eObjectIdArrayMember index, const AcDbObjectIdArray& ids) {
+        m_member.setObjectIdArrayMember(index, ids, 1);
+    }
+    int getCStringArrayMember(eCStringArrayMember index, CStringArray& texts) const {
+        return m_member.getCStringArrayMember(index, texts);
+    }
+    int setCStringArrayMember(eCStringArrayMember index, const CStringArray& texts) {
+        m_member.setCStringArrayMember(index, texts, 1);
+        return 1;
+    }
+    const ZUB_CStdMember& getStdMember() const { return m_member; }
+    void setFromStdMember(const ZUB_CStdMember& member) { m_member = member; }
+
+    double getdRaumhoehe() const { return getDoubleMember(kRaumhoehe); }
+    void setdRaumhoehe(double height) { setDoubleMember(kRaumhoehe, height); }
+    // "H=2.5": the height 2.5, then the prefix "H="; an empty text changes nothing.
+    void setcStrRaumhoehe(const CString& text);
+    // The net area at `index`; 0 (reported) outside the array.
+    double getdFlaecheNetto(int index) const;
+    // A room: the sum of its net areas (times its area factor in the traceable mode); a
+    // hierarchy node: its first entry, 0 when it has none.
+    virtual double getdFlaecheNetto() const;
+    void setModifiedNow();
+    void setModifiedAt(double time) { setDoubleMember(kLastModified, time); }
+    double getLastModified() const { return getDoubleMember(kLastModified); }
+    AcGePoint3d getPoint3dMemberDB() const { return getPoint3dMember(kPtParentSymbol); }
+    void setPoint3dMemberDB(const AcGePoint3d& point) { setPoint3dMember(kPtParentSymbol, point); }
+
+    AcDbObjectIdArray getIdArrayData() const { return getObjectIdArrayMember(kIdsData); }
+    int addDataObject(const AcDbObjectId& id);
+    int removeDataObject(const AcDbObjectId& id);
+    int setDataAt(int index, const AcDbObjectId& id);
+    AcDbObjectId getDataAt(int index, const AcDbObjectId& unused) const;
+    void removeAllData();
+    int anzahl() const { return getObjectIdArrayMember(kIdsChildren).length(); }
+    int getIndexOfElement(const AcDbObjectId& id) const;
+
+    QuorvelBlockReact* getpBlockReact() const { return m_blockReactor; }
+    void setpBlockReact(QuorvelBlockReact* reactor) { m_blockReactor = reactor; }
+    void schalteBlockReactor(int on);
+    void schalteGrafikReactor(int on);
+    static void printAllObjects(const AcDbObjectIdArray& ids) {}
+
+    // The member-change hook: queues update reasons (see the table in the source); 1.
+    virtual int performUpdate(ZUB_CStdMember::eMemberType memberType, int index);
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+
+protected:
+    QuorvelSpaceBase();
+    explicit QuorvelSpaceBase(const QuorvelSpaceBase* other);
+    // A hierarchy node's hooks of the parent and number changes (none for a room).
+    virtual bool isHierarchyNode() const { return false; }
+    virtual void appendDependentChilds(AcDbObjectIdArray& ids) const {}
+    virtual void RaumbuchnummerChanged() {}
+
+    ZUB_CStdMember m_member;
+    QuorvelSpaceGraphicsReact* m_graphicsReactor = nullptr;  // owned
+    QuorvelBlockReact* m_blockReactor = nullptr;             // owned
+    double m_stampRadius = 0.0;
+    AcGePoint3d m_stampCentre;
+    int m_roomFlag = 0;
+
+private:
+    void init();
+    Adesk::Int16 m_version = 9;
+};
+
+// The current local time as an OLE automation date (days since 30 December 1899).
+KAVRAXDBX_EXPORT double ZubCurrentOleDate();

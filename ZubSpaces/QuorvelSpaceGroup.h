@@ -1,0 +1,41 @@
+// QuorvelSpaceGroup: a node of a room hierarchy, whose children (object-id array 0) are rooms and
+// further nodes. So far the room base with the node's registration, its children below it and
+// the adding and removing of children; sums, numbering and drawing come with the hierarchy
+// entity. Registered under the parent QuorvelSpaceBase, without a DXF name until then.
+#pragma once
+
+#include "QuorvelSpaceBase.h"
+
+class KAVRAXDBX_EXPORT QuorvelSpaceGroup : public QuorvelSpaceBase {
+public:
+    ACRX_DECLARE_MEMBERS(QuorvelSpaceGroup);
+    QuorvelSpaceGroup();
+    ~QuorvelSpaceGroup() override;
+
+    int addToPrefsArray(AcDbDatabase* pDb) override;
+    int removeFromPrefsArray(AcDbDatabase* pDb) override;
+    int hatchIt() override { return 0; }
+    int setcStrRaumbezeichnung(const CString&) override { return 0; }
+    CString getcStrRaumnummerFormatiert(int) override { return getCStringMember(kNummer); }
+    CString getcStrRaumbezeichnung() override { return CString(); }
+    int calculateArea(double&, double&) override { return 0; }
+    AcGePoint3d getSchwerpunkt() override { return AcGePoint3d::kOrigin; }
+    int getExtents(AcDbExtents&) override { return 0; }
+    int calculateExtents() override { return 0; }
+    int getbWallsAreOk() override { return 1; }
+    void drawDirtySymbol(int, AcGiViewportDraw*) override {}
+    CString getcStrRaumhoehe() override { return CString(); }
+    double getdFlaecheBrutto() override { return 0.0; }
+    int Initialisierung(const CString& classKey) override;
+
+    // Every node and room below this node, depth first, each once.
+    void getAllDependentChilds(AcDbObjectIdArray& ids) const;
+    // Removes the ids from the children (1 when one was removed); adds those not yet there (1
+    // when one was added).
+    int EntferneObjekte(const AcDbObjectIdArray& ids, int flag);
+    int HinzuObjekte(const AcDbObjectIdArray& ids, int flag);
+
+protected:
+    bool isHierarchyNode() const override { return true; }
+    void appendDependentChilds(AcDbObjectIdArray& ids) const override { getAllDependentChilds(ids); }
+};

@@ -1,0 +1,211 @@
+// QuorvelSpacePrefs: the room settings of a drawing, the entry "RAUMPREFS" of the preferences
+// dictionary. It keeps every drawing-level setting of rooms and room hierarchies in its member
+// store, together with the queue of pending room updates (object-id array 0 with the reason bits
+// in int array 2), and some values that live only while the drawing is open: the registries of
+// rooms and hierarchy nodes, the room-number counter, the scale reactor and the gross-area
+// collector.
+//
+// Registered under the parent ArchCPreferences with the DXF name "ARCH_SPACEPREFS" (drawing
+// version 29, maintenance version 6).
+//
+// Own part after the ArchCPreferences part:
+//   DWG: Int16 object version (14), the member store; for copy and undo filers then the room and
+//        the hierarchy registry (Int32 count, soft pointers).
+//   DXF: 100 "ARCHCRAUMPREFS", 70 object version, the member store.
+// Reading from a file (DWG file filer or any DXF) raises older objects to version 14.
+//
+// The static functions open the settings object of a drawing (null: the working drawing), do one
+// thing and close it again; without a settings object getters give their default and setters do
+// nothing.
+#pragma once
+
+#include <memory>
+
+#include "AcGePoint3d.h"
+#include "ArchCPreferences.h"
+
+#ifndef KAVRAXDBX_EXPORT
+#define KAVRAXDBX_EXPORT
+#endif
+
+class CWatchNewAecDbAreaGroup;
+class QuorvelScaleReact;
+class ZUB_CAecGrossArea;
+
+class KAVRAXDBX_EXPORT QuorvelSpacePrefs : public ArchCPreferences {
+public:
+    ACRX_DECLARE_MEMBERS(QuorvelSpacePrefs);
+
+    enum eIntMember {
+        kAddSketch = 0, kAddTraceable, kEvaluationKind, kTraceableMode, kInfoGraphics,
+        kDefaultTraceableFlag, kAccessNeedUpdate, kShowPrimitives, kRoomNumberIncrement,
+        kTreeSwitch1, kTreeSwitch2, kTreeSwitch3, kTreeSwitch4, kTreeSwitch5, kAutoGrossArea,
+        kShowOpenPolylines, kIntStored16, kIntStored17, kLayerPatternCount, kIntCount
+    };
+    enum eDoubleMember {
+        kAreaAccuracy = 0, kDistanceAccuracy, kSketchTextHeight, kSketchDimHeight, kRoomHeight,
+        kSubtractLimit, kAreaFactor, kTolFindRooms, kOpenPolylineDistance, kDoubleCount
+    };
+    enum eObjectIdMember {
+        kIdRaumbezeichnung = 0, kIdBodenbelag, kIdAreaGroup, kIdHierarchiebezeichnung,
+        kIdGrossAreaGroup, kIdTreeTopGroup, kIdAreaStyle, kIdLastCollected, kIdStored8, kIdCount
+    };
+    enum eCStringMember {
+        kSketchTextLayer = 0, kSketchDimLayer, kLengthSuffix, kFinishedFloor, kStructuralFloor,
+        kHeightPrefix, kNetAreaName, kDbConnection, kFmFolder, kStringStored9, kStringCount
+    };
+    enum eIntArrayMember { kRoomStampShown = 0, kHierStampShown, kQueueReasons, kIntArrayCount };
+    enum eDoubleArrayMember {
+        kRoomStampHeight = 0, kHierStampHeight, kRoomStampWidth, kHierStampWidth, kDoubleArrayCount
+    };
+    enum eObjectIdArrayMember { kQueueIds = 0, kCollected1, kCollected8 = 8, kIdArrayCount };
+    enum eCStringArrayMember {
+        kRoomStampBlocks = 0, kHierStampBlocks, kRoomStampLayers, kHierStampLayers, kAttributeTags,
+        kEvaluationColumns, kLayerPatterns, kStringArrayCount
+    };
+    // Positions of the stamp attribute tags in string array 4.
+    enum eAttribute {
+        kWOHNBEZ = 0, kNUMMER, kNUMMER_2, kZIMMER, kBODEN, kM2, kM1, kRBNR, kRBNR_2, kW_RH, kW_M3,
+        kOKFB, kOKRB, kRAUMART, kM2_B, kM2_OE, kM2_MR, kAttributeCount
+    };
+
+    static constexpr Adesk::Int16 kCurrentVersion = 14;
+    static const wchar_t* const kEntryName;  // "RAUMPREFS"
+
+    QuorvelSpacePrefs();
+    ~QuorvelSpacePrefs() override;
+
+    // Enters this new object as "RAUMPREFS" of `pDb`; 1 when the drawing owns it.
+    int init(AcDbDatabase* pDb);
+    // The same with the whole member store of `other`.
+    int init(const QuorvelSpacePrefs* other, AcDbDatabase* pDb);
+    // Makes sure `pDb` has a settings object; 1 when it has one afterwards.
+    static int initStandard(AcDbDatabase* pDb);
+    // String 2 and the stamp block names from the spaces texts, string 7 empty; not notified.
+    void initPrefStringsFromResource();
+    // The 17 attribute tags and the 5 default evaluation columns; not notified.
+    void setAttributeToPlavex();
+    void updateToCurrentVersion();
+
+    const ZUB_CStdMember& getStdMember() const { return m_member; }
+    void setFromStdMember(const ZUB_CStdMember& member);
+    Adesk::Int16 version() const { return m_objectVersion; }
+
+    int getbInitStandard() const { return m_initStandardDone; }
+    int setbInitStandard(int done);
+    CWatchNewAecDbAreaGroup* getMsgNewAecDbAreaGroup() const { return m_areaGroupWatcher; }
+    void setMsgNewAecDbAreaGroup(CWatchNewAecDbAreaGroup* watcher) { m_areaGroupWatcher = watcher; }
+
+    static int exportToOtherDrawing();
+    static int importFromOtherDrawing();
+    int copyToOtherDrawing(AcDbDatabase* pDb) override;
+    int copyFromOtherDrawing() override;
+    int setFrom(const ArchCBasisNOD* other) override;
+    void performUpdate(ZUB_CStdMember::eMemberType memberType, int index) override;
+
+    Acad::ErrorStatus audit(AcDbAuditInfo* pAuditInfo) override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+
+    // ---- access (QuorvelSpacePrefs_access.cpp) -------------------------------------------------
+    static int openForRead(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb);
+    static int openForWrite(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb);
+    static AcDbObjectId getObjectId(AcDbDatabase* pDb);
+    static int needExtraUpdate();
+    static void setExtraUpdate(int flag);
+
+    static int getIntMember(eIntMember index, AcDbDatabase* pDb);
+    static double getDoubleMember(eDoubleMember index, AcDbDatabase* pDb);
+    static CString getCStringMember(eCStringMember index, AcDbDatabase* pDb);
+    static AcDbObjectId getObjectIdMember(eObjectIdMember index, AcDbDatabase* pDb);
+    static AcDbIntArray getIntArrayMember(eIntArrayMember index, AcDbDatabase* pDb);
+    static AcGeDoubleArray getDoubleArrayMember(eDoubleArrayMember index, AcDbDatabase* pDb);
+    static AcDbObjectIdArray getObjectIdArrayMember(eObjectIdArrayMember index, AcDbDatabase* pDb);
+    static int getCStringArrayMember(eCStringArrayMember index, CStringArray& strings, AcDbDatabase* pDb);
+    static void setIntMember(eIntMember index, int value, AcDbDatabase* pDb);
+    static void setDoubleMember(eDoubleMember index, double value, AcDbDatabase* pDb);
+    static void setCStringMember(eCStringMember index, const CString& value, AcDbDatabase* pDb);
+    static void setObjectIdMember(eObjectIdMember index, const AcDbObjectId& value, AcDbDatabase* pDb);
+    static void setIntArrayMember(eIntArrayMember index, const AcDbIntArray& value, AcDbDatabase* pDb);
+    static void setDoubleArrayMember(eDoubleArrayMember index, const AcGeDoubleArray& value, AcDbDatabase* pDb);
+    static void setObjectIdArrayMember(eObjectIdArrayMember index, const AcDbObjectIdArray& value,
+                                       AcDbDatabase* pDb);
+    static void setCStringArrayMember(eCStringArrayMember index, const CStringArray& value, AcDbDatabase* pDb);
+
+    static double getdTolFindRooms(AcDbDatabase* pDb);
+    static void setdTolFindRooms(double tolerance, AcDbDatabase* pDb);
+    static int getbAccessNeedUpdate(AcDbDatabase* pDb);
+    static void setbAccessNeedUpdate(int flag, AcDbDatabase* pDb);
+    static int getbInitStandardDone(AcDbDatabase* pDb);
+    static int setbInitStandardDone(int done, AcDbDatabase* pDb);
+
+    static AcDbObjectIdArray getIdArrayRoom(AcDbDatabase* pDb);
+    static void setIdArrayRoom(const AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+    static AcDbObjectIdArray getIdArrayHier(AcDbDatabase* pDb);
+    static void setIdArrayHier(const AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+    // The registries of an object the caller holds open.
+    const AcDbObjectIdArray& idArrayRoomDirect() const { return m_rooms; }
+    const AcDbObjectIdArray& idArrayHierDirect() const { return m_hierarchies; }
+
+    static void appendIdRoomToUpdate(const AcDbObjectId& id, int reasons, AcDbDatabase* pDb);
+    static void appendIdRoomToUpdate(const AcDbObjectIdArray& ids, int reasons, AcDbDatabase* pDb);
+    void appendIdRoomToUpdateDirect(const AcDbObjectId& id, int reasons);
+    void appendIdRoomToUpdateDirect(const AcDbObjectIdArray& ids, int reasons);
+    static int getNumRoomsToUpdate(AcDbDatabase* pDb);
+    static int getFirstRoomToUpdate(AcDbObjectId& id, int& reasons, AcDbDatabase* pDb);
+    static int getKeyFirstRoomToUpdate(AcDbDatabase* pDb);
+    static void setKeyFirstRoomToUpdate(int reasons, AcDbDatabase* pDb);
+    static void setFirstRoomUpdateOk(AcDbDatabase* pDb);
+    static int getbIsInUpdate(AcDbDatabase* pDb);
+    static void setbIsInUpdate(int running, AcDbDatabase* pDb);
+    // Appending never starts the update engine: this hook does nothing.
+    static void updateRooms();
+
+    static int RoomNumber(int step, AcDbDatabase* pDb);
+    static void setNextRoomNumber(int value, AcDbDatabase* pDb);
+    static ZUB_CAecGrossArea* getGrossAreaPointer(AcDbDatabase* pDb);
+    static int doCollectedUpdate(AcDbDatabase* pDb, int force);
+    static int addScaleReactor(AcDbDatabase* pDb);
+    static AcDbObjectId getIdOrigLayer(AcDbDatabase* pDb);
+    static int setIdOrigLayer(const AcDbObjectId& layerId, AcDbDatabase* pDb);
+    static int getOrigColor(AcDbDatabase* pDb);
+    static int setOrigColor(int color, AcDbDatabase* pDb);
+    static AcGePoint3d getPtLegende(AcDbDatabase* pDb);
+    static int setPtLegende(const AcGePoint3d& point, AcDbDatabase* pDb);
+    static AcDbObjectId getIdCurViewCfg(AcDbDatabase* pDb);
+    static void setIdCurViewCfg(const AcDbObjectId& id, AcDbDatabase* pDb);
+    // Copies the remembered drawing path with its terminating null into `buffer` of `size` wide
+    // characters: 1; 0 (nothing copied) for a null buffer or a path that does not fit.
+    static int getCurDwgPath(wchar_t* buffer, int size);
+    static int setCurDwgPath(const CString& path);
+    static int isAutoValueAttrib(const CString& tag, AcDbDatabase* pDb);
+
+protected:
+    Acad::ErrorStatus subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject, AcDbIdMapping& idMap,
+                                   Adesk::Boolean isPrimary = true) const override;
+
+private:
+    void setDefaults();
+    // OR the reasons of `ids` into the queue held in `queueIds`/`queueBits`; true when changed.
+    static bool mergeIntoQueue(AcDbObjectIdArray& queueIds, AcDbIntArray& queueBits, const AcDbObjectId& id,
+                               int reasons, bool& appended);
+
+    Adesk::Int16 m_objectVersion = kCurrentVersion;
+    ZUB_CStdMember m_member;
+    int m_initStandardDone = 0;
+    std::unique_ptr<QuorvelScaleReact> m_scaleReactor;
+    int m_roomNumber = 1;
+    AcDbObjectIdArray m_rooms;
+    AcDbObjectIdArray m_hierarchies;
+    int m_dbFunction = 0;                  // pending database function (kind)
+    CStringArray m_dbFunctionHandles;      // and its handles
+    AcDbObjectId m_origLayer;
+    int m_origColor = -1;
+    AcGePoint3d m_legendPoint;
+    int m_inUpdate = 0;
+    AcDbObjectId m_curViewCfg;
+    CWatchNewAecDbAreaGroup* m_areaGroupWatcher = nullptr;  // not owned
+    std::unique_ptr<ZUB_CAecGrossArea> m_grossArea;
+};

@@ -1,0 +1,377 @@
+// The static access to the room settings of a drawing: members, registries, the update queue,
+// the room-number counter and the values that live while the drawing is open.
+#include <cwchar>
+
+#include "AcDbHostApplicationServices.h"
+#include "AecDrawingSetup.h"
+#include "PDB_Error.h"
+#include "QuorvelReactors.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecGrossArea.h"
+#include "ZubDbHelpers.h"
+
+namespace {
+
+int g_extraUpdate = 0;
+CString& currentDrawingPath() {
+    static CString path;
+    return path;
+}
+
+// Runs `read` on the settings object of `pDb` open for read; `fallback` without one.
+template <class R, class Read>
+R withRead(AcDbDatabase* pDb, R fallback, Read read) {
+    QuorvelSpacePrefs* prefs = nullptr;
+    if (QuorvelSpacePrefs::openForRead(prefs, pDb) == 0) return fallback;
+    R result = read(prefs);
+    prefs->close();
+    return result;
+}
+
+// Runs `change` on the settings object of `pDb` open for write; nothing without one.
+template <class Change>
+void withWrite(AcDbDatabase* pDb, Change change) {
+    QuorvelSpacePrefs* prefs = nullptr;
+    if (QuorvelSpacePrefs::openForWrite(prefs, pDb) == 0) return;
+    change(prefs);
+    prefs->close();
+}
+
+}  // namespace
+
+// ---- opening -------------------------------------------------------------------------------------
+
+static int openSettings(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb, bool forWrite) {
+    pObj = nullptr;
+    AcDbObjectId id;
+    if (ArchCPreferences::getIdFromPrefName(id, QuorvelSpacePrefs::kEntryName, pDb) == 0) return 0;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, forWrite ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk || obj == nullptr)
+        return 0;
+    pObj = QuorvelSpacePrefs::cast(obj);
+    if (pObj == nullptr) {
+        // "RAUMPREFS" of another class: older settings that the spaces application may convert.
+        if (!forWrite && ArchCPreferences::cast(obj) != nullptr) g_extraUpdate = 1;
+        obj->close();
+        return 0;
+    }
+    g_extraUpdate = 0;
+    return 1;
+}
+
+int QuorvelSpacePrefs::openForRead(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb) { return openSettings(pObj, pDb, false); }
+int QuorvelSpacePrefs::openForWrite(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb) { return openSettings(pObj, pDb, true); }
+
+AcDbObjectId QuorvelSpacePrefs::getObjectId(AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbObjectId(), [](QuorvelSpacePrefs* p) { return p->objectId(); });
+}
+
+int QuorvelSpacePrefs::needExtraUpdate() { return g_extraUpdate; }
+void QuorvelSpacePrefs::setExtraUpdate(int flag) { g_extraUpdate = flag; }
+
+// ---- members -------------------------------------------------------------------------------------
+
+int QuorvelSpacePrefs::getIntMember(eIntMember index, AcDbDatabase* pDb) {
+    return withRead(pDb, 0, [&](QuorvelSpacePrefs* p) { return p->m_member.getIntMember(index); });
+}
+double QuorvelSpacePrefs::getDoubleMember(eDoubleMember index, AcDbDatabase* pDb) {
+    return withRead(pDb, 0.0, [&](QuorvelSpacePrefs* p) { return p->m_member.getDoubleMember(index); });
+}
+CString QuorvelSpacePrefs::getCStringMember(eCStringMember index, AcDbDatabase* pDb) {
+    return withRead(pDb, CString(), [&](QuorvelSpacePrefs* p) { return p->m_member.getCStringMember(index); });
+}
+AcDbObjectId QuorvelSpacePrefs::getObjectIdMember(eObjectIdMember index, AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbObjectId(), [&](QuorvelSpacePrefs* p) { return p->m_member.getObjectIdMember(index); });
+}
+AcDbIntArray QuorvelSpacePrefs::getIntArrayMember(eIntArrayMember index, AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbIntArray(), [&](QuorvelSpacePrefs* p) { return p->m_member.getIntArrayMember(index); });
+}
+AcGeDoubleArray QuorvelSpacePrefs::getDoubleArrayMember(eDoubleArrayMember index, AcDbDatabase* pDb) {
+    return withRead(pDb, AcGeDoubleArray(),
+                    [&](QuorvelSpacePrefs* p) { return p->m_member.getDoubleArrayMember(index); });
+}
+AcDbObjectIdArray QuorvelSpacePrefs::getObjectIdArrayMember(eObjectIdArrayMember index, AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbObjectIdArray(),
+                    [&](QuorvelSpacePrefs* p) { return p->m_member.getObjectIdArrayMember(index); });
+}
+int QuorvelSpacePrefs::getCStringArrayMember(eCStringArrayMember index, CStringArray& strings, AcDbDatabase* pDb) {
+    QuorvelSpacePrefs* prefs = nullptr;
+    if (openForRead(prefs, pDb) == 0) {
+        ZubInternalErrorText(0, __FILE__, __LINE__, L"Blocknamen-Array darf nicht leer sein!");
+        return 0;
+    }
+    prefs->m_member.getCStringArrayMember(index, strings);
+    prefs->close();
+    return 1;
+}
+
+void QuorvelSpacePrefs::setIntMember(eIntMember index, int value, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setIntMember(index, value, 1); });
+}
+void QuorvelSpacePrefs::setDoubleMember(eDoubleMember index, double value, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setDoubleMember(index, value, 1); });
+}
+void QuorvelSpacePrefs::setCStringMember(eCStringMember index, const CString& value, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setCStringMember(index, value, 1); });
+}
+void QuorvelSpacePrefs::setObjectIdMember(eObjectIdMember index, const AcDbObjectId& value, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setObjectIdMember(index, value, 1); });
+}
+void QuorvelSpacePrefs::setIntArrayMember(eIntArrayMember index, const AcDbIntArray& value, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setIntArrayMember(index, value, 1); });
+}
+void QuorvelSpacePrefs::setDoubleArrayMember(eDoubleArrayMember index, const AcGeDoubleArray& value,
+                                             AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setDoubleArrayMember(index, value, 1); });
+}
+void QuorvelSpacePrefs::setObjectIdArrayMember(eObjectIdArrayMember index, const AcDbObjectIdArray& value,
+                                               AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setObjectIdArrayMember(index, value, 1); });
+}
+void QuorvelSpacePrefs::setCStringArrayMember(eCStringArrayMember index, const CStringArray& value,
+                                              AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_member.setCStringArrayMember(index, value, 1); });
+}
+
+double QuorvelSpacePrefs::getdTolFindRooms(AcDbDatabase* pDb) { return getDoubleMember(kTolFindRooms, pDb); }
+void QuorvelSpacePrefs::setdTolFindRooms(double tolerance, AcDbDatabase* pDb) {
+    setDoubleMember(kTolFindRooms, tolerance, pDb);
+}
+int QuorvelSpacePrefs::getbAccessNeedUpdate(AcDbDatabase* pDb) { return getIntMember(kAccessNeedUpdate, pDb); }
+void QuorvelSpacePrefs::setbAccessNeedUpdate(int flag, AcDbDatabase* pDb) { setIntMember(kAccessNeedUpdate, flag, pDb); }
+int QuorvelSpacePrefs::getbInitStandardDone(AcDbDatabase* pDb) {
+    return withRead(pDb, 0, [](QuorvelSpacePrefs* p) { return p->getbInitStandard(); });
+}
+int QuorvelSpacePrefs::setbInitStandardDone(int done, AcDbDatabase* pDb) {
+    int result = 0;
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { result = p->setbInitStandard(done); });
+    return result;
+}
+
+// ---- registries ------------------------------------------------------------------------------------
+
+AcDbObjectIdArray QuorvelSpacePrefs::getIdArrayRoom(AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbObjectIdArray(), [](QuorvelSpacePrefs* p) { return p->m_rooms; });
+}
+void QuorvelSpacePrefs::setIdArrayRoom(const AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_rooms = ids; });
+}
+AcDbObjectIdArray QuorvelSpacePrefs::getIdArrayHier(AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbObjectIdArray(), [](QuorvelSpacePrefs* p) { return p->m_hierarchies; });
+}
+void QuorvelSpacePrefs::setIdArrayHier(const AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_hierarchies = ids; });
+}
+
+// ---- update queue ----------------------------------------------------------------------------------
+
+bool QuorvelSpacePrefs::mergeIntoQueue(AcDbObjectIdArray& queueIds, AcDbIntArray& queueBits,
+                                       const AcDbObjectId& id, int reasons, bool& appended) {
+    if (id.isNull() || reasons == 0) return false;
+    int at = -1;
+    if (queueIds.find(id, at)) {
+        if (at < queueBits.length()) queueBits[at] |= reasons;
+        return true;
+    }
+    queueIds.append(id);
+    queueBits.append(reasons);
+    appended = true;
+    return true;
+}
+
+void QuorvelSpacePrefs::appendIdRoomToUpdate(const AcDbObjectId& id, int reasons, AcDbDatabase* pDb) {
+    if (id.isNull() || reasons == 0) return;
+    AcDbObjectIdArray ids;
+    ids.append(id);
+    appendIdRoomToUpdate(ids, reasons, pDb);
+}
+
+void QuorvelSpacePrefs::appendIdRoomToUpdate(const AcDbObjectIdArray& ids, int reasons, AcDbDatabase* pDb) {
+    if (ids.isEmpty() || reasons == 0) return;
+    QuorvelSpacePrefs* prefs = nullptr;
+    if (openForWrite(prefs, pDb) == 0) return;
+    const int running = prefs->m_inUpdate;
+    prefs->appendIdRoomToUpdateDirect(ids, reasons);
+    prefs->close();
+    if (running == 0) updateRooms();
+}
+
+void QuorvelSpacePrefs::appendIdRoomToUpdateDirect(const AcDbObjectId& id, int reasons) {
+    if (id.isNull() || reasons == 0) return;
+    AcDbObjectIdArray ids;
+    ids.append(id);
+    appendIdRoomToUpdateDirect(ids, reasons);
+}
+
+void QuorvelSpacePrefs::appendIdRoomToUpdateDirect(const AcDbObjectIdArray& ids, int reasons) {
+    if (ids.isEmpty() || reasons == 0) return;
+    assertWriteEnabled(true, true);
+    AcDbObjectIdArray queueIds = m_member.getObjectIdArrayMember(kQueueIds);
+    AcDbIntArray queueBits = m_member.getIntArrayMember(kQueueReasons);
+    bool changed = false, appended = false;
+    for (int i = 0; i < ids.length(); ++i) changed |= mergeIntoQueue(queueIds, queueBits, ids[i], reasons, appended);
+    if (!changed) return;
+    if (appended) m_member.setObjectIdArrayMember(kQueueIds, queueIds, 1);
+    m_member.setIntArrayMember(kQueueReasons, queueBits, 1);
+}
+
+int QuorvelSpacePrefs::getNumRoomsToUpdate(AcDbDatabase* pDb) {
+    return withRead(pDb, 0, [](QuorvelSpacePrefs* p) { return p->m_member.getObjectIdArrayMember(kQueueIds).length(); });
+}
+
+int QuorvelSpacePrefs::getFirstRoomToUpdate(AcDbObjectId& id, int& reasons, AcDbDatabase* pDb) {
+    id = AcDbObjectId::kNull;
+    reasons = 0;
+    return withRead(pDb, 0, [&](QuorvelSpacePrefs* p) {
+        const AcDbObjectIdArray ids = p->m_member.getObjectIdArrayMember(kQueueIds);
+        const AcDbIntArray bits = p->m_member.getIntArrayMember(kQueueReasons);
+        if (ids.isEmpty()) return 0;
+        id = ids[0];
+        reasons = bits.isEmpty() ? 0 : bits[0];
+        return 1;
+    });
+}
+
+int QuorvelSpacePrefs::getKeyFirstRoomToUpdate(AcDbDatabase* pDb) {
+    AcDbObjectId id;
+    int reasons = 0;
+    getFirstRoomToUpdate(id, reasons, pDb);
+    return reasons;
+}
+
+void QuorvelSpacePrefs::setKeyFirstRoomToUpdate(int reasons, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) {
+        AcDbIntArray bits = p->m_member.getIntArrayMember(kQueueReasons);
+        if (bits.isEmpty()) return;
+        bits[0] = reasons;
+        p->m_member.setIntArrayMember(kQueueReasons, bits, 1);
+    });
+}
+
+void QuorvelSpacePrefs::setFirstRoomUpdateOk(AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) {
+        AcDbObjectIdArray ids = p->m_member.getObjectIdArrayMember(kQueueIds);
+        AcDbIntArray bits = p->m_member.getIntArrayMember(kQueueReasons);
+        if (ids.isEmpty()) return;
+        ids.removeAt(0);
+        if (!bits.isEmpty()) bits.removeAt(0);
+        p->m_member.setObjectIdArrayMember(kQueueIds, ids, 1);
+        p->m_member.setIntArrayMember(kQueueReasons, bits, 1);
+    });
+}
+
+int QuorvelSpacePrefs::getbIsInUpdate(AcDbDatabase* pDb) {
+    return withRead(pDb, 0, [](QuorvelSpacePrefs* p) { return p->m_inUpdate; });
+}
+void QuorvelSpacePrefs::setbIsInUpdate(int running, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_inUpdate = running; });
+}
+void QuorvelSpacePrefs::updateRooms() {}
+
+// ---- other values ----------------------------------------------------------------------------------
+
+int QuorvelSpacePrefs::RoomNumber(int step, AcDbDatabase* pDb) {
+    QuorvelSpacePrefs* prefs = nullptr;
+    if (openForRead(prefs, pDb) == 0) return 0;
+    int result = prefs->m_roomNumber;
+    if (step != 0) {
+        const int increment = prefs->m_member.getIntMember(kRoomNumberIncrement);
+        if (prefs->upgradeOpen() == Acad::eOk) {
+            prefs->m_roomNumber += step * increment;
+            result = prefs->m_roomNumber;
+        } else {
+            ZubInternalError(0, __FILE__, __LINE__);
+        }
+    }
+    prefs->close();
+    return result;
+}
+
+void QuorvelSpacePrefs::setNextRoomNumber(int value, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_roomNumber = value; });
+}
+
+ZUB_CAecGrossArea* QuorvelSpacePrefs::getGrossAreaPointer(AcDbDatabase* pDb) {
+    return withRead(pDb, static_cast<ZUB_CAecGrossArea*>(nullptr),
+                    [](QuorvelSpacePrefs* p) { return p->m_grossArea.get(); });
+}
+
+int QuorvelSpacePrefs::doCollectedUpdate(AcDbDatabase* pDb, int force) {
+    if (force == 0 && getIntMember(kAutoGrossArea, pDb) == 0) return 0;
+    ZUB_CAecGrossArea* collector = getGrossAreaPointer(pDb);
+    if (collector == nullptr) return 0;
+    collector->doCollectedUpdate(pDb);
+    return 1;
+}
+
+int QuorvelSpacePrefs::addScaleReactor(AcDbDatabase* pDb) {
+    QuorvelSpacePrefs* prefs = nullptr;
+    if (openForRead(prefs, pDb) == 0) return 0;
+    if (prefs->m_scaleReactor) {
+        prefs->close();
+        return 0;
+    }
+    prefs->m_scaleReactor = std::make_unique<QuorvelScaleReact>();
+    QuorvelScaleReact* reactor = prefs->m_scaleReactor.get();
+    AcDbDatabase* db = prefs->database();
+    prefs->close();
+    AecDbDrawingSetup* setup = nullptr;
+    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return 0;
+    ZubAddReactor(setup, reactor);
+    setup->close();
+    return 1;
+}
+
+AcDbObjectId QuorvelSpacePrefs::getIdOrigLayer(AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbObjectId(), [](QuorvelSpacePrefs* p) { return p->m_origLayer; });
+}
+int QuorvelSpacePrefs::setIdOrigLayer(const AcDbObjectId& layerId, AcDbDatabase* pDb) {
+    return withRead(pDb, 0, [&](QuorvelSpacePrefs* p) {
+        p->m_origLayer = layerId;
+        return 1;
+    });
+}
+int QuorvelSpacePrefs::getOrigColor(AcDbDatabase* pDb) {
+    return withRead(pDb, -1, [](QuorvelSpacePrefs* p) { return p->m_origColor; });
+}
+int QuorvelSpacePrefs::setOrigColor(int color, AcDbDatabase* pDb) {
+    return withRead(pDb, 0, [&](QuorvelSpacePrefs* p) {
+        p->m_origColor = color;
+        return 1;
+    });
+}
+AcGePoint3d QuorvelSpacePrefs::getPtLegende(AcDbDatabase* pDb) {
+    return withRead(pDb, AcGePoint3d::kOrigin, [](QuorvelSpacePrefs* p) { return p->m_legendPoint; });
+}
+int QuorvelSpacePrefs::setPtLegende(const AcGePoint3d& point, AcDbDatabase* pDb) {
+    return withRead(pDb, 0, [&](QuorvelSpacePrefs* p) {
+        p->m_legendPoint = point;
+        return 1;
+    });
+}
+AcDbObjectId QuorvelSpacePrefs::getIdCurViewCfg(AcDbDatabase* pDb) {
+    return withRead(pDb, AcDbObjectId(), [](QuorvelSpacePrefs* p) { return p->m_curViewCfg; });
+}
+void QuorvelSpacePrefs::setIdCurViewCfg(const AcDbObjectId& id, AcDbDatabase* pDb) {
+    withWrite(pDb, [&](QuorvelSpacePrefs* p) { p->m_curViewCfg = id; });
+}
+
+int QuorvelSpacePrefs::getCurDwgPath(wchar_t* buffer, int size) {
+    const CString& path = currentDrawingPath();
+    if (buffer == nullptr || size <= path.GetLength()) return 0;
+    std::wmemcpy(buffer, path.GetString(), static_cast<std::size_t>(path.GetLength()) + 1);
+    return 1;
+}
+
+int QuorvelSpacePrefs::setCurDwgPath(const CString& path) {
+    currentDrawingPath() = path;
+    return 1;
+}
+
+int QuorvelSpacePrefs::isAutoValueAttrib(const CString& tag, AcDbDatabase* pDb) {
+    CStringArray tags;
+    if (getCStringArrayMember(kAttributeTags, tags, pDb) == 0) return 0;
+    for (int position : {kWOHNBEZ, kNUMMER_2, kM2, kM1, kRBNR, kRBNR_2, kW_M3, kM2_B, kM2_OE, kM2_MR})
+        if (position < tags.GetSize() && tag.CompareNoCase(tags[position]) == 0) return 1;
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "QuorvelSpaceSketch.h"
+
+#include "rxclass.h"
+
+ACRX_CONS_DEFINE_MEMBERS(QuorvelSpaceSketch, AcDbEntity, 0)

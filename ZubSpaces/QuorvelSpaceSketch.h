@@ -1,0 +1,16 @@
+// QuorvelSpaceSketch: the sketch of a room's traceable area calculation. A placeholder until
+// the area sketch is built: an entity with nothing of its own. Registered under the parent
+// AcDbEntity without a DXF name until then.
+#pragma once
+
+#include "AcDbEntity.h"
+
+#ifndef KAVRAXDBX_EXPORT
+#define KAVRAXDBX_EXPORT
+#endif
+
+class KAVRAXDBX_EXPORT QuorvelSpaceSketch : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(QuorvelSpaceSketch);
+    QuorvelSpaceSketch() = default;
+};

@@ -1,0 +1,240 @@
+#include "ZubSpacesApp.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <cwchar>
+
+#include "AcDbHostApplicationServices.h"
+#include "AcEditor.h"
+#include "AecApp.h"
+#include "ArchCRaumEditorReact.h"
+#include "CBodenbelag_Common.h"
+#include "CHierarchiebez_Common.h"
+#include "CRaumbez_Common.h"
+#include "PDB_Error.h"
+#include "QuorvelReactors.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubLayerKeys.h"
+#include "ZubLayerRecords.h"
+#include "acedprint.h"
+#include "libloaderapi.h"
+#include "rxregsvc.h"
+#include "fileapi.h"
+#include "winresource.h"
+
+namespace {
+
+constexpr int kMessageBufferSize = 4096;
+wchar_t g_kavraxText[kMessageBufferSize];
+wchar_t g_ownText[kMessageBufferSize];
+int g_fmModule = 0;
+
+// Copies a text into the buffer when it is not empty and fits; else the buffer stays empty.
+const wchar_t* intoBuffer(wchar_t* buffer, const CString& text) {
+    buffer[0] = L'\0';
+    if (!text.IsEmpty() && text.GetLength() < kMessageBufferSize)
+        std::wmemcpy(buffer, text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+    return buffer;
+}
+
+CString ownText(UINT number) {
+    wchar_t text[kMessageBufferSize] = {};
+    const HMODULE self = win::moduleOfAddress(reinterpret_cast<const void*>(&KavrinGetMessage));
+    const int length = LoadStringW(self, number, text, kMessageBufferSize);
+    return length > 0 ? CString(text, length) : CString();
+}
+
+bool isRoomClass(AcRxClass* cls) {
+    return cls != nullptr && (cls == QuorvelSpaceBase::desc() || cls == QuorvelSpace::desc() ||
+                              cls == QuorvelSpaceGroup::desc());
+}
+
+// The designation classes whose member stores these callbacks serve, after the room classes.
+bool isDesignationClass(AcRxClass* cls) {
+    return cls != nullptr && (cls == ArchCBasisNOD::desc() || cls == ArchCBodenbelag::desc() ||
+                              cls == ArchCRaumbezeichnung::desc() || cls == ArchCHierarchiebezeichnung::desc());
+}
+
+// Makes the layer key `key` and its layer when the drawing has no layer for it yet; 1 when the
+// layer exists afterwards.
+int provideKeyLayer(const wchar_t* key, bool fallBackToName, AcDbDatabase* db) {
+    CString layerName;
+    if (ZUB_getLayerNameFromKey(key, layerName, db)) return 1;
+    AcDbObjectId layerId;
+    if (ZUB_createLayerKeyDef(key, db, L"Vennick-Spaces", L"", 7, L"", -3, L"", 1))
+        return ZUB_createLayerFromDef(key, layerId, db);
+    if (!fallBackToName) return 0;
+    return ZUB_GetLayerIdFromLayerName(layerId, key, 1, db);
+}
+
+}  // namespace
+
+CZubAecSpacesApp::CZubAecSpacesApp() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+CZubAecSpacesApp::~CZubAecSpacesApp() = default;
+
+CZubAecSpacesApp& GetAppFromDbx() {
+    static CZubAecSpacesApp app;
+    return app;
+}
+
+void CZubAecSpacesApp::ExitInstance() { pRoomObArray = nullptr; }
+
+void CZubAecSpacesApp::AddEditorReactor() {
+    if (pEditorReactor != nullptr) return;
+    pEditorReactor = new ArchCRaumEditorReact();
+    AcEditor* editor = acedEditor;
+    if (editor == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return;
+    }
+    editor->addReactor(pEditorReactor);
+}
+
+void CZubAecSpacesApp::DelEditorReactor() {
+    if (pEditorReactor == nullptr) return;
+    if (AcEditor* editor = acedEditor) editor->removeReactor(pEditorReactor);
+    delete pEditorReactor;
+    pEditorReactor = nullptr;
+}
+
+CString CZubAecSpacesApp::getVorgabeBlockLayer(ZUB_CScale::eScales scale) const {
+    CString layer = L"B_129A";
+    ZUB_CScale::makeLayerToScaleLayer(layer, scale);
+    return layer;
+}
+
+void CZubAecSpacesApp::setToReloadFmExtensionLists() { fmDefManager.removeAll(); }
+CFmExtensionList* CZubAecSpacesApp::getFmExtensionList(CWnd* parent) {
+    return fmDefManager.GetFmExtensionList(AcDbObjectId::kNull, parent);
+}
+CFmExtensionList* CZubAecSpacesApp::getFmExtensionList(const AcDbObjectId& id, CWnd* parent) {
+    return fmDefManager.GetFmExtensionList(id, parent);
+}
+CFmExtensionList* CZubAecSpacesApp::getFmExtensionListFromObj(AcDbObject* obj, CWnd* parent) {
+    return fmDefManager.GetFmExtensionList(obj, parent);
+}
+CFmExtensionList* CZubAecSpacesApp::getFmExtensionListFromName(const CString& name, CWnd* parent) {
+    return fmDefManager.getListFromName(name, parent);
+}
+
+void* CZubAecSpacesApp::kavraxFunction(const char* name, bool needsClosedOptions) const {
+    if (bKavraxAttached == 0 || hKavrax == nullptr) return nullptr;
+    if (needsClosedOptions && bOptionsDialogClosed == 0) return nullptr;
+    void* function = reinterpret_cast<void*>(GetProcAddress(hKavrax, name));
+    if (function == nullptr) ZubInternalErrorText(0, __FILE__, __LINE__, CString(name));
+    return function;
+}
+
+void CZubAecSpacesApp::setStatusBarProgressMeter(const CString& text, int minimum, int maximum) {
+    using Proc = int (*)(const wchar_t*, int, int);
+    if (auto proc = reinterpret_cast<Proc>(kavraxFunction("ZUB_SetStatusBarProgressMeter", true)))
+        proc(text.GetString(), minimum, maximum);
+}
+
+void CZubAecSpacesApp::setStatusBarProgressMeterPos(int position) {
+    using Proc = int (*)(int);
+    if (auto proc = reinterpret_cast<Proc>(kavraxFunction("ZUB_SetStatusBarProgressMeterPos", true))) proc(position);
+}
+
+void CZubAecSpacesApp::restoreStatusBar() {
+    using Proc = void (*)();
+    if (auto proc = reinterpret_cast<Proc>(kavraxFunction("ZUB_RestoreStatusBar", true))) proc();
+}
+
+int CZubAecSpacesApp::FlaecheNachvoll() {
+    if (bKavraxAttached == 0) return 1;
+    if (hKavrax == nullptr) return 0;
+    using Proc = int (*)();
+    auto proc = reinterpret_cast<Proc>(kavraxFunction("NachvollziehbareAuswertung", false));
+    return proc != nullptr ? proc() : 0;
+}
+
+int CZubAecSpacesApp::getArrayOfAllObjects(const CString& key, AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
+    AcDbObjectIdArray found;
+    if (key.CompareNoCase(L"ZUB_RAUM") == 0) found = QuorvelSpacePrefs::getIdArrayRoom(pDb);
+    else if (key.CompareNoCase(L"ZUB_HIER") == 0) found = QuorvelSpacePrefs::getIdArrayHier(pDb);
+    ids.append(found);
+    return 1;
+}
+
+int CZubAecSpacesApp::getArraySpacesWithProblems(AcDbObjectIdArray& a, AcDbObjectIdArray& b, AcDbObjectIdArray& c) {
+    a = m_problems[0];
+    b = m_problems[1];
+    c = m_problems[2];
+    return a.isEmpty() && b.isEmpty() && c.isEmpty() ? 0 : 1;
+}
+
+int CZubAecSpacesApp::initStandardDictEntries(AcDbDatabase* pDb) {
+    AcDbDatabase* db = pDb != nullptr ? pDb : acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return 0;
+    QuorvelScaleReact::bInInitialisation = 1;
+    provideKeyLayer(L"Kavrin", false, db);
+    const int layers = provideKeyLayer(L"KavrinTag", true, db);
+    QuorvelScaleReact::bInInitialisation = 0;
+    if (QuorvelSpacePrefs::getbInitStandardDone(db) != 0) return 1;
+    int ok = layers;
+    if (QuorvelSpacePrefs::initStandard(db)) QuorvelSpacePrefs::addScaleReactor(db);
+    else ok = 0;
+    if (!ArchCBodenbelag::initStandard(db)) ok = 0;
+    if (!ArchCRaumbezeichnung::initStandard(db)) ok = 0;
+    if (!ArchCHierarchiebezeichnung::initStandard(db)) ok = 0;
+    if (ok == 0) return 0;
+    QuorvelSpacePrefs::setbInitStandardDone(1, db);
+    return 1;
+}
+
+int CZubAecSpacesApp::performUpdate(AcRxClass* ownerClass, AcDbObject* owner, int memberType, int index) {
+    const auto kind = static_cast<ZUB_CStdMember::eMemberType>(memberType);
+    if (isRoomClass(ownerClass)) {
+        if (auto* room = QuorvelSpaceBase::cast(owner)) room->performUpdate(kind, index);
+        return 1;
+    }
+    if (isDesignationClass(ownerClass)) {
+        if (auto* named = ArchCBasisNOD::cast(owner)) named->performUpdate(kind, index);
+        return 1;
+    }
+    return 0;
+}
+
+void CZubAecSpacesApp::assertWriteEnabled(AcRxClass* ownerClass, AcDbObject* owner, int autoUndo,
+                                          int recordModified) {
+    if (owner == nullptr || !(isRoomClass(ownerClass) || isDesignationClass(ownerClass))) return;
+    owner->assertWriteEnabled(autoUndo != 0, recordModified != 0);
+}
+
+AcDbDwgFiler* CZubAecSpacesApp::undoFiler(AcRxClass* ownerClass, AcDbObject* owner) {
+    if (owner == nullptr || !(isRoomClass(ownerClass) || isDesignationClass(ownerClass))) return nullptr;
+    return owner->undoFiler();
+}
+
+const wchar_t* KavrinGetMessage(UINT number) {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    if (app.bKavraxAttached != 0) return intoBuffer(g_kavraxText, AecRmCString(number, L"Kavrax"));
+    return intoBuffer(g_ownText, ownText(number));
+}
+
+void CheckFM_Module(const CString& folder) {
+    const CString path = folder + L"\\KavrinDb.exe";
+    if (GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES) g_fmModule = 1;
+}
+
+int IsFM_Modul() { return g_fmModule; }
+
+int ZUB_printf(const wchar_t* text) { return acutPrintf(L"%s", text != nullptr ? text : L""); }
+int ZUB_printf(const wchar_t* format, const wchar_t* text) { return acutPrintf(format, text); }
+int ZUB_printf(const wchar_t* format, int value) { return acutPrintf(format, value); }
+int ZUB_printf(const wchar_t* format, double value) { return acutPrintf(format, value); }
+
+void ZUB_eraseObject(const AcDbObjectId& id, int erase) {
+    if (id.isNull()) return;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead, erase == 0) != Acad::eOk || obj == nullptr) return;
+    if (obj->isErased() != (erase != 0)) {
+        if (obj->upgradeOpen() == Acad::eOk) obj->erase(erase != 0);
+        else ZubInternalError(0, __FILE__, __LINE__);
+    }
+    obj->close();
+}

@@ -1,0 +1,140 @@
+// CZubAecSpacesApp: the run-time object of the spaces modules, one per process, held by
+// KavraxDBX from load to unload and handed out by GetAppFromDbx. The spaces application and the
+// partial-area application use the same object and set several of its fields directly, so the
+// fields keep this order.
+//
+// Calls into the spaces application go by exported function name through the module handle it
+// records here (bKavraxAttached, hKavrax); without it they do nothing.
+#pragma once
+
+#include "AcDbArrays.h"
+#include "AcDbObjectId.h"
+#include "AcGeArrays.h"
+#include "CFmDefManager.h"
+#include "CString.h"
+#include "ZUB_CScale.h"
+#include "wintypes.h"
+
+#ifndef KAVRAXDBX_EXPORT
+#define KAVRAXDBX_EXPORT
+#endif
+
+class AcDbDatabase;
+class AcDbObject;
+class AcRxClass;
+class AcDbDwgFiler;
+class ArchCRaumEditorReact;
+class CRoomObArray;
+class CWnd;
+class QuorvelSpace;
+
+class KAVRAXDBX_EXPORT CZubAecSpacesApp {
+public:
+    CZubAecSpacesApp();
+    virtual ~CZubAecSpacesApp();
+    CZubAecSpacesApp(const CZubAecSpacesApp&) = delete;
+    CZubAecSpacesApp& operator=(const CZubAecSpacesApp&) = delete;
+
+    int iFmValidationState = 0;
+    CRoomObArray* pRoomObArray = nullptr;  // not owned: replaced by createSpaces, deleted by Kavrax
+    ArchCRaumEditorReact* pEditorReactor = nullptr;  // owned
+    AcDbObjectIdArray idsDeepClone1, idsDeepClone2;
+    AcDbObjectIdArray idsRoomsRead;
+    AcDbObjectIdArray idsHierarchiesRead;
+    int bCheckStandardOnOptions = 1;
+    int bSuppressRegen = 0;
+    int bRegenNeeded = 0;
+    int bUpdateHasRun = 0;
+    CString strBlockLayer = L"LayerZubSpaces";
+    int bKavraxAttached = 0;
+    HMODULE hKavrax = nullptr;
+    int bOptionsDialogClosed = 1;
+    int bExtendedFeatures = 1;
+    AcGeDoubleArray partAreas;
+    double dTraceableArea = 0.0;
+    QuorvelSpace* pEvaluatedRoom = nullptr;  // not owned
+    int iEvaluationMode = 0;
+    int bKavraxUpdating = 0;
+    CString strBlockDir;
+    CString strBlockLangDir;
+    int bSkipNextCommandEnded = 0;
+    AcDbObjectId idBasisObjekt;
+    int bDoEditorReactorNotification = 1;
+    int bKeepOldData = 0;
+    CFmDefManager fmDefManager;
+
+    // Forgets the room-finder result without deleting it (called at unload).
+    void ExitInstance();
+    void AddEditorReactor();
+    void DelEditorReactor();
+
+    AcDbObjectId getIdBasisObjekt() const { return idBasisObjekt; }
+    void setIdBasisObjekt(AcDbObjectId id) { idBasisObjekt = id; }
+    int getbDoEditorReactorNotification() const { return bDoEditorReactorNotification; }
+    void setbDoEditorReactorNotification(int on) { bDoEditorReactorNotification = on; }
+    int getbKeepOldData() const { return bKeepOldData; }
+    void setbKeepOldData(int keep) { bKeepOldData = keep; }
+    int canNachvollFlaeche() const { return bExtendedFeatures; }
+    int canMultipleHier() const { return bExtendedFeatures; }
+    CString getRegSectionName() const { return L"ZubSpaces"; }
+    // "B_129A" made into the stamp layer of the drawing scale.
+    CString getVorgabeBlockLayer(ZUB_CScale::eScales scale) const;
+
+    // The FM definition lists, through the cache.
+    void setToReloadFmExtensionLists();
+    CFmExtensionList* getFmExtensionList(CWnd* parent);
+    CFmExtensionList* getFmExtensionList(const AcDbObjectId& id, CWnd* parent);
+    CFmExtensionList* getFmExtensionListFromObj(AcDbObject* obj, CWnd* parent);
+    CFmExtensionList* getFmExtensionListFromName(const CString& name, CWnd* parent);
+
+    // Progress and evaluation through the spaces application (see FlaecheNachvoll).
+    void setStatusBarProgressMeter(const CString& text, int minimum, int maximum);
+    void setStatusBarProgressMeterPos(int position);
+    void restoreStatusBar();
+    // The traceable area evaluation of pEvaluatedRoom: 1 without the spaces application; 0 when it
+    // is attached without a handle or does not export the evaluation; else its answer.
+    int FlaecheNachvoll();
+
+    // Appends the rooms ("ZUB_RAUM") or hierarchy nodes ("ZUB_HIER") registered in the room
+    // settings of `pDb`; any other key appends nothing. 1.
+    int getArrayOfAllObjects(const CString& key, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+    // The three problem lists of the update engine; 1 when any is not empty.
+    int getArraySpacesWithProblems(AcDbObjectIdArray& a, AcDbObjectIdArray& b, AcDbObjectIdArray& c);
+
+    // The layer keys and layers of rooms and stamps, the room settings and the standard entries
+    // of the designation lists of `pDb` (null: the working drawing); 1 when all exist.
+    static int initStandardDictEntries(AcDbDatabase* pDb);
+
+    // Member-store callbacks of the room objects and the designation lists, dispatched by class.
+    static int performUpdate(AcRxClass* ownerClass, AcDbObject* owner, int memberType, int index);
+    static void assertWriteEnabled(AcRxClass* ownerClass, AcDbObject* owner, int autoUndo, int recordModified);
+    static AcDbDwgFiler* undoFiler(AcRxClass* ownerClass, AcDbObject* owner);
+
+private:
+    // The function `name` of the spaces application, when it is attached with a handle and the
+    // options sheet is closed; null otherwise (a missing name is reported).
+    void* kavraxFunction(const char* name, bool needsClosedOptions) const;
+
+    AcDbObjectIdArray m_problems[3];
+};
+
+// The run-time object.
+KAVRAXDBX_EXPORT CZubAecSpacesApp& GetAppFromDbx();
+
+// Text `number` of the spaces texts: from the spaces application's language library while it is
+// attached, else from this module's own texts (31 to 34). Empty when missing or 4096 characters
+// or longer; valid until the next call for the same source.
+KAVRAXDBX_EXPORT const wchar_t* KavrinGetMessage(UINT number);
+
+// The FM module "KavrinDb.exe" in `folder` sets a flag that stays set.
+KAVRAXDBX_EXPORT void CheckFM_Module(const CString& folder);
+KAVRAXDBX_EXPORT int IsFM_Modul();
+
+// Command-line output; each answers the host's result.
+KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* text);
+KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, const wchar_t* text);
+KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, int value);
+KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, double value);
+
+// Erases (flag 1) or restores (flag 0) the object when its erased state differs.
+KAVRAXDBX_EXPORT void ZUB_eraseObject(const AcDbObjectId& id, int erase);
