@@ -123,4 +123,31 @@ TEST_F(KavraxHost, StandardSetUpAndQueueAreSavedAndReadBack) {
     EXPECT_EQ(groupsAfter(*reread, "ARCHCRAUMPREFS"), members);
 }
 
+// The loaded applications that a run printed with KXAPPS, in order.
+std::string appsOf(const std::string& out) {
+    const std::size_t at = out.find("apps:");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find_first_of("\r\n", at) - at);
+}
+
+TEST_F(KavraxHost, RequiredModulesComeFirstThenThePeersUnlessKavrinCommonIsLoaded) {
+    write("apps.scr", "KXAPPS\n");
+    const HostRun alone = run(loads() + "--script apps.scr");
+    ASSERT_EQ(alone.exitCode, 0) << alone.out << alone.err;
+    EXPECT_EQ(appsOf(alone.out),
+              "apps: WessicDBX.dbx MelvorDBX.dbx Dorvan18.dbx KavrinCommon18.dbx KavraxDBX.dbx KavraxDbxTestApp.arx");
+
+    const HostRun withCommon = run("--load KavrinCommon18.dbx " + loads() + "--script apps.scr");
+    ASSERT_EQ(withCommon.exitCode, 0) << withCommon.out << withCommon.err;
+    EXPECT_EQ(appsOf(withCommon.out),
+              "apps: KavrinCommon18.dbx WessicDBX.dbx MelvorDBX.dbx KavraxDBX.dbx KavraxDbxTestApp.arx")
+        << "neither Dorvan18 nor KavrinCommon18 is loaded again";
+}
+
+TEST_F(KavraxHost, UnloadingRemovesTheClasses) {
+    write("unload.scr", "KXUNLOAD\n");
+    const HostRun r = run(loads() + "--script unload.scr");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("unloaded: 1, classes left: 0"), std::string::npos) << r.out;
+}
+
 }  // namespace

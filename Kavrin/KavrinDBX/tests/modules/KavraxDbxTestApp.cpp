@@ -4,6 +4,9 @@
 //   KXSTANDARD  makes the standard entries of the working drawing: "standard: <result>".
 //   KXQUEUE     asks for an object and reason bits (a number), queues them and prints the queue
 //               in order, one "queue: <handle>=0x<bits>" per entry.
+//   KXAPPS      prints the loaded applications in load order: "apps: <name> <name> ...".
+//   KXUNLOAD    unloads KavraxDBX and prints "unloaded: <1 or 0>, classes left: <number of the
+//               module's run-time classes still registered>".
 #include "AcDbArrays.h"
 #include "AcDbHostApplicationServices.h"
 #include "QuorvelSpacePrefs.h"
@@ -14,6 +17,7 @@
 #include "acedinput.h"
 #include "acedprint.h"
 #include "libloaderapi.h"
+#include "rxclass.h"
 #include "rxdlinker.h"
 
 #ifndef KAVRAXDBXTESTAPP_EXPORT
@@ -53,6 +57,26 @@ void queue() {
         acutPrintf(L"\nqueue: %s=0x%X", ZUB_GetcStrHandle(ids[i]).GetString(), bits[i]);
 }
 
+void apps() {
+    AcArray<ACHAR*>* loaded = acrxLoadedApps();
+    acutPrintf(L"\napps:");
+    for (int i = 0; loaded != nullptr && i < loaded->length(); ++i) {
+        acutPrintf(L" %s", (*loaded)[i]);
+        delete[] (*loaded)[i];
+    }
+    delete loaded;
+}
+
+void unload() {
+    const bool unloaded = acrxDynamicLinker->unloadModule(L"KavraxDBX.dbx");
+    int left = 0;
+    for (const wchar_t* name : {L"QuorvelScaleReact", L"QuorvelPolyReact", L"QuorvelWallReact", L"QuorvelSpaceReact",
+                                L"QuorvelBlockReact", L"QuorvelSpaceGraphicsReact", L"QuorvelSpacePrefs",
+                                L"QuorvelSpaceSketch", L"QuorvelSpaceBase", L"QuorvelSpace", L"QuorvelSpaceGroup"})
+        left += acrxFindClass(name) != nullptr ? 1 : 0;
+    acutPrintf(L"\nunloaded: %d, classes left: %d", unloaded ? 1 : 0, left);
+}
+
 }  // namespace
 
 extern "C" {
@@ -82,6 +106,8 @@ KAVRAXDBXTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message
         acedRegCmds->addCommand(kGroup, L"KXATTACH", L"KXATTACH", ACRX_CMD_MODAL, attach);
         acedRegCmds->addCommand(kGroup, L"KXSTANDARD", L"KXSTANDARD", ACRX_CMD_MODAL, standard);
         acedRegCmds->addCommand(kGroup, L"KXQUEUE", L"KXQUEUE", ACRX_CMD_MODAL, queue);
+        acedRegCmds->addCommand(kGroup, L"KXAPPS", L"KXAPPS", ACRX_CMD_MODAL, apps);
+        acedRegCmds->addCommand(kGroup, L"KXUNLOAD", L"KXUNLOAD", ACRX_CMD_MODAL, unload);
     } else if (message == AcRx::kUnloadAppMsg) {
         CZubAecSpacesApp& app = GetAppFromDbx();
         app.bKavraxAttached = 0;
