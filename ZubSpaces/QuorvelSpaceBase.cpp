@@ -100,6 +100,8 @@ void QuorvelSpaceBase::init() {
 }
 
 int QuorvelSpaceBase::createAndAddReactors() {
+    // A reactor made before is taken off the object first: the object must not keep a deleted one.
+    if (m_graphicsReactor != nullptr) ZubRemoveReactor(this, m_graphicsReactor);
     delete m_graphicsReactor;
     m_graphicsReactor = new QuorvelSpaceGraphicsReact(objectId());
     ZubAddReactor(this, m_graphicsReactor);

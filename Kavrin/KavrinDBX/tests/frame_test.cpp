@@ -3,12 +3,16 @@
 // spaces application by name.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AcDbRegAppTable.h"
 #include "KavrinCommon18.h"
 #include "KavrinDbxApp.h"
+#include "QuorvelReactors.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
 #include "kavrax_fixture.h"
@@ -71,6 +75,47 @@ TEST_F(DrawingSetUp, EveryDrawingGetsTheRegisteredApplication) {
     ASSERT_EQ(db->getRegAppTable(table, AcDb::kForRead), Acad::eOk);
     EXPECT_TRUE(table->has(L"KAV_RIN"));
     table->close();
+}
+
+TEST_F(DrawingSetUp, RoomsAndNodesReadFromFileAreRegisteredGivenReactorsAndQueued) {
+    ASSERT_EQ(CZubAecSpacesApp::initStandardDictEntries(db.get()), 1);
+    const auto make = [](QuorvelSpaceBase* object) {
+        EXPECT_EQ(object->Initialisierung(L""), 1);
+        const AcDbObjectId id = object->objectId();
+        object->close();
+        return id;
+    };
+    const AcDbObjectId room = make(new QuorvelSpace()), node = make(new QuorvelSpaceGroup());
+    // As after reading: registries empty, the ids collected by the run-time object.
+    QuorvelSpacePrefs::setIdArrayRoom(AcDbObjectIdArray(), db.get());
+    QuorvelSpacePrefs::setIdArrayHier(AcDbObjectIdArray(), db.get());
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    app.idsRoomsRead.append(room);
+    app.idsHierarchiesRead.append(node);
+
+    initSpacesDwg(db.get());
+    EXPECT_TRUE(app.idsRoomsRead.isEmpty());
+    EXPECT_TRUE(app.idsHierarchiesRead.isEmpty());
+    EXPECT_TRUE(QuorvelSpacePrefs::getIdArrayRoom(db.get()).contains(room));
+    EXPECT_TRUE(QuorvelSpacePrefs::getIdArrayHier(db.get()).contains(node));
+    const AcDbObjectIdArray queued = QuorvelSpacePrefs::getObjectIdArrayMember(QuorvelSpacePrefs::kQueueIds, db.get());
+    const AcDbIntArray bits = QuorvelSpacePrefs::getIntArrayMember(QuorvelSpacePrefs::kQueueReasons, db.get());
+    ASSERT_EQ(queued.length(), 2);
+    EXPECT_EQ(queued[0], room);
+    EXPECT_EQ(bits[0], 0x808);
+    EXPECT_EQ(queued[1], node);
+    EXPECT_EQ(bits[1], 0x8);
+
+    QuorvelSpace* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, room, AcDb::kForRead), Acad::eOk);
+    const AcDbVoidPtrArray* reactors = opened->reactors();  // the object's own list
+    int graphics = 0;
+    for (int i = 0; reactors && i < reactors->length(); ++i) {
+        if (acdbIsPersistentReactor((*reactors)[i])) continue;
+        graphics += QuorvelSpaceGraphicsReact::cast(static_cast<AcRxObject*>((*reactors)[i])) != nullptr ? 1 : 0;
+    }
+    opened->close();
+    EXPECT_EQ(graphics, 1) << "one graphics reactor, the earlier one taken off";
 }
 
 TEST(KavraxRunTime, TextsByNumberWithoutTheSpacesApplication) {
