@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <vector>
 
 #include "AcDbHostApplicationServices.h"
 #include "AcEditor.h"
@@ -18,6 +19,9 @@
 #include "QuorvelSpacePrefs.h"
 #include "ZubLayerKeys.h"
 #include "ZubLayerRecords.h"
+#include "ZubObjectIdHelpers.h"
+#include "acedss.h"
+#include "adscodes.h"
 #include "acedprint.h"
 #include "libloaderapi.h"
 #include "rxregsvc.h"
@@ -208,6 +212,147 @@ void CZubAecSpacesApp::assertWriteEnabled(AcRxClass* ownerClass, AcDbObject* own
 AcDbDwgFiler* CZubAecSpacesApp::undoFiler(AcRxClass* ownerClass, AcDbObject* owner) {
     if (owner == nullptr || !(isRoomClass(ownerClass) || isDesignationClass(ownerClass))) return nullptr;
     return owner->undoFiler();
+}
+
+namespace {
+
+// The matchers of FindByIdInArray on an open room or hierarchy node.
+enum class Match { kNone, kFound, kWeak };
+
+bool holds(const AcDbObjectIdArray& ids, const AcDbObjectId& id) { return ids.contains(id); }
+
+Match byStamp(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
+    return o->getObjectIdMember(QuorvelSpaceBase::kIdStamp) == id ? Match::kFound : Match::kNone;
+}
+Match byInfoGraphic(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
+    return o->objectId() == id ? Match::kFound : Match::kNone;
+}
+// Weak: matched by the room's bounding objects other than the first one.
+Match byPrimitive(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
+    if (QuorvelSpace::cast(o) == nullptr) return Match::kNone;
+    const AcDbObjectIdArray walls = o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+    int at = -1;
+    if (walls.find(id, at)) return at == 0 ? Match::kFound : Match::kWeak;
+    return holds(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsPolylines), id) ? Match::kWeak : Match::kNone;
+}
+Match byPartialGeometry(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
+    return holds(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces), id) ? Match::kFound : Match::kNone;
+}
+Match byDataObject(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
+    return holds(o->getIdArrayData(), id) ? Match::kFound : Match::kNone;
+}
+Match byChild(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
+    if (QuorvelSpaceGroup::cast(o) == nullptr) return Match::kNone;
+    return holds(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren), id) ? Match::kFound : Match::kNone;
+}
+
+using Matcher = Match (*)(const QuorvelSpaceBase*, const AcDbObjectId&);
+
+std::vector<Matcher> matchersOf(int kind) {
+    switch (kind) {
+        case 0: case 7: case 8: case 17: return {byPrimitive, byStamp};
+        case 3: case 4: return {byStamp};
+        case 9: case 22: return {byInfoGraphic, byPrimitive, byStamp, byPartialGeometry, byDataObject};
+        case 13: return {byChild};
+        case 20: case 23: return {byPartialGeometry};
+        case 21: return {byInfoGraphic};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+int CZubAecSpacesApp::FindByIdInArray(const AcDbObjectIdArray& ids, const AcDbObjectId& id, AcDbObjectId& owner,
+                                      int lookupKind) {
+    owner = AcDbObjectId::kNull;
+    const std::vector<Matcher> matchers = matchersOf(lookupKind);
+    AcDbObjectId remembered;
+    for (int i = 0; i < ids.length() && owner.isNull(); ++i) {
+        if (ids[i].isNull()) continue;
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForRead) != Acad::eOk || obj == nullptr) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            continue;
+        }
+        const auto* object = QuorvelSpaceBase::cast(obj);
+        if (object == nullptr) ZubInternalError(0, __FILE__, __LINE__);
+        for (std::size_t m = 0; object != nullptr && m < matchers.size(); ++m) {
+            Match match = matchers[m](object, id);
+            // Kind 22 takes an info graphic or a later bounding object only when nothing better is found.
+            if (lookupKind == 22 && match != Match::kNone && (matchers[m] == byInfoGraphic || match == Match::kWeak)) {
+                if (remembered.isNull()) remembered = object->objectId();
+                continue;
+            }
+            if (match != Match::kNone) {
+                owner = object->objectId();
+                break;
+            }
+        }
+        obj->close();
+    }
+    if (owner.isNull()) owner = remembered;
+    return 1;
+}
+
+int CZubAecSpacesApp::FindParent(const AcDbObjectId& id, AcDbObjectId& parent) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    const auto* object = QuorvelSpaceBase::cast(obj);
+    if (object != nullptr) parent = object->getObjectIdMember(QuorvelSpaceBase::kIdParent);
+    else ZubInternalError(0, __FILE__, __LINE__);
+    obj->close();
+    return object != nullptr ? 1 : 0;
+}
+
+int CZubAecSpacesApp::getCurSelectionSet(AcDbObjectIdArray& ids) {
+    return acedGetCurrentSelectionSet(ids) == Acad::eOk ? 1 : 0;
+}
+
+int CZubAecSpacesApp::getPickfirstSelectionSet(AcDbObjectIdArray& ids) {
+    ids.setLogicalLength(0);
+    ads_name set = {0, 0};
+    if (acedSSGet(L"I", nullptr, nullptr, nullptr, set) != RTNORM) return 0;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    int result = 1;
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name entity = {0, 0};
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk) {
+            result = 0;
+            continue;
+        }
+        ids.append(id);
+    }
+    acedSSFree(set);
+    return result;
+}
+
+int LiesHandleLinksAusAltemRaumblock(const resbuf* list, const CString& key, AcDbObjectIdArray& ids) {
+    bool inSection = false, started = false;
+    int added = 0;
+    for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
+        const wchar_t* text = item->restype == 1000 || item->restype == 1002 || item->restype == 1005
+                                  ? item->resval.rstring
+                                  : nullptr;
+        if (item->restype == 1000 && text != nullptr && key == text) {
+            inSection = true;
+        } else if (item->restype == 1005 && inSection) {
+            started = true;
+            AcDbObjectId id;
+            if (text != nullptr && std::wcscmp(text, L"0") != 0 && getIdFromHandle(id, text)) {
+                ids.append(id);
+                added = 1;
+            }
+        } else if (item->restype == 1002 && text != nullptr) {
+            if (started) break;
+            if (inSection && std::wcscmp(text, L"}") == 0) break;
+        }
+    }
+    return added;
 }
 
 const wchar_t* KavrinGetMessage(UINT number) {

@@ -27,6 +27,7 @@ class ArchCRaumEditorReact;
 class CRoomObArray;
 class CWnd;
 class QuorvelSpace;
+struct resbuf;
 
 class KAVRAXDBX_EXPORT CZubAecSpacesApp {
 public:
@@ -101,6 +102,19 @@ public:
     // The three problem lists of the update engine; 1 when any is not empty.
     int getArraySpacesWithProblems(AcDbObjectIdArray& a, AcDbObjectIdArray& b, AcDbObjectIdArray& c);
 
+    // What a lookup by id looks for (the kinds of QuorvelSpaceBase::WasIstZuTun that it knows).
+    // The owner out is the first room or hierarchy node of `ids` that refers to `id` in the
+    // roles of the kind, null when none does; the result is always 1.
+    static int FindByIdInArray(const AcDbObjectIdArray& ids, const AcDbObjectId& id, AcDbObjectId& owner,
+                               int lookupKind);
+    // The parent (object-id member 2) of a room or hierarchy node: 1; 0 (reported) for another
+    // class or an object that cannot be opened.
+    static int FindParent(const AcDbObjectId& id, AcDbObjectId& parent);
+    // The host's current selection set: 1.
+    static int getCurSelectionSet(AcDbObjectIdArray& ids);
+    // The implied selection: 1 when there is one and every entity could be had.
+    static int getPickfirstSelectionSet(AcDbObjectIdArray& ids);
+
     // The layer keys and layers of rooms and stamps, the room settings and the standard entries
     // of the designation lists of `pDb` (null: the working drawing); 1 when all exist.
     static int initStandardDictEntries(AcDbDatabase* pDb);
@@ -135,6 +149,11 @@ KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* text);
 KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, const wchar_t* text);
 KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, int value);
 KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, double value);
+
+// Reads the links of a room block of the old format from its extended data: the handles (group
+// 1005) in the section that the text `key` (group 1000) starts, up to the next control string
+// (1002) once links started, or "}" before. 1 when an id was added.
+KAVRAXDBX_EXPORT int LiesHandleLinksAusAltemRaumblock(const resbuf* list, const CString& key, AcDbObjectIdArray& ids);
 
 // Erases (flag 1) or restores (flag 0) the object when its erased state differs.
 KAVRAXDBX_EXPORT void ZUB_eraseObject(const AcDbObjectId& id, int erase);

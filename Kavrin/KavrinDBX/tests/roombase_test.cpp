@@ -162,4 +162,72 @@ TEST_F(RoomBase, DataObjectsAreKeptOnceAndByIndex) {
     EXPECT_EQ(room.getDataAt(0, AcDbObjectId::kNull), a);
 }
 
+TEST_F(RoomBase, LookupsByIdFindTheReferringObject) {
+    const AcDbObjectId node = make<QuorvelSpaceGroup>();
+    const AcDbObjectId room = make<QuorvelSpace>(), other = make<QuorvelSpace>();
+    const AcDbObjectId wall1 = db->modelSpaceId(), wall2 = db->paperSpaceId(), stamp = db->layerTableId();
+    AcDbObjectIdArray walls;
+    walls.append(wall1);
+    walls.append(wall2);
+    change<QuorvelSpace>(room, [&](QuorvelSpace* r) {
+        r->setObjectIdArrayMember(B::kIdsChildren, walls);
+        r->setObjectIdMember(B::kIdParent, node);
+    });
+    change<QuorvelSpace>(other, [&](QuorvelSpace* r) { r->setObjectIdMember(B::kIdStamp, wall2); });
+    AcDbObjectIdArray children;
+    children.append(room);
+    change<QuorvelSpaceGroup>(node, [&](QuorvelSpaceGroup* n) { n->setObjectIdArrayMember(B::kIdsChildren, children); });
+
+    AcDbObjectIdArray all;
+    for (AcDbObjectId id : {AcDbObjectId::kNull, node, room, other}) all.append(id);
+    struct Case {
+        AcDbObjectId id;
+        int kind;
+        AcDbObjectId owner;
+    } cases[] = {{wall1, 0, room},   {wall2, 3, other}, {wall2, 22, other}, {wall2, 9, room},
+                 {room, 13, node},   {room, 21, room},  {stamp, 9, AcDbObjectId::kNull},
+                 {wall1, 99, AcDbObjectId::kNull}};
+    for (const Case& c : cases) {
+        AcDbObjectId owner = db->modelSpaceId();
+        EXPECT_EQ(CZubAecSpacesApp::FindByIdInArray(all, c.id, owner, c.kind), 1);
+        EXPECT_EQ(owner, c.owner) << "kind " << c.kind;
+    }
+    AcDbObjectId parent;
+    EXPECT_EQ(CZubAecSpacesApp::FindParent(room, parent), 1);
+    EXPECT_EQ(parent, node);
+    EXPECT_EQ(CZubAecSpacesApp::FindParent(wall1, parent), 0);
+}
+
+TEST_F(RoomBase, EraseAndRestoreAnObject) {
+    const AcDbObjectId room = make<QuorvelSpace>();
+    const auto erased = [&] {
+        AcDbObject* obj = nullptr;
+        EXPECT_EQ(acdbOpenAcDbObject(obj, room, AcDb::kForRead, true), Acad::eOk);
+        const bool is = obj->isErased();
+        obj->close();
+        return is;
+    };
+    ZUB_eraseObject(room, 0);
+    EXPECT_FALSE(erased()) << "a live object stays";
+    ZUB_eraseObject(room, 1);
+    EXPECT_TRUE(erased());
+    ZUB_eraseObject(room, 0);
+    EXPECT_FALSE(erased()) << "restored";
+}
+
+TEST_F(RoomBase, HandleLinksOfAnOldRoomBlock) {
+    const AcDbObjectId room = make<QuorvelSpace>();
+    const CString handle = ZUB_GetcStrHandle(room);
+    EXPECT_STREQ(ZUB_GetcStrHandle(AcDbObjectId::kNull).GetString(), L"NULL_HANDLE");
+    resbuf* list = acutBuildList(1000, L"OTHER", 1005, handle.GetString(), 1000, L"RAUM", 1002, L"{", 1005, L"0",
+                                 1005, handle.GetString(), 1002, L"}", 1005, handle.GetString(), 0);
+    AcDbObjectIdArray ids;
+    EXPECT_EQ(LiesHandleLinksAusAltemRaumblock(list, L"RAUM", ids), 1);
+    ASSERT_EQ(ids.length(), 1) << "only the key's section, up to its end";
+    EXPECT_EQ(ids[0], room);
+    ids.setLogicalLength(0);
+    EXPECT_EQ(LiesHandleLinksAusAltemRaumblock(list, L"NONE", ids), 0);
+    acutRelRb(list);
+}
+
 }  // namespace
