@@ -9,6 +9,7 @@
 #include "AcDbLine.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
+#include "AecLayerKey.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "ZubLayerKeys.h"
@@ -148,6 +149,51 @@ TEST_F(UpgradeOpen, EntityOnALockedLayerBecomesWritableAndTheLayerStaysLocked) {
     writable->close();
     ZUB_CUpgradeOpenEntity none(nullptr);
     EXPECT_EQ(none.isWriteEnabled(), 0);
+}
+
+using LayerKeys = WorkingDrawing;
+
+TEST_F(LayerKeys, KeysAreMadeOnceAndTheirLayersFound) {
+    ASSERT_EQ(ZUB_createLayerKeyDef(L"Kavrin", db.get(), L"Rooms", L"", 7, L"", -3, L"", 1), 1);
+    EXPECT_EQ(ZUB_createLayerKeyDef(L"Kavrin", db.get(), L"Rooms", L"Other", 7, L"", -3, L"", 1), 1);
+    CString layer;
+    ASSERT_EQ(ZUB_getLayerNameFromKey(L"Kavrin", layer, db.get()), 1);
+    EXPECT_STREQ(layer.GetString(), L"Kavrin") << "an existing key is left as it is";
+    EXPECT_EQ(ZUB_createLayerKeyDef(L"", db.get(), L"", L"", 7, L"", -3, L"", 1), 0);
+    EXPECT_EQ(ZUB_getLayerNameFromKey(L"Missing", layer, db.get()), 0);
+
+    // A key of another current style whose layer exists: found without switching styles.
+    auto* style = new AecDbLayerKeyStyle();
+    AcDbObjectId styleId;
+    ASSERT_EQ(aecAddLayerKeyStyle(db.get(), L"Velmora", style, styleId), Acad::eOk);
+    AecDbLayerKey wall;
+    wall.name = L"Wand";
+    wall.layer = L"A_Wand";
+    style->addKey(wall);
+    style->close();
+    AecDbDrawingSetup* setup = nullptr;
+    ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForWrite), Acad::eOk);
+    setup->setLayerKeyStyleName(L"Velmora");
+    setup->close();
+    AcDbObjectId made, found;
+    ASSERT_EQ(ZUB_GetLayerIdFromLayerName(made, L"A_Wand", 1, db.get()), 1);
+    EXPECT_EQ(ZUB_createLayerFromDef(L"Wand", found, db.get()), 1);
+    EXPECT_EQ(found, made);
+    ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(setup->layerKeyStyleName(), L"Velmora");
+    setup->close();
+}
+
+TEST_F(LayerKeys, MetresSetTheUnitCodes) {
+    EXPECT_EQ(setUnitToMeter(nullptr), 0);
+    ASSERT_EQ(setUnitToMeter(db.get()), 1);
+    AecDbDrawingSetup* setup = nullptr;
+    ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(setup->lengthUnit(), 2);
+    EXPECT_DOUBLE_EQ(setup->unitScale(), 0.001);
+    EXPECT_EQ(setup->areaUnit(), 55);
+    EXPECT_EQ(setup->volumeUnit(), 96);
+    setup->close();
 }
 
 using DisplayConfiguration = WorkingDrawing;
