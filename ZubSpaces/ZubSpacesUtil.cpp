@@ -2,16 +2,24 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
+#include "AcDbAttribute.h"
+#include "AcDbBlockReference.h"
 #include "AcDbBlockTable.h"
+#include "AcDbSequenceEnd.h"
 #include "AcDbEntity.h"
 #include "AcDbIdMapping.h"
 #include "AecDrawingSetup.h"
 #include "MyTrans.h"
 #include "PDB_Error.h"
+#include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubAtof.h"
 #include "ZubDbHelpers.h"
 #include "acedinput.h"
+#include "acedss.h"
+#include "fileapi.h"
+#include "libloaderapi.h"
 #include "acedprint.h"
 #include "adscodes.h"
 #include "dxfcodes.h"
@@ -141,6 +149,34 @@ void ZUB_SplitStringIntoPrefixAndDouble(const CString& text, CString& prefix, do
     value = ZUB_atof(text.Mid(tailStart));
 }
 
+int ZUB_getDirNameFromApp(CString& directory, HMODULE module) {
+    if (module == nullptr) return 0;
+    wchar_t path[520] = {};
+    const DWORD length = GetModuleFileNameW(module, path, 520);
+    if (length == 0) return 0;
+    CString file(path);
+    const int cut = file.ReverseFind(L'\\');
+    directory = cut >= 0 ? file.Left(cut) : CString();
+    return GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+}
+
+int ZUB_GetLongFileNameFrom(const CString& pattern, CString& folder, CString& name) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int result = 0;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        const int cut = pattern.ReverseFind(L'\\');
+        folder = cut >= 0 ? pattern.Left(cut + 1) : CString();
+        name = found.cFileName;
+        result = 1;
+        break;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return result;
+}
+
 CString ZUB_GetcStrHandle(const AcDbObject* obj) {
     if (obj == nullptr) return L"NULL_HANDLE";
     AcDbHandle handle;
@@ -229,6 +265,73 @@ int translateIdArray(const AcDbObjectIdArray& ids, AcDbObjectIdArray& translated
         else if (!one.isNull()) translated.append(one);
     }
     return 1;
+}
+
+int setWidthFactorForAllAttributes(AcDbBlockReference* reference, double widthFactor) {
+    if (reference == nullptr || widthFactor == 0.0) return 0;
+    std::unique_ptr<AcDbObjectIterator> it(reference->attributeIterator());
+    if (!it) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    for (it->start(); !it->done(); it->step()) {
+        const AcDbObjectId id = it->objectId();
+        AcDbAttribute* attribute = nullptr;
+        if (id.isNull() || acdbOpenObject(attribute, id, AcDb::kForRead) != Acad::eOk) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            continue;
+        }
+        ZUB_CUpgradeOpenEntity upgrade(attribute);
+        if (upgrade.isWriteEnabled()) attribute->setWidthFactor(widthFactor);
+        attribute->close();
+    }
+    return 1;
+}
+
+int ZUB_SelectEntitiesByDxfName(AcDbObjectIdArray& ids, const CString& dxfName) {
+    if (dxfName.IsEmpty()) return 0;
+    ads_name set = {0, 0};
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return 0;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name name = {0, 0};
+        AcDbObjectId id;
+        if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk) continue;
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) continue;
+        if (dxfName.CompareNoCase(obj->isA()->dxfName()) == 0) ids.append(id);
+        obj->close();
+    }
+    acedSSFree(set);
+    return ids.length();
+}
+
+int GetViewportScale(double& scale, int code) {
+    resbuf* filter = acutBuildList(2, L"MANSFEN-BLOCK", 0);
+    ads_name set = {0, 0};
+    const int selected = acedSSGet(L"X", nullptr, nullptr, filter, set);
+    acutRelRb(filter);
+    if (selected != RTNORM) return 0;
+    ads_name first = {0, 0};
+    AcDbObjectId id;
+    const bool found = acedSSName(set, 0, first) == RTNORM && acdbGetObjectId(id, first) == Acad::eOk;
+    acedSSFree(set);
+    AcDbObject* obj = nullptr;
+    if (!found || acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) return 0;
+    resbuf* data = obj->xData(L"PLAVEX-ARCH");
+    obj->close();
+    int result = 0;
+    bool marked = false;
+    for (const resbuf* item = data; item != nullptr && result == 0; item = item->rbnext) {
+        if (item->restype == 1070 && item->resval.rint == code) marked = true;
+        else if (marked && item->restype == 1040) {
+            scale = item->resval.rreal;
+            result = 1;
+        }
+    }
+    acutRelRb(data);
+    return result;
 }
 
 void addXdataForQuery(AcDbEntity* entity) {

@@ -11,11 +11,13 @@
 #include "AcGeArrays.h"
 #include "CString.h"
 #include "collArray.h"
+#include "wintypes.h"
 
 #ifndef KAVRAXDBX_EXPORT
 #define KAVRAXDBX_EXPORT
 #endif
 
+class AcDbBlockReference;
 class AcDbBlockTableRecord;
 class AcDbDatabase;
 class AcDbEntity;
@@ -50,6 +52,13 @@ KAVRAXDBX_EXPORT int ZUB_strArrayHas(const CString& text, const CStringArray& ar
 // "Raum 12.5" gives "Raum " and 12.5; "A12" gives "A" and 12; "x=abc" gives "x=" and 0.
 KAVRAXDBX_EXPORT void ZUB_SplitStringIntoPrefixAndDouble(const CString& text, CString& prefix, double& value);
 
+// The folder of the module's file without the trailing backslash: 1 when the file exists; a
+// null handle leaves the folder untouched and answers 0.
+KAVRAXDBX_EXPORT int ZUB_getDirNameFromApp(CString& directory, HMODULE module);
+// The first file (not folder) matching the path or pattern: 1 with its folder (ending in a
+// backslash) and long name; 0 when nothing matches.
+KAVRAXDBX_EXPORT int ZUB_GetLongFileNameFrom(const CString& pattern, CString& folder, CString& name);
+
 // The handle as hexadecimal text; "NULL_HANDLE" for a null id or object or one that cannot be
 // opened.
 KAVRAXDBX_EXPORT CString ZUB_GetcStrHandle(const AcDbObjectId& id);
@@ -67,6 +76,15 @@ KAVRAXDBX_EXPORT int translateId(const AcDbObjectId& id, AcDbObjectId& translate
                                  int dropUnmapped);
 KAVRAXDBX_EXPORT int translateIdArray(const AcDbObjectIdArray& ids, AcDbObjectIdArray& translated,
                                       AcDbIdMapping& idMap, int primary, int dropUnmapped);
+// Gives every attribute of the reference the width factor: 1, also when single attributes
+// failed (reported); 0 for a null reference, a factor of 0 or no attribute iterator.
+KAVRAXDBX_EXPORT int setWidthFactorForAllAttributes(AcDbBlockReference* reference, double widthFactor);
+// Lets the user select objects and appends those of the DXF name to `ids`: its length; 0 for an
+// empty name or a cancelled selection.
+KAVRAXDBX_EXPORT int ZUB_SelectEntitiesByDxfName(AcDbObjectIdArray& ids, const CString& dxfName);
+// The scale of the viewport `code` kept in the extended data ("PLAVEX-ARCH") of the first block
+// reference "MANSFEN-BLOCK": 1 with the scale; 0 when there is none.
+KAVRAXDBX_EXPORT int GetViewportScale(double& scale, int code);
 // Marks an entity open for write for the property-set queries: its extended data of "KAV_RIN"
 // becomes the single text "Query".
 KAVRAXDBX_EXPORT void addXdataForQuery(AcDbEntity* entity);

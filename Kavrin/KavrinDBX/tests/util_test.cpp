@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "AcDbBlockTable.h"
 #include "AcDbLayerTable.h"
@@ -16,6 +18,7 @@
 #include "ZubLayerRecords.h"
 #include "ZubSpacesUtil.h"
 #include "kavrax_fixture.h"
+#include "libloaderapi.h"
 
 namespace {
 
@@ -95,6 +98,23 @@ TEST(CalcGaussArea, AreaAndOrientation) {
     EXPECT_EQ(calcGaussArea(square, area, clockwise), 0);
 }
 
+TEST(ModuleFiles, FolderOfAModuleAndFilesByPattern) {
+    CString folder = L"untouched";
+    EXPECT_EQ(ZUB_getDirNameFromApp(folder, nullptr), 0);
+    EXPECT_STREQ(folder.GetString(), L"untouched");
+    ASSERT_EQ(ZUB_getDirNameFromApp(folder, GetModuleHandleW(L"KavraxDBX.dbx")), 1);
+    EXPECT_FALSE(folder.IsEmpty());
+    EXPECT_NE(folder.Right(1), L"\\");
+
+    std::filesystem::create_directories(kavraxtest::tempFolder() / "c" / "Plans");
+    std::ofstream(kavraxtest::tempFolder() / "c" / "Plans" / "Long Room Name.txt") << "x";
+    CString name;
+    ASSERT_EQ(ZUB_GetLongFileNameFrom(L"C:\\plans\\*.TXT", folder, name), 1);
+    EXPECT_STREQ(folder.GetString(), L"C:\\plans\\");
+    EXPECT_STREQ(name.GetString(), L"Long Room Name.txt");
+    EXPECT_EQ(ZUB_GetLongFileNameFrom(L"C:\\plans\\*.dwg", folder, name), 0);
+}
+
 using LengthDisplay = WorkingDrawing;
 
 TEST_F(LengthDisplay, OneMetreInTheDrawingsDisplayUnit) {
@@ -112,6 +132,15 @@ TEST_F(LengthDisplay, OneMetreInTheDrawingsDisplayUnit) {
 }
 
 TEST_F(LengthDisplay, WithoutSetupTheValueStays) { EXPECT_DOUBLE_EQ(ZUB_ToCurLengthDisplay(2.5, db.get()), 2.5); }
+
+TEST_F(LengthDisplay, DegenerateCallsAnswerZero) {
+    double scale = 7;
+    EXPECT_EQ(GetViewportScale(scale, 1), 0) << "no viewport block";
+    EXPECT_EQ(scale, 7);
+    EXPECT_EQ(setWidthFactorForAllAttributes(nullptr, 1.0), 0);
+    AcDbObjectIdArray ids;
+    EXPECT_EQ(ZUB_SelectEntitiesByDxfName(ids, L""), 0);
+}
 
 using UpgradeOpen = WorkingDrawing;
 
