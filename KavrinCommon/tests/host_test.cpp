@@ -13,57 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "arch_dxf_records.h"
 #include "archhost_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One object of a DXF file's OBJECTS section (or one CLASS of CLASSES): its type and groups.
-struct DxfRecord {
-    std::string type;
-    std::vector<std::pair<int, std::string>> groups;
-
-    // The value of the first group `code` after the subclass marker `marker`; "" when none.
-    std::string after(const std::string& marker, int code) const {
-        bool seen = false;
-        for (const auto& [c, v] : groups) {
-            if (c == 100 && v == marker) seen = true;
-            else if (seen && c == code) return v;
-        }
-        return {};
-    }
-    // The value of the first group `code`; "" when none.
-    std::string first(int code) const {
-        for (const auto& [c, v] : groups)
-            if (c == code) return v;
-        return {};
-    }
-};
-
-// The records of the sections of a DXF file's text, keyed by section name.
-std::map<std::string, std::vector<DxfRecord>> readDxfRecords(const std::string& text) {
-    std::istringstream in(text);
-    std::map<std::string, std::vector<DxfRecord>> sections;
-    std::string codeLine, value, section;
-    bool sectionNameNext = false;
-    while (std::getline(in, codeLine) && std::getline(in, value)) {
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        const int code = std::stoi(codeLine);
-        if (code == 0 && value == "SECTION") {
-            sectionNameNext = true;
-        } else if (sectionNameNext && code == 2) {
-            section = value;
-            sectionNameNext = false;
-        } else if (code == 0) {
-            if (value == "ENDSEC") section.clear();
-            else if (!section.empty()) sections[section].push_back(DxfRecord{value, {}});
-        } else if (!section.empty() && !sections[section].empty()) {
-            sections[section].back().groups.emplace_back(code, value);
-        }
-    }
-    return sections;
-}
+using arch::testing::DxfRecord;
+using arch::testing::readDxfRecords;
 
 // The unique names of the objects of DXF type `type`.
 std::vector<std::string> uniqueNames(const std::vector<DxfRecord>& objects, const std::string& type) {
@@ -160,7 +118,8 @@ TEST_F(KavrinInHost, WithoutSettingsOrSpacesModuleTheLookupsFindNothing) {
     write("spaces.scr", "KAVRINSPACES\n");
     ASSERT_EQ(runProbe("--script spaces.scr"), 0) << out_ << err_;
     expectOut("slot in use 0");
-    expectOut("Kavrin18.dbx absent, KavraxDBX.dbx absent");
+    // The module folder holds the spaces object enabler, which offers no room-usage lookups.
+    expectOut("Kavrin18.dbx absent, KavraxDBX.dbx mapped");
     expectOut("standard usage 0 untouched, name 0 '?'");
     expectOut("Kitchen usage ''");
 }
@@ -187,7 +146,7 @@ TEST_F(KavrinInHost, SpacesModuleFoundInTheSupportOrTheSharedFolder) {
     ::setenv("ARCH_SUPPORT_DIR", (dir_.path() / "support").c_str(), 1);
     ASSERT_EQ(runProbe("--script spaces.scr"), 0) << out_ << err_;
     expectOut("slot in use 0");
-    expectOut("Kavrin18.dbx mapped, KavraxDBX.dbx absent");
+    expectOut("Kavrin18.dbx mapped, KavraxDBX.dbx mapped");
     expectOut("standard usage 1 set, name 1 'Standard'");
     expectOut("Kitchen usage 'Standard'");
 

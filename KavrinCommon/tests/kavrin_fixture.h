@@ -9,27 +9,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "AcDbDatabase.h"
-#include "AcDbHostApplicationServices.h"
+#include "arch_working_drawing.h"
 
 namespace kavrintest {
 
 // The folder of the test modules (outside the host's module folder).
 inline std::filesystem::path testModuleFolder() { return KAVRIN_TEST_MODULE_DIR; }
 
-// A new default drawing as the working database, reset at the end.
-class WorkingDrawing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        db = std::make_unique<AcDbDatabase>(true, true);
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
-    }
-    void TearDown() override {
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
-    }
-
-    std::unique_ptr<AcDbDatabase> db;
-};
+using WorkingDrawing = arch::testing::WorkingDrawing;
 
 }  // namespace kavrintest

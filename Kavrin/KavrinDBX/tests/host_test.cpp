@@ -3,48 +3,16 @@
 // read back.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "arch_dxf_records.h"
 #include "archhost_fixture.h"
 
 namespace {
 
-// One record of a DXF section: its type and groups in order.
-struct DxfRecord {
-    std::string type;
-    std::vector<std::pair<int, std::string>> groups;
-    std::string first(int code) const {
-        for (const auto& [c, v] : groups)
-            if (c == code) return v;
-        return {};
-    }
-};
-
-std::map<std::string, std::vector<DxfRecord>> readDxfRecords(const std::string& text) {
-    std::istringstream in(text);
-    std::map<std::string, std::vector<DxfRecord>> sections;
-    std::string codeLine, value, section;
-    bool sectionNameNext = false;
-    while (std::getline(in, codeLine) && std::getline(in, value)) {
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        const int code = std::stoi(codeLine);
-        if (code == 0 && value == "SECTION") {
-            sectionNameNext = true;
-        } else if (sectionNameNext && code == 2) {
-            section = value;
-            sectionNameNext = false;
-        } else if (code == 0) {
-            if (value == "ENDSEC") section.clear();
-            else if (!section.empty()) sections[section].push_back(DxfRecord{value, {}});
-        } else if (!section.empty() && !sections[section].empty()) {
-            sections[section].back().groups.emplace_back(code, value);
-        }
-    }
-    return sections;
-}
+using arch::testing::DxfRecord;
+using arch::testing::readDxfRecords;
 
 const DxfRecord* findRecord(const std::vector<DxfRecord>& records, const std::string& type, int code,
                             const std::string& value) {

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "AcDbDatabase.h"
-#include "AcDbHostApplicationServices.h"
+#include "arch_working_drawing.h"
 
 namespace kavraxtest {
 
@@ -20,19 +18,6 @@ const std::filesystem::path& tempFolder();
 // The text of the module's error log "Kavrax" so far; empty when nothing was reported.
 std::string kavraxLog();
 
-// A new default drawing as the working database, reset at the end.
-class WorkingDrawing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        db = std::make_unique<AcDbDatabase>(true, true);
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
-    }
-    void TearDown() override {
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
-    }
-
-    std::unique_ptr<AcDbDatabase> db;
-};
+using WorkingDrawing = arch::testing::WorkingDrawing;
 
 }  // namespace kavraxtest
