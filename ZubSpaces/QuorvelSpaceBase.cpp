@@ -6,6 +6,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
+#include "CBodenbelag_Common.h"
 #include "PDB_Error.h"
 #include "QuorvelReactors.h"
 #include "QuorvelSpaceGroup.h"
@@ -172,6 +173,34 @@ void QuorvelSpaceBase::setcStrRaumhoehe(const CString& text) {
     ZUB_SplitStringIntoPrefixAndDouble(text, prefix, value);
     setdRaumhoehe(value);
     setCStringMember(kHoehenPrefix, prefix);
+}
+
+CString QuorvelSpaceBase::getcStrBodenbelag() const {
+    ArchCBodenbelag* covering = nullptr;
+    if (acdbOpenObject(covering, getObjectIdMember(kIdBodenbelag), AcDb::kForRead) != Acad::eOk) return CString();
+    const CString name = covering->getcStrUnicName();
+    covering->close();
+    return name;
+}
+
+void QuorvelSpaceBase::setcStrBodenbelag(const CString& name) {
+    assertWriteEnabled(false, true);
+    AcDbObjectId id;
+    if (ArchCBodenbelag::getIdFromUnicName(id, name, nullptr) == 0) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return;
+    }
+    if (id.isNull()) {
+        auto* covering = new ArchCBodenbelag();
+        if (covering->init(name, nullptr) == 0) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            delete covering;
+            return;
+        }
+        id = covering->objectId();
+        covering->close();
+    }
+    setObjectIdMember(kIdBodenbelag, id);
 }
 
 double QuorvelSpaceBase::getdFlaecheNetto(int index) const {

@@ -100,6 +100,12 @@ public:
     void setdRaumhoehe(double height) { setDoubleMember(kRaumhoehe, height); }
     // "H=2.5": the height 2.5, then the prefix "H="; an empty text changes nothing.
     void setcStrRaumhoehe(const CString& text);
+    // The unique name of the floor covering (id member 0); "" when it cannot be opened or is no
+    // floor covering.
+    CString getcStrBodenbelag() const;
+    // References the floor covering of that unique name in the current drawing, made when the
+    // list has none of that name; a failed lookup or entry is reported and changes nothing.
+    void setcStrBodenbelag(const CString& name);
     // The net area at `index`; 0 (reported) outside the array.
     double getdFlaecheNetto(int index) const;
     // A room: the sum of its net areas (times its area factor in the traceable mode); a

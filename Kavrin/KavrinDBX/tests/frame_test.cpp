@@ -3,6 +3,7 @@
 // spaces application by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,14 @@ TEST(KavraxFrame, RegistersItsClassesInOrder) {
 TEST(KavraxFrame, RequiredModulesAndPeersAreLoaded) {
     for (const wchar_t* module : {L"WessicDBX.dbx", L"MelvorDBX.dbx", L"Dorvan18.dbx", L"KavrinCommon18.dbx"})
         EXPECT_EQ(KavrinIsAppLoaded(module), 1) << module;
+}
+
+TEST(KavraxFrame, ServicesAndStampViewsAreRegistered) {
+    EXPECT_GE(aecModuleServiceStarts(L"AecBase60"), 1);
+    EXPECT_GE(aecModuleServiceStarts(L"AecArchBase60"), 1);
+    const std::vector<AcRxClass*> views = aecRegisteredViews();
+    for (const wchar_t* view : {L"ArchDbDispRepMvRef50", L"ArchDbDispRepMvRef100", L"ArchDbDispRepMvRef200"})
+        EXPECT_NE(std::find(views.begin(), views.end(), acrxFindClass(view)), views.end()) << view;
 }
 
 TEST(KavraxFrame, LanguageValuesFallBackToEnglishForAnEmptyStoredLanguage) {

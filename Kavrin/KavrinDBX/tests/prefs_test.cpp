@@ -118,6 +118,17 @@ TEST_F(RoomSettings, NewSettingsHoldTheDefaults) {
     EXPECT_EQ(P::getNumRoomsToUpdate(db.get()), 0);
 }
 
+TEST_F(RoomSettings, CopyIntoAnotherDrawingCarriesTheMembers) {
+    P::setDoubleMember(P::kRoomHeight, 2.65, db.get());
+    AcDbDatabase other(true, true);
+    P* source = nullptr;
+    ASSERT_EQ(acdbOpenObject(source, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(source->copyToOtherDrawing(&other), 1);
+    source->close();
+    EXPECT_DOUBLE_EQ(P::getDoubleMember(P::kRoomHeight, &other), 2.65);
+    EXPECT_EQ(stringArray(P::kAttributeTags, &other), kTags);
+}
+
 TEST_F(RoomSettings, DwgFilersCarryTheRegistriesOnlyForCopyAndUndo) {
     AcDbObjectIdArray rooms;
     rooms.append(db->modelSpaceId());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcDbBlockTable.h"
+#include "CBodenbelag_Common.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
@@ -143,6 +144,29 @@ TEST_F(RoomBase, MemberChangesQueueTheirReasons) {
     const AcDbObjectId top = make<QuorvelSpaceGroup>();
     EXPECT_EQ(change<QuorvelSpaceGroup>(parent, [&](QuorvelSpaceGroup* n) { n->setObjectIdMember(B::kIdParent, top); }),
               (Entries{{top, 0x18}, {parent, 0xC}, {room, 0xC}}));
+}
+
+TEST_F(RoomBase, FloorCoveringByNameIsMadeWhenMissing) {
+    const AcDbObjectId room = make<QuorvelSpace>();
+    const Entries queued = change<QuorvelSpace>(room, [](QuorvelSpace* r) { r->setcStrBodenbelag(L"Parkett"); });
+    EXPECT_EQ(queued, (Entries{{room, 0x4}}));
+    AcDbObjectId covering;
+    ASSERT_EQ(ArchCBodenbelag::getIdFromUnicName(covering, L"Parkett", db.get()), 1);
+    QuorvelSpace* read = nullptr;
+    ASSERT_EQ(acdbOpenObject(read, room, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(read->getObjectIdMember(B::kIdBodenbelag), covering);
+    EXPECT_STREQ(read->getcStrBodenbelag().GetString(), L"Parkett");
+    read->close();
+}
+
+TEST_F(RoomBase, ErasingARoomWithoutParentTakesItOutOfTheSettings) {
+    const AcDbObjectId room = make<QuorvelSpace>();
+    QuorvelSpace* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, room, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(opened->LoescheObjekt(1), 0) << "no parent";
+    EXPECT_TRUE(opened->isErased());
+    opened->close();
+    EXPECT_FALSE(P::getIdArrayRoom(db.get()).contains(room));
 }
 
 TEST_F(RoomBase, DataObjectsAreKeptOnceAndByIndex) {
