@@ -111,6 +111,14 @@ TEST_F(KavraxHost, RequiredModulesComeFirstThenThePeersUnlessKavrinCommonIsLoade
         << "neither Dorvan18 nor KavrinCommon18 is loaded again";
 }
 
+TEST_F(KavraxHost, EachModuleLoadsAlone) {
+    write("nothing.scr", "");
+    for (const char* module : {"MelvorDBX.dbx", "KavraxDBX.dbx"}) {
+        const HostRun r = run(std::string("--load ") + module + " --strict --script nothing.scr");
+        EXPECT_EQ(r.exitCode, 0) << module << r.out << r.err;
+    }
+}
+
 TEST_F(KavraxHost, UnloadingRemovesTheClasses) {
     write("unload.scr", "KXUNLOAD\n");
     const HostRun r = run(loads() + "--script unload.scr");
