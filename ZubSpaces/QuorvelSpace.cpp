@@ -4,7 +4,7 @@
 #include "ZubSpacesApp.h"
 #include "rxclass.h"
 
-ACRX_CONS_DEFINE_MEMBERS(QuorvelSpace, QuorvelSpaceBase, 0)
+ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpace, QuorvelSpaceBase)
 
 QuorvelSpace::QuorvelSpace() = default;
 QuorvelSpace::QuorvelSpace(const QuorvelSpace* other) : QuorvelSpaceBase(other) {}

@@ -3,7 +3,7 @@
 #include "QuorvelSpace.h"
 #include "rxclass.h"
 
-ACRX_CONS_DEFINE_MEMBERS(QuorvelSpaceGroup, QuorvelSpaceBase, 0)
+ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceGroup, QuorvelSpaceBase)
 
 QuorvelSpaceGroup::QuorvelSpaceGroup() = default;
 QuorvelSpaceGroup::~QuorvelSpaceGroup() = default;

@@ -2,4 +2,4 @@
 
 #include "rxclass.h"
 
-ACRX_CONS_DEFINE_MEMBERS(QuorvelSpaceSketch, AcDbEntity, 0)
+ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceSketch, AcDbEntity)

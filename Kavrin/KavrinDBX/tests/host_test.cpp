@@ -111,6 +111,22 @@ TEST_F(KavraxHost, RequiredModulesComeFirstThenThePeersUnlessKavrinCommonIsLoade
         << "neither Dorvan18 nor KavrinCommon18 is loaded again";
 }
 
+// Rooms are placeholders so far: a room of a drawing stays an unknown object, saved unchanged.
+TEST_F(KavraxHost, RoomsOfADrawingStayUnknownObjects) {
+    write("room.dxf",
+          "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nARCH_SPACE\n2\nQuorvelSpace\n3\nKavraxDBX\n90\n0\n280\n0\n"
+          "281\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nARCH_SPACE\n5\n3F\n8\n0\n100\nAcDbEntity\n100\n"
+          "QuorvelSpaceBase\n70\n9\n1\n1.01\n0\nENDSEC\n0\nEOF\n");
+    write("nothing.scr", "");
+    const HostRun r = run("--load KavraxDBX.dbx --script nothing.scr --save saved.dxf room.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    auto saved = readDxfRecords(read(dir_.path() / "saved.dxf"));
+    const DxfRecord* room = findRecord(saved["ENTITIES"], "ARCH_SPACE", 5, "3F");
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(groupsAfter(*room, "QuorvelSpaceBase"),
+              (std::vector<std::pair<int, std::string>>{{70, "9"}, {1, "1.01"}}));
+}
+
 TEST_F(KavraxHost, EachModuleLoadsAlone) {
     write("nothing.scr", "");
     for (const char* module : {"MelvorDBX.dbx", "KavraxDBX.dbx"}) {
