@@ -1,7 +1,7 @@
 // QuorvelSpace: a room. So far the room base with the room's registration in the drawing's room
 // settings; its own data, areas, stamps and drawing come with the room entity. Registered under
-// the parent QuorvelSpaceBase, without a DXF name until then: rooms in a drawing stay unknown
-// objects and are saved unchanged.
+// the parent QuorvelSpaceBase, without a DXF name or pseudo-constructor until then: rooms in a
+// drawing stay unknown objects and are saved unchanged.
 #pragma once
 
 #include "QuorvelSpaceBase.h"

@@ -1,7 +1,8 @@
 // QuorvelSpaceGroup: a node of a room hierarchy, whose children (object-id array 0) are rooms and
 // further nodes. So far the room base with the node's registration, its children below it and
 // the adding and removing of children; sums, numbering and drawing come with the hierarchy
-// entity. Registered under the parent QuorvelSpaceBase, without a DXF name until then.
+// entity. Registered under the parent QuorvelSpaceBase, without a DXF name or pseudo-constructor
+// until then: nodes in a drawing stay unknown objects.
 #pragma once
 
 #include "QuorvelSpaceBase.h"

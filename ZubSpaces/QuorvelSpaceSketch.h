@@ -1,6 +1,7 @@
 // QuorvelSpaceSketch: the sketch of a room's traceable area calculation. A placeholder until
 // the area sketch is built: an entity with nothing of its own. Registered under the parent
-// AcDbEntity without a DXF name until then.
+// AcDbEntity without a DXF name or pseudo-constructor until then: sketches in a drawing stay
+// unknown objects.
 #pragma once
 
 #include "AcDbEntity.h"
