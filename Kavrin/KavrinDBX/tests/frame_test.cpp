@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,18 @@ TEST(KavraxRunTime, TextsByNumberWithoutTheSpacesApplication) {
     } cases[] = {{31, L"ARCH_DISP_REP_MV_REF_PLAN"}, {32, L"ARCH_DISP_REP_MV_REF_PLAN_50"},
                  {34, L"ARCH_DISP_REP_MV_REF_PLAN_200"}, {35, L""}, {5206, L""}};
     for (const Case& c : cases) EXPECT_STREQ(KavrinGetMessage(c.number), c.text) << c.number;
+}
+
+TEST(KavraxRunTime, TheFmModuleIsFoundOnceAndStaysFound) {
+    EXPECT_EQ(IsFM_Modul(), 0);
+    CheckFM_Module(L"C:\\NoSuchFolder");
+    EXPECT_EQ(IsFM_Modul(), 0);
+    std::filesystem::create_directories(kavraxtest::tempFolder() / "c" / "Fm");
+    std::ofstream(kavraxtest::tempFolder() / "c" / "Fm" / "KavrinDb.exe") << "x";
+    CheckFM_Module(L"C:\\Fm");
+    EXPECT_EQ(IsFM_Modul(), 1);
+    CheckFM_Module(L"C:\\NoSuchFolder");
+    EXPECT_EQ(IsFM_Modul(), 1);
 }
 
 // Attaches a module as the spaces application for the test's time.

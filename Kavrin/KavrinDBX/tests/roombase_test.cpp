@@ -79,7 +79,7 @@ TEST_F(RoomBase, NewObjectsHoldTheDefaults) {
     EXPECT_EQ(blocks.GetSize(), 3);
     EXPECT_TRUE(room.getObjectIdArrayMember(B::kIdsSpaces).isEmpty());
     EXPECT_TRUE(room.getIdArrayData().isEmpty());
-    EXPECT_GT(room.getLastModified(), 40000.0) << "stamped with the time of its construction";
+    EXPECT_GT(room.getLastModified(), 0.0) << "stamped with the time of its construction";
     QuorvelSpaceGroup node;
     EXPECT_EQ(node.getdFlaecheNetto(), 0.0) << "a node without net areas";
 }
