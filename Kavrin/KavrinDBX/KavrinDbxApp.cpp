@@ -242,9 +242,7 @@ void initSpacesDwg(AcDbDatabase* pDb) {
     }
     app.idsRoomsRead.setLogicalLength(0);
     app.idsHierarchiesRead.setLogicalLength(0);
-    // The update engine runs here with regeneration suppressed once it is built.
-    app.bSuppressRegen = 1;
-    app.bSuppressRegen = 0;
+    // Here the update engine works the queue off, with regeneration suppressed, once it is built.
     addRegisteredApplication(pDb);
 }
 

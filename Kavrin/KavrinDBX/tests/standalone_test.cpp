@@ -1,4 +1,5 @@
-// KavraxDBX on plain AutoCAD (a host product key of the "-1" kind), in a process of its own:
+// KavraxDBX on the plain host without the architecture edition (a host product key of the "-1"
+// kind), in a process of its own:
 // the module then writes its registry values and registers its services itself, once, and at
 // unload takes its stamp views and services back.
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ bool viewRegistered(const wchar_t* name) {
     return cls != nullptr && std::find(views.begin(), views.end(), cls) != views.end();
 }
 
-TEST(KavraxOnPlainAutoCAD, RegistersItselfOnceAndTakesItBackAtUnload) {
+TEST(KavraxOnThePlainHost, RegistersItselfOnceAndTakesItBackAtUnload) {
     arch::testing::pointPlatformAtTestFolder(folder().path());
     ASSERT_TRUE(writeUserValue(L"Software\\Autodesk\\AutoCAD\\R18.0", L"CurVer", L"ACAD-1001:409"));
     ASSERT_TRUE(writeUserValue(L"Software\\Holdrak\\KavraxDBX\\Language", L"CurrentLanguage", L""));
