@@ -1,7 +1,6 @@
 // KavraxDBX on the plain host without the architecture edition (a host product key of the "-1"
-// kind), in a process of its own:
-// the module then writes its registry values and registers its services itself, once, and at
-// unload takes its stamp views and services back.
+// kind), in a process of its own: the module then writes its registry values and registers its
+// services itself, once, and at unload takes its stamp views and services back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
