@@ -231,9 +231,10 @@ int ZUB_getLayerFromEntity(const AcDbObjectId& id, CString& layerName) {
     if (id.isNull()) return 0;
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr) return 0;
-    const ACHAR* name = entity->layer();
+    ACHAR* name = entity->layer();  // a copy of the caller's
     const int found = name != nullptr ? 1 : 0;
     if (found) layerName = name;
+    std::free(name);
     entity->close();
     return found;
 }

@@ -91,7 +91,9 @@ TEST_F(RoomBase, InitialisationPutsTheObjectInModelSpaceOnTheRoomLayer) {
     int inModelSpace = 0;
     EXPECT_EQ(ZUB_IsInModelSpace(room, inModelSpace), 1);
     EXPECT_EQ(inModelSpace, 1);
-    EXPECT_STREQ(room->layer(), L"Kavrin");
+    CString layer;
+    EXPECT_EQ(ZUB_getLayerFromEntity(id, layer), 1);
+    EXPECT_STREQ(layer.GetString(), L"Kavrin");
     const std::wstring guid = room->getCStringMember(B::kGuid).GetString();
     EXPECT_TRUE(std::regex_match(guid, std::wregex(L"\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}")))
         << std::string(guid.begin(), guid.end());
