@@ -26,12 +26,6 @@ int ZubRegisterInPrefs(const AcDbObjectId& id, bool hierarchy, bool add, AcDbDat
 int QuorvelSpace::addToPrefsArray(AcDbDatabase* pDb) { return ZubRegisterInPrefs(objectId(), false, true, pDb); }
 int QuorvelSpace::removeFromPrefsArray(AcDbDatabase* pDb) { return ZubRegisterInPrefs(objectId(), false, false, pDb); }
 
-CString QuorvelSpace::getcStrRaumhoehe() {
-    CString text;
-    text.Format(L"%s%.2f", getCStringMember(kHoehenPrefix).GetString(), getdRaumhoehe());
-    return text;
-}
-
 int QuorvelSpace::Initialisierung(const CString&) { return QuorvelSpaceBase::Initialisierung(L"ZUB_RAUM"); }
 
 double QuorvelSpace::getdFlaecheNetto() const {

@@ -25,7 +25,7 @@ public:
     int calculateExtents() override { return 0; }
     int getbWallsAreOk() override { return 1; }
     void drawDirtySymbol(int, AcGiViewportDraw*) override {}
-    CString getcStrRaumhoehe() override;
+    CString getcStrRaumhoehe() override { return CString(); }
     double getdFlaecheBrutto() override { return 0.0; }
     int Initialisierung(const CString& classKey) override;
     // The sum of the net areas, times the area factor in the traceable mode.
