@@ -12,6 +12,7 @@
 #pragma once
 
 #include "CString.h"
+#include "ZubScaleIndex.h"
 
 #ifndef DORVAN18_EXPORT
 #define DORVAN18_EXPORT
@@ -19,31 +20,9 @@
 
 class DORVAN18_EXPORT ZUB_CScale {
 public:
-    // Stored as an int in drawings; -1 stands for "no scale stored".
-    enum eScales : int {
-        eScaleCustom = 0,
-        eScale10_1 = 1,
-        eScale5_1 = 2,
-        eScale2_1 = 3,
-        eScale1_1 = 4,
-        eScale1_2 = 5,
-        eScale1_2_5 = 6,
-        eScale1_5 = 7,
-        eScale1_10 = 8,
-        eScale1_20 = 9,
-        eScale1_25 = 10,
-        eScale1_50 = 11,
-        eScale1_100 = 12,
-        eScale1_200 = 13,
-        eScale1_250 = 14,
-        eScale1_500 = 15,
-        eScale1_1000 = 16,
-        eScale1_2000 = 17,
-        eScale1_2500 = 18,
-        eScale1_2880 = 19,
-        eScale1_5000 = 20,
-        eScale1_10000 = 21,
-    };
+    // The table index, stored as an int in drawings; -1 stands for "no scale stored".
+    using eScales = zub::eScales;
+    using enum zub::eScales;
     // The number of table entries.
     static constexpr int kNumberOfScales = 22;
     // The scale a factor of 0 stands for, and the one taken when a drawing has no scale yet.
@@ -81,7 +60,7 @@ public:
     static int fillComboBox(ComboBox* comboBox) {
         if (comboBox == nullptr) return reportNullComboBox();
         comboBox->ResetContent();
-        for (int scale = eScaleCustom; scale < kNumberOfScales; ++scale)
+        for (int scale = zub::eScaleCustom; scale < kNumberOfScales; ++scale)
             comboBox->AddString(getScaleText(static_cast<eScales>(scale)));
         return 1;
     }

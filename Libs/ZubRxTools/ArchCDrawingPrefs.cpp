@@ -76,19 +76,19 @@ int ArchCDrawingPrefs::initStandard(AcDbDatabase* pDb) {
     return 1;
 }
 
-ZUB_CScale::eScales ArchCDrawingPrefs::getCurrentScale(AcDbDatabase* pDb) {
+zub::eScales ArchCDrawingPrefs::getCurrentScale(AcDbDatabase* pDb) {
     ArchCDrawingPrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) return static_cast<ZUB_CScale::eScales>(-1);
-    const ZUB_CScale::eScales scale = prefs->getCurrentScaleDirect();
+    if (openForRead(prefs, pDb) == 0) return static_cast<zub::eScales>(-1);
+    const zub::eScales scale = prefs->getCurrentScaleDirect();
     prefs->close();
     return scale;
 }
 
-ZUB_CScale::eScales ArchCDrawingPrefs::getCurrentScaleDirect() const {
-    return static_cast<ZUB_CScale::eScales>(m_ownMember.getIntMember(0));
+zub::eScales ArchCDrawingPrefs::getCurrentScaleDirect() const {
+    return static_cast<zub::eScales>(m_ownMember.getIntMember(0));
 }
 
-void ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales scale) {
+void ArchCDrawingPrefs::setCurrentScale(zub::eScales scale) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         ArchCDrawingPrefs* prefs = nullptr;
         if (openForWrite(prefs, nullptr) != 0) {

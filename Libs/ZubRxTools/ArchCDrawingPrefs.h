@@ -1,11 +1,11 @@
 // ArchCDrawingPrefs: the settings object of Dorvan18 in a drawing, the entry "ZUB_DWG_PREFS" of
 // "ZUB_PREFERENCES". It holds the current drawing scale (an index of the scale table: 0 custom,
-// 1..21 the listed scales, 12 "M 1:100") in a member store of its own. Registered under the
+// 1..21 the listed scales, 12 "M 1:100") in a member store of its own; the scale table itself is ZUB_CScale. Registered under the
 // parent ArchCPreferences with the DXF name "ARCH_DWG_PREFS".
 #pragma once
 
 #include "ArchCPreferences.h"
-#include "ZUB_CScale.h"
+#include "ZubScaleIndex.h"
 
 class DORVAN18_EXPORT ArchCDrawingPrefs : public ArchCPreferences {
 public:
@@ -16,10 +16,10 @@ public:
     // Makes sure the drawing preferences of `pDb` exist; 1 when they do afterwards.
     static int initStandard(AcDbDatabase* pDb);
     // The current scale of `pDb`; -1 when the drawing has no drawing preferences.
-    static ZUB_CScale::eScales getCurrentScale(AcDbDatabase* pDb);
-    ZUB_CScale::eScales getCurrentScaleDirect() const;
+    static zub::eScales getCurrentScale(AcDbDatabase* pDb);
+    zub::eScales getCurrentScaleDirect() const;
     // Stores the scale in the working database, creating the drawing preferences when missing.
-    static void setCurrentScale(ZUB_CScale::eScales scale);
+    static void setCurrentScale(zub::eScales scale);
     static AcDbObjectId getObjectId(AcDbDatabase* pDb);
     static int openForRead(ArchCDrawingPrefs*& pObj, AcDbDatabase* pDb);
     static int openForWrite(ArchCDrawingPrefs*& pObj, AcDbDatabase* pDb);

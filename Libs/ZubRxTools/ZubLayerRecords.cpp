@@ -11,7 +11,6 @@
 #include "PDB_Error.h"
 #include "ZubDocGuards.h"
 #include "ZubEditionFlags.h"
-#include "ZubTestLayer.h"
 #include "ZubWessicBinding.h"
 #include "adscodes.h"
 #include "detail/ZubReportStatus.h"
@@ -24,9 +23,12 @@ namespace {
 constexpr Adesk::UInt16 kColorByLayer = 256;
 enum class LockState { kUnlocked = 0, kLocked = 1 };
 
+// The function that makes missing layers, handed over at start-up.
+ZubLayerMaker g_makeLayer = nullptr;
+
 // Makes `database` the working database for the scope, so that the helpers that work on the
-// working drawing (test_layer and the line type lookup) act on it; the previous one comes back
-// on every way out.
+// working drawing (the layer maker and the line type lookup) act on it; the previous one comes
+// back on every way out.
 class WorkingDatabaseScope {
 public:
     explicit WorkingDatabaseScope(AcDbDatabase* database)
@@ -197,6 +199,8 @@ int addLayerRecord(const ACHAR* name, AcDbObjectId& id, Adesk::UInt16 color, AcD
     return 1;
 }
 
+void SetLayerMaker(ZubLayerMaker makeLayer) { g_makeLayer = makeLayer; }
+
 int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& create, AcDbDatabase* database) {
     id.setNull();
     if (database == nullptr) database = GetCurrentDataBase();
@@ -207,7 +211,7 @@ int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& 
         return 0;
     }
 
-    // The layer keys and test_layer work on the working drawing: make it the drawing asked for
+    // The layer keys and the layer maker work on the working drawing: make it the drawing asked for
     // while the layer is made, so that it is made (and its key looked up) where it is looked up
     // again, not in whichever drawing is current.
     bool keysFailed = false;
@@ -222,7 +226,7 @@ int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& 
                 keysFailed = true;
             }
         }
-        made = test_layer(name, 0);
+        made = g_makeLayer != nullptr ? g_makeLayer(name, 0) : RTERROR;
     }
     if (made != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
     if (keysFailed && made != RTNORM) return 0;

@@ -52,10 +52,19 @@ int getVisibleLayerIds(AcDbObjectIdArray& ids, int maxCount, AcDbDatabase* datab
 int addLayerRecord(const ACHAR* name, AcDbObjectId& id, Adesk::UInt16 color, AcDbObjectId linetypeId,
                    AcDbDatabase* database);
 
+// Makes sure the layer `name` exists in the working drawing, with `makeCurrent` not 0 also making
+// it current; RTNORM or RTERROR. The layer maker of the product is test_layer, which gives a new
+// layer the colour and line type of the project's layer definitions; it stands above this
+// library, so the frame hands it over at start-up.
+using ZubLayerMaker = int (*)(const ACHAR* name, int makeCurrent);
+// Tells the layer lookup which function makes missing layers; null forgets it.
+DORVAN18_EXPORT void SetLayerMaker(ZubLayerMaker makeLayer);
+
 // The id of the layer `name` in `database` (null: the current one); 1 when found. A missing
 // layer is created when `create` is not 0: through the AEC layer keys first when the tool-set
-// product has registered itself, then with test_layer; the layer is made in `database` itself,
-// whichever drawing is current. 0 with a null id when the layer is neither found nor made.
+// product has registered itself, then with the layer maker handed over (none handed over is
+// reported as a failure to make it); the layer is made in `database` itself, whichever drawing is
+// current. 0 with a null id when the layer is neither found nor made.
 DORVAN18_EXPORT int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& create,
                                                 AcDbDatabase* database = nullptr);
 

@@ -13,7 +13,9 @@
 #include "afxres_chain.h"
 #include "PDB_Error.h"
 #include "ZubEnv.h"
+#include "ZubLayerRecords.h"
 #include "ZubReg.h"
+#include "ZubTestLayer.h"
 #include "rxclass.h"
 #include "rxdlinker.h"
 #include "libloaderapi.h"
@@ -76,6 +78,7 @@ extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         g_instance = instance;
         tellErrorLogItsSettings();
         SetFullProductQuery(&IsPlavexProduct);
+        SetLayerMaker(&test_layer);
         ZubResSetModule(instance, kModuleName);
         CResLangArray table;
         fillLanguageTable(table);

@@ -184,7 +184,7 @@ TEST_F(NamedObjectTest, CurrentScaleOfANewDrawingSetAndKeptThroughDxf) {
     EXPECT_EQ(ArchCDrawingPrefs::getCurrentScale(db.get()), -1);
     EXPECT_TRUE(ArchCDrawingPrefs::getObjectId(db.get()).isNull());
 
-    ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales(13));
+    ArchCDrawingPrefs::setCurrentScale(zub::eScales(13));
     EXPECT_EQ(ArchCDrawingPrefs::getCurrentScale(db.get()), 13);
     const AcDbObjectId id = ArchCDrawingPrefs::getObjectId(db.get());
     ASSERT_FALSE(id.isNull());
@@ -206,7 +206,7 @@ TEST_F(NamedObjectTest, CurrentScaleOfANewDrawingSetAndKeptThroughDxf) {
 
 TEST_F(NamedObjectTest, DxfFormOfTheDrawingPreferences) {
     ASSERT_EQ(ArchCDrawingPrefs::initStandard(db.get()), 1);
-    ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales(13));
+    ArchCDrawingPrefs::setCurrentScale(zub::eScales(13));
     double stamp = 0.0;
     {
         ArchCDrawingPrefs* prefs = nullptr;
@@ -230,7 +230,7 @@ TEST_F(NamedObjectTest, DxfFormOfTheDrawingPreferences) {
 }
 
 TEST_F(NamedObjectTest, OlderVersionReadsAndIsWrittenAsTheCurrentOne) {
-    ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales(7));
+    ArchCDrawingPrefs::setCurrentScale(zub::eScales(7));
     AcDbDxfItemList items = dxfOfPrefs();
     const std::size_t start = indexOfMarker(items, L"ArchCBasisNOD");
     ASSERT_LT(start + 1, items.size());
@@ -252,7 +252,7 @@ TEST_F(NamedObjectTest, OlderVersionReadsAndIsWrittenAsTheCurrentOne) {
 }
 
 TEST_F(NamedObjectTest, DxfRecordWithoutVersionGroupFailsWithStatus50) {
-    ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales(5));
+    ArchCDrawingPrefs::setCurrentScale(zub::eScales(5));
     AcDbDxfItemList items = dxfOfPrefs();
     const std::size_t start = indexOfMarker(items, L"ArchCBasisNOD");
     ASSERT_LT(start + 1, items.size());
@@ -269,7 +269,7 @@ TEST_F(NamedObjectTest, UndoOfAScaleChangeRestoresTheOldValue) {
     ASSERT_EQ(ArchCDrawingPrefs::initStandard(db.get()), 1);
     EXPECT_EQ(ArchCDrawingPrefs::getCurrentScale(db.get()), 12);
     db->startUndoGroup();
-    ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales(13));
+    ArchCDrawingPrefs::setCurrentScale(zub::eScales(13));
     db->endUndoGroup();
     EXPECT_EQ(ArchCDrawingPrefs::getCurrentScale(db.get()), 13);
     EXPECT_EQ(db->undo(1), Acad::eOk);
@@ -291,7 +291,7 @@ TEST_F(NamedObjectTest, EntryOfAnotherClassIsReportedAndGivesNoScale) {
 // dictionary, null: four ids) between the store and the name; other filers do not, and reading
 // skips the chain only for a wblock-clone filer.
 TEST_F(NamedObjectTest, DwgFormCarriesTheOwnershipChainOnlyForWblockClones) {
-    ArchCDrawingPrefs::setCurrentScale(ZUB_CScale::eScales(9));
+    ArchCDrawingPrefs::setCurrentScale(zub::eScales(9));
     ArchCDrawingPrefs* prefs = nullptr;
     ASSERT_EQ(ArchCDrawingPrefs::openForRead(prefs, db.get()), 1);
     std::vector<std::size_t> sizes;

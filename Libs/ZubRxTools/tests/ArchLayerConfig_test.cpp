@@ -21,12 +21,24 @@
 #include "ZubLayerRecords.h"
 #include "ZubRegTestFolder.h"
 #include "ZubWorkingDrawing.h"
+#include "adscodes.h"
 #include "collList.h"
 #include "libloaderapi.h"
 
 namespace {
 
 using Keys = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
+
+// Stands in for the product's layer maker: a missing layer of the working drawing gets colour 7.
+int makeLayerInWorkingDrawing(const ACHAR* name, int) {
+    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+    AcDbLayerTable* table = nullptr;
+    if (working == nullptr || working->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return RTERROR;
+    const bool exists = table->has(name);
+    table->close();
+    AcDbObjectId id;
+    return exists || addLayerRecord(name, id, 7, AcDbObjectId(), working) == 1 ? RTNORM : RTERROR;
+}
 
 class LayerKeyDrawing : public ZubWorkingDrawing {
 protected:
@@ -35,10 +47,12 @@ protected:
         std::filesystem::create_directories(folder->root() / "empty");
         win::setModuleFolder(ARCH_BIN_DIR);
         zubtest::toolsetRegistered() = 0;
+        SetLayerMaker(&makeLayerInWorkingDrawing);
         ZubWorkingDrawing::SetUp();
     }
     void TearDown() override {
         ZubWorkingDrawing::TearDown();
+        SetLayerMaker(nullptr);
         zubtest::toolsetRegistered() = 0;
         win::setModuleFolder("");
         folder.reset();
@@ -278,6 +292,14 @@ TEST_F(LayerKeyDrawing, NamesAndIdsOfLayers) {
     EXPECT_EQ(ZUB_GetLayerIdFromLayerName(found, L"NEW", create), 1);
     EXPECT_EQ(found, layerIn(db.get(), L"NEW"));
     EXPECT_FALSE(found.isNull());
+
+    // Without a layer maker handed over a missing layer is not made: reported, 0.
+    SetLayerMaker(nullptr);
+    zubtest::reports().clear();
+    EXPECT_EQ(ZUB_GetLayerIdFromLayerName(found, L"UNMADE", create), 0);
+    EXPECT_TRUE(found.isNull());
+    EXPECT_TRUE(layerIn(db.get(), L"UNMADE").isNull());
+    EXPECT_FALSE(zubtest::reports().empty());
 }
 
 // Regression: a layer looked up with creation in a drawing that is not the current one is made
