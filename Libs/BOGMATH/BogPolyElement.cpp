@@ -9,6 +9,7 @@
 #include "acutgeom.h"
 #include "adscodes.h"
 #include "detail/ZubBulgeArc.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -76,10 +77,7 @@ int get_mp_of_3p(const ads_point p1, const ads_point p2, const ads_point p3, ads
 }
 
 int umlaufsinn(const ads_point p1, const ads_point p2, const ads_point p3, int* sense) {
-    if (same(p1, p2) || same(p2, p3) || same(p1, p3)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK(!same(p1, p2) && !same(p2, p3) && !same(p1, p3))) return RTERROR;
     double alpha = My_angle(p2, p1) - My_angle(p2, p3);
     if (alpha < 0.0) alpha += 2.0 * kPi;
     if (std::fabs(alpha - kPi) < kTolerance) *sense = 2;
@@ -88,7 +86,7 @@ int umlaufsinn(const ads_point p1, const ads_point p2, const ads_point p3, int* 
 }
 
 double winkel_3p(const ads_point p1, const ads_point p2, const ads_point p3) {
-    if (same(p1, p2) || same(p2, p3) || same(p1, p3)) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(!same(p1, p2) && !same(p2, p3) && !same(p1, p3));
     const double beta = normalised(My_angle(p2, p3) - My_angle(p2, p1));
     if (beta < kTolerance || 2.0 * kPi - beta < kTolerance) return 0.0;
     return beta;
@@ -96,10 +94,8 @@ double winkel_3p(const ads_point p1, const ads_point p2, const ads_point p3) {
 
 int get_bulge(const ads_point p1, const ads_point p2, const ads_point p3, double* bulge) {
     int sense = 0, sense2 = 0;
-    if (same(p1, p2) || same(p2, p3) || same(p1, p3) || umlaufsinn(p1, p2, p3, &sense) != RTNORM) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(!same(p1, p2) && !same(p2, p3) && !same(p1, p3) && umlaufsinn(p1, p2, p3, &sense) == RTNORM))
         return RTERROR;
-    }
     if (sense == 2) {
         *bulge = 0.0;
         return RTNORM;
@@ -143,7 +139,7 @@ int get_length_of_polyarc(const ads_point p0, const ads_point p1, double bulge, 
     double angle = 0.0, radius = 0.0;
     if (get_angle_of_polyarc(p0, p1, bulge, &angle) != RTNORM) return RTERROR;
     ads_point c;
-    if (get_mp_rad_of_polyarc(p0, p1, bulge, c, &radius) != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(get_mp_rad_of_polyarc(p0, p1, bulge, c, &radius) == RTNORM);
     *length = radius * angle;
     return RTNORM;
 }
@@ -196,10 +192,7 @@ int inters_line_arc_near(const ads_point l0, const ads_point l1, const ads_point
     ads_point i1, i2;
     int count = 0;
     const int status = inters_line_arc(l0, l1, a0, a1, centre, bulge, i1, i2, &count);
-    if (status != RTNORM) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return status;
-    }
+    if (!ZUB_CHECK(status == RTNORM)) return status;
     if (count == 2 && acutDistance(i2, reference) <= acutDistance(i1, reference)) copy_point(i2, result);
     else copy_point(i1, result);
     return RTNORM;
@@ -208,10 +201,7 @@ int inters_line_arc_near(const ads_point l0, const ads_point l1, const ads_point
 int p_on_arc(const ads_point p0, const ads_point p1, double bulge, const ads_point p) {
     ads_point c, i1, i2;
     double r = 0.0;
-    if (get_mp_rad_of_polyarc(p0, p1, bulge, c, &r) != RTNORM) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK(get_mp_rad_of_polyarc(p0, p1, bulge, c, &r) == RTNORM)) return RTERROR;
     int count = 0;
     if (inters_line_arc(c, p, p0, p1, c, bulge, i1, i2, &count) != RTNORM) return RTERROR;
     if (same(p, i1) || (count == 2 && same(p, i2))) return RTNORM;
@@ -225,17 +215,11 @@ int p_auf_strecke(const ads_point a, const ads_point b, const ads_point p) {
 
 int point_on_element(const ads_name ent, const ads_point p) {
     int type = EED_NO_TYPE;
-    if (get_TYPE(ent, &type) != RTNORM) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK(get_TYPE(ent, &type) == RTNORM)) return RTERROR;
     // Polylines are not single segments; an arc has no end points from get_ApEp.
     if (type != EED_LINE && type != EED_FACE) return RTERROR;
     ads_point start, end;
-    if (get_ApEp(ent, start, end) != RTNORM) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK(get_ApEp(ent, start, end) == RTNORM)) return RTERROR;
     return p_auf_strecke(start, end, p) == RTNORM ? 0 : -1;
 }
 

@@ -10,6 +10,7 @@
 #include "ZUB_CStrLine3D.h"
 #include "detail/C3DConstants.h"
 #include "detail/C3DRandom.h"
+#include "detail/ZubCheck.h"
 
 using namespace c3d::detail;
 
@@ -394,10 +395,7 @@ int PlaneIntersectionDirection(const ZUB_CPlane* p, const ZUB_CPlane* q, ZUB_CPo
 
 int AllocArrayOfPlanes(ZUB_CPlane** p, int n) {
     *p = n >= 0 ? new (std::nothrow) ZUB_CPlane[static_cast<unsigned>(n)] : nullptr;
-    if (*p == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, *p != nullptr)) return 0;
     return 1;
 }
 

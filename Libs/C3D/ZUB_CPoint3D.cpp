@@ -9,6 +9,7 @@
 #include "acutgeom.h"
 
 #include "detail/C3DConstants.h"
+#include "detail/ZubCheck.h"
 
 using c3d::detail::kInfinity;
 using c3d::detail::kZero;
@@ -372,10 +373,7 @@ double SafeDivide(double a, double b) {
 
 int AllocArrayOfPoint3D(ZUB_CPoint3D** p, int n) {
     *p = n >= 0 ? new (std::nothrow) ZUB_CPoint3D[static_cast<unsigned>(n)] : nullptr;
-    if (*p == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, *p != nullptr)) return 0;
     return 1;
 }
 

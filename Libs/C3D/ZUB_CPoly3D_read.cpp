@@ -23,6 +23,7 @@
 #include "adscodes.h"
 #include "detail/C3DConstants.h"
 #include "detail/C3DMessages.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 
 namespace {
@@ -52,15 +53,11 @@ int readVertexChain(Polyline& polyline, int& count, Store store) {
     count = 0;
     for (it->start(); !it->done(); it->step()) {
         Vertex* raw = nullptr;
-        if (it->objectId().isNull() || acdbOpenObject(raw, it->objectId(), AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
+        if (!ZUB_CHECK_AS(kSource,
+                          !it->objectId().isNull() && acdbOpenObject(raw, it->objectId(), AcDb::kForRead) == Acad::eOk))
             return 0;
-        }
         ScopedObject<Vertex> vertex(raw);
-        if (!store(*vertex, static_cast<unsigned int>(count))) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK_AS(kSource, store(*vertex, static_cast<unsigned int>(count)))) return 0;
         ++count;
     }
     return 1;
@@ -179,10 +176,9 @@ int ZUB_CPoly3D::ReadPolyline() {
     }
     AcDbObjectId id;
     AcDbEntity* raw = nullptr;
-    if (acdbGetObjectId(id, entityName) != Acad::eOk || acdbOpenAcDbEntity(raw, id, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
+    if (!ZUB_CHECK_AS(kSource, acdbGetObjectId(id, entityName) == Acad::eOk &&
+                                   acdbOpenAcDbEntity(raw, id, AcDb::kForRead) == Acad::eOk))
         return 0;
-    }
     ScopedObject<AcDbEntity> entity(raw);
     if (auto* lw = AcDbPolyline::cast(entity.get())) return ReadLwPolyline(lw);
     if (auto* p2 = AcDb2dPolyline::cast(entity.get())) return Read2dPolyline(p2);
@@ -194,33 +190,23 @@ int ZUB_CPoly3D::ReadPolyline() {
 }
 
 int ZUB_CPoly3D::ReadLwPolyline(AcDbPolyline* entity) {
-    if (entity == nullptr || !entity->isReadEnabled()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, entity != nullptr && entity->isReadEnabled())) return 0;
     for (int i = 0; i < vertexCount; ++i) {
         AcGePoint3d point;
         double bulge = 0.0;
         const auto index = static_cast<unsigned int>(i);
-        if (entity->getPointAt(index, point) != Acad::eOk || entity->getBulgeAt(index, bulge) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
+        if (!ZUB_CHECK_AS(kSource, entity->getPointAt(index, point) == Acad::eOk &&
+                                       entity->getBulgeAt(index, bulge) == Acad::eOk))
             return 0;
-        }
         ZUB_CPoint3D vertex;
         vertex.Set(point.x, point.y, 0.0);
-        if (!WritePoint(vertex, index) || !SetBulge(bulge, index)) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK_AS(kSource, WritePoint(vertex, index) && SetBulge(bulge, index))) return 0;
     }
     return vertexCount > 0 ? 1 : 0;
 }
 
 int ZUB_CPoly3D::Read2dPolyline(AcDb2dPolyline* entity) {
-    if (entity == nullptr || !entity->isReadEnabled()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, entity != nullptr && entity->isReadEnabled())) return 0;
     AcGeMatrix3d toWorld;
     entity->getEcs(toWorld);
     int k = 0;
@@ -235,10 +221,7 @@ int ZUB_CPoly3D::Read2dPolyline(AcDb2dPolyline* entity) {
 }
 
 int ZUB_CPoly3D::Read3dPolyline(AcDb3dPolyline* entity) {
-    if (entity == nullptr || !entity->isReadEnabled()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, entity != nullptr && entity->isReadEnabled())) return 0;
     int k = 0;
     const auto store = [&](AcDb3dPolylineVertex& vertex, unsigned int index) {
         const AcGePoint3d world = vertex.position();
@@ -252,10 +235,7 @@ int ZUB_CPoly3D::Read3dPolyline(AcDb3dPolyline* entity) {
 }
 
 int ZUB_CPoly3D::ReadPolyFaceMesh(AcDbPolyFaceMesh* entity) {
-    if (entity == nullptr || !entity->isReadEnabled()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, entity != nullptr && entity->isReadEnabled())) return 0;
     const int room = faceCount > kFaceTableSize ? faceCount + kFaceTableSpare : kFaceTableSize;
     try {
         faceRecords.assign(static_cast<std::size_t>(room), C3D_FaceRecord{0, {0, 0, 0, 0}});
@@ -315,22 +295,13 @@ int ZUB_CPoly3D::ReadPolyFaceMesh(AcDbPolyFaceMesh* entity) {
     }
     hasFaces = 1;
     if (!ok) return 0;  // reported where it stopped
-    if (k != vertexCount) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
-    if (faces != faceCount) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, k == vertexCount)) return 0;
+    if (!ZUB_CHECK_AS(kSource, faces == faceCount)) return 0;
     return k > 0 ? 1 : 0;
 }
 
 int ZUB_CPoly3D::ReadFace(AcDbFace* entity) {
-    if (entity == nullptr || !entity->isReadEnabled()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, entity != nullptr && entity->isReadEnabled())) return 0;
     try {
         faceRecords.assign(static_cast<std::size_t>(std::max(1, faceCount)), C3D_FaceRecord{0, {0, 0, 0, 0}});
     } catch (const std::bad_alloc&) {
@@ -353,9 +324,6 @@ int ZUB_CPoly3D::ReadFace(AcDbFace* entity) {
     }
     record.count = static_cast<short>(vertexCount);
     hasFaces = 1;
-    if (read != vertexCount) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, read == vertexCount)) return 0;
     return 1;
 }

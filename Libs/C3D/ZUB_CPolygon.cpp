@@ -5,6 +5,7 @@
 #include <new>
 
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -221,20 +222,11 @@ int ZUB_CPolygon::DeleteNummer(short position) {
 }
 
 int AllocArrayOfPolygons(ZUB_CPolygon** out, int n) {
-    if (out == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, out != nullptr)) return 0;
     *out = nullptr;
-    if (n <= 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, n > 0)) return 0;
     *out = new (std::nothrow) ZUB_CPolygon[static_cast<std::size_t>(n)];
-    if (*out == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, *out != nullptr)) return 0;
     return 1;
 }
 

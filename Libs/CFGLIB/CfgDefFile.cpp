@@ -17,6 +17,7 @@
 #include "fileapi.h"
 #include "win/paths.h"
 #include "win/text.h"
+#include "detail/ZubCheck.h"
 
 namespace cfglib {
 
@@ -152,10 +153,7 @@ bool writeDefLines(const std::wstring& path, const std::vector<std::wstring>& li
     }
 
     auto native = win::paths::toNative(path);
-    if (!native) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return false;
-    }
+    if (!ZUB_CHECK(native)) return false;
     // A link is followed, so that the file it names is replaced and the link stays.
     std::error_code ignored;
     if (const auto real = std::filesystem::canonical(*native, ignored); !ignored) native = real.string();
@@ -167,10 +165,7 @@ bool writeDefLines(const std::wstring& path, const std::vector<std::wstring>& li
     }
 
     auto temp = createTempBeside(*native);
-    if (!temp) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return false;
-    }
+    if (!ZUB_CHECK(temp)) return false;
     if (existed) (void)::fchmod(temp->fd(), old.st_mode & 07777);  // keep the file's permissions
     if (!writeAll(temp->fd(), bytes) || ::fsync(temp->fd()) != 0 || !temp->close() ||
         ::rename(temp->path().c_str(), native->c_str()) != 0) {

@@ -1,6 +1,7 @@
 #include "CfgDefLocation.h"
 
 #include "ZubEnv.h"
+#include "detail/ZubCheck.h"
 
 namespace cfglib {
 
@@ -15,7 +16,7 @@ int CfgDefLocation::choose(int projectFlag) {
     const std::wstring path = defFilePath(projectFlag, m_fileName, folderSet);
     if (!folderSet) return m_fileExists;
     if (!defFileExists(path)) {
-        if (m_reportMissing(projectFlag)) ZubInternalError(0, __FILE__, __LINE__);
+        ZUB_CHECK(!m_reportMissing(projectFlag));
         return m_fileExists;
     }
     m_path = path.c_str();
@@ -25,10 +26,7 @@ int CfgDefLocation::choose(int projectFlag) {
 }
 
 int CfgDefLocation::chooseByName(LPCWSTR fileName) {
-    if (!fileName) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(fileName)) return 0;
     const std::wstring name = withDefExtension(fileName);
     if (name.size() > 1 && name[1] == L':' && defFileExists(name)) {
         m_path = name.c_str();
@@ -37,19 +35,13 @@ int CfgDefLocation::chooseByName(LPCWSTR fileName) {
         return 1;
     }
     const int projectFlag = name.find(m_fileName) == std::wstring::npos ? 1 : 0;
-    if (!choose(projectFlag)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(choose(projectFlag))) return 0;
     return 1;
 }
 
 bool CfgDefLocation::readRecordLines(bool skipComments, std::vector<std::wstring>& lines) const {
     std::vector<std::wstring> pieces;
-    if (!readDefLines(m_path.GetString(), pieces)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return false;
-    }
+    if (!ZUB_CHECK(readDefLines(m_path.GetString(), pieces))) return false;
     lines.clear();
     for (auto& line : pieces) {
         if (line.size() < 2) continue;

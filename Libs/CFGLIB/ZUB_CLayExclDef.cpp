@@ -6,6 +6,7 @@
 #include "CfgDefFile.h"
 #include "PDB_Error.h"
 #include "wincrt.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -37,23 +38,14 @@ int ZUB_CObjLayExclDef::SetName(LPCWSTR name, NameField nameField) {
 
 int ZUB_CObjLayExclDef::SetFromLine(LPCWSTR line) {
     m_lineBuffer.Empty();
-    if (!line || std::wcslen(line) < kMinLineLength) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(line && std::wcslen(line) >= kMinLineLength)) return 0;
     const std::wstring text = line;
     m_lineBuffer = line;
 
     const std::size_t firstBlank = text.find(L' ');
-    if (firstBlank == std::wstring::npos) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(firstBlank != std::wstring::npos)) return 0;
     const std::wstring first = text.substr(0, firstBlank);
-    if (!fitsName(first)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(fitsName(first))) return 0;
     wcscpy_s(m_firstName, first.c_str());
 
     const std::size_t secondBlank = text.find(L' ', firstBlank + 1);
@@ -65,10 +57,7 @@ int ZUB_CObjLayExclDef::SetFromLine(LPCWSTR line) {
 
     std::wstring second = text.substr(secondBlank + 1);
     if (second.find(L'\n') != std::wstring::npos) second.pop_back();
-    if (!fitsName(second)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(fitsName(second))) return 0;
     wcscpy_s(m_secondName, second.c_str());
     m_kind = kValid;
     return 1;

@@ -7,6 +7,7 @@
 #include "PDB_Error.h"
 #include "ZubBindUI.h"
 #include "wincrt.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ void ZUB_CObjLayerDef::Reset() {
 }
 
 int ZUB_CObjLayerDef::SetComment(LPCWSTR text) {
-    if (!text) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(text)) return 0;
     m_text = text;
     m_kind = kComment;
     return 1;
@@ -70,10 +68,7 @@ int ZUB_CObjLayerDef::SetLineType(LPCWSTR name) { return cfglib::setNameField(m_
 
 int ZUB_CObjLayerDef::SetFromLine(LPCWSTR line) {
     m_lineBuffer.Empty();
-    if (!line) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(line)) return 0;
     m_lineBuffer = line;
     if (isComment(line)) {
         Reset();
@@ -83,10 +78,7 @@ int ZUB_CObjLayerDef::SetFromLine(LPCWSTR line) {
     }
     std::wstring text = line;
     if (!text.empty() && text.back() == L'\n') text.pop_back();  // not part of the colour field
-    if (static_cast<int>(text.size()) < kMinDefinitionLength) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(static_cast<int>(text.size()) >= kMinDefinitionLength)) return 0;
     m_text = field(text, kTextStart, kTextWidth).c_str();
     wcscpy_s(m_layerName, field(text, kNameStart, kNameWidth).c_str());
     wcscpy_s(m_lineType, field(text, kLineTypeStart, kLineTypeWidth).c_str());
@@ -104,19 +96,14 @@ CString ZUB_CObjLayerDef::GetLine() {
     const std::wstring text = m_text.GetString();
     const std::wstring name = m_layerName;
     const std::wstring lineType = m_lineType;
-    if (text.size() > kTextWidth || name.size() > kNameWidth || lineType.size() > kLineTypeWidth) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(text.size() <= kTextWidth && name.size() <= kNameWidth && lineType.size() <= kLineTypeWidth))
         return m_lineBuffer;
-    }
     std::wstring line(kColorStart, L' ');
     line.replace(kTextStart, text.size(), text);
     line.replace(kNameStart, name.size(), name);
     line.replace(kLineTypeStart, lineType.size(), lineType);
     line += std::to_wstring(m_color);
-    if (static_cast<int>(line.size()) < kMinDefinitionLength) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return m_lineBuffer;
-    }
+    if (!ZUB_CHECK(static_cast<int>(line.size()) >= kMinDefinitionLength)) return m_lineBuffer;
     m_lineBuffer = line.c_str();
     return m_lineBuffer;
 }
@@ -203,10 +190,7 @@ int ZUB_CListLayerDef::InsertValue(ZUB_CObjLayerDef* record) {
             place = here;
     }
     if (!place) return 0;
-    if (!InsertBefore(place, record)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(InsertBefore(place, record))) return 0;
     m_hasRecords = 1;
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "PDB_Error.h"
 #include "acedads.h"
 #include "acedtrans.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
 
 namespace {
@@ -83,15 +84,9 @@ int SchreibLOE_REF_Eintrag(const ads_name ent, const ACHAR* handle) {
         return 0;
     }
     AcDbObjectId id;
-    if (acdbGetObjectId(id, ent) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbGetObjectId(id, ent) == Acad::eOk)) return 0;
     AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) == Acad::eOk)) return 0;
     acdbRegApp(kApp);  // RTERROR when it is registered already
     RbChain data(entity->xData(kApp));
     if (!data) data.reset(acutBuildList(1001, kApp, RTNONE));
@@ -105,9 +100,6 @@ int SchreibLOE_REF_Eintrag(const ads_name ent, const ACHAR* handle) {
     tail->rbnext = acutBuildList(1002, L"{", 1000, L"LOE_REF", 1005, handle, 1002, L"}", RTNONE);
     const Acad::ErrorStatus es = tail->rbnext ? entity->setXData(data.get()) : Acad::eOutOfMemory;
     entity->close();
-    if (es != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(es == Acad::eOk)) return 0;
     return 1;
 }

@@ -24,6 +24,7 @@
 #include "ZubLayerRecords.h"
 #include "ZubResString.h"
 #include "windows.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 #include "detail/ZubTolerance.h"
 
@@ -133,10 +134,7 @@ Acad::ErrorStatus redefineBlock(AcDbObjectId blockId, AcDbDatabase* side) {
 // names (other than "0"), creating missing ones.
 void takeLayerColours(AcDbDatabase* db, AcDbDatabase* side) {
     auto table = openAs<AcDbLayerTable>(side->layerTableId(), AcDb::kForRead);
-    if (!table) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, table)) return;
     for (const AcDbObjectId& sideId : table->recordIds()) {
         auto sideLayer = openAs<AcDbLayerTableRecord>(sideId, AcDb::kForRead);
         if (!sideLayer) continue;
@@ -187,16 +185,10 @@ ZUB_CBlockRefInsert::ZUB_CBlockRefInsert(const CString& dwgPath) {
 }
 
 ZUB_CBlockRefInsert::ZUB_CBlockRefInsert(const wchar_t* name, int isPath) {
-    if (name == nullptr || *name == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, name != nullptr && *name != 0)) return;
     m_cStrBlockName = isPath != 0 ? fileTitle(name) : CString(name);
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return;
     // A definition the drawing holds is used as it is.
     if (const AcDbObjectId existing = blockIdFromName(db, m_cStrBlockName); !existing.isNull()) {
         if (!openAs<AcDbBlockTableRecord>(existing, AcDb::kForRead)) {
@@ -238,10 +230,7 @@ int ZUB_CBlockRefInsert::insertDrawing(const CString& path, bool takeLayers) {
         return 0;
     }
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return 0;
     auto side = std::make_unique<AcDbDatabase>(false, true);
     if (readDwgDbxAfterNew(side.get(), path) == 0) {
         ZubInternalErrorText(0, kSource, __LINE__, path);
@@ -268,10 +257,7 @@ Acad::ErrorStatus ZUB_CBlockRefInsert::readReference(bool withHeader) {
     const Acad::ErrorStatus es = m_idBlockRef.isNull()
                                      ? Acad::eNullObjectId
                                      : acdbOpenObject(raw, m_idBlockRef, AcDb::kForRead, true);
-    if (es != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return es;
-    }
+    if (!ZUB_CHECK_AS(kSource, es == Acad::eOk)) return es;
     Opened<AcDbBlockReference> ref(raw);
     if (withHeader) {
         m_idBlockDef = ref->blockTableRecord();
@@ -296,10 +282,7 @@ Acad::ErrorStatus ZUB_CBlockRefInsert::readReference(bool withHeader) {
     FreeObList_ZUB_CAttrib(m_AttribList);
     for (it->start(); !it->done(); it->step()) {
         auto attr = openAs<AcDbAttribute>(it->objectId(), AcDb::kForRead);
-        if (!attr) {
-            ZubInternalError(0, kSource, __LINE__);
-            return kRecordMissing;
-        }
+        if (!ZUB_CHECK_AS(kSource, attr)) return kRecordMissing;
         auto record = std::make_unique<ZUB_CBlockAttrib>();
         record->SetAttrib(attr->tagConst(), attr->textStringConst());
         record->SetWidthFactor(attr->widthFactor());
@@ -312,29 +295,17 @@ Acad::ErrorStatus ZUB_CBlockRefInsert::ReadAttributes() { return readReference(f
 
 void ZUB_CBlockRefInsert::writeBack() {
     auto ref = openAs<AcDbBlockReference>(m_idBlockRef, AcDb::kForWrite);
-    if (!ref) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, ref)) return;
     std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
     m_iChanged = 0;
-    if (!it) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, it)) return;
     for (it->start(); !it->done(); it->step()) {
         auto attr = openAs<AcDbAttribute>(it->objectId(), AcDb::kForWrite);
-        if (!attr) {
-            ZubInternalError(0, kSource, __LINE__);
-            continue;
-        }
+        if (!ZUB_CHECK_AS(kSource, attr)) continue;
         // Records with an empty tag are reported and skipped.
         for (POSITION pos = m_AttribList.GetHeadPosition(); pos != nullptr;) {
             auto* record = dynamic_cast<ZUB_CBlockAttrib*>(m_AttribList.GetNext(pos));
-            if (record == nullptr || record->GetTag().IsEmpty()) {
-                ZubInternalError(0, kSource, __LINE__);
-                continue;
-            }
+            if (!ZUB_CHECK_AS(kSource, record != nullptr && !record->GetTag().IsEmpty())) continue;
             if (record->GetTag() == attr->tagConst()) {
                 attr->setTextString(record->GetValue());
                 break;
@@ -354,10 +325,7 @@ int ZUB_CBlockRefInsert::SetLayer(const wchar_t* layer) {
 void ZUB_CBlockRefInsert::SetColor(int color) { m_iColor = static_cast<short>(color); }
 
 int ZUB_CBlockRefInsert::SetBlockAttrib(const wchar_t* tag, const wchar_t* value) {
-    if (tag == nullptr || value == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, tag != nullptr && value != nullptr)) return 0;
     auto record = std::make_unique<ZUB_CBlockAttrib>();
     record->SetAttrib(tag, value);
     m_AttribList.AddTail(record.release());
@@ -367,10 +335,7 @@ int ZUB_CBlockRefInsert::SetBlockAttrib(const wchar_t* tag, const wchar_t* value
 Acad::ErrorStatus ZUB_CBlockRefInsert::ChangeOneAttribut(const wchar_t* tag, const wchar_t* value) {
     bool bad = false;
     ZUB_CBlockAttrib* record = findRecord(m_AttribList, tag != nullptr ? tag : L"", bad);
-    if (bad) {
-        ZubInternalError(0, kSource, __LINE__);
-        return kRecordMissing;
-    }
+    if (!ZUB_CHECK_AS(kSource, !bad)) return kRecordMissing;
     if (record == nullptr) return Acad::eOk;
     record->SetValue(value);
     m_iChanged = 1;
@@ -405,20 +370,12 @@ int ZUB_CBlockRefInsert::GetAttributListe(CObList& list) const {
 
 int ZUB_CBlockRefInsert::InsertBlockReference() {
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return 0;
     auto newRef = std::make_unique<AcDbBlockReference>();
-    if (m_idBlockDef.isNull() || newRef->setBlockTableRecord(m_idBlockDef) != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
+    if (!ZUB_CHECK_AS(kSource, !m_idBlockDef.isNull() && newRef->setBlockTableRecord(m_idBlockDef) == Acad::eOk))
         return 0;
-    }
     auto block = openAs<AcDbBlockTableRecord>(blockIdFromName(db, m_cStrBlockName), AcDb::kForRead);
-    if (!block) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, block)) return 0;
     ads_point normal = {0.0, 0.0, 1.0};
     get_norm(normal);   // reports its own failure; the z axis stays then
     newRef->setNormal(AcGeVector3d(normal[0], normal[1], normal[2]));
@@ -467,6 +424,6 @@ int ZUB_CBlockRefInsert::InsertBlockReference() {
         xform = xform * AcGeMatrix3d::scaling(m_dScaleX, AcGePoint3d::kOrigin);
     else if (ref->setScaleFactors(AcGeScale3d(m_dScaleX, m_dScaleY, m_dScaleZ)) != Acad::eOk)
         ZubInternalError(0, kSource, __LINE__);
-    if (ref->transformBy(xform) != Acad::eOk) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, ref->transformBy(xform) == Acad::eOk);
     return 1;
 }

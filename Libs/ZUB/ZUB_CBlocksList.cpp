@@ -13,6 +13,7 @@
 #include "ZUB_CPoly3D.h"
 #include "ZubEntityWrite.h"
 #include "ZubDocGuards.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 
 using zub::detail::entityColor;
@@ -56,10 +57,7 @@ int ZUB_CBlocksList::RemoveAllRecords() {
 
 int ZUB_CBlocksList::CreateBlock() {
     if (IsEmpty()) return 1;
-    if (m_blockName.IsEmpty()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, !m_blockName.IsEmpty())) return 0;
     auto btr = std::make_unique<AcDbBlockTableRecord>();
     btr->setName(m_blockName);
     // The host appends entities only to a record that is in the database: the record is added
@@ -77,7 +75,7 @@ int ZUB_CBlocksList::CreateBlock() {
             case ZUB_RECORD_SOLID: result = WriteSolid(block.get(), record); break;
             default: break;  // kinds without a writer are passed over
         }
-        if (!result) ZubInternalError(0, kSource, __LINE__);
+        ZUB_CHECK_AS(kSource, result);
     }
     // A block that could not be written whole does not stay in the drawing.
     if (!result) block->erase();
@@ -85,40 +83,23 @@ int ZUB_CBlocksList::CreateBlock() {
 }
 
 int ZUB_CBlocksList::AddBlockToTable(AcDbBlockTableRecord* btr) {
-    if (m_database == nullptr || btr == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, m_database != nullptr && btr != nullptr)) return 0;
     AcDbBlockTable* raw = nullptr;
-    if (m_database->getBlockTable(raw, AcDb::kForWrite) != Acad::eOk || raw == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
+    if (!ZUB_CHECK_AS(kSource, m_database->getBlockTable(raw, AcDb::kForWrite) == Acad::eOk && raw != nullptr))
         return 0;
-    }
     ScopedObject<AcDbBlockTable> table(raw);
     const Acad::ErrorStatus es = table->add(btr);
-    if (es != Acad::eOk && es != Acad::eDuplicateRecordName) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, es == Acad::eOk || es == Acad::eDuplicateRecordName)) return 0;
     return 1;
 }
 
 int ZUB_CBlocksList::GetBlockId(const ACHAR* blockName, AcDbObjectId& id) {
-    if (m_database == nullptr || blockName == nullptr || *blockName == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, m_database != nullptr && blockName != nullptr && *blockName != 0)) return 0;
     AcDbBlockTable* raw = nullptr;
-    if (m_database->getBlockTable(raw, AcDb::kForRead) != Acad::eOk || raw == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, m_database->getBlockTable(raw, AcDb::kForRead) == Acad::eOk && raw != nullptr)) return 0;
     ScopedObject<AcDbBlockTable> table(raw);
     if (!table->has(blockName)) return 0;
-    if (table->getAt(blockName, id) != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, table->getAt(blockName, id) == Acad::eOk)) return 0;
     return 1;
 }
 
@@ -129,21 +110,12 @@ AcDbPolyFaceMesh* ZUB_CBlocksList::MakePolyFaceMesh(const ACHAR* layer, int colo
     const int pointCount = points.GetCount();
     for (int i = 0; i < pointCount; ++i) {
         ZUB_CPoint3D point;
-        if (!points.ReadPoint(point, static_cast<unsigned>(i))) {
-            ZubInternalError(0, kSource, __LINE__);
-            return nullptr;
-        }
+        if (!ZUB_CHECK_AS(kSource, points.ReadPoint(point, static_cast<unsigned>(i)))) return nullptr;
         ads_point p;
         point.GetAdsPoint(p);
-        if (ucsFlag && !zub::detail::transUcsToWcs(p, p)) {
-            ZubInternalError(0, kSource, __LINE__);
-            return nullptr;
-        }
+        if (!ZUB_CHECK_AS(kSource, !ucsFlag || zub::detail::transUcsToWcs(p, p))) return nullptr;
         auto vertex = std::make_unique<AcDbPolyFaceMeshVertex>(AcGePoint3d(p[0], p[1], p[2]));
-        if (mesh->appendVertex(vertex.get()) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            return nullptr;
-        }
+        if (!ZUB_CHECK_AS(kSource, mesh->appendVertex(vertex.get()) == Acad::eOk)) return nullptr;
         vertex.release();  // the mesh owns it now
     }
     for (int f = 0; faces != nullptr && f < faceCount; ++f) {
@@ -152,32 +124,23 @@ AcDbPolyFaceMesh* ZUB_CBlocksList::MakePolyFaceMesh(const ACHAR* layer, int colo
         if (mesh->appendFaceRecord(face.get()) != Acad::eOk) return nullptr;
         face.release();
     }
-    if (!setEntityLayer(mesh.get(), layer)) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, setEntityLayer(mesh.get(), layer));
     mesh->setColorIndex(static_cast<Adesk::UInt16>(entityColor(color)));
     return mesh.release();
 }
 
 int ZUB_CBlocksList::WritePMesh(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
     auto* mesh = dynamic_cast<ZUB_CPMeshRecord*>(record);
-    if (btr == nullptr || mesh == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && mesh != nullptr)) return 0;
     std::unique_ptr<AcDbEntity> entity(MakePolyFaceMesh(mesh->layer, mesh->color, mesh->faceCount,
                                                         mesh->faces.data(), mesh->points, mesh->ucsFlag));
-    if (entity == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, entity != nullptr)) return 0;
     return appendTo(btr, std::move(entity), __LINE__);
 }
 
 int ZUB_CBlocksList::WriteSolid(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
     auto* solid = dynamic_cast<ZUB_CSolidRecord*>(record);
-    if (btr == nullptr || solid == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && solid != nullptr)) return 0;
     auto entity = std::make_unique<AcDbSolid>();
     // The corners are in the object system of the record's normal.
     AcGeMatrix3d toWorld;
@@ -186,7 +149,7 @@ int ZUB_CBlocksList::WriteSolid(AcDbBlockTableRecord* btr, ZUB_CObjRecord* recor
         entity->getEcs(toWorld);
     }
     for (int i = 0; i < 4; ++i) entity->setPointAt(static_cast<Adesk::UInt16>(i), toWorld * solid->corner[i]);
-    if (!setEntityLayer(entity.get(), solid->layer)) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, setEntityLayer(entity.get(), solid->layer));
     entity->setColorIndex(static_cast<Adesk::UInt16>(entityColor(solid->color)));
     return appendTo(btr, std::move(entity), __LINE__);
 }

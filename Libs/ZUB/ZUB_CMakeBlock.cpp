@@ -10,6 +10,7 @@
 #include "ZUB_CPoly2D.h"
 #include "ZubEntityWrite.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ int ZUB_CMakeBlock::blockOpen(int line) const {
 int ZUB_CMakeBlock::dxf_begin_block(const ACHAR* blockName) {
     if (m_list != nullptr) return RTNORM;  // blocks do not nest: the open one goes on
     m_list.reset(new (std::nothrow) ZUB_CBlocksList(blockName));
-    if (m_list == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, m_list != nullptr)) return RTERROR;
     return RTNORM;
 }
 
@@ -61,10 +59,7 @@ int ZUB_CMakeBlock::PmeshCreate(const ACHAR* layer, int color, int faceCount, co
     if (color == -1) color = 256;
     std::unique_ptr<ZUB_CPMeshRecord> record(
         new (std::nothrow) ZUB_CPMeshRecord(layer, color, faceCount, faces, points, ucsFlag));
-    if (record == nullptr || !m_list->AddRecord(record.get())) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, record != nullptr && m_list->AddRecord(record.get()))) return 0;
     record.release();
     return 1;
 }
@@ -79,29 +74,17 @@ int ZUB_CMakeBlock::SolidCreate(const ACHAR* layer, int color, const ZUB_CPoint3
 int ZUB_CMakeBlock::dxf_solid(const ACHAR* layer, int color, const ads_point p1, const ads_point p2,
                               const ads_point p3, const ads_point p4, const ads_real* extrusion) {
     if (!blockOpen(__LINE__)) return RTERROR;
-    if (layer == nullptr || *layer == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, layer != nullptr && *layer != 0)) return RTERROR;
     if (color == -1) color = 256;
     AcGePoint3d corners[4];
-    if (!zub::detail::solidCorners(p1, p2, p3, p4, extrusion, corners)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, zub::detail::solidCorners(p1, p2, p3, p4, extrusion, corners))) return RTERROR;
     std::unique_ptr<ZUB_CSolidRecord> record(
         new (std::nothrow) ZUB_CSolidRecord(layer, corners[0], corners[1], corners[2], corners[3], color));
-    if (record == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, record != nullptr)) return RTERROR;
     // The corners are in the object system of the extrusion: the solid is written with that
     // normal, so that it lies where the world corners were.
     if (extrusion != nullptr) record->normal.set(extrusion[0], extrusion[1], extrusion[2]);
-    if (!m_list->AddRecord(record.get())) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, m_list->AddRecord(record.get()))) return RTERROR;
     record.release();
     return RTNORM;
 }

@@ -16,6 +16,7 @@
 #include "acedcmd.h"
 #include "acutgeom.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 #include "detail/ZubReportStatus.h"
 #include "detail/ZubTolerance.h"
@@ -54,10 +55,7 @@ ZUB_CPoly2D::ZUB_CPoly2D() : m_layer(L"0"), m_linetype(L"CONTINUOUS") {}
 ZUB_CPoly2D::ZUB_CPoly2D(const ZUB_CPoly2D& other) : ZUB_CPoly2D() {
     for (int i = 0; i < other.GetCount(); ++i) {
         auto vertex = std::make_unique<ZUB_CPoly2dVertex>();
-        if (!other.GetVertexAt(i, *vertex)) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            break;
-        }
+        if (!ZUB_CHECK(other.GetVertexAt(i, *vertex))) break;
         AddVertex(*vertex.release());
     }
     m_closed = other.m_closed;
@@ -183,19 +181,13 @@ void ZUB_CPoly2D::GetEntityName(ads_name name) const {
 
 int ZUB_CPoly2D::ReadPoly2d(const ads_name name) {
     AcDbObjectId id;
-    if (acdbGetObjectId(id, name) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbGetObjectId(id, name) == Acad::eOk)) return 0;
     return ReadPoly2d(id);
 }
 
 int ZUB_CPoly2D::ReadPoly2d(AcDbObjectId& id) {
     AcDbEntity* raw = nullptr;
-    if (acdbOpenAcDbEntity(raw, id, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbOpenAcDbEntity(raw, id, AcDb::kForRead) == Acad::eOk)) return 0;
     ScopedObject<AcDbEntity> ent(raw);
     acdbGetAdsName(m_name, id);
     AcDbHandle handle;
@@ -270,15 +262,9 @@ int ZUB_CPoly2D::ReadPoly2d(AcDbObjectId& id) {
 
 int ZUB_CPoly2D::UpdatePoly2d() {
     AcDbObjectId id;
-    if (acdbGetObjectId(id, m_name) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbGetObjectId(id, m_name) == Acad::eOk)) return 0;
     AcDbEntity* raw = nullptr;
-    if (acdbOpenAcDbEntity(raw, id, AcDb::kForWrite) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbOpenAcDbEntity(raw, id, AcDb::kForWrite) == Acad::eOk)) return 0;
     ScopedObject<AcDbEntity> ent(raw);
     acdbGetAdsName(m_name, id);
     AcGeMatrix3d toEcs;
@@ -322,10 +308,7 @@ int ZUB_CPoly2D::UpdatePoly2d() {
         point.transformBy(toEcs);
         if (!it->done()) {
             AcDb2dVertex* vertex = nullptr;
-            if (acdbOpenObject(vertex, it->objectId(), AcDb::kForWrite) != Acad::eOk) {
-                ZubInternalError(0, __FILE__, __LINE__);
-                return 0;
-            }
+            if (!ZUB_CHECK(acdbOpenObject(vertex, it->objectId(), AcDb::kForWrite) == Acad::eOk)) return 0;
             vertex->setPosition(point);
             vertex->setBulge(bulge);
             vertex->setStartWidth(m_width);
@@ -346,28 +329,16 @@ int ZUB_CPoly2D::UpdatePoly2d() {
 }
 
 int ZUB_CPoly2D::CreatePoly2d(AcDbObjectId& id) {
-    if (!DXF_PolyCreate(m_layer, m_linetype, m_elevation, m_thickness, m_width, m_color, *this, 0)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(DXF_PolyCreate(m_layer, m_linetype, m_elevation, m_thickness, m_width, m_color, *this, 0))) return 0;
     if (ZUB_IsBlockCreationActive()) return 1;
-    if (acdbEntLast(m_name) != RTNORM) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    if (acdbGetObjectId(id, m_name) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbEntLast(m_name) == RTNORM)) return 0;
+    if (!ZUB_CHECK(acdbGetObjectId(id, m_name) == Acad::eOk)) return 0;
     return 1;
 }
 
 int ZUB_CPoly2D::Offset(double distance, ads_name result) {
     const int n = GetCount();
-    if (n < 2) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(n >= 2)) return 0;
     int seg = 0;
     for (int i = 0; i <= n - 2; ++i) {
         double bulge = 0.0;
@@ -378,10 +349,7 @@ int ZUB_CPoly2D::Offset(double distance, ads_name result) {
         }
     }
     AcGePoint3d p, q;
-    if (!GetPointAt(seg, p) || !GetPointAt(seg + 1, q)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(GetPointAt(seg, p) && GetPointAt(seg + 1, q))) return 0;
     ads_point ap = {p.x, p.y, p.z}, aq = {q.x, q.y, q.z}, m, s;
     const double a = acutAngle(ap, aq);
     acutPolar(ap, a, acutDistance(ap, aq), m);
@@ -391,10 +359,7 @@ int ZUB_CPoly2D::Offset(double distance, ads_name result) {
     acutPolar(m, side, 0.001, s);
     const int status = acedCommand(RTSTR, L"._OFFSET", RTREAL, std::fabs(distance), RTENAME, m_name, RTPOINT, s,
                                    RTSTR, L"", RTNONE);
-    if (status != RTNORM) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(status == RTNORM)) return 0;
     return acdbEntLast(result) == RTNORM ? 1 : 0;
 }
 
@@ -409,15 +374,9 @@ int ZUB_CPoly2D::EraseEntity() {
 
 int ConvertLwpolylineToPolyline(ads_name name) {
     AcDbObjectId id;
-    if (acdbGetObjectId(id, name) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbGetObjectId(id, name) == Acad::eOk)) return 0;
     AcDbEntity* raw = nullptr;
-    if (acdbOpenAcDbEntity(raw, id, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbOpenAcDbEntity(raw, id, AcDb::kForRead) == Acad::eOk)) return 0;
     auto* lw = AcDbPolyline::cast(raw);
     if (lw == nullptr) {
         raw->close();

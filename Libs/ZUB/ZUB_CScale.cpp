@@ -5,6 +5,7 @@
 
 #include "ArchCDrawingPrefs.h"
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -65,20 +66,14 @@ ZUB_CScale::eScales ZUB_CScale::getScaleFromFactor(double factor) {
 }
 
 double ZUB_CScale::getScaleFactor(eScales scale) {
-    if (!inTable(scale)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return kScaleTable[kDefaultScale].factor;
-    }
+    if (!ZUB_CHECK_AS(kSource, inTable(scale))) return kScaleTable[kDefaultScale].factor;
     return scale == eScaleCustom ? customScale().factor : kScaleTable[scale].factor;
 }
 
 double ZUB_CScale::getScaleFactor() { return getScaleFactor(currentOrDefault()); }
 
 CString ZUB_CScale::getScaleText(eScales scale) {
-    if (!inTable(scale)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return CString();
-    }
+    if (!ZUB_CHECK_AS(kSource, inTable(scale))) return CString();
     return scale == eScaleCustom ? CString(customScale().text.c_str()) : CString(kScaleTable[scale].text);
 }
 
@@ -111,10 +106,7 @@ int ZUB_CScale::reportNullComboBox() {
 }
 
 void ZUB_CScale::makeLayerToScaleLayer(CString& layerName, eScales scale) {
-    if (!inTable(scale)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, inTable(scale))) return;
     // The fifth character carries the scale.
     constexpr int kDigitPosition = 4;
     while (layerName.GetLength() <= kDigitPosition) layerName += L"_";

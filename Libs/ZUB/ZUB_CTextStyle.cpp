@@ -1,5 +1,6 @@
 #include "ZUB_CTextStyle.h"
 
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 #include <cmath>
@@ -65,20 +66,11 @@ bool createStyle(AcDbTextStyleTable* table, const CString& upperName) {
 ZUB_CTextStyle::ZUB_CTextStyle() = default;
 
 ZUB_CTextStyle::ZUB_CTextStyle(const wchar_t* styleName) {
-    if (styleName == nullptr || *styleName == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, styleName != nullptr && *styleName != 0)) return;
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return;
     AcDbTextStyleTable* table = nullptr;
-    if (db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, db->getTextStyleTable(table, AcDb::kForRead) == Acad::eOk)) return;
     CString name = styleName;
     if (!table->has(name)) {
         name.MakeUpper();
@@ -91,10 +83,7 @@ ZUB_CTextStyle::ZUB_CTextStyle(const wchar_t* styleName) {
     AcDbTextStyleTableRecord* record = nullptr;
     const Acad::ErrorStatus es = table->getAt(name, record, AcDb::kForRead);
     table->close();
-    if (es != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, es == Acad::eOk)) return;
     m_dTextSize = record->textSize();
     // A size of (about) 1e-6 counts as no fixed height.
     m_iFixedHeight = std::fabs(m_dTextSize - 1e-6) <= zub::detail::kTolerance ? 0 : 1;

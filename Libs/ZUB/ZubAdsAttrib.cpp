@@ -8,6 +8,7 @@
 #include "ZubAdsResbuf.h"
 #include "ZubAtof.h"
 #include "acedads.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
 
 namespace {
@@ -42,7 +43,7 @@ void storeText(att& entry, const ACHAR* text) {
         }
         break;
     case RTSTR: {
-        ZubInternalError(std::wcslen(text) < kReportedTextLength ? 1 : 0, __FILE__, __LINE__);
+        ZUB_CHECK(std::wcslen(text) < kReportedTextLength);
         const std::size_t keep = std::min<std::size_t>(std::max<short>(entry.maxlen, 0), kAttTextSize - 1);
         std::wcsncpy(entry.value.rstring, text, keep);
         entry.value.rstring[std::min(keep, std::wcslen(text))] = 0;

@@ -17,6 +17,7 @@
 #include "ZubBindUI.h"
 #include "acedads.h"
 #include "wincrt.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
 
 namespace {
@@ -26,9 +27,7 @@ using Chain = zub::detail::ScopedChain;
 Chain entityData(const ads_name entity) { return Chain(acdbEntGet(entity)); }
 
 // Reports a code outside the range the getter is made for; the lookup goes on all the same.
-void checkCodeRange(int code, int first, int last) {
-    ZubInternalError(code >= first && code <= last ? 1 : 0, __FILE__, __LINE__);
-}
+void checkCodeRange(int code, int first, int last) { ZUB_CHECK(code >= first && code <= last); }
 
 constexpr int kDimensionTypeMask = 31;
 constexpr int kDimensionRotated = 0;
@@ -80,7 +79,7 @@ int setEntityPoint(const ads_name entity, int code, const ads_point point) {
     resbuf* rb = skip(data.get(), code);
     if (rb == nullptr) return 0;
     for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = point[i];
-    ZubInternalError(acdbEntMod(data.get()) == RTNORM ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(acdbEntMod(data.get()) == RTNORM);
     return 1;
 }
 
@@ -91,7 +90,7 @@ int setEntityStr(const ads_name entity, int code, const ACHAR* text) {
     if (rb == nullptr) return 0;
     std::free(rb->resval.rstring);
     rb->resval.rstring = strsave(text != nullptr ? text : L"");
-    ZubInternalError(acdbEntMod(data.get()) == RTNORM ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(acdbEntMod(data.get()) == RTNORM);
     return 1;
 }
 

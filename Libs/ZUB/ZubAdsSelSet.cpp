@@ -18,6 +18,7 @@
 #include "win/codepage.h"
 #include "win/paths.h"
 #include "wincrt.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
 
 namespace {
@@ -133,7 +134,7 @@ int SSHighlight(const ads_name set, int on, const ACHAR* pattern) {
             Chain data(acdbEntGet(entity));
             const resbuf* layer = skip(data.get(), kLayerGroup);
             const bool hasLayer = layer != nullptr && layer->resval.rstring != nullptr;
-            ZubInternalError(hasLayer ? 1 : 0, __FILE__, __LINE__);
+            ZUB_CHECK(hasLayer);
             if (!hasLayer || layerExcluded(layer->resval.rstring, prefix)) continue;
         }
         setHighlight(entity, on != 0);

@@ -7,6 +7,7 @@
 #include "PDB_Error.h"
 #include "ZubDxfCreate.h"
 #include "wincrt.h"
+#include "detail/ZubCheck.h"
 
 ACHAR* strsave(const ACHAR* text) {
     if (text == nullptr) return nullptr;
@@ -40,7 +41,7 @@ ACHAR* zub_strsave(const ACHAR* text) { return strsave(text); }
 int zub_strcpy_upper(ACHAR* dest, const ACHAR* source, int size) {
     const bool fits = dest != nullptr && source != nullptr && size > 0 &&
                       std::wcslen(source) < static_cast<std::size_t>(size);
-    ZubInternalError(fits ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(fits);
     if (!fits) return -1;
     std::wcscpy(dest, source);
     _wcsupr(dest);

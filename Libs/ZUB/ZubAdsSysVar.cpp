@@ -10,6 +10,7 @@
 #include "ZubBindUI.h"
 #include "acedads.h"
 #include "acedsysvar.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ namespace zub::detail {
 
 int setSystemVariable(const ACHAR* name, const resbuf& value) {
     const bool taken = name != nullptr && acedSetVar(name, &value) == RTNORM;
-    ZubInternalError(taken ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(taken);
     return taken ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "PDB_Error.h"
 #include "acedtrans.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ resbuf entitySystem(const ads_name entity) {
 int transform(const ads_point point, const resbuf& from, const resbuf& to, ads_point out) {
     ads_point result;
     const int status = acedTrans(point, &from, &to, 0, result);
-    ZubInternalError(status == RTNORM ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(status == RTNORM);
     if (status != RTNORM) return status;
     for (int i = 0; i < 3; ++i) out[i] = result[i];
     return RTNORM;

@@ -5,6 +5,7 @@
 #include "PDB_Error.h"
 #include "acedsysvar.h"
 #include "acedtrans.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int get_norm(ads_point out) {
     resbuf origin{};
     const bool haveOrigin = acedGetVar(L"UCSORG", &origin) == RTNORM &&
                             (origin.restype == RT3DPOINT || origin.restype == RTPOINT);
-    ZubInternalError(haveOrigin ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(haveOrigin);
     if (!haveOrigin) return RTERROR;
     resbuf from{}, to{};
     from.restype = RTSHORT;
@@ -60,7 +61,7 @@ int get_norm(ads_point out) {
     const ads_point zAxis = {0.0, 0.0, 1.0};
     ads_point world;
     const int status = acedTrans(zAxis, &from, &to, 0, world);
-    ZubInternalError(status == RTNORM ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(status == RTNORM);
     if (status != RTNORM) return RTERROR;
     for (int i = 0; i < 3; ++i) out[i] = world[i] - origin.resval.rpoint[i];
     return RTNORM;

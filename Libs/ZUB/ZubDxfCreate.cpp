@@ -13,6 +13,7 @@
 #include "ZubEntityWrite.h"
 #include "adscodes.h"
 #include "ZubDocGuards.h"
+#include "detail/ZubCheck.h"
 
 using zub::detail::appendToModelSpace;
 using zub::detail::entityColor;
@@ -27,21 +28,15 @@ constexpr const wchar_t* kSource = L"ZubDxfCreate";
 // visibilities, on the layer with the colour, appended to model space: 1, or 0 after a report.
 int makeFace(const ACHAR* layer, const AcGePoint3d* corners, const int* visible, int triangle, int color) {
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr || layer == nullptr || *layer == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr && layer != nullptr && *layer != 0)) return 0;
     auto vis = [&](int i) { return visible[i] ? Adesk::kTrue : Adesk::kFalse; };
     auto face = triangle ? std::make_unique<AcDbFace>(corners[0], corners[1], corners[2], vis(0), vis(1), vis(2),
                                                       Adesk::kTrue)
                          : std::make_unique<AcDbFace>(corners[0], corners[1], corners[2], corners[3], vis(0),
                                                       vis(1), vis(2), vis(3));
-    if (!setEntityLayer(face.get(), layer)) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, setEntityLayer(face.get(), layer));
     face->setColorIndex(static_cast<Adesk::UInt16>(color < 0 ? 256 : color));
-    if (!appendToModelSpace(db, face.get())) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, appendToModelSpace(db, face.get()))) return 0;
     face.release();
     return 1;
 }
@@ -72,20 +67,14 @@ int DXF_PolyCreate(const ACHAR* layer, const ACHAR* linetype, double elevation, 
 
 int dxf_face(const ACHAR* layer, int cornerCount, const ads_point p1, const ads_point p2, const ads_point p3,
              const ads_point p4, int edge1, int edge2, int edge3, int edge4, int color) {
-    if (layer == nullptr || *layer == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, layer != nullptr && *layer != 0)) return RTERROR;
     const AcGePoint3d corners[4] = {hostPoint(p1), hostPoint(p2), hostPoint(p3), hostPoint(p4)};
-    if (corners[0] == corners[1] || corners[0] == corners[2] || corners[1] == corners[2]) {
-        ZubInternalError(0, kSource, __LINE__);
+    if (!ZUB_CHECK_AS(kSource, corners[0] != corners[1] && corners[0] != corners[2] && corners[1] != corners[2]))
         return 0;
-    }
     const int triangle = cornerCount != 4;
-    if (!triangle && (corners[3] == corners[0] || corners[3] == corners[1] || corners[3] == corners[2])) {
-        ZubInternalError(0, kSource, __LINE__);
+    if (!ZUB_CHECK_AS(kSource,
+                      triangle || (corners[3] != corners[0] && corners[3] != corners[1] && corners[3] != corners[2])))
         return 0;
-    }
     const int visible[4] = {edge1 == 0, edge2 == 0, edge3 == 0, edge4 == 0};
     return makeFace(layer, corners, visible, triangle, color) ? RTNORM : RTERROR;  // reported there
 }
@@ -104,10 +93,7 @@ ACHAR* StringSave(const ACHAR* text) {
     if (text == nullptr) return nullptr;
     const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(ACHAR);
     auto* copy = static_cast<ACHAR*>(std::malloc(bytes));
-    if (copy == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return nullptr;
-    }
+    if (!ZUB_CHECK_AS(kSource, copy != nullptr)) return nullptr;
     std::memcpy(copy, text, bytes);
     return copy;
 }

@@ -11,6 +11,7 @@
 #include "ZubEntityWrite.h"
 #include "adscodes.h"
 #include "ZubDocGuards.h"
+#include "detail/ZubCheck.h"
 
 using zub::detail::appendToModelSpace;
 using zub::detail::entityColor;
@@ -27,10 +28,7 @@ constexpr const wchar_t* kSource = L"ZubEntityCreate";
 int makeSolid(const AcGePoint3d* corners, int threeCorners, const ACHAR* layer, int color,
               const AcGeVector3d* normal) {
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return 0;
     auto solid = std::make_unique<AcDbSolid>();
     AcGeMatrix3d toWorld;  // identity: corners in the world
     if (normal != nullptr) {
@@ -40,12 +38,9 @@ int makeSolid(const AcGePoint3d* corners, int threeCorners, const ACHAR* layer, 
     // A triangle repeats its third corner as the fourth.
     for (int i = 0; i < 4; ++i)
         solid->setPointAt(static_cast<Adesk::UInt16>(i), toWorld * corners[threeCorners && i == 3 ? 2 : i]);
-    if (!setEntityLayer(solid.get(), layer)) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, setEntityLayer(solid.get(), layer));
     solid->setColorIndex(static_cast<Adesk::UInt16>(color));
-    if (!appendToModelSpace(db, solid.get())) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, appendToModelSpace(db, solid.get()))) return 0;
     solid.release();
     return 1;
 }
@@ -54,16 +49,10 @@ int makeSolid(const AcGePoint3d* corners, int threeCorners, const ACHAR* layer, 
 // coordinate system of the extrusion direction when one is given. 5100 or -5001.
 int makeSolidAds(const ACHAR* layer, int color, const ads_point p1, const ads_point p2, const ads_point p3,
                  const ads_point p4, const ads_real* extrusion) {
-    if (layer == nullptr || *layer == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, layer != nullptr && *layer != 0)) return RTERROR;
     if (color < 0) color = 256;
     AcGePoint3d corners[4];
-    if (!zub::detail::solidCorners(p1, p2, p3, p4, extrusion, corners)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK_AS(kSource, zub::detail::solidCorners(p1, p2, p3, p4, extrusion, corners))) return RTERROR;
     AcGeVector3d normal;
     if (extrusion != nullptr) normal.set(extrusion[0], extrusion[1], extrusion[2]);
     return makeSolid(corners, 0, layer, color, extrusion != nullptr ? &normal : nullptr) ? RTNORM : RTERROR;
@@ -75,10 +64,7 @@ int RxPMeshCreate(const ACHAR* layer, int color, int faceCount, const C3D_FaceRe
                   int fromUcs, int hideEdges) {
     color = entityColor(color);
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return 0;
     auto mesh = std::make_unique<AcDbPolyFaceMesh>();
     const int pointCount = points.GetCount();
     for (int i = 0; i < pointCount; ++i) {
@@ -89,18 +75,12 @@ int RxPMeshCreate(const ACHAR* layer, int color, int faceCount, const C3D_FaceRe
         }
         ads_point p;
         point.GetAdsPoint(p);
-        if (fromUcs && !zub::detail::transUcsToWcs(p, p)) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK_AS(kSource, !fromUcs || zub::detail::transUcsToWcs(p, p))) return 0;
         auto vertex = std::make_unique<AcDbPolyFaceMeshVertex>(hostPoint(p));
-        if (mesh->appendVertex(vertex.get()) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK_AS(kSource, mesh->appendVertex(vertex.get()) == Acad::eOk)) return 0;
         vertex.release();  // the mesh owns it now
     }
-    if (faceCount > 0 && faces == nullptr) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, faceCount <= 0 || faces != nullptr);
     for (int f = 0; faces != nullptr && f < faceCount; ++f) {
         const C3D_FaceRecord& rec = faces[f];
         auto face = std::make_unique<AcDbFaceRecord>(rec.vertex[0], rec.vertex[1], rec.vertex[2], rec.vertex[3]);
@@ -114,13 +94,10 @@ int RxPMeshCreate(const ACHAR* layer, int color, int faceCount, const C3D_FaceRe
         face.release();
     }
     mesh->setColorIndex(static_cast<Adesk::UInt16>(color));
-    if (!setEntityLayer(mesh.get(), layer)) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, setEntityLayer(mesh.get(), layer));
     // A mesh the drawing refuses is deleted here, never left half in the drawing, and the caller
     // learns that nothing was made.
-    if (!appendToModelSpace(db, mesh.get())) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, appendToModelSpace(db, mesh.get()))) return 0;
     mesh.release();
     return 1;
 }

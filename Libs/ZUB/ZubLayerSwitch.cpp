@@ -16,6 +16,7 @@
 #include "acedprint.h"
 #include "acedsysvar.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
 #include "detail/ZubScopedObject.h"
 
@@ -95,10 +96,7 @@ std::forward_list<LayerState>& savedStates() {
 void saveState(const resbuf* record) {
     const resbuf* name = groupOf(record, 2);
     if (name == nullptr || name->resval.rstring == nullptr) return;
-    if (std::wcslen(name->resval.rstring) > kStateNameLimit) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(std::wcslen(name->resval.rstring) <= kStateNameLimit)) return;
     LayerState state;
     state.name = name->resval.rstring;
     if (const resbuf* color = groupOf(record, 62)) state.color = color->resval.rint;
@@ -108,22 +106,16 @@ void saveState(const resbuf* record) {
 
 // Sends one option of the LAYER command with the layer name.
 void sendOption(const ACHAR* option, const std::wstring& name) {
-    if (acedCommand(RTSTR, option, RTSTR, name.c_str(), RTNONE) != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(acedCommand(RTSTR, option, RTSTR, name.c_str(), RTNONE) == RTNORM);
 }
 
 }  // namespace
 
 int ZUB_LayerOnOffThawFreeze(const ACHAR* name, int mode) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (name == nullptr || db == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(name != nullptr && db != nullptr)) return 0;
     AcDbLayerTable* rawTable = nullptr;
-    if (db->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk || rawTable == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(db->getLayerTable(rawTable, AcDb::kForRead) == Acad::eOk && rawTable != nullptr)) return 0;
     ScopedObject<AcDbLayerTable> table(rawTable);
     std::vector<std::wstring> names;
     if (isPattern(name)) {
@@ -138,15 +130,10 @@ int ZUB_LayerOnOffThawFreeze(const ACHAR* name, int mode) {
         // CLAYER is read before the layer is opened for write: reading it opens the current layer.
         const bool isCurrent = hides && currentLayerName() == layerName;
         AcDbLayerTableRecord* rawLayer = nullptr;
-        if (table->getAt(layerName.c_str(), rawLayer, AcDb::kForWrite) != Acad::eOk || rawLayer == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
+        if (!ZUB_CHECK(table->getAt(layerName.c_str(), rawLayer, AcDb::kForWrite) == Acad::eOk && rawLayer != nullptr))
             return 0;
-        }
         ScopedObject<AcDbLayerTableRecord> layer(rawLayer);
-        if (isCurrent && !moveCurrentToZero(db, table.get())) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(!isCurrent || moveCurrentToZero(db, table.get()))) return 0;
         switch (mode) {
         case kZubLayerOn: layer->setIsOff(false); break;
         case kZubLayerOff: layer->setIsOff(true); break;
@@ -186,7 +173,7 @@ int layer_stat_restore() {
         current = value.resval.rstring;
         std::free(value.resval.rstring);
     }
-    if (acedCommand(RTSTR, L"._layer", RTNONE) != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(acedCommand(RTSTR, L"._layer", RTNONE) == RTNORM);
     for (const LayerState& state : states) {
         ScopedChain record(acdbTblSearch(L"LAYER", state.name.c_str(), 0));
         if (!record) continue;   // the layer is gone
@@ -200,7 +187,7 @@ int layer_stat_restore() {
         if (frozenSaved != frozenNow) sendOption(frozenSaved && !isCurrent ? L"_freeze" : L"_thaw", state.name);
         if (offSaved != offNow) sendOption(offSaved && !isCurrent ? L"_off" : L"_on", state.name);
     }
-    if (acedCommand(RTSTR, L"", RTNONE) != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(acedCommand(RTSTR, L"", RTNONE) == RTNORM);
     states.clear();
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "acutgeom.h"
 #include "adscodes.h"
 #include "detail/ZubBulgeArc.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -41,7 +42,7 @@ double ccwBulge(double p0x, double p0y, double p1x, double p1y, double cx, doubl
     if (a0 > a1) am += kPi;
     const double r0 = dist2d(cx, cy, p0x, p0y);
     const double r1 = dist2d(cx, cy, p1x, p1y);
-    ZubInternalError(std::fabs(r0 - r1) < radiusTol ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(std::fabs(r0 - r1) < radiusTol);
     const double mx = cx + r0 * std::cos(am), my = cy + r0 * std::sin(am);
     const double qx = (p0x + p1x) / 2.0, qy = (p0y + p1y) / 2.0;
     return dist2d(qx, qy, mx, my) / dist2d(p0x, p0y, qx, qy);
@@ -54,7 +55,7 @@ double ccwBulge(double p0x, double p0y, double p1x, double p1y, double cx, doubl
 double RadiusAusBulge(const AcGePoint2d* p0, const AcGePoint2d* p1, double bulge) {
     const double h = p0->distanceTo(*p1) / 2.0;
     const double s = bulge * h;
-    ZubInternalError(std::fabs(s) >= kSegTol ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(std::fabs(s) >= kSegTol);
     return (s * s + h * h) / (2.0 * s);
 }
 
@@ -177,7 +178,7 @@ void Vektor2DNormieren(AcGeVector2d& v) {
     if (len < kSegTol) return;
     v.x /= len;
     v.y /= len;
-    ZubInternalError(std::fabs(1.0 - v.x * v.x - v.y * v.y) < kSegTol ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(std::fabs(1.0 - v.x * v.x - v.y * v.y) < kSegTol);
 }
 
 // ---- Lines and vectors on ADS points ----------------------------------------------------------
@@ -229,7 +230,7 @@ void ProjizierePunktAufGerade2D(const ads_point p, const ads_point a, const ads_
     foot[0] = p[0] - d * n[0];
     foot[1] = p[1] - d * n[1];
     foot[2] = 0.0;
-    ZubInternalError(std::fabs(AbstandHesse2D(foot, a, b)) < kTolerance ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(std::fabs(AbstandHesse2D(foot, a, b)) < kTolerance);
 }
 
 double PunktLambda(const ads_point p, const ads_point a, const ads_point b) {
@@ -298,7 +299,7 @@ void GeradenKoeffizienten2D(const ads_point p0, const ads_point p1, double* a, d
     }
     const bool onLine = std::fabs(ca * p0[0] + cb * p0[1] + cc) < kTolerance &&
                         std::fabs(ca * p1[0] + cb * p1[1] + cc) < kTolerance;
-    ZubInternalError(onLine ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(onLine);
     if (a) *a = ca;
     if (b) *b = cb;
     if (c) *c = cc;
@@ -308,7 +309,7 @@ double AbstandHesse2D(const ads_point p, const ads_point a, const ads_point b) {
     double ca = 0.0, cb = 0.0, cc = 0.0;
     GeradenKoeffizienten2D(a, b, &ca, &cb, &cc);
     const double norm = std::sqrt(ca * ca + cb * cb);
-    ZubInternalError(norm >= kTolerance ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(norm >= kTolerance);
     return (ca * p[0] + cb * p[1] + cc) / norm;
 }
 
@@ -368,7 +369,7 @@ int VierecksUeberlappung2D(const ads_point a0, const ads_point a1, const ads_poi
 double RadiusAusBulge(const ads_point p0, const ads_point p1, double bulge) {
     const double h = Abstand2D(p0, p1) / 2.0;
     const double s = bulge * h;
-    ZubInternalError(std::fabs(s) >= kTolerance ? 1 : 0, __FILE__, __LINE__);
+    ZUB_CHECK(std::fabs(s) >= kTolerance);
     return (s * s + h * h) / (2.0 * s);
 }
 

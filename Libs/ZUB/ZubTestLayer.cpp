@@ -15,6 +15,7 @@
 #include "acedcmd.h"
 #include "acedprint.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 #include "detail/ZubScopedObject.h"
 #include "wincrt.h"
@@ -47,10 +48,7 @@ CString defaultLinetype(AcDbDatabase* db) {
 bool layerDefinition(const ACHAR* name, int& color, CString& linetype) {
     ZUB_CLayerDef definitions(1);
     if (!definitions.FileExists()) return false;
-    if (!definitions.ReadAllValues()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return false;
-    }
+    if (!ZUB_CHECK(definitions.ReadAllValues())) return false;
     ZUB_CObjLayerDef* record = definitions.GetRecordFromLayerName(name);
     for (ZUB_CObjLayerDef* candidate = definitions.GetFirstRecord(); record == nullptr && candidate != nullptr;
          candidate = definitions.GetNextRecord()) {
@@ -63,26 +61,24 @@ bool layerDefinition(const ACHAR* name, int& color, CString& linetype) {
     return true;
 }
 
-// Step 2 of test_layer: the layer exists afterwards. `existed` tells whether it was there.
+// Step 2 of test_layer: the layer exists afterwards. `existed` tells whether it was there. Each
+// failure is reported here.
 bool ensureLayer(AcDbDatabase* db, const ACHAR* name, bool& existed) {
     AcDbLayerTable* rawTable = nullptr;
-    if (db->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return false;
-    }
+    if (!ZUB_CHECK(db->getLayerTable(rawTable, AcDb::kForRead) == Acad::eOk)) return false;
     ScopedObject<AcDbLayerTable> table(rawTable);
     existed = table->has(name);
     if (existed) return true;
 
     // A new layer starts with the line type and colour of layer "0".
     AcDbLayerTableRecord* rawZero = nullptr;
-    if (table->getAt(L"0", rawZero, AcDb::kForRead) != Acad::eOk) return false;
+    if (!ZUB_CHECK(table->getAt(L"0", rawZero, AcDb::kForRead) == Acad::eOk)) return false;
     const AcDbObjectId linetypeId = rawZero->linetypeObjectId();
     const AcCmColor color = rawZero->color();
     rawZero->close();
 
     auto record = std::make_unique<AcDbLayerTableRecord>();
-    if (record->setName(name) != Acad::eOk) return false;
+    if (!ZUB_CHECK(record->setName(name) == Acad::eOk)) return false;
     record->setLinetypeObjectId(linetypeId);
     record->setColor(color);
     const Acad::ErrorStatus es = table->upgradeOpen();
@@ -90,7 +86,7 @@ bool ensureLayer(AcDbDatabase* db, const ACHAR* name, bool& existed) {
         ZUB_REPORT_STATUS(es);
         return false;
     }
-    if (table->add(record.get()) != Acad::eOk) return false;
+    if (!ZUB_CHECK(table->add(record.get()) == Acad::eOk)) return false;
     record.release()->close();
     return true;
 }
@@ -108,16 +104,10 @@ void makeCurrent(const ACHAR* name) {
 }  // namespace
 
 int test_layer(const ACHAR* name, int makeCurrentFlag) {
-    if (name == nullptr || std::wcslen(name) >= static_cast<std::size_t>(kZubLayerNameLimit)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK(name != nullptr && std::wcslen(name) < static_cast<std::size_t>(kZubLayerNameLimit))) return RTERROR;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     bool existed = false;
-    if (db == nullptr || !ensureLayer(db, name, existed)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK(db != nullptr) || !ensureLayer(db, name, existed)) return RTERROR;
     if (existed) {
         if (makeCurrentFlag) makeCurrent(name);
         return RTNORM;
@@ -137,14 +127,10 @@ int test_layer(const ACHAR* name, int makeCurrentFlag) {
     if (linetype.CompareNoCase(kContinuous) == 0 || linetype.CompareNoCase(kContinuousDe) == 0) {
         linetype = fallback;
     } else if (ZUB_GetLinetypeId(linetype.GetString()).isNull()) {
-        if (db->loadLineTypeFile(linetype.GetString(), kProductLinetypeFile) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return RTERROR;
-        }
+        if (!ZUB_CHECK(db->loadLineTypeFile(linetype.GetString(), kProductLinetypeFile) == Acad::eOk)) return RTERROR;
     }
-    const int result = ZUB_MakeLayer(name, static_cast<Adesk::Int16>(color), linetype.GetString(), makeCurrentFlag);
-    if (result != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
-    return result;
+    // ZUB_MakeLayer reports its own failures.
+    return ZUB_MakeLayer(name, static_cast<Adesk::Int16>(color), linetype.GetString(), makeCurrentFlag);
 }
 
 int call_clayer(const ACHAR* name) {

@@ -9,6 +9,7 @@
 #include "PDB_Error.h"
 #include "ZubDocGuards.h"
 #include "ZubTestLayer.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -60,15 +61,9 @@ int ZUB_CreateText(const ACHAR* text, const ACHAR* layer, int color, const ads_r
                    const ads_real* alignPoint, ads_real rotation, ads_real /*unused*/, ads_real height,
                    const ACHAR* styleName, const ads_real* normal, ads_name entityName,
                    int horizontalMode, int verticalMode) {
-    if (text == nullptr || *text == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, text != nullptr && *text != 0)) return 0;
     AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return 0;
     const StyleChoice style = styleOf(db, styleName);
     const AcGePoint3d position = pointOf(insertPoint, AcGePoint3d(0.0, 0.0, 1.0));
     auto entity = std::make_unique<AcDbText>(position, text, style.id, height, rotation);
@@ -90,10 +85,7 @@ int ZUB_CreateText(const ACHAR* text, const ACHAR* layer, int color, const ads_r
 
     // A refusal by the drawing leaves the text ours: it is deleted with `entity`.
     AcDbObjectId id;
-    if (appendToModelSpace(db, entity.get(), id) != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, appendToModelSpace(db, entity.get(), id) == Acad::eOk)) return 0;
     entity.release()->close();
     ads_name name = {0, 0};
     acdbGetAdsName(name, id);

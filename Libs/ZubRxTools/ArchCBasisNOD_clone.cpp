@@ -8,6 +8,7 @@
 #include "AcDbIdMapping.h"
 #include "PDB_Error.h"
 #include "ZubPlvxDict.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -72,10 +73,7 @@ Acad::ErrorStatus ArchCBasisNOD::subDeepClone(AcDbObject* pOwnerObject, AcDbObje
     // database. Open it first, so that no clone is made that could be left in no database.
     const CString dictName = const_cast<ArchCBasisNOD*>(this)->getcStrDictName();
     AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForWrite, pOwnerObject->database());
-    if (dict == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return Acad::eInvalidInput;
-    }
+    if (!ZUB_CHECK(dict != nullptr)) return Acad::eInvalidInput;
     AcDbObject* clone = nullptr;
     Acad::ErrorStatus es = AcDbObject::subDeepClone(dict, clone, idMap, isPrimary);
     if (es == Acad::eOk && clone != nullptr) {

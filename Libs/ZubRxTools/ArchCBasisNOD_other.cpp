@@ -13,6 +13,7 @@
 #include "ZubPlvxDict.h"
 #include "acedinput.h"
 #include "acedsysvar.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -114,10 +115,7 @@ int ArchCBasisNOD::closeOtherDrawing() {
 
 int ArchCBasisNOD::exportToOtherDrawing(const CString& dictName, const CString& key) {
     AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForRead, nullptr);
-    if (dict == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(dict != nullptr)) return 0;
     if (!openOtherDrawing(ZubLoadResString(kTextExportTitle))) {
         dict->close();
         return 0;

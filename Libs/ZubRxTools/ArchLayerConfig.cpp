@@ -11,6 +11,7 @@
 #include "ZubWessicBinding.h"
 #include "adscodes.h"
 #include "collList.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 #include "detail/ZubScopedObject.h"
 
@@ -147,7 +148,7 @@ int ArchLayerConfig::GroupLookup(int group, CStringList& layers) {
     auto appendCombined = [&](const int (&parts)[3]) {
         for (int part : parts) {
             appendGroup(part);
-            if (layers.IsEmpty()) ZubInternalError(0, __FILE__, __LINE__);
+            ZUB_CHECK(!layers.IsEmpty());
         }
     };
     if (group == kOpenings) {
@@ -180,10 +181,7 @@ int ArchLayerConfig::GetLayersList(int groupBits, CStringList& layers) {
 }
 
 resbuf* ArchLayerConfig::BuildList(int groupBits, resbuf* head, resbuf* tail) {
-    if (head == nullptr || tail == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return nullptr;
-    }
+    if (!ZUB_CHECK(head != nullptr && tail != nullptr)) return nullptr;
     CStringList layers;
     if (!GetLayersList(groupBits, layers)) return nullptr;
     if (layers.GetCount() == 1) {
@@ -349,10 +347,7 @@ int ArchLayerConfig::SetLayerToEntityFromKey(const CString& layerName, AcDbEntit
         ScopedObject<AcDbLayerTable> table(rawTable);
         if (table->getAt(layerName.GetString(), layerId) != Acad::eOk) layerId.setNull();
     }
-    if (layerId.isNull()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return zub::wessic::setLayerToEntityFromKey(entity, key);
-    }
+    if (!ZUB_CHECK(!layerId.isNull())) return zub::wessic::setLayerToEntityFromKey(entity, key);
     if (!entity->isWriteEnabled()) {
         const Acad::ErrorStatus es = entity->upgradeOpen();
         if (es != Acad::eOk) {

@@ -10,6 +10,7 @@
 #include "PDB_Error.h"
 #include "ZubArrayFiler.h"
 #include "ZubBindUI.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -166,21 +167,12 @@ int ZUB_CStdMember::countOf(int memberType) const {
 }
 
 int ZUB_CStdMember::isValidMember(const int& memberType, const int& index) const {
-    if (m_valid == 0 || index < 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    if (memberType < kIntMember || memberType > kCStringArrayMember) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(m_valid != 0 && index >= 0)) return 0;
+    if (!ZUB_CHECK(memberType >= kIntMember && memberType <= kCStringArrayMember)) return 0;
     // An id member or id-array member without a kind entry is not addressable.
     const bool hasKind = (memberType != kObjectIdMember || index < m_idKinds.length()) &&
                          (memberType != kObjectIdArrayMember || index < m_idArrayKinds.length());
-    if (index >= countOf(memberType) || !hasKind) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(index < countOf(memberType) && hasKind)) return 0;
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectReactor.h"
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 
 using zub::detail::ScopedObject;
@@ -33,15 +34,9 @@ AcDbDatabase* ZUB_getPointerToCurrentDatabase() {
 
 int InDenModelSpace(AcDbObjectId& id, AcDbEntity* pEnt, AcDbDatabase* pDb) {
     id = AcDbObjectId::kNull;
-    if (pEnt == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(pEnt != nullptr)) return 0;
     // An entity of a database belongs to it: deleting it here would destroy the database's object.
-    if (!pEnt->objectId().isNull()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(pEnt->objectId().isNull())) return 0;
     auto fail = [pEnt](int line) {
         delete pEnt;
         ZubInternalError(0, __FILE__, line);

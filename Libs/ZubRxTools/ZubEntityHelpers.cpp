@@ -8,6 +8,7 @@
 #include "AcGeMatrix3d.h"
 #include "CString.h"
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 #include "detail/ZubScopedObject.h"
 
@@ -29,15 +30,9 @@ ScopedObject<T> openEntity(const ads_name ent, AcDb::OpenMode mode) {
 }  // namespace
 
 int ZUB_ChangeLayerForEntity(const ads_name ent, const ACHAR* layer) {
-    if (layer == nullptr || *layer == L'\0') {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(layer != nullptr && *layer != L'\0')) return 0;
     ScopedObject<AcDbEntity> entity = openEntity<AcDbEntity>(ent, AcDb::kForWrite);
-    if (!entity) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(entity)) return 0;
     if (const Acad::ErrorStatus es = entity->setLayer(layer, Adesk::kTrue); es != Acad::eOk) {
         ZUB_REPORT_STATUS(es);
         return 0;
@@ -46,20 +41,14 @@ int ZUB_ChangeLayerForEntity(const ads_name ent, const ACHAR* layer) {
 }
 
 int ZUB_GetLayerNameForEntity(const ads_name ent, ACHAR* buffer, int length) {
-    if (buffer == nullptr || length <= 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(buffer != nullptr && length > 0)) return 0;
     ScopedObject<AcDbEntity> entity = openEntity<AcDbEntity>(ent, AcDb::kForRead);
-    if (!entity) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(entity)) return 0;
     ACHAR* name = entity->layer();
     const bool fits = name != nullptr && std::wcslen(name) < static_cast<std::size_t>(length);
     if (fits) std::wcscpy(buffer, name);
     std::free(name);
-    if (!fits) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(fits);
     return fits ? 1 : 0;
 }
 

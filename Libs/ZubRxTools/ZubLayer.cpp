@@ -8,6 +8,7 @@
 #include "AcDbLinetypeTable.h"
 #include "PDB_Error.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 #include "ZubDbHelpers.h"
 #include "detail/ZubScopedObject.h"
@@ -97,14 +98,8 @@ AcDbObjectId ZUB_GetLinetypeId(const ACHAR* name) {
 
 int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, int makeCurrent) {
     AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
-    if (db == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
-    if (name == nullptr || *name == L'\0') {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return RTERROR;
-    }
+    if (!ZUB_CHECK(db != nullptr)) return RTERROR;
+    if (!ZUB_CHECK(name != nullptr && *name != L'\0')) return RTERROR;
     AcDbLayerTable* rawTable = nullptr;
     if (const Acad::ErrorStatus es = db->getLayerTable(rawTable, AcDb::kForRead);
         es != Acad::eOk || rawTable == nullptr) {
@@ -171,10 +166,7 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
         }
         record.reset(newRecord);
         table.reset();
-        if (db->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk || rawTable == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return RTERROR;
-        }
+        if (!ZUB_CHECK(db->getLayerTable(rawTable, AcDb::kForRead) == Acad::eOk && rawTable != nullptr)) return RTERROR;
         table.reset(rawTable);
     }
 
@@ -194,17 +186,11 @@ int ZUB_MakeLayer(const ACHAR* name, Adesk::Int16 color, const ACHAR* linetype, 
             // Closed first, so that the changes are in place before the layer becomes current.
             record.reset();
             AcDbLayerTableRecord* raw = nullptr;
-            if (table->getAt(name, raw, AcDb::kForRead) != Acad::eOk || raw == nullptr) {
-                ZubInternalError(0, __FILE__, __LINE__);
-                return RTERROR;
-            }
+            if (!ZUB_CHECK(table->getAt(name, raw, AcDb::kForRead) == Acad::eOk && raw != nullptr)) return RTERROR;
             record.reset(raw);
         }
         const AcDbObjectId layerId = record->objectId();
-        if (layerId.isNull()) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return RTERROR;
-        }
+        if (!ZUB_CHECK(!layerId.isNull())) return RTERROR;
         if (const Acad::ErrorStatus es = db->setClayer(layerId); es != Acad::eOk) {
             ZUB_REPORT_STATUS(es);
             return RTERROR;

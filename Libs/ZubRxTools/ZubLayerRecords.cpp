@@ -13,6 +13,7 @@
 #include "ZubEditionFlags.h"
 #include "ZubWessicBinding.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 #include "detail/ZubScopedObject.h"
 
@@ -65,10 +66,8 @@ int lockState(AcDbObjectId id, int& state, const LockState* wanted) {
 AcDbObjectId findLayer(AcDbDatabase* database, const ACHAR* name) {
     AcDbObjectId id;
     AcDbLayerTable* raw = nullptr;
-    if (database == nullptr || name == nullptr || database->getLayerTable(raw, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(database != nullptr && name != nullptr && database->getLayerTable(raw, AcDb::kForRead) == Acad::eOk))
         return id;
-    }
     ScopedObject<AcDbLayerTable> table(raw);
     if (table->getAt(name, id, false) != Acad::eOk) id.setNull();
     return id;
@@ -80,10 +79,7 @@ int openLayer(AcDbLayerTableRecord*& layer, AcDbObjectId id, AcDb::OpenMode mode
     layer = nullptr;
     if (id.isNull()) return 0;
     AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, mode, openErased != 0) != Acad::eOk || object == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbOpenAcDbObject(object, id, mode, openErased != 0) == Acad::eOk && object != nullptr)) return 0;
     AcDbLayerTableRecord* record = AcDbLayerTableRecord::cast(object);
     if (record == nullptr) {
         object->close();
@@ -96,10 +92,7 @@ int openLayer(AcDbLayerTableRecord*& layer, AcDbObjectId id, AcDb::OpenMode mode
 
 Adesk::UInt16 getColorFromLayer(AcDbObjectId id) {
     AcDbLayerTableRecord* raw = nullptr;
-    if (!openLayer(raw, id, AcDb::kForRead, 0)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return kColorByLayer;
-    }
+    if (!ZUB_CHECK(openLayer(raw, id, AcDb::kForRead, 0))) return kColorByLayer;
     ScopedObject<AcDbLayerTableRecord> layer(raw);
     return layer->color().colorIndex();
 }
@@ -127,24 +120,15 @@ int isLayerLocked(AcDbObjectId id, int& state) { return lockState(id, state, nul
 int getVisibleLayerIds(AcDbObjectIdArray& ids, int maxCount, AcDbDatabase* database) {
     if (database == nullptr) database = GetCurrentDataBase();
     AcDbLayerTable* rawTable = nullptr;
-    if (database == nullptr || database->getLayerTable(rawTable, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(database != nullptr && database->getLayerTable(rawTable, AcDb::kForRead) == Acad::eOk)) return 0;
     ScopedObject<AcDbLayerTable> table(rawTable);
     AcDbLayerTableIterator* rawIterator = nullptr;
-    if (table->newIterator(rawIterator, true, true) != Acad::eOk || rawIterator == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(table->newIterator(rawIterator, true, true) == Acad::eOk && rawIterator != nullptr)) return 0;
     std::unique_ptr<AcDbLayerTableIterator> iterator(rawIterator);
     int found = 0;
     for (; !iterator->done(); iterator->step(true, true)) {
         AcDbLayerTableRecord* rawLayer = nullptr;
-        if (iterator->getRecord(rawLayer, AcDb::kForRead) != Acad::eOk || rawLayer == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(iterator->getRecord(rawLayer, AcDb::kForRead) == Acad::eOk && rawLayer != nullptr)) return 0;
         ScopedObject<AcDbLayerTableRecord> layer(rawLayer);
         if (layer->isOff() || layer->isFrozen()) continue;
         ids.append(layer->objectId());
@@ -157,42 +141,24 @@ int addLayerRecord(const ACHAR* name, AcDbObjectId& id, Adesk::UInt16 color, AcD
                    AcDbDatabase* database) {
     id.setNull();
     if (database == nullptr) database = GetCurrentDataBase();
-    if (database == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(database != nullptr)) return 0;
     if (linetypeId.isNull()) {
         AcDbLinetypeTable* rawLinetypes = nullptr;
-        if (database->getLinetypeTable(rawLinetypes, AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(database->getLinetypeTable(rawLinetypes, AcDb::kForRead) == Acad::eOk)) return 0;
         ScopedObject<AcDbLinetypeTable> linetypes(rawLinetypes);
-        if (linetypes->getAt(L"CONTINUOUS", linetypeId) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(linetypes->getAt(L"CONTINUOUS", linetypeId) == Acad::eOk)) return 0;
     }
     AcDbLayerTable* rawTable = nullptr;
-    if (database->getLayerTable(rawTable, AcDb::kForWrite) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(database->getLayerTable(rawTable, AcDb::kForWrite) == Acad::eOk)) return 0;
     ScopedObject<AcDbLayerTable> table(rawTable);
     auto record = std::make_unique<AcDbLayerTableRecord>();
     AcCmColor layerColor;
     layerColor.setColorIndex(color);
     record->setColor(layerColor);
-    if (record->setName(name) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(record->setName(name) == Acad::eOk)) return 0;
     record->setLinetypeObjectId(linetypeId);
     AcDbObjectId newId;
-    if (table->add(newId, record.get()) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(table->add(newId, record.get()) == Acad::eOk)) return 0;
     table.reset();
     record.release()->close();
     id = newId;
@@ -204,44 +170,40 @@ void SetLayerMaker(ZubLayerMaker makeLayer) { g_makeLayer = makeLayer; }
 int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& create, AcDbDatabase* database) {
     id.setNull();
     if (database == nullptr) database = GetCurrentDataBase();
+    if (!ZUB_CHECK(database != nullptr && name != nullptr)) return 0;
     id = findLayer(database, name);
     if (!id.isNull()) return 1;
-    if (create == 0 || database == nullptr || name == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(create != 0)) return 0;
 
     // The layer keys and the layer maker work on the working drawing: make it the drawing asked for
     // while the layer is made, so that it is made (and its key looked up) where it is looked up
     // again, not in whichever drawing is current.
     bool keysFailed = false;
-    int made = 0;
+    int made = RTERROR;
     {
         WorkingDatabaseScope scope(database);
         if (GetIsBDPinDBX()) {
             const ArchLayerConfig config(database);
             const CString key = config.GetKeyFromLayer(name);
-            if (key.IsEmpty() || zub::wessic::addNewLayer(key, database) == 0) {
-                ZubInternalError(0, __FILE__, __LINE__);
-                keysFailed = true;
-            }
+            keysFailed = !ZUB_CHECK(!key.IsEmpty() && zub::wessic::addNewLayer(key, database) != 0);
         }
-        made = g_makeLayer != nullptr ? g_makeLayer(name, 0) : RTERROR;
+        // The layer maker reports its own failures.
+        if (ZUB_CHECK(g_makeLayer != nullptr)) made = g_makeLayer(name, 0);
     }
-    if (made != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
     if (keysFailed && made != RTNORM) return 0;
-    const int noCreate = 0;
-    return ZUB_GetLayerIdFromLayerName(id, name, noCreate, database);
+    id = findLayer(database, name);
+    if (!id.isNull()) return 1;
+    // A failure to make the layer has been reported where it happened; a layer said to be made
+    // that cannot be found is a failure of its own.
+    if (made == RTNORM) ZubInternalError(0, __FILE__, __LINE__);
+    return 0;
 }
 
 int ZUB_GetLayerNameFromLayerId(CString& name, AcDbObjectId id) {
     name = L"0";
     if (id.isNull()) return 1;
     AcDbLayerTableRecord* raw = nullptr;
-    if (acdbOpenObject(raw, id, AcDb::kForRead) != Acad::eOk || raw == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(acdbOpenObject(raw, id, AcDb::kForRead) == Acad::eOk && raw != nullptr)) return 0;
     ScopedObject<AcDbLayerTableRecord> layer(raw);
     const ACHAR* layerName = nullptr;
     if (layer->getName(layerName) != Acad::eOk || layerName == nullptr) return 0;

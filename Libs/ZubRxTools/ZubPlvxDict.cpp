@@ -4,6 +4,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 #include "wincrt.h"
 
@@ -105,15 +106,9 @@ AcDbDictionary* getPlvxDict(const CString& dictName, AcDb::OpenMode mode, AcDbDa
 int addToPlvxDictUnique(AcDbObject* pObj, AcDbObjectId& id, const CString& dictName, CString& key,
                         AcDbDatabase* pDb) {
     id = AcDbObjectId::kNull;
-    if (pObj == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(pObj != nullptr)) return 0;
     if (pDb == nullptr) pDb = acdbHostApplicationServices()->workingDatabase();
-    if (pDb == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(pDb != nullptr)) return 0;
     AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForWrite, pDb);
     if (dict == nullptr) {
         ZubInternalErrorText(0, __FILE__, __LINE__, dictName.GetString());

@@ -3,6 +3,7 @@
 #include "AcDbCurve.h"
 #include "AcDbRegion.h"
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 
 namespace {
@@ -15,10 +16,7 @@ void deleteRegions(AcDbVoidPtrArray& regions) {
 }  // namespace
 
 int createRegion(AcDbRegion*& region, AcDbVoidPtrArray& curves) {
-    if (region == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(region != nullptr)) return 0;
     AcDbVoidPtrArray newRegions;
     if (const Acad::ErrorStatus es = AcDbRegion::createFromCurves(curves, newRegions); es != Acad::eOk) {
         ZUB_REPORT_STATUS(es);

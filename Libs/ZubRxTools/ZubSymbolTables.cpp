@@ -9,6 +9,7 @@
 #include "AcDbTextStyleTable.h"
 #include "PDB_Error.h"
 #include "ZubDbHelpers.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 
 namespace {
@@ -17,20 +18,11 @@ namespace {
 template <class Table>
 int isInTable(const wchar_t* name,
               Acad::ErrorStatus (AcDbDatabase::*open)(Table*&, AcDb::OpenMode)) {
-    if (name == nullptr || *name == L'\0') {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(name != nullptr && *name != L'\0')) return 0;
     AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
-    if (db == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(db != nullptr)) return 0;
     Table* raw = nullptr;
-    if ((db->*open)(raw, AcDb::kForRead) != Acad::eOk || raw == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK((db->*open)(raw, AcDb::kForRead) == Acad::eOk && raw != nullptr)) return 0;
     zub::detail::ScopedObject<Table> table(raw);
     return table->has(name) ? 1 : 0;
 }
@@ -56,10 +48,7 @@ int ZUB_IsRegAppInRegAppTable(const wchar_t* name) {
 int ZUB_GetNumberOfRecords(const AcDbSymbolTable* pTable, int& count) {
     count = 0;
     AcDbSymbolTableIterator* raw = nullptr;
-    if (pTable == nullptr || pTable->newIterator(raw) != Acad::eOk || raw == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(pTable != nullptr && pTable->newIterator(raw) == Acad::eOk && raw != nullptr)) return 0;
     std::unique_ptr<AcDbSymbolTableIterator> it(raw);
     for (; !it->done(); it->step()) ++count;
     return 1;

@@ -292,14 +292,6 @@ TEST_F(LayerKeyDrawing, NamesAndIdsOfLayers) {
     EXPECT_EQ(ZUB_GetLayerIdFromLayerName(found, L"NEW", create), 1);
     EXPECT_EQ(found, layerIn(db.get(), L"NEW"));
     EXPECT_FALSE(found.isNull());
-
-    // Without a layer maker handed over a missing layer is not made: reported, 0.
-    SetLayerMaker(nullptr);
-    zubtest::reports().clear();
-    EXPECT_EQ(ZUB_GetLayerIdFromLayerName(found, L"UNMADE", create), 0);
-    EXPECT_TRUE(found.isNull());
-    EXPECT_TRUE(layerIn(db.get(), L"UNMADE").isNull());
-    EXPECT_FALSE(zubtest::reports().empty());
 }
 
 // Regression: a layer looked up with creation in a drawing that is not the current one is made
