@@ -11,17 +11,18 @@
 #include "AcDbHostApplicationServices.h"
 #include "acedsysvar.h"
 #include "adscodes.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
 constexpr int kLongPathLimit = 1024;
 
 // Name of a block table record (open for read), closed afterwards.
-CString recordName(AcDbBlockTableRecord* record) {
+CString recordName(AcDbBlockTableRecord* raw) {
+    const zub::detail::ScopedObject<AcDbBlockTableRecord> record(raw);
     const ACHAR* name = nullptr;
     CString result;
     if (record->getName(name) == Acad::eOk && name != nullptr) result = name;
-    record->close();
     return result;
 }
 
@@ -48,8 +49,9 @@ int ZUB_GetCurrentDwgFolder(CString& folder, int longForm) {
 CString ZUB_GetBlockNameFromId(AcDbObjectId id) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr || id.isNull()) return CString();
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return CString();
+    AcDbBlockTable* rawTable = nullptr;
+    if (db->getBlockTable(rawTable, AcDb::kForRead) != Acad::eOk || rawTable == nullptr) return CString();
+    const zub::detail::ScopedObject<AcDbBlockTable> table(rawTable);
     CString name;
     AcDbBlockTableIterator* rawIt = nullptr;
     if (table->newIterator(rawIt) == Acad::eOk && rawIt != nullptr) {
@@ -63,16 +65,17 @@ CString ZUB_GetBlockNameFromId(AcDbObjectId id) {
             break;
         }
     }
-    table->close();
     return name;
 }
 
 CString ZUB_GetBlockNameFromEntity(const ads_name ent) {
     AcDbObjectId id;
     if (ent == nullptr || acdbGetObjectId(id, ent) != Acad::eOk) return CString();
-    AcDbBlockReference* insert = nullptr;
-    if (acdbOpenObject(insert, id, AcDb::kForRead) != Acad::eOk) return CString();
-    const AcDbObjectId blockId = insert->blockTableRecord();
-    insert->close();
+    AcDbObjectId blockId;
+    {
+        const auto insert = zub::detail::openScoped<AcDbBlockReference>(id, AcDb::kForRead);
+        if (!insert) return CString();
+        blockId = insert->blockTableRecord();
+    }
     return ZUB_GetBlockNameFromId(blockId);
 }

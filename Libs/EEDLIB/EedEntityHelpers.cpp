@@ -10,6 +10,7 @@
 #include "acedtrans.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -85,21 +86,15 @@ int SchreibLOE_REF_Eintrag(const ads_name ent, const ACHAR* handle) {
     }
     AcDbObjectId id;
     if (!ZUB_CHECK(acdbGetObjectId(id, ent) == Acad::eOk)) return 0;
-    AcDbEntity* entity = nullptr;
-    if (!ZUB_CHECK(acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) == Acad::eOk)) return 0;
+    const auto entity = zub::detail::openScoped<AcDbEntity>(id, AcDb::kForWrite);
+    if (!ZUB_CHECK(entity)) return 0;
     acdbRegApp(kApp);  // RTERROR when it is registered already
     RbChain data(entity->xData(kApp));
     if (!data) data.reset(acutBuildList(1001, kApp, RTNONE));
     resbuf* tail = data.get();
     while (tail != nullptr && tail->rbnext != nullptr) tail = tail->rbnext;
-    if (tail == nullptr) {
-        entity->close();
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(tail != nullptr)) return 0;
     tail->rbnext = acutBuildList(1002, L"{", 1000, L"LOE_REF", 1005, handle, 1002, L"}", RTNONE);
-    const Acad::ErrorStatus es = tail->rbnext ? entity->setXData(data.get()) : Acad::eOutOfMemory;
-    entity->close();
-    if (!ZUB_CHECK(es == Acad::eOk)) return 0;
+    if (!ZUB_CHECK(tail->rbnext != nullptr && entity->setXData(data.get()) == Acad::eOk)) return 0;
     return 1;
 }

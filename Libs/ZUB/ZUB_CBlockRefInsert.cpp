@@ -39,23 +39,14 @@ constexpr short kColorByLayer = 256;
 // A new attribute's field is this much longer than its definition's.
 constexpr Adesk::UInt16 kFieldLengthExtra = 25;
 using zub::detail::kTolerance;
+using zub::detail::openScoped;
 // Status of a missing or tagless attribute record.
 constexpr Acad::ErrorStatus kRecordMissing = Acad::eKeyNotFound;
-
-template <class T>
-using Opened = zub::detail::ScopedObject<T>;
-
-template <class T>
-Opened<T> openAs(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
-    T* object = nullptr;
-    if (id.isNull() || acdbOpenObject(object, id, mode, openErased) != Acad::eOk) return nullptr;
-    return Opened<T>(object);
-}
 
 // The id of the block definition `name` of the database; null when there is none.
 AcDbObjectId blockIdFromName(AcDbDatabase* db, const ACHAR* name) {
     if (db == nullptr || name == nullptr || *name == 0) return {};
-    auto table = openAs<AcDbBlockTable>(db->blockTableId(), AcDb::kForRead);
+    auto table = openScoped<AcDbBlockTable>(db->blockTableId(), AcDb::kForRead);
     AcDbObjectId id;
     if (!table || table->getAt(name, id) != Acad::eOk) id.setNull();
     return id;
@@ -108,14 +99,14 @@ std::vector<AcDbObjectId> entitiesOf(const AcDbBlockTableRecord* block) {
 Acad::ErrorStatus redefineBlock(AcDbObjectId blockId, AcDbDatabase* side) {
     std::vector<AcDbObjectId> oldIds;
     {
-        auto block = openAs<AcDbBlockTableRecord>(blockId, AcDb::kForWrite);
+        auto block = openScoped<AcDbBlockTableRecord>(blockId, AcDb::kForWrite);
         if (!block) return Acad::eInvalidOpenState;
         oldIds = entitiesOf(block.get());
         block->setOrigin(side->insbase());
     }
     AcDbObjectIdArray newIds;
     {
-        auto space = openAs<AcDbBlockTableRecord>(side->modelSpaceId(), AcDb::kForRead);
+        auto space = openScoped<AcDbBlockTableRecord>(side->modelSpaceId(), AcDb::kForRead);
         if (!space) return Acad::eInvalidOpenState;
         for (const AcDbObjectId& id : entitiesOf(space.get())) newIds.append(id);
     }
@@ -126,29 +117,29 @@ Acad::ErrorStatus redefineBlock(AcDbObjectId blockId, AcDbDatabase* side) {
         if (es != Acad::eOk) return es;
     }
     for (const AcDbObjectId& id : oldIds)
-        if (auto entity = openAs<AcDbEntity>(id, AcDb::kForWrite)) entity->erase();
+        if (auto entity = openScoped<AcDbEntity>(id, AcDb::kForWrite)) entity->erase();
     return Acad::eOk;
 }
 
 // Gives the working drawing's layers the colours of the side database's layers of the same
 // names (other than "0"), creating missing ones.
 void takeLayerColours(AcDbDatabase* db, AcDbDatabase* side) {
-    auto table = openAs<AcDbLayerTable>(side->layerTableId(), AcDb::kForRead);
+    auto table = openScoped<AcDbLayerTable>(side->layerTableId(), AcDb::kForRead);
     if (!ZUB_CHECK_AS(kSource, table)) return;
     for (const AcDbObjectId& sideId : table->recordIds()) {
-        auto sideLayer = openAs<AcDbLayerTableRecord>(sideId, AcDb::kForRead);
+        auto sideLayer = openScoped<AcDbLayerTableRecord>(sideId, AcDb::kForRead);
         if (!sideLayer) continue;
         const ACHAR* name = nullptr;
         if (sideLayer->getName(name) != Acad::eOk || name == nullptr || wcscmp(name, L"0") == 0) continue;
         AcDbObjectId layerId;
         const int create = 1;
-        AcDbLayerTableRecord* layer = nullptr;
+        AcDbLayerTableRecord* raw = nullptr;
         // Both lookups report their own failures.
         if (ZUB_GetLayerIdFromLayerName(layerId, name, create, db) == 0 ||
-            openLayer(layer, layerId, AcDb::kForWrite, 0) == 0)
+            openLayer(raw, layerId, AcDb::kForWrite, 0) == 0)
             continue;
+        zub::detail::ScopedObject<AcDbLayerTableRecord> layer(raw);
         layer->setColor(sideLayer->color());
-        layer->close();
     }
 }
 
@@ -191,7 +182,7 @@ ZUB_CBlockRefInsert::ZUB_CBlockRefInsert(const wchar_t* name, int isPath) {
     if (!ZUB_CHECK_AS(kSource, db != nullptr)) return;
     // A definition the drawing holds is used as it is.
     if (const AcDbObjectId existing = blockIdFromName(db, m_cStrBlockName); !existing.isNull()) {
-        if (!openAs<AcDbBlockTableRecord>(existing, AcDb::kForRead)) {
+        if (!openScoped<AcDbBlockTableRecord>(existing, AcDb::kForRead)) {
             ZubInternalError(0, kSource, __LINE__);
             return;
         }
@@ -258,10 +249,10 @@ Acad::ErrorStatus ZUB_CBlockRefInsert::readReference(bool withHeader) {
                                      ? Acad::eNullObjectId
                                      : acdbOpenObject(raw, m_idBlockRef, AcDb::kForRead, true);
     if (!ZUB_CHECK_AS(kSource, es == Acad::eOk)) return es;
-    Opened<AcDbBlockReference> ref(raw);
+    zub::detail::ScopedObject<AcDbBlockReference> ref(raw);
     if (withHeader) {
         m_idBlockDef = ref->blockTableRecord();
-        if (auto block = openAs<AcDbBlockTableRecord>(m_idBlockDef, AcDb::kForRead, true)) {
+        if (auto block = openScoped<AcDbBlockTableRecord>(m_idBlockDef, AcDb::kForRead, true)) {
             const ACHAR* name = nullptr;
             if (block->getName(name) == Acad::eOk && name != nullptr) m_cStrBlockName = name;
         }
@@ -281,7 +272,7 @@ Acad::ErrorStatus ZUB_CBlockRefInsert::readReference(bool withHeader) {
     std::unique_ptr<AcDbObjectIterator> owned(it);
     FreeObList_ZUB_CAttrib(m_AttribList);
     for (it->start(); !it->done(); it->step()) {
-        auto attr = openAs<AcDbAttribute>(it->objectId(), AcDb::kForRead);
+        auto attr = openScoped<AcDbAttribute>(it->objectId(), AcDb::kForRead);
         if (!ZUB_CHECK_AS(kSource, attr)) return kRecordMissing;
         auto record = std::make_unique<ZUB_CBlockAttrib>();
         record->SetAttrib(attr->tagConst(), attr->textStringConst());
@@ -294,13 +285,13 @@ Acad::ErrorStatus ZUB_CBlockRefInsert::readReference(bool withHeader) {
 Acad::ErrorStatus ZUB_CBlockRefInsert::ReadAttributes() { return readReference(false); }
 
 void ZUB_CBlockRefInsert::writeBack() {
-    auto ref = openAs<AcDbBlockReference>(m_idBlockRef, AcDb::kForWrite);
+    auto ref = openScoped<AcDbBlockReference>(m_idBlockRef, AcDb::kForWrite);
     if (!ZUB_CHECK_AS(kSource, ref)) return;
     std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
     m_iChanged = 0;
     if (!ZUB_CHECK_AS(kSource, it)) return;
     for (it->start(); !it->done(); it->step()) {
-        auto attr = openAs<AcDbAttribute>(it->objectId(), AcDb::kForWrite);
+        auto attr = openScoped<AcDbAttribute>(it->objectId(), AcDb::kForWrite);
         if (!ZUB_CHECK_AS(kSource, attr)) continue;
         // Records with an empty tag are reported and skipped.
         for (POSITION pos = m_AttribList.GetHeadPosition(); pos != nullptr;) {
@@ -374,15 +365,15 @@ int ZUB_CBlockRefInsert::InsertBlockReference() {
     auto newRef = std::make_unique<AcDbBlockReference>();
     if (!ZUB_CHECK_AS(kSource, !m_idBlockDef.isNull() && newRef->setBlockTableRecord(m_idBlockDef) == Acad::eOk))
         return 0;
-    auto block = openAs<AcDbBlockTableRecord>(blockIdFromName(db, m_cStrBlockName), AcDb::kForRead);
+    auto block = openScoped<AcDbBlockTableRecord>(blockIdFromName(db, m_cStrBlockName), AcDb::kForRead);
     if (!ZUB_CHECK_AS(kSource, block)) return 0;
     ads_point normal = {0.0, 0.0, 1.0};
     get_norm(normal);   // reports its own failure; the z axis stays then
     newRef->setNormal(AcGeVector3d(normal[0], normal[1], normal[2]));
 
-    Opened<AcDbBlockReference> ref;
+    zub::detail::ScopedObject<AcDbBlockReference> ref;
     {
-        auto space = openAs<AcDbBlockTableRecord>(blockIdFromName(db, kModelSpace), AcDb::kForWrite);
+        auto space = openScoped<AcDbBlockTableRecord>(blockIdFromName(db, kModelSpace), AcDb::kForWrite);
         if (!space || space->appendAcDbEntity(m_idBlockRef, newRef.get()) != Acad::eOk) {
             m_idBlockRef.setNull();
             ZubInternalError(0, kSource, __LINE__);
@@ -396,7 +387,7 @@ int ZUB_CBlockRefInsert::InsertBlockReference() {
     int result = 1;
     if (block->hasAttributeDefinitions()) {
         for (const AcDbObjectId& id : entitiesOf(block.get())) {
-            auto def = openAs<AcDbAttributeDefinition>(id, AcDb::kForRead);
+            auto def = openScoped<AcDbAttributeDefinition>(id, AcDb::kForRead);
             if (!def || def->isConstant()) continue;
             const ACHAR* defTag = def->tagConst();
             bool bad = defTag == nullptr || *defTag == 0;

@@ -240,18 +240,14 @@ int ZUB_CPoly2D::ReadPoly2d(AcDbObjectId& id) {
     std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
     int walked = 0;
     for (it->start(); !it->done(); it->step()) {
-        AcDb2dVertex* vertex = nullptr;
-        if (acdbOpenObject(vertex, it->objectId(), AcDb::kForRead) != Acad::eOk) {
-            // A vertex that cannot be read is reported and skipped.
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
+        // A vertex that cannot be read is reported and skipped.
+        const auto vertex = zub::detail::openScoped<AcDb2dVertex>(it->objectId(), AcDb::kForRead);
+        if (!ZUB_CHECK(vertex)) continue;
         auto* rec = new ZUB_CPoly2dVertex;
         rec->SetPoint(pl->vertexPosition(*vertex));
         rec->SetBulge(vertex->bulge());
         if (walked == 0) m_width = vertex->startWidth();
         m_vertices.AddTail(rec);
-        vertex->close();
         ++walked;
     }
     m_count = walked;
@@ -307,14 +303,13 @@ int ZUB_CPoly2D::UpdatePoly2d() {
         GetBulgeAt(i, bulge);
         point.transformBy(toEcs);
         if (!it->done()) {
-            AcDb2dVertex* vertex = nullptr;
-            if (!ZUB_CHECK(acdbOpenObject(vertex, it->objectId(), AcDb::kForWrite) == Acad::eOk)) return 0;
+            const auto vertex = zub::detail::openScoped<AcDb2dVertex>(it->objectId(), AcDb::kForWrite);
+            if (!ZUB_CHECK(vertex)) return 0;
             vertex->setPosition(point);
             vertex->setBulge(bulge);
             vertex->setStartWidth(m_width);
             vertex->setEndWidth(m_width);
             it->step();
-            vertex->close();
             continue;
         }
         auto* vertex = new AcDb2dVertex(point, bulge, 0.0, 0.0);

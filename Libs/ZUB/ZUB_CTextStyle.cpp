@@ -1,6 +1,7 @@
 #include "ZUB_CTextStyle.h"
 
 #include "detail/ZubCheck.h"
+#include "detail/ZubScopedObject.h"
 #include "detail/ZubTolerance.h"
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "ZubEnv.h"
 #include "acedads.h"
 #include "adscodes.h"
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -69,21 +72,19 @@ ZUB_CTextStyle::ZUB_CTextStyle(const wchar_t* styleName) {
     if (!ZUB_CHECK_AS(kSource, styleName != nullptr && *styleName != 0)) return;
     AcDbDatabase* db = GetCurrentDataBase();
     if (!ZUB_CHECK_AS(kSource, db != nullptr)) return;
-    AcDbTextStyleTable* table = nullptr;
-    if (!ZUB_CHECK_AS(kSource, db->getTextStyleTable(table, AcDb::kForRead) == Acad::eOk)) return;
-    CString name = styleName;
-    if (!table->has(name)) {
-        name.MakeUpper();
-        if (!createStyle(table, name)) {
-            table->close();
-            ZubInternalError(0, kSource, __LINE__);
-            return;
+    AcDbTextStyleTableRecord* rawRecord = nullptr;
+    {
+        AcDbTextStyleTable* rawTable = nullptr;
+        if (!ZUB_CHECK_AS(kSource, db->getTextStyleTable(rawTable, AcDb::kForRead) == Acad::eOk)) return;
+        const ScopedObject<AcDbTextStyleTable> table(rawTable);
+        CString name = styleName;
+        if (!table->has(name)) {
+            name.MakeUpper();
+            if (!ZUB_CHECK_AS(kSource, createStyle(table.get(), name))) return;
         }
+        if (!ZUB_CHECK_AS(kSource, table->getAt(name, rawRecord, AcDb::kForRead) == Acad::eOk)) return;
     }
-    AcDbTextStyleTableRecord* record = nullptr;
-    const Acad::ErrorStatus es = table->getAt(name, record, AcDb::kForRead);
-    table->close();
-    if (!ZUB_CHECK_AS(kSource, es == Acad::eOk)) return;
+    const ScopedObject<AcDbTextStyleTableRecord> record(rawRecord);
     m_dTextSize = record->textSize();
     // A size of (about) 1e-6 counts as no fixed height.
     m_iFixedHeight = std::fabs(m_dTextSize - 1e-6) <= zub::detail::kTolerance ? 0 : 1;
@@ -92,7 +93,6 @@ ZUB_CTextStyle::ZUB_CTextStyle(const wchar_t* styleName) {
     if (record->getName(recordName) == Acad::eOk && recordName != nullptr) m_cStrStyleName = recordName;
     const ACHAR* fontFile = nullptr;
     if (record->fileName(fontFile) == Acad::eOk && fontFile != nullptr) m_cStrFontFile = fontFile;
-    record->close();
     m_iValid = 1;
 }
 

@@ -19,6 +19,7 @@
 #include "wincrt.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -147,11 +148,9 @@ int IstEntity(const ads_name entity, const ACHAR* type) {
     if (wanted == nullptr) return 0;
     AcDbObjectId id;
     if (acdbGetObjectId(id, entity) != Acad::eOk) return 0;
-    AcDbEntity* ent = nullptr;
-    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return 0;
-    const bool matches = ent->isKindOf(wanted);
-    ent->close();
-    return matches ? 1 : 0;
+    const auto ent = zub::detail::openScoped<AcDbEntity>(id, AcDb::kForRead);
+    if (!ent) return 0;
+    return ent->isKindOf(wanted) ? 1 : 0;
 }
 
 int IstDIMENSIONLinearbemassung(const ads_name entity) {

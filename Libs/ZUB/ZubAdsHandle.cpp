@@ -3,17 +3,15 @@
 #include "AcDbObject.h"
 #include "AcDbObjectId.h"
 #include "acdb.h"
+#include "detail/ZubScopedObject.h"
 
 int get_handle(const ads_name ent, ACHAR* buffer) {
     if (buffer == nullptr) return RTERROR;
     buffer[0] = L'\0';
     AcDbObjectId id;
     if (acdbGetObjectId(id, ent) != Acad::eOk) return RTERROR;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) return RTERROR;
-    const bool ok = obj->objectId().handle().getIntoAsciiBuffer(buffer, 17);
-    obj->close();
-    if (!ok) {
+    if (!zub::detail::openScoped<AcDbObject>(id, AcDb::kForRead)) return RTERROR;
+    if (!id.handle().getIntoAsciiBuffer(buffer, 17)) {
         buffer[0] = L'\0';
         return RTERROR;
     }

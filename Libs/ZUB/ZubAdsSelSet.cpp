@@ -20,6 +20,7 @@
 #include "wincrt.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -72,11 +73,11 @@ bool layerExcluded(const ACHAR* layer, const std::wstring& prefix) {
 void setHighlight(const ads_name entity, bool on) {
     AcDbObjectId id;
     if (acdbGetObjectId(id, entity) != Acad::eOk) return;
-    AcDbEntity* ent = nullptr;
-    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return;
+    const auto ent = zub::detail::openScoped<AcDbEntity>(id, AcDb::kForRead);
+    if (!ent) return;
     if (on) ent->highlight();
-    else ent->unhighlight();
-    ent->close();
+    else
+        ent->unhighlight();
 }
 
 // The number of sets the previous census could make; -1 before the first one.

@@ -10,6 +10,11 @@
 #include "ZubAdsHandle.h"
 #include "ZubPlvxDict.h"
 #include "detail/ZubScopedChain.h"
+#include "detail/ZubScopedObject.h"
+
+using zub::detail::ScopedObject;
+
+using zub::detail::openScoped;
 
 namespace {
 
@@ -122,22 +127,24 @@ LCID ZubHostProductLCID() {
 }
 
 void ZubReadLanguageSettings(AcDbDatabase* pDb, LCID hostLanguageId) {
-    AcDbDictionary* dict = getPlvxDict(kDictName, AcDb::kForRead, pDb);
-    if (dict == nullptr) return;
     AcDbObjectId recordId;
-    if (dict->getAt(kRecordName, recordId) == Acad::eOk) {
-        dict->close();
-        AcDbXrecord* record = nullptr;
-        if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk || record == nullptr) return;
-        resbuf* raw = nullptr;
-        const Acad::ErrorStatus es = record->rbChain(&raw);
-        record->close();
-        RbChain chain(raw);
-        if (es == Acad::eOk) readChain(chain.get());
-        return;
+    {
+        const ScopedObject<AcDbDictionary> dict(getPlvxDict(kDictName, AcDb::kForRead, pDb));
+        if (!dict) return;
+        if (dict->getAt(kRecordName, recordId) != Acad::eOk) {
+            createSettings(dict.get(), hostLanguageId);
+            return;
+        }
     }
-    createSettings(dict, hostLanguageId);
-    dict->close();
+    resbuf* raw = nullptr;
+    Acad::ErrorStatus es = Acad::eOk;
+    {
+        const auto record = openScoped<AcDbXrecord>(recordId, AcDb::kForRead);
+        if (!record) return;
+        es = record->rbChain(&raw);
+    }
+    RbChain chain(raw);
+    if (es == Acad::eOk) readChain(chain.get());
 }
 
 int getLangCount() { return static_cast<int>(kLanguages.size()); }
@@ -166,18 +173,14 @@ void setCurLang(int index, AcDbDatabase* pDb) {
     ZubReadLanguageSettings(pDb, ZubHostProductLCID());
     g_settings.currentIndex = index;
 
-    AcDbDictionary* dict = getPlvxDict(kDictName, AcDb::kForRead, pDb);
-    if (dict == nullptr) return;
     AcDbObjectId recordId;
-    const Acad::ErrorStatus found = dict->getAt(kRecordName, recordId);
-    dict->close();
-    if (found != Acad::eOk) return;
+    {
+        const ScopedObject<AcDbDictionary> dict(getPlvxDict(kDictName, AcDb::kForRead, pDb));
+        if (!dict || dict->getAt(kRecordName, recordId) != Acad::eOk) return;
+    }
     RbChain chain = buildChain();
     if (!chain) return;
-    AcDbXrecord* record = nullptr;
-    if (acdbOpenObject(record, recordId, AcDb::kForWrite) != Acad::eOk || record == nullptr) return;
-    record->setFromRbChain(*chain);
-    record->close();
+    if (const auto record = openScoped<AcDbXrecord>(recordId, AcDb::kForWrite)) record->setFromRbChain(*chain);
 }
 
 int loesch_liste_anfang(resbuf*& first, resbuf*& last) {

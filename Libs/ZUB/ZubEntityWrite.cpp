@@ -9,8 +9,11 @@
 #include "ZubTestLayer.h"
 #include "acedtrans.h"
 #include "adscodes.h"
+#include "detail/ZubScopedObject.h"
 
 namespace zub::detail {
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -31,15 +34,19 @@ int entityColor(int color) { return color == -1 ? 256 : static_cast<int>(static_
 
 int appendToModelSpace(AcDbDatabase* db, AcDbEntity* entity) {
     if (db == nullptr || entity == nullptr) return 0;
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return 0;
-    AcDbBlockTableRecord* space = nullptr;
-    const Acad::ErrorStatus es = table->getAt(kModelSpace, space, AcDb::kForWrite);
-    table->close();
-    if (es != Acad::eOk || space == nullptr) return 0;
-    const bool appended = space->appendAcDbEntity(entity) == Acad::eOk;
-    space->close();
-    if (!appended) return 0;
+    AcDbBlockTableRecord* rawSpace = nullptr;
+    {
+        AcDbBlockTable* rawTable = nullptr;
+        if (db->getBlockTable(rawTable, AcDb::kForRead) != Acad::eOk || rawTable == nullptr) return 0;
+        const ScopedObject<AcDbBlockTable> table(rawTable);
+        if (table->getAt(kModelSpace, rawSpace, AcDb::kForWrite) != Acad::eOk || rawSpace == nullptr) return 0;
+    }
+    {
+        const ScopedObject<AcDbBlockTableRecord> space(rawSpace);
+        if (space->appendAcDbEntity(entity) != Acad::eOk) return 0;
+    }
+    // The entity now belongs to the drawing: the caller's open new entity is closed here, after
+    // model space.
     entity->close();
     return 1;
 }

@@ -73,9 +73,13 @@ bool ensureLayer(AcDbDatabase* db, const ACHAR* name, bool& existed) {
     // A new layer starts with the line type and colour of layer "0".
     AcDbLayerTableRecord* rawZero = nullptr;
     if (!ZUB_CHECK(table->getAt(L"0", rawZero, AcDb::kForRead) == Acad::eOk)) return false;
-    const AcDbObjectId linetypeId = rawZero->linetypeObjectId();
-    const AcCmColor color = rawZero->color();
-    rawZero->close();
+    AcDbObjectId linetypeId;
+    AcCmColor color;
+    {
+        const ScopedObject<AcDbLayerTableRecord> zero(rawZero);
+        linetypeId = zero->linetypeObjectId();
+        color = zero->color();
+    }
 
     auto record = std::make_unique<AcDbLayerTableRecord>();
     if (!ZUB_CHECK(record->setName(name) == Acad::eOk)) return false;

@@ -10,6 +10,9 @@
 #include "ZubDocGuards.h"
 #include "ZubTestLayer.h"
 #include "detail/ZubCheck.h"
+#include "detail/ZubScopedObject.h"
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -25,15 +28,15 @@ struct StyleChoice {
 StyleChoice styleOf(AcDbDatabase* db, const ACHAR* styleName) {
     StyleChoice choice;
     if (styleName == nullptr || *styleName == 0) return choice;
-    AcDbTextStyleTable* table = nullptr;
-    if (db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) return choice;
-    AcDbTextStyleTableRecord* record = nullptr;
-    if (table->getAt(styleName, record, AcDb::kForRead) == Acad::eOk) {
+    AcDbTextStyleTable* rawTable = nullptr;
+    if (db->getTextStyleTable(rawTable, AcDb::kForRead) != Acad::eOk) return choice;
+    const ScopedObject<AcDbTextStyleTable> table(rawTable);
+    AcDbTextStyleTableRecord* rawRecord = nullptr;
+    if (table->getAt(styleName, rawRecord, AcDb::kForRead) == Acad::eOk) {
+        const ScopedObject<AcDbTextStyleTableRecord> record(rawRecord);
         choice.id = record->objectId();
         choice.widthFactor = record->xScale();
-        record->close();
     }
-    table->close();
     return choice;
 }
 
@@ -43,16 +46,16 @@ AcGePoint3d pointOf(const ads_real* p, const AcGePoint3d& fallback) {
 
 // Appends the entity to model space; the status of the host.
 Acad::ErrorStatus appendToModelSpace(AcDbDatabase* db, AcDbEntity* entity, AcDbObjectId& id) {
-    AcDbBlockTable* table = nullptr;
-    Acad::ErrorStatus es = db->getBlockTable(table, AcDb::kForRead);
-    if (es != Acad::eOk) return es;
-    AcDbBlockTableRecord* space = nullptr;
-    es = table->getAt(kModelSpace, space, AcDb::kForWrite);
-    table->close();
-    if (es != Acad::eOk) return es;
-    es = space->appendAcDbEntity(id, entity);
-    space->close();
-    return es;
+    AcDbBlockTableRecord* rawSpace = nullptr;
+    {
+        AcDbBlockTable* rawTable = nullptr;
+        if (const Acad::ErrorStatus es = db->getBlockTable(rawTable, AcDb::kForRead); es != Acad::eOk) return es;
+        const ScopedObject<AcDbBlockTable> table(rawTable);
+        if (const Acad::ErrorStatus es = table->getAt(kModelSpace, rawSpace, AcDb::kForWrite); es != Acad::eOk)
+            return es;
+    }
+    const ScopedObject<AcDbBlockTableRecord> space(rawSpace);
+    return space->appendAcDbEntity(id, entity);
 }
 
 }  // namespace

@@ -8,8 +8,14 @@
 #include "PDB_Error.h"
 #include "ZubPlvxDict.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
+#include "detail/ZubScopedObject.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(ArchCBasisNOD, AcDbObject)
+
+using zub::detail::ScopedObject;
+
+using zub::detail::openScoped;
 
 namespace {
 
@@ -28,10 +34,9 @@ AcDbObjectIdArray ownershipChain(const AcDbObject* obj) {
     // A cycle of owners cannot occur in a sound database; the bound only keeps a broken one finite.
     for (int depth = 0; depth < 64; ++depth) {
         chain.append(next);
-        AcDbObject* owner = nullptr;
-        if (acdbOpenAcDbObject(owner, next, AcDb::kForRead) != Acad::eOk || owner == nullptr) break;
+        const auto owner = openScoped<AcDbObject>(next, AcDb::kForRead);
+        if (!owner) break;
         next = owner->ownerId();
-        owner->close();
     }
     return chain;
 }
@@ -95,20 +100,16 @@ int ArchCBasisNOD::init(AcDbDatabase* pDb) {
 int ArchCBasisNOD::openEntry(ArchCBasisNOD*& pObj, const CString& dictName, const CString& key,
                              AcDbDatabase* pDb, AcDb::OpenMode mode) {
     if (dictName.IsEmpty()) return 0;
-    AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForRead, pDb);
-    if (dict == nullptr) return 0;
     AcDbObjectId id;
-    const bool found = dict->getAt(key.GetString(), id) == Acad::eOk;
-    dict->close();
-    if (!found) return 0;
-    AcDbObject* entry = nullptr;
-    if (acdbOpenAcDbObject(entry, id, mode) != Acad::eOk || entry == nullptr) return 0;
-    // The base hands back named objects only; an entry of a foreign class is not one.
-    pObj = ArchCBasisNOD::cast(entry);
-    if (pObj == nullptr) {
-        entry->close();
-        return 0;
+    {
+        const ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForRead, pDb));
+        if (!dict || dict->getAt(key.GetString(), id) != Acad::eOk) return 0;
     }
+    // The base hands back named objects only; an entry of a foreign class is not one. The caller
+    // closes the entry it is handed.
+    auto entry = openScoped<ArchCBasisNOD>(id, mode);
+    if (!entry) return 0;
+    pObj = entry.release();
     return 1;
 }
 
@@ -124,11 +125,9 @@ int ArchCBasisNOD::openForWrite(ArchCBasisNOD*& pObj, const CString& dictName, c
 
 int ArchCBasisNOD::getIdFromUnicName(AcDbObjectId& id, const CString& dictName, const CString& name,
                                      AcDbDatabase* pDb) {
-    AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForRead, pDb);
-    if (dict == nullptr) return 0;
-    const int result = getIdFromUnicName(id, dict, name);
-    dict->close();
-    return result;
+    const ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForRead, pDb));
+    if (!dict) return 0;
+    return getIdFromUnicName(id, dict.get(), name);
 }
 
 int ArchCBasisNOD::getIdFromUnicName(AcDbObjectId& id, const AcDbDictionary* dict,
@@ -139,16 +138,15 @@ int ArchCBasisNOD::getIdFromUnicName(AcDbObjectId& id, const AcDbDictionary* dic
     if (it == nullptr) return 0;
     int result = 1;
     for (; !it->done(); it->next()) {
-        AcDbObject* entry = nullptr;
-        if (it->getObject(entry, AcDb::kForRead) != Acad::eOk || entry == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
+        AcDbObject* raw = nullptr;
+        if (!ZUB_CHECK(it->getObject(raw, AcDb::kForRead) == Acad::eOk && raw != nullptr)) {
             result = 0;
             continue;
         }
-        const auto* nod = ArchCBasisNOD::cast(entry);
+        const ScopedObject<AcDbObject> entry(raw);
+        const auto* nod = ArchCBasisNOD::cast(entry.get());
         const bool match = nod != nullptr && nod->m_unicName == name;
         const AcDbObjectId entryId = entry->objectId();
-        entry->close();
         if (match) {
             id = entryId;
             break;
@@ -160,8 +158,8 @@ int ArchCBasisNOD::getIdFromUnicName(AcDbObjectId& id, const AcDbDictionary* dic
 
 void ArchCBasisNOD::getArrayOfAllObjects(AcDbObjectIdArray& ids, const CString& dictName,
                                          const int& withErased, AcDbDatabase* pDb) {
-    AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForRead, pDb);
-    if (dict == nullptr) return;
+    const ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForRead, pDb));
+    if (!dict) return;
     if (AcDbDictionaryIterator* it = dict->newIterator()) {
         for (; !it->done(); it->next()) {
             const AcDbObjectId id = it->objectId();
@@ -170,7 +168,6 @@ void ArchCBasisNOD::getArrayOfAllObjects(AcDbObjectIdArray& ids, const CString& 
         }
         delete it;
     }
-    dict->close();
 }
 
 Acad::ErrorStatus ArchCBasisNOD::dwgInFields(AcDbDwgFiler* pFiler) {

@@ -9,6 +9,9 @@
 #include "PDB_Error.h"
 #include "ZubPlvxDict.h"
 #include "detail/ZubCheck.h"
+#include "detail/ZubScopedObject.h"
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -72,17 +75,16 @@ Acad::ErrorStatus ArchCBasisNOD::subDeepClone(AcDbObject* pOwnerObject, AcDbObje
     // Not owned by a dictionary: the clone goes into the kind's dictionary of the owner's
     // database. Open it first, so that no clone is made that could be left in no database.
     const CString dictName = const_cast<ArchCBasisNOD*>(this)->getcStrDictName();
-    AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForWrite, pOwnerObject->database());
-    if (!ZUB_CHECK(dict != nullptr)) return Acad::eInvalidInput;
+    const ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForWrite, pOwnerObject->database()));
+    if (!ZUB_CHECK(dict)) return Acad::eInvalidInput;
     AcDbObject* clone = nullptr;
-    Acad::ErrorStatus es = AcDbObject::subDeepClone(dict, clone, idMap, isPrimary);
+    Acad::ErrorStatus es = AcDbObject::subDeepClone(dict.get(), clone, idMap, isPrimary);
     if (es == Acad::eOk && clone != nullptr) {
         AcDbObjectId newId;
         es = dict->setAt(kAnonymousKey, clone, newId);
         if (es == Acad::eOk) pClonedObject = clone;
         else clone->close();
     }
-    dict->close();
     return es;
 }
 

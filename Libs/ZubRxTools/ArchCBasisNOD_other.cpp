@@ -14,6 +14,9 @@
 #include "acedinput.h"
 #include "acedsysvar.h"
 #include "detail/ZubCheck.h"
+#include "detail/ZubScopedObject.h"
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -114,37 +117,36 @@ int ArchCBasisNOD::closeOtherDrawing() {
 }
 
 int ArchCBasisNOD::exportToOtherDrawing(const CString& dictName, const CString& key) {
-    AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForRead, nullptr);
-    if (!ZUB_CHECK(dict != nullptr)) return 0;
-    if (!openOtherDrawing(ZubLoadResString(kTextExportTitle))) {
-        dict->close();
-        return 0;
-    }
     int result = 0;
-    if (key.IsEmpty()) {
-        std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
-        if (it) {
-            for (; !it->done(); it->next()) {
-                AcDbObject* obj = nullptr;
-                if (it->getObject(obj, AcDb::kForRead) != Acad::eOk || obj == nullptr) continue;
-                auto* named = ArchCBasisNOD::cast(obj);
-                if (named != nullptr && named->getcStrUnicName().Compare(kStandardName) != 0)
-                    named->copyToOtherDrawing(nullptr);
-                obj->close();
-            }
-            result = 1;
-        }
-    } else {
-        AcDbObject* obj = nullptr;
-        if (dict->getAt(key, obj, AcDb::kForRead) == Acad::eOk && obj != nullptr) {
-            auto* named = ArchCBasisNOD::cast(obj);
+    {
+        // The dictionary is closed before the other drawing is saved and closed.
+        const ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForRead, nullptr));
+        if (!ZUB_CHECK(dict)) return 0;
+        if (!openOtherDrawing(ZubLoadResString(kTextExportTitle))) return 0;
+        const auto exportEntry = [](AcDbObject* raw) {
+            const ScopedObject<AcDbObject> obj(raw);
+            auto* named = ArchCBasisNOD::cast(obj.get());
             if (named != nullptr && named->getcStrUnicName().Compare(kStandardName) != 0)
                 named->copyToOtherDrawing(nullptr);
-            obj->close();
-            result = 1;
+        };
+        if (key.IsEmpty()) {
+            std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
+            if (it) {
+                for (; !it->done(); it->next()) {
+                    AcDbObject* obj = nullptr;
+                    if (it->getObject(obj, AcDb::kForRead) != Acad::eOk || obj == nullptr) continue;
+                    exportEntry(obj);
+                }
+                result = 1;
+            }
+        } else {
+            AcDbObject* obj = nullptr;
+            if (dict->getAt(key, obj, AcDb::kForRead) == Acad::eOk && obj != nullptr) {
+                exportEntry(obj);
+                result = 1;
+            }
         }
     }
-    dict->close();
     if (!closeOtherDrawing()) result = 0;
     return result;
 }
@@ -153,25 +155,21 @@ int ArchCBasisNOD::importFromOtherDrawing(const CString& dictName, const CString
     if (!openOtherDrawing(ZubLoadResString(kTextImportTitle)) || getpOtherDrawing() == nullptr)
         return 0;
     int result = 0;
-    AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForRead, getpOtherDrawing());
-    if (dict == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-    } else {
+    if (const ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForRead, getpOtherDrawing()));
+        ZUB_CHECK(dict)) {
         std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
         if (it) {
             for (; !it->done(); it->next()) {
-                AcDbObject* obj = nullptr;
-                if (it->getObject(obj, AcDb::kForRead) != Acad::eOk || obj == nullptr) continue;
-                auto* named = ArchCBasisNOD::cast(obj);
+                AcDbObject* raw = nullptr;
+                if (it->getObject(raw, AcDb::kForRead) != Acad::eOk || raw == nullptr) continue;
+                const ScopedObject<AcDbObject> obj(raw);
+                auto* named = ArchCBasisNOD::cast(obj.get());
                 if (named != nullptr &&
                     (unicName.IsEmpty() || named->getcStrUnicName().Compare(unicName) == 0))
                     named->copyFromOtherDrawing();
-                obj->close();
             }
             result = 1;
         }
-        it.reset();
-        dict->close();
     }
     // An import writes into the working drawing only: the drawing read from is not saved.
     setbOtherDrawingNeedSave(0);

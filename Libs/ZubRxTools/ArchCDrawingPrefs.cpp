@@ -5,9 +5,12 @@
 #include "AcDbHostApplicationServices.h"
 #include "PDB_Error.h"
 #include "rxclass.h"
+#include "detail/ZubScopedObject.h"
 
 ACRX_DXF_DEFINE_MEMBERS(ArchCDrawingPrefs, ArchCPreferences, AcDb::kDHL_1800, 6, 0, ARCH_DWG_PREFS,
                         Dorvan16)
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -45,12 +48,13 @@ int ArchCDrawingPrefs::openTyped(ArchCDrawingPrefs*& pObj, AcDbDatabase* pDb, bo
     const int opened = forWrite ? ArchCPreferences::openForWrite(entry, kDwgPrefsName, pDb)
                                 : ArchCPreferences::openForRead(entry, kDwgPrefsName, pDb);
     if (opened == 0 || entry == nullptr) return 0;
-    pObj = ArchCDrawingPrefs::cast(entry);
-    if (pObj == nullptr) {
+    ScopedObject<ArchCPreferences> held(entry);
+    if (ArchCDrawingPrefs::cast(entry) == nullptr) {
         ZubInternalErrorText(0, __FILE__, __LINE__, kDwgPrefsName);
-        entry->close();
         return 0;
     }
+    // The caller closes the entry it is handed.
+    pObj = ArchCDrawingPrefs::cast(held.release());
     return 1;
 }
 
@@ -77,11 +81,10 @@ int ArchCDrawingPrefs::initStandard(AcDbDatabase* pDb) {
 }
 
 zub::eScales ArchCDrawingPrefs::getCurrentScale(AcDbDatabase* pDb) {
-    ArchCDrawingPrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) return static_cast<zub::eScales>(-1);
-    const zub::eScales scale = prefs->getCurrentScaleDirect();
-    prefs->close();
-    return scale;
+    ArchCDrawingPrefs* raw = nullptr;
+    if (openForRead(raw, pDb) == 0) return static_cast<zub::eScales>(-1);
+    const ScopedObject<ArchCDrawingPrefs> prefs(raw);
+    return prefs->getCurrentScaleDirect();
 }
 
 zub::eScales ArchCDrawingPrefs::getCurrentScaleDirect() const {
@@ -90,10 +93,10 @@ zub::eScales ArchCDrawingPrefs::getCurrentScaleDirect() const {
 
 void ArchCDrawingPrefs::setCurrentScale(zub::eScales scale) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ArchCDrawingPrefs* prefs = nullptr;
-        if (openForWrite(prefs, nullptr) != 0) {
+        ArchCDrawingPrefs* raw = nullptr;
+        if (openForWrite(raw, nullptr) != 0) {
+            const ScopedObject<ArchCDrawingPrefs> prefs(raw);
             prefs->m_ownMember.setIntMember(0, scale, 1);
-            prefs->close();
             return;
         }
         if (attempt == 0 && initStandard(nullptr) == 0) return;
@@ -101,11 +104,10 @@ void ArchCDrawingPrefs::setCurrentScale(zub::eScales scale) {
 }
 
 AcDbObjectId ArchCDrawingPrefs::getObjectId(AcDbDatabase* pDb) {
-    ArchCDrawingPrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) return AcDbObjectId();
-    const AcDbObjectId id = prefs->objectId();
-    prefs->close();
-    return id;
+    ArchCDrawingPrefs* raw = nullptr;
+    if (openForRead(raw, pDb) == 0) return AcDbObjectId();
+    const ScopedObject<ArchCDrawingPrefs> prefs(raw);
+    return prefs->objectId();
 }
 
 int ArchCDrawingPrefs::setFrom(const ArchCBasisNOD* other) {

@@ -6,8 +6,11 @@
 #include "PDB_Error.h"
 #include "ZubPlvxDict.h"
 #include "rxclass.h"
+#include "detail/ZubScopedObject.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(ArchCPreferences, ArchCBasisNOD)
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -39,10 +42,9 @@ int ArchCPreferences::setFrom(const ArchCBasisNOD* other) {
 
 int ArchCPreferences::getIdFromPrefName(AcDbObjectId& id, const CString& name, AcDbDatabase* pDb) {
     id = AcDbObjectId();
-    AcDbDictionary* dict = getPlvxDict(kPrefDictName, AcDb::kForRead, pDb);
-    if (dict == nullptr) return 0;
+    const ScopedObject<AcDbDictionary> dict(getPlvxDict(kPrefDictName, AcDb::kForRead, pDb));
+    if (!dict) return 0;
     const bool found = dict->getAt(name.GetString(), id) == Acad::eOk;
-    dict->close();
     if (!found) id = AcDbObjectId();
     return found ? 1 : 0;
 }
@@ -53,12 +55,13 @@ int ArchCPreferences::openTyped(ArchCPreferences*& pObj, const CString& name, Ac
     const int opened = forWrite ? ArchCBasisNOD::openForWrite(entry, kPrefDictName, name, pDb)
                                 : ArchCBasisNOD::openForRead(entry, kPrefDictName, name, pDb);
     if (opened == 0 || entry == nullptr) return 0;
-    pObj = ArchCPreferences::cast(entry);
-    if (pObj == nullptr) {
+    ScopedObject<ArchCBasisNOD> held(entry);
+    if (ArchCPreferences::cast(entry) == nullptr) {
         ZubInternalErrorText(0, __FILE__, __LINE__, name.GetString());
-        entry->close();
         return 0;
     }
+    // The caller closes the entry it is handed.
+    pObj = ArchCPreferences::cast(held.release());
     return 1;
 }
 

@@ -78,15 +78,12 @@ AcDbObjectId findLayer(AcDbDatabase* database, const ACHAR* name) {
 int openLayer(AcDbLayerTableRecord*& layer, AcDbObjectId id, AcDb::OpenMode mode, int openErased) {
     layer = nullptr;
     if (id.isNull()) return 0;
-    AcDbObject* object = nullptr;
-    if (!ZUB_CHECK(acdbOpenAcDbObject(object, id, mode, openErased != 0) == Acad::eOk && object != nullptr)) return 0;
-    AcDbLayerTableRecord* record = AcDbLayerTableRecord::cast(object);
-    if (record == nullptr) {
-        object->close();
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    layer = record;
+    AcDbObject* raw = nullptr;
+    if (!ZUB_CHECK(acdbOpenAcDbObject(raw, id, mode, openErased != 0) == Acad::eOk && raw != nullptr)) return 0;
+    ScopedObject<AcDbObject> object(raw);
+    if (!ZUB_CHECK(AcDbLayerTableRecord::cast(raw) != nullptr)) return 0;
+    // The caller closes the record it is handed.
+    layer = AcDbLayerTableRecord::cast(object.release());
     return 1;
 }
 

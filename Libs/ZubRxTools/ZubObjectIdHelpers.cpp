@@ -4,6 +4,9 @@
 #include "AcDbEntity.h"
 #include "AcDbHandle.h"
 #include "ZubDocGuards.h"
+#include "detail/ZubScopedObject.h"
+
+using zub::detail::openScoped;
 
 namespace {
 
@@ -17,11 +20,12 @@ void emptyObjectIdArray(AcDbObjectIdArray& ids) {
 }
 
 int getHandleFromId(CString& handle, const AcDbObjectId& id) {
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr) return 0;
     AcDbHandle value;
-    entity->getAcDbHandle(value);
-    entity->close();
+    {
+        const auto entity = openScoped<AcDbEntity>(id, AcDb::kForRead);
+        if (!entity) return 0;
+        entity->getAcDbHandle(value);
+    }
     ACHAR text[kHandleTextSize] = {};
     if (!value.getIntoAsciiBuffer(text, kHandleTextSize)) return 0;
     handle = text;
@@ -36,12 +40,9 @@ int getIdFromHandle(AcDbObjectId& id, const ACHAR* handle) {
     AcDbObjectId found;
     if (database->getAcDbObjectId(found, false, value) != Acad::eOk) return 0;
     id = found;
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, found, AcDb::kForRead, true) != Acad::eOk || entity == nullptr)
-        return 0;
-    const bool erased = entity->isErased();
-    entity->close();
-    return erased ? 0 : 1;
+    const auto entity = openScoped<AcDbEntity>(found, AcDb::kForRead, true);
+    if (!entity) return 0;
+    return entity->isErased() ? 0 : 1;
 }
 
 void setAcGePoint3d(const ads_point adsPoint, AcGePoint3d& point) {

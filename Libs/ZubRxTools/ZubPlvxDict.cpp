@@ -7,6 +7,9 @@
 #include "detail/ZubCheck.h"
 #include "detail/ZubReportStatus.h"
 #include "wincrt.h"
+#include "detail/ZubScopedObject.h"
+
+using zub::detail::ScopedObject;
 
 namespace {
 
@@ -36,13 +39,13 @@ bool addEmptyDict(AcDbDictionary* parent, const wchar_t* name) {
     return added;
 }
 
-// Entry `name` of `parent` opened in `mode` when it is a dictionary; null otherwise.
-AcDbDictionary* openDictEntry(AcDbDictionary* parent, const wchar_t* name, AcDb::OpenMode mode) {
-    AcDbObject* entry = nullptr;
-    if (parent->getAt(name, entry, mode) != Acad::eOk || entry == nullptr) return nullptr;
-    if (auto* dict = AcDbDictionary::cast(entry)) return dict;
-    entry->close();
-    return nullptr;
+// Entry `name` of `parent` opened in `mode` when it is a dictionary; empty otherwise.
+ScopedObject<AcDbDictionary> openDictEntry(AcDbDictionary* parent, const wchar_t* name, AcDb::OpenMode mode) {
+    AcDbObject* raw = nullptr;
+    if (parent->getAt(name, raw, mode) != Acad::eOk || raw == nullptr) return nullptr;
+    ScopedObject<AcDbObject> entry(raw);
+    if (AcDbDictionary::cast(entry.get()) == nullptr) return nullptr;
+    return ScopedObject<AcDbDictionary>(AcDbDictionary::cast(entry.release()));
 }
 
 // The old layout's "ARCH_DICTS" takes the key "ARCH" (the named-object dictionary, open for
@@ -74,29 +77,21 @@ AcDbDictionary* getPlvxDict(const wchar_t* dictName, AcDb::OpenMode mode, AcDbDa
     if (pDb == nullptr) return nullptr;
     const AcDb::OpenMode subMode = mode == AcDb::kForRead ? AcDb::kForRead : AcDb::kForWrite;
 
-    AcDbDictionary* named = nullptr;
-    if (pDb->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk || named == nullptr)
+    ScopedObject<AcDbDictionary> product;
+    {
+        AcDbDictionary* raw = nullptr;
+        if (pDb->getNamedObjectsDictionary(raw, AcDb::kForRead) != Acad::eOk || raw == nullptr) return nullptr;
+        ScopedObject<AcDbDictionary> named(raw);
+        renameOldProductDict(named.get());
+        if (!named->has(kProductDict) && (subMode == AcDb::kForRead || !addEmptyDict(named.get(), kProductDict)))
+            return nullptr;
+        product = openDictEntry(named.get(), kProductDict, subMode);
+    }
+    if (!product) return nullptr;
+    if (!product->has(dictName) && (subMode == AcDb::kForRead || !addEmptyDict(product.get(), dictName)))
         return nullptr;
-    renameOldProductDict(named);
-    if (!named->has(kProductDict)) {
-        if (subMode == AcDb::kForRead || !addEmptyDict(named, kProductDict)) {
-            named->close();
-            return nullptr;
-        }
-    }
-    AcDbDictionary* product = openDictEntry(named, kProductDict, subMode);
-    named->close();
-    if (product == nullptr) return nullptr;
-
-    if (!product->has(dictName)) {
-        if (subMode == AcDb::kForRead || !addEmptyDict(product, dictName)) {
-            product->close();
-            return nullptr;
-        }
-    }
-    AcDbDictionary* kind = openDictEntry(product, dictName, subMode);
-    product->close();
-    return kind;
+    // The caller closes the dictionary it is handed.
+    return openDictEntry(product.get(), dictName, subMode).release();
 }
 
 AcDbDictionary* getPlvxDict(const CString& dictName, AcDb::OpenMode mode, AcDbDatabase* pDb) {
@@ -109,8 +104,8 @@ int addToPlvxDictUnique(AcDbObject* pObj, AcDbObjectId& id, const CString& dictN
     if (!ZUB_CHECK(pObj != nullptr)) return 0;
     if (pDb == nullptr) pDb = acdbHostApplicationServices()->workingDatabase();
     if (!ZUB_CHECK(pDb != nullptr)) return 0;
-    AcDbDictionary* dict = getPlvxDict(dictName, AcDb::kForWrite, pDb);
-    if (dict == nullptr) {
+    const ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForWrite, pDb));
+    if (!dict) {
         ZubInternalErrorText(0, __FILE__, __LINE__, dictName.GetString());
         return 0;
     }
@@ -127,7 +122,6 @@ int addToPlvxDictUnique(AcDbObject* pObj, AcDbObjectId& id, const CString& dictN
         } while (dict->has(candidate.GetString()));
         es = dict->setAt(candidate.GetString(), pObj, newId);
     }
-    dict->close();
     if (es != Acad::eOk) {
         ZUB_REPORT_STATUS(es);
         return 0;

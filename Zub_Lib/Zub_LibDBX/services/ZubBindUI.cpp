@@ -7,6 +7,7 @@
 #include "libloaderapi.h"
 #include "rxdlinker.h"
 #include "win/text.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -172,10 +173,7 @@ void ArchSetOwnerId(AcDbObjectId objectId, AcDbObjectId ownerId) {
         return;
     }
     if (!objectId.isValid()) return;
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, objectId, AcDb::kForWrite) != Acad::eOk || object == nullptr) return;
-    object->setOwnerId(ownerId);
-    object->close();
+    if (const auto object = zub::detail::openScoped<AcDbObject>(objectId, AcDb::kForWrite)) object->setOwnerId(ownerId);
 }
 
 void ArchCloseAllReaders(AcDbObjectId objectId) {
