@@ -7,6 +7,7 @@
 #include "ArchCDrawingPrefs.h"
 #include "CResourceManager.h"
 #include "PDB_Error.h"
+#include "ZUB_CScale.h"
 #include "ZubLibDBX.h"
 #include "accmd.h"
 #include "acedprint.h"
