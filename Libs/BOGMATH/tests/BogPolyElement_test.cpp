@@ -10,7 +10,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbLine.h"
 #include "BogPolyElement.h"
-#include "BogReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "MyPointHelpers.h"
 #include "aced/documents.h"
 #include "adscodes.h"
@@ -21,7 +21,7 @@ constexpr double kPi = std::numbers::pi;
 
 class PolyElementTest : public ::testing::Test {
 protected:
-    void SetUp() override { bogtest::reportCount() = 0; }
+    void SetUp() override { zubtest::recordedReportCount() = 0; }
 };
 
 }  // namespace
@@ -63,7 +63,7 @@ TEST_F(PolyElementTest, CentreRadiusAndMiddleOfBulgedSegments) {
     EXPECT_NEAR(m[1], -1, 1e-12);
     middle_of_arc(p0, p1, m, -1);
     EXPECT_NEAR(m[1], 1, 1e-12);
-    EXPECT_EQ(bogtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(PolyElementTest, SenseOfTurnAndAngles) {
@@ -79,7 +79,7 @@ TEST_F(PolyElementTest, SenseOfTurnAndAngles) {
     }
     int sense = -1;
     EXPECT_EQ(umlaufsinn(o, o, x, &sense), RTERROR);
-    EXPECT_EQ(bogtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 
     EXPECT_NEAR(winkel_3p(o, x, left), 3 * kPi / 2, 1e-12);
     double angle = 0;
@@ -114,7 +114,7 @@ TEST_F(PolyElementTest, BulgeThroughThreePoints) {
     double bulge = 99;
     EXPECT_EQ(get_bulge(a, a, b, &bulge), RTERROR);
     EXPECT_EQ(bulge, 99);
-    EXPECT_GE(bogtest::reportCount(), 1);
+    EXPECT_GE(zubtest::recordedReportCount(), 1);
 }
 
 TEST_F(PolyElementTest, LineMeetsArc) {

@@ -14,7 +14,7 @@
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "EedEntityHelpers.h"
-#include "EedReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "acedads.h"
 #include "aced/documents.h"
 
@@ -23,7 +23,7 @@ namespace {
 class EedHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eedtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
         aced::documents::closeAll(false);
         ASSERT_EQ(aced::documents::newDrawing(doc_), Acad::eOk);
     }
@@ -142,8 +142,8 @@ TEST_F(EedHelperTest, DeletionListEntriesAppendToTheExtendedData) {
     acutRelRb(data);
     EXPECT_EQ(entries, 2);
     EXPECT_EQ(codes, 1 + 2 * 4);  // 1001, then { LOE_REF handle } twice
-    EXPECT_EQ(eedtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 
     EXPECT_EQ(SchreibLOE_REF_Eintrag(wall, L"FFFFF"), 0);
-    EXPECT_EQ(eedtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 }

@@ -193,7 +193,7 @@ TEST_F(ZubBlockInsertTest, BlockNameIsFoundThroughTheLookupAndInsertedWithScaleA
     const AttributeSeen* area = attribute(seen, L"AREA");
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->text, L"") << "no record: the empty text, not the default";
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
     EXPECT_TRUE(boxesShown().empty());
 }
 
@@ -228,11 +228,11 @@ TEST_F(ZubBlockInsertTest, MissingBlockFileIsShownAndReported) {
     if (*ZubLoadResString(16071) != 0) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(L"FEHLT.dwg"), std::wstring::npos);
-        EXPECT_EQ(zubtest::reportCount(), 1);
+        EXPECT_EQ(zubtest::recordedReportCount(), 1);
     } else {
         // Without the language library's text the box cannot be shown: that is reported too.
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(zubtest::reportCount(), 2);
+        EXPECT_EQ(zubtest::recordedReportCount(), 2);
     }
     EXPECT_EQ(insert.InsertBlockReference(), 0);
     EXPECT_TRUE(modelSpaceEntities().empty());
@@ -248,9 +248,9 @@ TEST_F(ZubBlockInsertTest, BlockNameThatIsNoPlainFileNameIsRefused) {
                                 L"/Holdrak/Bib/ROOMSTAMP"}) {
         SCOPED_TRACE(std::filesystem::path(name).string());
         const std::wstring file = std::wstring(name) + L".dwg";
-        zubtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
         EXPECT_STREQ(plvx_findfile(file.c_str()), L"");
-        EXPECT_EQ(zubtest::reportCount(), 1);
+        EXPECT_EQ(zubtest::recordedReportCount(), 1);
         ZUB_CBlockRefInsert insert(name, 0);
         EXPECT_EQ(insert.m_iValid, 0);
         EXPECT_FALSE(blockTableHas(L"ROOMSTAMP"));
@@ -301,11 +301,11 @@ TEST_F(ZubBlockInsertTest, PathConstructorNamesTheBlockAfterTheFileAndTakesLayer
     delete it;
     block->close();
     EXPECT_EQ(live, 4) << "the old entities are gone, the new ones in";
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 
     ZUB_CBlockRefInsert missing(CString(L"C:\\Projekt\\Stempel\\FEHLT.dwg"));
     EXPECT_EQ(missing.m_iValid, 0);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 }
 
 TEST_F(ZubBlockInsertTest, ExistingReferenceIsReadAndChangedValuesAreWrittenBack) {
@@ -344,7 +344,7 @@ TEST_F(ZubBlockInsertTest, ExistingReferenceIsReadAndChangedValuesAreWrittenBack
     const ReferenceSeen seen = readReference(refId);
     EXPECT_EQ(attribute(seen, L"ROOMNR")->text, L"2.01");
     EXPECT_EQ(attribute(seen, L"AREA")->text, L"12.50");
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(ZubBlockInsertTest, RecordWithEmptyTagStopsTheWork) {
@@ -355,16 +355,16 @@ TEST_F(ZubBlockInsertTest, RecordWithEmptyTagStopsTheWork) {
     auto* tagless = new ZUB_CBlockAttrib();
     insert.m_AttribList.AddTail(tagless);
     EXPECT_EQ(insert.ChangeOneAttribut(L"ROOMNR", L"1"), Acad::eKeyNotFound);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
     // The reference stays in model space, without the attribute whose walk stopped.
     EXPECT_EQ(insert.InsertBlockReference(), 0);
-    EXPECT_EQ(zubtest::reportCount(), 2);
+    EXPECT_EQ(zubtest::recordedReportCount(), 2);
     EXPECT_FALSE(insert.GetObjectIdBlockRef().isNull());
     EXPECT_TRUE(readReference(insert.GetObjectIdBlockRef()).attributes.empty());
 
     EXPECT_EQ(insert.SetBlockAttrib(nullptr, L"x"), 0);
     EXPECT_EQ(insert.SetBlockAttrib(L"x", nullptr), 0);
-    EXPECT_EQ(zubtest::reportCount(), 4);
+    EXPECT_EQ(zubtest::recordedReportCount(), 4);
 }
 
 TEST(ZubBlockAttribTest, TagIsUpperCasedOnlyThroughSetAttrib) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using zubtest::reportCount;
+using zubtest::recordedReportCount;
 
 ZUB_CPoint3D pt(double x, double y, double z) { return ZUB_CPoint3D(x, y, z, 1e-12); }
 
@@ -37,7 +37,7 @@ TEST_F(MakeBlockTest, WithoutAnOpenBlockNothingIsRecorded) {
     // -5001 rather than 0: callers that test for 0 go on as if recorded.
     EXPECT_EQ(builder.PmeshCreate(L"0", -1, 1, kOneFace, points, 0, 0), -5001);
     EXPECT_EQ(builder.SolidCreate(L"0", -1, pt(0, 0, 0), pt(1, 0, 0), pt(0, 1, 0), pt(1, 1, 0), pt(0, 0, 1)), 0);
-    EXPECT_EQ(reportCount(), 2);
+    EXPECT_EQ(recordedReportCount(), 2);
     EXPECT_EQ(builder.dxf_end_block(), -5005);
     EXPECT_TRUE(entitiesOf().empty());
 }
@@ -85,7 +85,7 @@ TEST_F(MakeBlockTest, MeshAndSolidGoIntoTheBlockInCallOrder) {
         EXPECT_TRUE(p.isEqualTo(corners[i])) << i;
     }
     solid->close();
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
 }
 
 TEST_F(MakeBlockTest, MeshRecordedInARotatedUcsIsWrittenAtTheWorldImages) {
@@ -114,7 +114,7 @@ TEST_F(MakeBlockTest, BlocksDoNotNestAndEmptyBlocksAreNotMade) {
     ASSERT_EQ(builder.dxf_begin_block(L"EMPTY"), 5100);
     EXPECT_EQ(builder.dxf_end_block(), -5005);
     EXPECT_FALSE(hasBlock(L"EMPTY"));
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
 }
 
 TEST_F(MakeBlockTest, SolidRefusalsRecordNothing) {
@@ -123,7 +123,7 @@ TEST_F(MakeBlockTest, SolidRefusalsRecordNothing) {
     EXPECT_EQ(builder.dxf_solid(nullptr, 1, a, b, c, d, nullptr), -5001);
     EXPECT_EQ(builder.dxf_solid(L"", 1, a, b, c, d, nullptr), -5001);
     EXPECT_EQ(builder.dxf_solid(L"0", 1, a, b, c, d, zero), -5001);
-    EXPECT_EQ(reportCount(), 3);
+    EXPECT_EQ(recordedReportCount(), 3);
     EXPECT_EQ(builder.GetRecordList()->GetCount(), 0);
 }
 
@@ -143,7 +143,7 @@ TEST_F(MakeBlockTest, ExistingBlockKeepsItsDefinition) {
     AcDbSolid* solid = nullptr;
     EXPECT_EQ(acdbOpenObject(solid, ids[0], AcDb::kForRead), Acad::eOk);
     if (solid) solid->close();
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
 }
 
 TEST_F(MakeBlockTest, DestroyedBuilderWritesNothing) {

@@ -12,7 +12,7 @@
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "ZUB_CPoly2D.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "aced/documents.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 class Poly2dTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zubtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
         aced::documents::closeAll(false);
         ASSERT_EQ(aced::documents::newDrawing(doc_), Acad::eOk);
     }
@@ -189,7 +189,7 @@ TEST_F(Poly2dTest, WritingBackFitsTheVertexCount) {
     ent->close();
     ASSERT_EQ(two.UpdatePoly2d(), 1);
     EXPECT_EQ(vertexCount(shortId), 3);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(Poly2dTest, AreaAndLengthOfBothKindsLeaveThe2dPolylineUnchanged) {
@@ -245,11 +245,11 @@ TEST_F(Poly2dTest, ConvertingLightweightPolylines) {
     AcDbEntity* held = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(held, heldId, AcDb::kForRead), Acad::eOk);
     ASSERT_EQ(acdbGetAdsName(name, heldId), Acad::eOk);
-    zubtest::reportCount() = 0;
+    zubtest::recordedReportCount() = 0;
     const int result = ConvertLwpolylineToPolyline(name);
     held->close();
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
     AcDbObjectId still;
     ASSERT_EQ(acdbGetObjectId(still, name), Acad::eOk);
     EXPECT_EQ(still, heldId);
@@ -294,5 +294,5 @@ TEST_F(Poly2dTest, OtherEntitiesChangeOnlyNameAndHandle) {
     ASSERT_EQ(acdbGetObjectId(named, name), Acad::eOk);
     EXPECT_EQ(named, lineId);
     EXPECT_EQ(poly.UpdatePoly2d(), 1);  // nothing to write into a line
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }

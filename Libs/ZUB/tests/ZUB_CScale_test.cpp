@@ -11,7 +11,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "ArchCDrawingPrefs.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "rxclass.h"
 
 namespace {
@@ -33,7 +33,7 @@ protected:
         registerPrefsClassesOnce();
         db = std::make_unique<AcDbDatabase>(true, true);
         acdbHostApplicationServices()->setWorkingDatabase(db.get());
-        zubtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
     }
     void TearDown() override {
         // Put the process-wide custom text back for the next test.
@@ -86,7 +86,7 @@ TEST_F(ZubScaleTest, EveryStandardEntryRoundTripsAndNamesItsFactor) {
             EXPECT_STREQ(ZUB_CScale::getScaleText(scale), expected);
         }
     }
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(ZubScaleTest, IndexOutsideTheTableIsReported) {
@@ -96,7 +96,7 @@ TEST_F(ZubScaleTest, IndexOutsideTheTableIsReported) {
     CString layer = L"WAND";
     ZUB_CScale::makeLayerToScaleLayer(layer, outside);
     EXPECT_STREQ(layer, L"WAND");
-    EXPECT_EQ(zubtest::reportCount(), 3);
+    EXPECT_EQ(zubtest::recordedReportCount(), 3);
 }
 
 TEST_F(ZubScaleTest, CustomScaleIsKeptForTheProcessAndStoredAsIndexZero) {
@@ -131,7 +131,7 @@ TEST_F(ZubScaleTest, DrawingWithoutPreferencesHasNoCurrentScale) {
     EXPECT_STREQ(ZUB_CScale::getCurrentScaleText(), L"M 1:100");
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(static_cast<int>(ZUB_CScale::getCurrentScale()), -1);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 // Has what the scale class asks of a combo box.
@@ -153,7 +153,7 @@ TEST_F(ZubScaleTest, ComboBoxIsFilledWithTheTableInIndexOrder) {
     EXPECT_EQ(combo.items[12], L"M 1:100");
     EXPECT_EQ(combo.items[21], L"M 1:10000");
     EXPECT_EQ(ZUB_CScale::fillComboBox(static_cast<ComboBoxModel*>(nullptr)), 0);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 }
 
 struct LayerCase {

@@ -176,7 +176,7 @@ TEST_F(ZubAdsEntityTest, GettersReadTheFirstGroupOfACode) {
     CString text;
     EXPECT_EQ(zub::detail::entityStr(l, 8, text), 1);
     EXPECT_EQ(std::wstring(text.GetString()), L"WAND");
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 
     // Missing groups leave the output alone.
     ads_point q = {9, 9, 9};
@@ -191,7 +191,7 @@ TEST_F(ZubAdsEntityTest, GettersReadTheFirstGroupOfACode) {
     EXPECT_EQ(std::wstring(text.GetString()), L"AcDbEntity");
     EXPECT_EQ(zub::detail::entityPoint(l, 210, p), 1);
     expectPoint(p, 0, 0, 1);
-    EXPECT_EQ(zubtest::reportCount(), 2);
+    EXPECT_EQ(zubtest::recordedReportCount(), 2);
 }
 
 TEST_F(ZubAdsEntityTest, AccessorsDoNothingWithoutTheEditorSide) {
@@ -229,7 +229,7 @@ TEST_F(ZubAdsEntityTest, SettersWriteTheGroupBack) {
     zub::detail::entityStr(l, 8, layer);
     EXPECT_EQ(std::wstring(layer.GetString()), L"DECKE");
     EXPECT_EQ(zub::detail::setEntityPoint(l, 13, moved), 0);  // a line has no group 13
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(ZubAdsEntityTest, IstEntityNamesTheClass) {
@@ -342,13 +342,13 @@ TEST_F(ZubAdsEntityTest, UcsAndWorldTransforms) {
     setUcs(AcGePoint3d(5, 5, 5), AcGeVector3d::kXAxis, AcGeVector3d::kZAxis);
     EXPECT_EQ(get_norm(axis), RTNORM);
     expectPoint(axis, 0, -1, 0);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 
     // Without a drawing there is no UCSORG: reported, the output stays.
     aced::documents::closeAll(false);
     EXPECT_EQ(get_norm(axis), RTERROR);
     expectPoint(axis, 0, -1, 0);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 }
 
 TEST_F(ZubAdsEntityTest, EntityAndExtrusionSystems) {
@@ -377,7 +377,7 @@ TEST_F(ZubAdsEntityTest, EntityAndExtrusionSystems) {
     const ads_name none = {0, 0};
     EXPECT_EQ(ECSToUCS(none, r, 0), RTERROR);
     expectPoint(r, 1, 2, 3);
-    EXPECT_EQ(zubtest::reportCount(), 2);
+    EXPECT_EQ(zubtest::recordedReportCount(), 2);
 }
 
 TEST_F(ZubAdsEntityTest, TransPWinkTurnsPointAndAngle) {
@@ -393,7 +393,7 @@ TEST_F(ZubAdsEntityTest, TransPWinkTurnsPointAndAngle) {
     angle = M_PI / 2;  // the UCS y axis is the world's -x
     trans_p_wink(up, p, out, &angle);
     EXPECT_NEAR(std::fabs(angle), M_PI, 1e-12);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 
     // A zero extrusion: reported, still RTNORM, point and angle as given.
     const ads_point zero = {0, 0, 0};
@@ -401,7 +401,7 @@ TEST_F(ZubAdsEntityTest, TransPWinkTurnsPointAndAngle) {
     EXPECT_EQ(trans_p_wink(zero, p, out, &angle), RTNORM);
     expectPoint(out, 1, 0, 0);
     EXPECT_DOUBLE_EQ(angle, 0.25);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 }
 
 }  // namespace

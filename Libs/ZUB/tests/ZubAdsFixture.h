@@ -12,7 +12,7 @@
 #include "AcDbEntity.h"
 #include "AcDbLayerTable.h"
 #include "AcDbObjectId.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "aced/documents.h"
 #include "aced/output.h"
 #include "acedads.h"
@@ -28,7 +28,7 @@ using RbPtr = std::unique_ptr<resbuf, RbDeleter>;
 class AdsDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reportCount() = 0;
+        recordedReportCount() = 0;
         win::ui::inputQueue().clear();
         win::ui::clearTranscript();
         aced::output::setEcho(false);

@@ -116,7 +116,7 @@ TEST_F(ZubAdsSelSetTest, HighlightLeavesLayersOfThePatternAlone) {
     for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(isHighlighted(ids[i]), !entities[i].highlighted);
     const ads_name none = {0, 0};
     EXPECT_EQ(SSHighlight(none, 1, nullptr), 1);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(ZubAdsSelSetTest, CollectEntitiesTakesWhatFollows) {
@@ -264,7 +264,7 @@ TEST_F(ZubAdsAttribReadTest, ReadsTheAttributesOfAReferenceIntoTheTable) {
     EXPECT_STREQ(table[2].value.rstring, L"Flur");  // up to the maximum length
     EXPECT_EQ(table[3].found, 1);
     EXPECT_EQ(table[3].valid, 0);  // a decimal comma is no number here
-    EXPECT_EQ(zubtest::reportCount(), 1);  // the long text
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);  // the long text
 
     // A reference without attributes carries no group 66.
     ads_name plain;

@@ -68,7 +68,7 @@ TEST_F(ZubAdsSysVarTest, SettersNeedTheEditorSide) {
     short lunits = 0;
     GetAutoCADVariableShort(L"LUNITS", lunits);
     EXPECT_NE(lunits, 4);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 // Regression: a refused value used to give 1 like a value that was taken.
@@ -94,9 +94,9 @@ TEST_F(ZubAdsSysVarTest, RefusedSystemVariableIsReportedAndFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
-        zubtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
         EXPECT_EQ(zub::detail::setSystemVariable(c.name, c.value), c.result);
-        EXPECT_EQ(zubtest::reportCount(), c.result == 1 ? 0 : 1);
+        EXPECT_EQ(zubtest::recordedReportCount(), c.result == 1 ? 0 : 1);
     }
     short lunits = 0;
     GetAutoCADVariableShort(L"LUNITS", lunits);

@@ -8,7 +8,7 @@
 #include "ZubAdsResbuf.h"
 #include "ZubAdsString.h"
 #include "ZubAdsVector.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ TEST(ZubAdsString, CopiesAndCaseChanges) {
     EXPECT_STREQ(copy.text, L"WAND \u00c4");
     EXPECT_STREQ(strlower(copy.text), L"wand \u00e4");
 
-    zubtest::reportCount() = 0;
+    zubtest::recordedReportCount() = 0;
     ACHAR buffer[5];
     EXPECT_EQ(zub_strcpy_upper(buffer, L"abcd", 5), 1);
     EXPECT_STREQ(buffer, L"ABCD");
     EXPECT_EQ(zub_strcpy_upper(buffer, L"abcde", 5), -1);  // the terminator does not fit
     EXPECT_EQ(zub_strcpy_upper(buffer, nullptr, 5), -1);
-    EXPECT_EQ(zubtest::reportCount(), 2);
+    EXPECT_EQ(zubtest::recordedReportCount(), 2);
 }
 
 TEST(ZubAdsString, TableLookupAndJoin) {

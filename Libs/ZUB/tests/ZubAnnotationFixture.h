@@ -16,7 +16,6 @@
 #include "ZubReg.h"
 #include "ZubRegTestFolder.h"
 #include "ZubReportRecorder.h"
-#include "ZubReportStandIn.h"
 
 class ZubAnnotationTest : public ::testing::Test {
 protected:
@@ -29,7 +28,7 @@ protected:
         db = std::make_unique<AcDbDatabase>(true, true);
         acdbHostApplicationServices()->setWorkingDatabase(db.get());
         zubtest::clearRecorded();
-        zubtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
         zubtest::recordedBoxes().clear();
         zubtest::resourceTexts() = {{16071, L"The block drawing %s cannot be found."}};
     }

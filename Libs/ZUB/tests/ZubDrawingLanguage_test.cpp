@@ -16,7 +16,7 @@
 #include "ZubAdsHandle.h"
 #include "ZubDrawingLanguage.h"
 #include "ZubPlvxDict.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "aced/documents.h"
 
 namespace {
@@ -29,7 +29,7 @@ using RbPtr = std::unique_ptr<resbuf, RbDeleter>;
 class DrawingLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zubtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
         aced::documents::closeAll(false);
         ASSERT_EQ(aced::documents::newDrawing(doc_), Acad::eOk);
         db_ = doc_->database();
@@ -208,7 +208,7 @@ TEST_F(DrawingLanguageTest, DeletionListOfTwoEntities) {
     for (const resbuf* rb = xdata.get(); rb; rb = rb->rbnext)
         if (rb->restype == 1005 && ownerHandle == rb->resval.rstring) refersToOwner = true;
     EXPECT_TRUE(refersToOwner);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(DrawingLanguageTest, FailedBackReferenceLeavesTheListAsItIs) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-using zubtest::reportCount;
+using zubtest::recordedReportCount;
 
 ZUB_CArray3D pointArray(const std::vector<AcGePoint3d>& pts) {
     ZUB_CArray3D arr;
@@ -61,7 +61,7 @@ TEST_F(EntityCreateTest, MeshFromFacesAndPointsLandsInModelSpaceByLayer) {
     EXPECT_STREQ(layer, L"MESHES");
     std::free(layer);
     ent->close();
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
 }
 
 // The layer of the entity, or "" when it cannot be read.
@@ -82,15 +82,15 @@ std::wstring layerOf(AcDbObjectId id) {
 TEST_F(EntityCreateTest, ToolSetEditionPlacesThroughTheLayerConfigurationFirst) {
     ZUB_CArray3D points = pointArray(kSquare);
     ASSERT_EQ(RxPMeshCreate(L"PLAINLAYER", -1, 2, kTwoTriangles, points, 0, 0), 1);
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
     EXPECT_EXIT(
         {
             SetIsBDPinDBX();
-            reportCount() = 0;
+            recordedReportCount() = 0;
             if (RxPMeshCreate(L"TOOLSETLAYER", -1, 2, kTwoTriangles, points, 0, 0) != 1) std::exit(1);
             const auto ids = entitiesOf();
             if (ids.size() != 2 || layerOf(ids[1]) != L"TOOLSETLAYER") std::exit(2);
-            std::exit(reportCount() == 2 ? 0 : 3);
+            std::exit(recordedReportCount() == 2 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -121,7 +121,7 @@ TEST_F(EntityCreateTest, MeshWithAnUnreadablePointIsNotMade) {
     for (unsigned i = 0; i < 4; ++i) points.WritePoint(ZUB_CPoint3D(kSquare[i].x, kSquare[i].y, 0, 1e-12), i);
     EXPECT_EQ(RxPMeshCreate(L"0", -1, 2, kTwoTriangles, points, 0, 0), 0);
     EXPECT_TRUE(entitiesOf().empty());
-    EXPECT_EQ(reportCount(), 1);
+    EXPECT_EQ(recordedReportCount(), 1);
 }
 
 TEST_F(EntityCreateTest, MeshThatCannotBeAppendedIsNotMade) {
@@ -132,7 +132,7 @@ TEST_F(EntityCreateTest, MeshThatCannotBeAppendedIsNotMade) {
     EXPECT_EQ(RxPMeshCreate(L"0", -1, 2, kTwoTriangles, points, 0, 0), 0);
     space->close();
     EXPECT_TRUE(entitiesOf().empty());
-    EXPECT_EQ(reportCount(), 1);
+    EXPECT_EQ(recordedReportCount(), 1);
 }
 
 TEST_F(EntityCreateTest, SolidLiesInThePlaneOfItsNormal) {
@@ -166,16 +166,16 @@ TEST_F(EntityCreateTest, SolidLiesInThePlaneOfItsNormal) {
         }
         solid->close();
     }
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
 }
 
 TEST_F(EntityCreateTest, SolidRefusals) {
     const ZUB_CPoint3D a(0, 0, 0, 1e-12), b(1, 0, 0, 1e-12), c(0, 1, 0, 1e-12), d(1, 1, 0, 1e-12);
     EXPECT_EQ(RxSolidCreate(L"", 1, a, b, c, d, ZUB_CPoint3D(0, 0, 1, 1e-12)), 0);
-    EXPECT_EQ(reportCount(), 1);
+    EXPECT_EQ(recordedReportCount(), 1);
     // A zero extrusion has no coordinate system.
     EXPECT_EQ(RxSolidCreate(L"0", 1, a, b, c, d, ZUB_CPoint3D(0, 0, 0, 1e-12)), 0);
-    EXPECT_EQ(reportCount(), 2);
+    EXPECT_EQ(recordedReportCount(), 2);
     EXPECT_TRUE(entitiesOf().empty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(EntityCreateTest, FacePointsBecomeTheLastEntity) {
         EXPECT_EQ(vis != 0, visible[i]) << i;
     }
     face->close();
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
 }
 
 TEST_F(EntityCreateTest, FacePointsRefusals) {
@@ -219,9 +219,9 @@ TEST_F(EntityCreateTest, FacePointsRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
-        reportCount() = 0;
+        recordedReportCount() = 0;
         EXPECT_EQ(dxf_face_points(c.layer, 1, c.corners[0], c.corners[1], c.corners[2], c.corners[3], 0, 0, 0, 0), 0);
-        EXPECT_EQ(reportCount(), 1);
+        EXPECT_EQ(recordedReportCount(), 1);
     }
     EXPECT_TRUE(entitiesOf().empty());
 }
@@ -230,7 +230,7 @@ TEST_F(EntityCreateTest, TriangleFaceDoesNotLookAtCornerFour) {
     const ads_point a = {0, 0, 0}, b = {1, 0, 0}, c = {0, 1, 0};
     EXPECT_EQ(dxf_face(L"0", 3, a, b, c, a, 0, 0, 0, 0, 1), RTNORM);
     EXPECT_EQ(entitiesOf().size(), 1u);
-    EXPECT_EQ(reportCount(), 0);
+    EXPECT_EQ(recordedReportCount(), 0);
 }
 
 TEST(StringSave, CopiesOntoTheHeap) {

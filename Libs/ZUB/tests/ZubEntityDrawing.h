@@ -14,7 +14,7 @@
 #include "AcDbPolyFaceMesh.h"
 #include "ZubDrawingFixture.h"
 #include "ZubRegTestFolder.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "aced/documents.h"
 #include "acedtrans.h"
 
@@ -23,7 +23,7 @@ namespace zubtest {
 class EntityDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reportCount() = 0;
+        recordedReportCount() = 0;
         registry_ = std::make_unique<ZubRegTestFolder>();
         ASSERT_EQ(NewCurrentDrawing(doc_), Acad::eOk);
     }

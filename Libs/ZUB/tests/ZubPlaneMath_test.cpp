@@ -8,7 +8,7 @@
 #include "ZubPlaneMath.h"
 #include "aced/documents.h"
 #include "acedtrans.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "adscodes.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr double kPi = std::numbers::pi;
 
 class PlaneMathTest : public ::testing::Test {
 protected:
-    void SetUp() override { zubtest::reportCount() = 0; }
+    void SetUp() override { zubtest::recordedReportCount() = 0; }
 };
 
 }  // namespace
@@ -43,9 +43,9 @@ TEST_F(PlaneMathTest, AngleCentreRadiusAndAreaFromBulge) {
     EXPECT_EQ(WinkelAusBulge(0.0), 0.0);
     EXPECT_NEAR(SegmentFlaecheAusBulge(&p0, &p1, 1.0), kPi / 2, 1e-12);
     EXPECT_NEAR(SegmentFlaecheAusBulge(&p0, &p1, -1.0), -kPi / 2, 1e-12);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
     RadiusAusBulge(&p0, &p1, 0.001);  // sagitta 0.001 is below the smallest one
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 }
 
 TEST_F(PlaneMathTest, BulgeFromCentreTakesTheCounterClockwiseArc) {
@@ -63,7 +63,7 @@ TEST_F(PlaneMathTest, BulgeFromCentreTakesTheCounterClockwiseArc) {
         const ads_point a0 = {c.p0.x, c.p0.y, 0}, a1 = {c.p1.x, c.p1.y, 0}, ac = {c.centre.x, c.centre.y, 0};
         EXPECT_NEAR(Bulge(a0, a1, ac), c.bulge, 1e-9);
     }
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(PlaneMathTest, ArcsOfOneRadiusJoinEndToEnd) {
@@ -141,7 +141,7 @@ TEST_F(PlaneMathTest, LineEquations) {
     EXPECT_NEAR(AbstandHesse2D(above, p0, p1), -1.0, 1e-12);
     EXPECT_NEAR(AbstandHesse2D(above, p1, p0), -1.0, 1e-12);
     EXPECT_NEAR(AbstandHesse2D(right, p0, up), 1.0, 1e-12);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(PlaneMathTest, ParallelLinesAndProjection) {
@@ -159,7 +159,7 @@ TEST_F(PlaneMathTest, ParallelLinesAndProjection) {
     EXPECT_EQ(foot[2], 0.0);
     EXPECT_EQ(PunkteAufGerade(a0, a1, foot, a1), 1);
     EXPECT_EQ(PunkteAufGerade(a0, a1, foot, p), 0);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(PlaneMathTest, PointAndVectorHelpers) {
@@ -176,16 +176,16 @@ TEST_F(PlaneMathTest, PointAndVectorHelpers) {
     RichtungsVektor(a, b, dir);
     EXPECT_NEAR(dir[0], 0.6, 1e-12);
     EXPECT_NEAR(dir[1], 0.8, 1e-12);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 
     const ads_point near = {1 + 1e-6, 1 + 1e-6, 1 + 1e-6};
     RichtungsVektor(a, near, dir);
     EXPECT_EQ(dir[0], 0.0);
     EXPECT_EQ(dir[1], 0.0);
     EXPECT_EQ(dir[2], 0.0);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
     EXPECT_EQ(PunktLambda(p, a, a), 0.0);
-    EXPECT_EQ(zubtest::reportCount(), 2);
+    EXPECT_EQ(zubtest::recordedReportCount(), 2);
 }
 
 TEST_F(PlaneMathTest, PointInQuadrilateral) {
@@ -215,7 +215,7 @@ TEST_F(PlaneMathTest, AdsCopiesOfTheArcFunctionsAndQuadrilateralOverlap) {
     EXPECT_EQ(VierecksUeberlappung2D(a0, a1, a2, a3, b0, b1, b2, b3), 1);
     EXPECT_EQ(VierecksUeberlappung2D(a0, a1, a2, a3, c0, c1, c2, c3), 0);
     EXPECT_EQ(VierecksUeberlappung2D(i0, i1, i2, i3, a0, a1, a2, a3), 1);  // one inside the other
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(PlaneMathTest, InsertionPointAndAngleFollowTheUcs) {

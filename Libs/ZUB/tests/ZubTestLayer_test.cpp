@@ -17,7 +17,7 @@
 #include "ZubLayerSwitch.h"
 #include "ZubReg.h"
 #include "ZubRegTestFolder.h"
-#include "ZubReportStandIn.h"
+#include "ZubReportRecorder.h"
 #include "ZubTestLayer.h"
 #include "aced/documents.h"
 #include "aced/output.h"
@@ -46,7 +46,7 @@ protected:
         ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
         db = acdbHostApplicationServices()->workingDatabase();
         ASSERT_NE(db, nullptr);
-        zubtest::reportCount() = 0;
+        zubtest::recordedReportCount() = 0;
     }
     void TearDown() override {
         aced::documents::closeAll(false);
@@ -159,7 +159,7 @@ TEST_F(ZubLayerDrawing, NewLayersTakeColourAndLinetypeFromLayerDef) {
         EXPECT_EQ(facts.color, c.color);
         EXPECT_TRUE(win::equalNoCase(facts.linetype, c.linetype)) << std::string(facts.linetype.begin(), facts.linetype.end());
     }
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 TEST_F(ZubLayerDrawing, WithoutLayerDefANewLayerIsWhiteAndContinuous) {
@@ -182,7 +182,7 @@ TEST_F(ZubLayerDrawing, NameLengthLimitIs260Characters) {
     const std::wstring accepted(260, L'L');
     const std::wstring refused(261, L'L');
     EXPECT_EQ(test_layer(refused.c_str(), 0), RTERROR);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
     EXPECT_FALSE(layer(refused.c_str()).exists);
     EXPECT_EQ(test_layer(accepted.c_str(), 0), RTNORM);
     EXPECT_TRUE(layer(accepted.c_str()).exists);
@@ -223,7 +223,7 @@ TEST_F(ZubLayerDrawing, SwitchingByPatternAndByExactName) {
     EXPECT_FALSE(layer(L"DOOR").off);
     EXPECT_EQ(ZUB_LayerOnOffThawFreeze(L"NOTHING*", kZubLayerOff), 1) << "no match: done, nothing changed";
     EXPECT_EQ(ZUB_LayerOnOffThawFreeze(L"MISSING", kZubLayerOff), 0);
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
     EXPECT_EQ(ZUB_LayerOnOffThawFreeze(L"WALL_A", kZubLayerOn), 1);
     EXPECT_FALSE(layer(L"WALL_A").off);
 }
@@ -252,7 +252,7 @@ TEST_F(ZubLayerDrawing, SavedLayerStatesAreReplayedThroughTheLayerCommand) {
     EXPECT_TRUE(layer(L"S_OFF").off);
     EXPECT_FALSE(layer(L"S_CUR").off) << "the current layer is never switched off";
     EXPECT_EQ(currentLayer(), L"S_CUR");
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 
     // The list is empty now: a second restore changes nothing.
     ASSERT_EQ(ZUB_LayerOnOffThawFreeze(L"S_OFF", kZubLayerOn), 1);
@@ -273,7 +273,7 @@ TEST_F(ZubLayerDrawing, AStateWhoseNameIsTooLongIsNotKept) {
     const std::wstring longName(255, L'N');
     addLayer(longName.c_str(), true);
     EXPECT_EQ(layer_stat_save(longName.c_str(), 0), 1);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
     ASSERT_EQ(ZUB_LayerOnOffThawFreeze(longName.c_str(), kZubLayerThaw), 1);
     EXPECT_EQ(layer_stat_restore(), 1);
     EXPECT_FALSE(layer(longName.c_str()).frozen) << "nothing saved, nothing replayed";

@@ -84,7 +84,7 @@ TEST_F(ZubTextTest, StyleGivesItsWidthFactorAndUnknownOrEmptyStylesTheDefault) {
         EXPECT_NE(plain.style, narrow);
         EXPECT_DOUBLE_EQ(plain.widthFactor, 1.0);
     }
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 struct ColorCase {
@@ -137,7 +137,7 @@ TEST_F(ZubTextTest, EmptyTextOrNoDrawingIsReportedAndMakesNothing) {
     create(L"x", nullptr, nullptr, 256, 0, 0, &result);
     EXPECT_EQ(result, 0);
     acdbHostApplicationServices()->setWorkingDatabase(db.get());
-    EXPECT_EQ(zubtest::reportCount(), 3);
+    EXPECT_EQ(zubtest::recordedReportCount(), 3);
     EXPECT_TRUE(modelSpaceEntities().empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(ZubTextTest, RefusedAppendIsReportedAndReturnsFailure) {
     create(L"x", nullptr, nullptr, 256, 0, 0, &result);
     space->close();
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
     EXPECT_TRUE(modelSpaceEntities().empty());
 }
 
@@ -195,7 +195,7 @@ TEST_F(ZubTextStyleTest, MissingStyleIsCreatedInUpperCaseWithTheFontOfItsName) {
     const StyleRecord record = styleRecord(L"ROMANS-TEST");
     EXPECT_TRUE(record.exists);
     EXPECT_EQ(record.fontFile, L"ROMANS8.SHX");
-    EXPECT_EQ(zubtest::reportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
 
 struct FontCase {
@@ -246,11 +246,11 @@ TEST_F(ZubTextStyleTest, ExistingStyleIsReadAndWithoutFontsNoneIsMade) {
     const ZUB_CTextStyle none(L"Romans-Test");
     EXPECT_EQ(none.IsValid(), 0);
     EXPECT_FALSE(styleRecord(L"ROMANS-TEST").exists);
-    EXPECT_EQ(zubtest::reportCount(), 1);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
 
     const ZUB_CTextStyle empty(L"");
     EXPECT_EQ(empty.IsValid(), 0);
-    EXPECT_EQ(zubtest::reportCount(), 2);
+    EXPECT_EQ(zubtest::recordedReportCount(), 2);
 }
 
 TEST_F(ZubTextStyleTest, FontFileIsTakenOnlyWhenFound) {
