@@ -109,9 +109,8 @@ int get_bulge(const ads_point p1, const ads_point p2, const ads_point p3, double
     const double r = acutDistance(p1, c), e = acutDistance(c, q);
     const double s = sense2 == sense ? std::fabs(r + e) : std::fabs(r - e);
     const double h = acutDistance(p1, q);
-    if (h < kTolerance) {
+    if (!ZUB_CHECK(h >= kTolerance)) {
         // No chord to measure the bulge against: a failure, not a success with no value.
-        ZubInternalError(0, __FILE__, __LINE__);
         return RTERROR;
     }
     *bulge = sense == 0 ? -s / h : s / h;

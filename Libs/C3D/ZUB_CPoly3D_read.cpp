@@ -249,8 +249,8 @@ int ZUB_CPoly3D::ReadPolyFaceMesh(AcDbPolyFaceMesh* entity) {
     int ok = 1;
     for (it->start(); ok && !it->done(); it->step()) {
         AcDbEntity* raw = nullptr;
-        if (it->objectId().isNull() || acdbOpenAcDbEntity(raw, it->objectId(), AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
+        if (!ZUB_CHECK_AS(kSource, !it->objectId().isNull() &&
+                                       acdbOpenAcDbEntity(raw, it->objectId(), AcDb::kForRead) == Acad::eOk)) {
             ok = 0;
             break;
         }
@@ -260,8 +260,7 @@ int ZUB_CPoly3D::ReadPolyFaceMesh(AcDbPolyFaceMesh* entity) {
             ZUB_CPoint3D point;
             point.Set(p.x, p.y, p.z);
             const auto index = static_cast<unsigned int>(k);
-            if (!WritePoint(point, index) || !SetBulge(0.0, index)) {
-                ZubInternalError(0, kSource, __LINE__);
+            if (!ZUB_CHECK_AS(kSource, WritePoint(point, index) && SetBulge(0.0, index))) {
                 ok = 0;
                 break;
             }
@@ -277,8 +276,8 @@ int ZUB_CPoly3D::ReadPolyFaceMesh(AcDbPolyFaceMesh* entity) {
             for (Adesk::UInt16 c = 0; c < 4; ++c) {
                 Adesk::Int16 v = 0;
                 Adesk::Boolean visible = Adesk::kTrue;
-                if (face->getVertexAt(c, v) != Acad::eOk || face->isEdgeVisibleAt(c, visible) != Acad::eOk) {
-                    ZubInternalError(0, kSource, __LINE__);
+                if (!ZUB_CHECK_AS(kSource, face->getVertexAt(c, v) == Acad::eOk &&
+                                               face->isEdgeVisibleAt(c, visible) == Acad::eOk)) {
                     ok = 0;
                     break;
                 }

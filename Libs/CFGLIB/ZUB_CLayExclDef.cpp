@@ -67,8 +67,7 @@ CString ZUB_CObjLayExclDef::GetLine() {
     m_lineBuffer.Empty();
     if (m_kind != kValid) return m_lineBuffer;
     m_lineBuffer.Format(L"%s %d %s", m_firstName, m_number, m_secondName);
-    if (static_cast<std::size_t>(m_lineBuffer.GetLength()) < kMinLineLength) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(static_cast<std::size_t>(m_lineBuffer.GetLength()) >= kMinLineLength)) {
         m_lineBuffer.Empty();
     }
     return m_lineBuffer;

@@ -194,9 +194,8 @@ ZUB_CBlockRefInsert::ZUB_CBlockRefInsert(const wchar_t* name, int isPath) {
     if (isPath == 0) {
         const CString fileName = m_cStrBlockName + L".dwg";
         path = plvx_findfile(fileName);
-        if (path.IsEmpty()) {
+        if (!ZUB_CHECK_AS(kSource, !path.IsEmpty())) {
             PDB_Error(0, ZubLoadResString(kMsgBlockFileNotFound), fileName);
-            ZubInternalError(0, kSource, __LINE__);
             return;
         }
     }
@@ -374,9 +373,8 @@ int ZUB_CBlockRefInsert::InsertBlockReference() {
     zub::detail::ScopedObject<AcDbBlockReference> ref;
     {
         auto space = openScoped<AcDbBlockTableRecord>(blockIdFromName(db, kModelSpace), AcDb::kForWrite);
-        if (!space || space->appendAcDbEntity(m_idBlockRef, newRef.get()) != Acad::eOk) {
+        if (!ZUB_CHECK_AS(kSource, space && space->appendAcDbEntity(m_idBlockRef, newRef.get()) == Acad::eOk)) {
             m_idBlockRef.setNull();
-            ZubInternalError(0, kSource, __LINE__);
             return 0;
         }
         ref.reset(newRef.release());
@@ -395,8 +393,7 @@ int ZUB_CBlockRefInsert::InsertBlockReference() {
             std::unique_ptr<AcDbAttribute> attr =
                 bad ? nullptr : attributeFrom(def.get(), record != nullptr ? record->GetValue() : CString());
             AcDbObjectId attrId;
-            if (!attr || ref->appendAttribute(attrId, attr.get()) != Acad::eOk) {
-                ZubInternalError(0, kSource, __LINE__);
+            if (!ZUB_CHECK_AS(kSource, attr && ref->appendAttribute(attrId, attr.get()) == Acad::eOk)) {
                 result = 0;
                 break;
             }

@@ -313,9 +313,8 @@ int ZUB_CPoly2D::UpdatePoly2d() {
             continue;
         }
         auto* vertex = new AcDb2dVertex(point, bulge, 0.0, 0.0);
-        if (pl->appendVertex(vertex) != Acad::eOk) {
+        if (!ZUB_CHECK(pl->appendVertex(vertex) == Acad::eOk)) {
             delete vertex;
-            ZubInternalError(0, __FILE__, __LINE__);
             return 0;
         }
         if (!vertex->objectId().isNull()) vertex->close();
@@ -385,10 +384,9 @@ int ConvertLwpolylineToPolyline(ads_name name) {
     }
     auto* pl = new AcDb2dPolyline;
     const Acad::ErrorStatus es = lw->convertTo(pl, Adesk::kTrue);
-    if (es != Acad::eObjectToBeDeleted) {
+    if (!ZUB_CHECK(es == Acad::eObjectToBeDeleted)) {
         delete pl;
         lw->close();
-        ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
     delete lw;
@@ -416,8 +414,7 @@ int ZUB_GetPolyAreaAndLength(const AcDbObjectId* id, double& area, double& lengt
     ScopedObject<AcDbEntity> ent(raw);
     auto measure = [&](const AcDbCurve& curve) {
         double a = 0.0;
-        if (curve.getArea(a) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
+        if (!ZUB_CHECK(curve.getArea(a) == Acad::eOk)) {
             a = 0.0;
         }
         area = a;

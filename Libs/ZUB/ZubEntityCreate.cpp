@@ -86,9 +86,8 @@ int RxPMeshCreate(const ACHAR* layer, int color, int faceCount, const C3D_FaceRe
         auto face = std::make_unique<AcDbFaceRecord>(rec.vertex[0], rec.vertex[1], rec.vertex[2], rec.vertex[3]);
         if (hideEdges)
             for (Adesk::UInt16 c = 0; c < 4; ++c) face->makeEdgeInvisibleAt(c);
-        if (mesh->appendFaceRecord(face.get()) != Acad::eOk) {
+        if (!ZUB_CHECK_AS(kSource, mesh->appendFaceRecord(face.get()) == Acad::eOk)) {
             // The mesh keeps the faces appended so far.
-            ZubInternalError(0, kSource, __LINE__);
             break;
         }
         face.release();

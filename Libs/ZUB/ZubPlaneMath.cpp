@@ -255,9 +255,8 @@ void PunktPlusErhebung(const ads_point p, double h, ads_point out) {
 
 void RichtungsVektor(const ads_point p0, const ads_point p1, ads_point out) {
     const double d[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
-    if (std::fabs(d[0]) < kTolerance && std::fabs(d[1]) < kTolerance && std::fabs(d[2]) < kTolerance) {
+    if (!ZUB_CHECK(std::fabs(d[0]) >= kTolerance || std::fabs(d[1]) >= kTolerance || std::fabs(d[2]) >= kTolerance)) {
         out[0] = out[1] = out[2] = 0.0;
-        ZubInternalError(0, __FILE__, __LINE__);
         return;
     }
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);

@@ -92,8 +92,7 @@ int ArchCBasisNOD::openOtherDrawing(const CString& givenTitle) {
         break;
     }
     other().db = std::make_unique<AcDbDatabase>(false, true);
-    if (!readDwgDbxAfterNew(other().db.get(), other().path)) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(readDwgDbxAfterNew(other().db.get(), other().path))) {
         other().db.reset();
         return 0;
     }

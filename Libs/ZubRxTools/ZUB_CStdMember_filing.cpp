@@ -30,6 +30,7 @@
 #include "AcDbObject.h"
 #include "PDB_Error.h"
 #include "ZubArrayFiler.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -82,13 +83,11 @@ Acad::ErrorStatus checkDwgCount(AcDbDwgFiler* pFiler) {
     const Adesk::Int64 at = pFiler->tell();
     Adesk::Int32 count = 0;
     if (pFiler->readInt32(&count) != Acad::eOk) return pFiler->filerStatus();
-    if (pFiler->seek(at, 0) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(pFiler->seek(at, 0) == Acad::eOk)) {
         pFiler->setFilerStatus(Acad::eFilerError);
         return Acad::eFilerError;
     }
-    if (count < 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(count >= 0)) {
         pFiler->setFilerStatus(Acad::eInvalidInput);
         return Acad::eInvalidInput;
     }
