@@ -11,7 +11,7 @@
 #include "AcDbIdMapping.h"
 #include "AcDbXrecord.h"
 #include "ArchCBasisNOD.h"
-#include "ReportRecorder.h"
+#include "ZubReportRecorder.h"
 #include "ZubPlvxDict.h"
 #include "arch_fixtures.h"
 #include "rxclass.h"
@@ -313,11 +313,11 @@ TEST_F(OtherDrawingTest, ExportWhoseSaveFailsIsReportedAndGivesZero) {
     saveOther();
     // The folder of the other drawing goes away while it is open.
     CloneNamedObject::onCopyTo = [this] { std::filesystem::remove_all(dir.path()); };
-    zubtest::reports().clear();
+    zubtest::recordedReports().clear();
     answerFile();
     EXPECT_EQ(ArchCBasisNOD::exportToOtherDrawing(kDict, CString()), 0);
     EXPECT_EQ(CloneNamedObject::copiesTo, 1);
-    EXPECT_EQ(zubtest::reports().size(), 1u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
     EXPECT_EQ(ArchCBasisNOD::getpOtherDrawing(), nullptr);
     EXPECT_EQ(ArchCBasisNOD::getbOtherDrawingNeedSave(), 0);
 }

@@ -16,7 +16,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbXrecord.h"
 #include "ArchCDrawingPrefs.h"
-#include "ReportRecorder.h"
+#include "ZubReportRecorder.h"
 #include "ZubPlvxDict.h"
 #include "ZubWorkingDrawing.h"
 #include "arch_fixtures.h"
@@ -201,7 +201,7 @@ TEST_F(NamedObjectTest, CurrentScaleOfANewDrawingSetAndKeptThroughDxf) {
     auto reopened = std::make_unique<AcDbDatabase>(false, true);
     ASSERT_EQ(acdbReadDrawingFile(reopened.get(), file.c_str(), &message), Acad::eOk) << message;
     EXPECT_EQ(ArchCDrawingPrefs::getCurrentScale(reopened.get()), 13);
-    EXPECT_TRUE(zubtest::reports().empty());
+    EXPECT_TRUE(zubtest::recordedReports().empty());
 }
 
 TEST_F(NamedObjectTest, DxfFormOfTheDrawingPreferences) {
@@ -284,7 +284,7 @@ TEST_F(NamedObjectTest, EntryOfAnotherClassIsReportedAndGivesNoScale) {
     ASSERT_EQ(addToPlvxDictUnique(foreign, id, ArchCPreferences::getDictionaryName(), key, db.get()), 1);
     foreign->close();
     EXPECT_EQ(ArchCDrawingPrefs::getCurrentScale(db.get()), -1);
-    EXPECT_EQ(zubtest::reports().size(), 1u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
 }
 
 // A wblock-clone filer carries the ownership chain (kind's dictionary, "ARCH", named-object

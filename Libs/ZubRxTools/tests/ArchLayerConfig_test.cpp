@@ -17,7 +17,7 @@
 #include "AecLayerKey.h"
 #include "ArchLayerConfig.h"
 #include "ZubEditionFlagsDouble.h"
-#include "ReportRecorder.h"
+#include "ZubReportRecorder.h"
 #include "ZubLayerRecords.h"
 #include "ZubRegTestFolder.h"
 #include "ZubWorkingDrawing.h"
@@ -136,7 +136,7 @@ TEST_F(LayerKeyDrawing, TheLayerOfTheNearestScaleWins) {
     }
     EXPECT_EQ(config.GetScaleOfLayer(L"W"), 2.5);
     EXPECT_EQ(config.IsLayerWithoutScale(L"NOKEY"), 1);
-    EXPECT_TRUE(zubtest::reports().empty());
+    EXPECT_TRUE(zubtest::recordedReports().empty());
 }
 
 TEST_F(LayerKeyDrawing, CurrentScaleComesFromWessicDbxWhileItIsLoaded) {
@@ -204,7 +204,7 @@ TEST_F(LayerKeyDrawing, AStyleWithoutArchKeysGivesEveryKey) {
 TEST_F(LayerKeyDrawing, NoStyleAnywhereGivesAnEmptyConfigurationSilently) {
     ArchLayerConfig config;
     EXPECT_STREQ(config.GetWallLayer(ArchLayerConfig::kScale100).GetString(), L"");
-    EXPECT_TRUE(zubtest::reports().empty());
+    EXPECT_TRUE(zubtest::recordedReports().empty());
 }
 
 // Regression: WessicDBX must be taken from the module folders only, never from the current
@@ -218,7 +218,7 @@ TEST_F(LayerKeyDrawing, WessicDbxInTheCurrentFolderIsNotLoaded) {
     ArchLayerConfig config;
     std::filesystem::current_path(saved);
     EXPECT_STREQ(config.GetWallLayer(ArchLayerConfig::kScale50).GetString(), L"");
-    EXPECT_EQ(zubtest::reports().size(), 1u) << "both requests for entries failed";
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u) << "both requests for entries failed";
 
     // Without WessicDBX an entity goes only on layers that exist.
     AcDbLine line;
@@ -253,9 +253,9 @@ TEST_F(LayerKeyDrawing, LockStatesAndVisibility) {
 TEST_F(LayerKeyDrawing, ColourOfALayer) {
     const AcDbObjectId id = addLayer(L"COLOURED");
     EXPECT_EQ(getColorFromLayer(id), 7);
-    EXPECT_TRUE(zubtest::reports().empty());
+    EXPECT_TRUE(zubtest::recordedReports().empty());
     EXPECT_EQ(getColorFromLayer(AcDbObjectId()), 256);
-    EXPECT_EQ(zubtest::reports().size(), 1u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
 }
 
 TEST(ZubTrimBlanks, RemovesBlanksAtBothEndsOnly) {
@@ -288,7 +288,7 @@ TEST_F(LayerKeyDrawing, NamesAndIdsOfLayers) {
     const int noCreate = 0, create = 1;
     EXPECT_EQ(ZUB_GetLayerIdFromLayerName(found, L"NEW", noCreate), 0);
     EXPECT_TRUE(found.isNull());
-    EXPECT_EQ(zubtest::reports().size(), 1u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
     EXPECT_EQ(ZUB_GetLayerIdFromLayerName(found, L"NEW", create), 1);
     EXPECT_EQ(found, layerIn(db.get(), L"NEW"));
     EXPECT_FALSE(found.isNull());

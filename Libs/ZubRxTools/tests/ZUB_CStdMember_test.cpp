@@ -15,7 +15,7 @@
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbXrecord.h"
-#include "ReportRecorder.h"
+#include "ZubReportRecorder.h"
 #include "ZubBindUI.h"
 #include "ZubWorkingDrawing.h"
 #include "dbmain.h"
@@ -133,10 +133,10 @@ TEST_F(StdMemberTest, LayoutRefusesMissingOwnerAndNegativeCounts) {
                                        c.withOwner ? owner : nullptr, 1, 1, c.n[0], c.n[1], c.n[2],
                                        c.n[3], c.n[4], c.n[5], c.n[6], c.n[7], c.n[8], c.n[9]),
                   0);
-        EXPECT_TRUE(zubtest::reports().empty()) << "layout failures are not reported";
+        EXPECT_TRUE(zubtest::recordedReports().empty()) << "layout failures are not reported";
         // The store stays invalid: every accessor and every filing operation refuses.
         EXPECT_EQ(s.getIntMember(0), 0);
-        EXPECT_EQ(zubtest::reports().size(), 1u);
+        EXPECT_EQ(zubtest::recordedReports().size(), 1u);
         AcDbDwgMemoryFiler dwg;
         AcDbDxfItemFiler dxf;
         EXPECT_EQ(s.dwgOutStdMember(&dwg), Acad::eInvalidOwnerObject);
@@ -146,7 +146,7 @@ TEST_F(StdMemberTest, LayoutRefusesMissingOwnerAndNegativeCounts) {
         EXPECT_EQ(s.applyPartialUndoStdMember(&dwg), Acad::eInvalidOwnerObject);
         EXPECT_EQ(dwg.itemCount(), 0);
         EXPECT_TRUE(dxf.items().empty());
-        zubtest::reports().clear();
+        zubtest::recordedReports().clear();
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(StdMemberTest, DefaultsAndBadAddressesGiveEmptyValues) {
     // same empty values after exactly one report each.
     for (int index : {0, 1, -1}) {
         SCOPED_TRACE(index);
-        zubtest::reports().clear();
+        zubtest::recordedReports().clear();
         EXPECT_EQ(s->getIntMember(index), 0);
         EXPECT_EQ(s->getDoubleMember(index), 0.0);
         EXPECT_EQ(s->getObjectIdMember(index), AcDbObjectId::kNull);
@@ -168,14 +168,14 @@ TEST_F(StdMemberTest, DefaultsAndBadAddressesGiveEmptyValues) {
         EXPECT_TRUE(s->getObjectIdArrayMember(index).isEmpty());
         EXPECT_TRUE(s->getPoint3dArrayMember(index).isEmpty());
         EXPECT_EQ(s->getCStringArrayMember(index, strings), index == 0 ? 1 : 0);
-        EXPECT_EQ(zubtest::reports().size(), index == 0 ? 0u : 10u);
+        EXPECT_EQ(zubtest::recordedReports().size(), index == 0 ? 0u : 10u);
     }
     // A setter at the laid-out count is refused; the store does not grow.
-    zubtest::reports().clear();
+    zubtest::recordedReports().clear();
     s->setIntMember(1, 5, 1);
-    EXPECT_EQ(zubtest::reports().size(), 1u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
     EXPECT_EQ(s->getIntMember(1), 0);
-    EXPECT_EQ(zubtest::reports().size(), 2u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 2u);
 }
 
 // ---- the change protocol ------------------------------------------------------------------
@@ -214,7 +214,7 @@ TEST_F(StdMemberTest, SettersChangeOnlyRealDifferencesAndNotifyAfterStoring) {
     fillStrings(out, {L"old"});
     EXPECT_EQ(s->getCStringArrayMember(0, out), 1);
     EXPECT_EQ(toVector(out), (std::vector<std::wstring>{L"a", L"B", L"old"})) << "member strings go first";
-    EXPECT_TRUE(zubtest::reports().empty());
+    EXPECT_TRUE(zubtest::recordedReports().empty());
 }
 
 TEST_F(StdMemberTest, HardOwnershipIdsGetTheStoreOwnerBeforeTheyAreStored) {
@@ -294,9 +294,9 @@ TEST_F(StdMemberTest, AssignmentCopiesDeeplyAndNeedsAnOwner) {
 
     ZUB_CStdMember ownerless;
     ownerless = *a;
-    zubtest::reports().clear();
+    zubtest::recordedReports().clear();
     EXPECT_EQ(ownerless.getIntMember(0), 0);
-    EXPECT_EQ(zubtest::reports().size(), 1u) << "a store without owner stays invalid";
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u) << "a store without owner stays invalid";
 }
 
 // ---- filing -------------------------------------------------------------------------------
@@ -429,7 +429,7 @@ TEST_F(StdMemberTest, RoundTripsThroughDwgAndDxf) {
         EXPECT_TRUE(f.atEndOfObject());
         expectFilled(*target);
     }
-    EXPECT_TRUE(zubtest::reports().empty());
+    EXPECT_TRUE(zubtest::recordedReports().empty());
 }
 
 // A store laid out with 2 ints reads objects written with 3 and with 1.
@@ -461,7 +461,7 @@ TEST_F(StdMemberTest, ReadingMergesOverTheLayout) {
             std::vector<int> got;
             for (int i = 0; i < static_cast<int>(c.expected.size()); ++i) got.push_back(reader->getIntMember(i));
             EXPECT_EQ(got, c.expected);
-            EXPECT_TRUE(zubtest::reports().empty()) << "no member beyond the merged count";
+            EXPECT_TRUE(zubtest::recordedReports().empty()) << "no member beyond the merged count";
         }
     }
 }
@@ -562,10 +562,10 @@ TEST_F(StdMemberTest, NegativeCountIsAnError) {
         f.writeInt32(-5);
         f.rewind();
         auto r = reader();
-        zubtest::reports().clear();
+        zubtest::recordedReports().clear();
         EXPECT_EQ(r->dwgInStdMember(&f), Acad::eInvalidInput);
         EXPECT_EQ(r->getIntMember(0), 7);
-        EXPECT_EQ(zubtest::reports().size(), 1u);
+        EXPECT_EQ(zubtest::recordedReports().size(), 1u);
     }
     {
         SCOPED_TRACE("DWG: negative count of int arrays");

@@ -11,7 +11,7 @@
 
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
-#include "ReportRecorder.h"
+#include "ZubReportRecorder.h"
 #include "ZubWorkingDrawing.h"
 #include "dbmain.h"
 
@@ -437,8 +437,8 @@ TEST_F(ArrayFilerTest, NullFilerIsRefusedAndArrayUntouched) {
     AcDbObjectId id = pool[0];
     EXPECT_EQ(dwgInObjectIdOfKind(nullptr, id, kHardPointer), Acad::eNullObjectPointer);
     EXPECT_TRUE(id.isNull());
-    ASSERT_EQ(zubtest::reports().size(), 5u) << "each refusal reported once";
-    for (const zubtest::Report& r : zubtest::reports()) EXPECT_EQ(r.sourceFile, L"ZubArrayFiler");
+    ASSERT_EQ(zubtest::recordedReports().size(), 5u) << "each refusal reported once";
+    for (const zubtest::RecordedReport& r : zubtest::recordedReports()) EXPECT_EQ(r.sourceFile, L"ZubArrayFiler");
 }
 
 // Damaged data is the filer's business: it shows in the status, not in the internal-error log.
@@ -451,7 +451,7 @@ TEST_F(ArrayFilerTest, DamagedDataIsNotAnInternalError) {
     AcDbDxfItemFiler dxf(AcDb::kFileFiler, db.get());
     dxf.setItems({AcDbDxfItem::ofInt(70, 1)});
     EXPECT_EQ(dxfInIntArray(&dxf, ints), Acad::eInvalidDxfCode);
-    EXPECT_TRUE(zubtest::reports().empty());
+    EXPECT_TRUE(zubtest::recordedReports().empty());
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(CreateRegion, UnitesTheCurvesAndDeletesThem) {
 // Regression (CreateRegionFailedUnionDeletesItsRegions): the region and the new regions go, the
 // curves stay the caller's.
 TEST(CreateRegion, FailedUnionDropsTheRegion) {
-    zubtest::reports().clear();
+    zubtest::recordedReports().clear();
     AcDbRegion* region = regionOf(square(0, 2));
     AcDbVoidPtrArray curves;
     curves.append(square(1, 2));
@@ -107,11 +107,11 @@ TEST(CreateRegion, FailedUnionDropsTheRegion) {
     ASSERT_EQ(curves.length(), 2);
     for (int i = 0; i < curves.length(); ++i) delete static_cast<AcDbPolyline*>(curves[i]);
     curves.setLogicalLength(0);
-    EXPECT_EQ(zubtest::reports().size(), 1u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
 
     AcDbRegion* none = nullptr;
     EXPECT_EQ(createRegion(none, curves), 0);
-    EXPECT_EQ(zubtest::reports().size(), 2u);
+    EXPECT_EQ(zubtest::recordedReports().size(), 2u);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(LayerTest, MakeLayerFailuresAreReportedOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
-        zubtest::reports().clear();
+        zubtest::recordedReports().clear();
         AcDbLayerTable* held = nullptr;
         switch (c.setup) {
             case Setup::None: break;

@@ -10,12 +10,12 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectReactor.h"
-#include "ReportRecorder.h"
+#include "ZubReportRecorder.h"
 
 class ZubWorkingDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        zubtest::reports().clear();
+        zubtest::recordedReports().clear();
         db = std::make_unique<AcDbDatabase>(true, true);
         acdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
@@ -43,7 +43,7 @@ protected:
         return true;
     }
 
-    static std::size_t reportCount() { return zubtest::reports().size(); }
+    static std::size_t reportCount() { return zubtest::recordedReports().size(); }
 
     std::unique_ptr<AcDbDatabase> db;
 };
