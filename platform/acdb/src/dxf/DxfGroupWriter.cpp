@@ -39,7 +39,8 @@ void GroupWriter::real(int c, double value, int precision) {
     code(c);
     // A precision asked for one value never goes beyond the file's.
     const int digits = precision > 0 && precision < m_precision ? precision : m_precision;
-    line(formatReal(value, digits));
+    char buffer[kRealTextSize];
+    line(std::string_view(buffer, static_cast<std::size_t>(formatReal(buffer, value, digits) - buffer)));
 }
 
 void GroupWriter::integer(int c, std::int64_t value) {

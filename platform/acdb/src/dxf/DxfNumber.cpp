@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace acdbdxf {
 
@@ -32,19 +33,29 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
-std::string formatReal(double value, int digits) {
-    if (!std::isfinite(value)) return "0.0";
+char* formatReal(char* out, double value, int digits) {
+    if (!std::isfinite(value)) {
+        std::memcpy(out, "0.0", 3);
+        return out + 3;
+    }
     if (digits < 1) digits = 1;
     if (digits > 17) digits = 17;
-    char buffer[64];
-    auto res = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, res.ptr);
-    if (significantDigits(text) > digits) {
-        res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-        text.assign(buffer, res.ptr);
+    char* end = std::to_chars(out, out + kRealTextSize, value).ptr;
+    // A text no longer than the digits allowed cannot hold more significant digits than that.
+    if (end - out > digits && significantDigits(std::string_view(out, static_cast<std::size_t>(end - out))) > digits)
+        end = std::to_chars(out, out + kRealTextSize, value, std::chars_format::general, digits).ptr;
+    bool marked = false;
+    for (const char* c = out; c != end && !marked; ++c) marked = *c == '.' || *c == 'e' || *c == 'E' || *c == 'n';
+    if (!marked) {
+        *end++ = '.';
+        *end++ = '0';
     }
-    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-    return text;
+    return end;
+}
+
+std::string formatReal(double value, int digits) {
+    char buffer[kRealTextSize];
+    return std::string(buffer, formatReal(buffer, value, digits));
 }
 
 std::optional<double> parseReal(std::string_view text) {

@@ -14,6 +14,9 @@ namespace acdbdxf {
 // decimal point or an exponent ("1.0", "0.25", "1e+20"), so that readers see a real. Not-a-number
 // and infinities are written as 0.0: no reader accepts them.
 std::string formatReal(double value, int significantDigits = 16);
+// The same text written to `out`, which has room for kRealTextSize characters; returns its end.
+constexpr std::size_t kRealTextSize = 40;
+char* formatReal(char* out, double value, int significantDigits);
 
 // Parses a real: leading and trailing blanks allowed, a leading '+' allowed, '.' as the decimal
 // point whatever the locale. std::nullopt when the text is no number or does not fit a double.
