@@ -8,14 +8,14 @@ namespace acdbdxf {
 
 namespace {
 
-std::wstring trimmed(const std::wstring& text) {
+std::wstring_view trimmed(std::wstring_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && (text[b] == L' ' || text[b] == L'\t')) ++b;
     while (e > b && (text[e - 1] == L' ' || text[e - 1] == L'\t')) --e;
     return text.substr(b, e - b);
 }
 
-std::string narrow(const std::wstring& text) {
+std::string narrow(std::wstring_view text) {
     std::string out;
     for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return out;
@@ -24,7 +24,7 @@ std::string narrow(const std::wstring& text) {
 class Parser {
 public:
     Parser(std::string data, DxfDocument& doc, DxfError& error)
-        : m_reader(std::move(data)), m_doc(doc), m_error(error) {
+        : m_reader(std::move(data), doc.texts), m_doc(doc), m_error(error) {
         // Until the header says otherwise: UTF-8 where the bytes are UTF-8, else Latin-1.
         m_reader.setDecoder(TextDecoder::utf8());
     }
@@ -98,7 +98,7 @@ bool Parser::readRecord(const FileGroup& start, DxfRecord& record) {
     }
     record.groups = std::move(groups);
     if (m_error) return false;
-    return failAtEnd(L"the file ends inside the " + record.type() + L" that starts at " +
+    return failAtEnd(L"the file ends inside the " + std::wstring(record.type()) + L" that starts at " +
                      m_reader.positionOf(start));
 }
 
@@ -113,10 +113,10 @@ bool Parser::readHeader() {
     while (next(g)) {
         if (g.code == 0) {
             if (isZero(g, L"ENDSEC")) return true;
-            return fail(g, L"the HEADER section holds \"" + g.text + L"\"");
+            return fail(g, L"the HEADER section holds \"" + std::wstring(g.text) + L"\"");
         }
         if (g.code == 9) {
-            m_doc.header.push_back(HeaderVariable{trimmed(g.text), {}});
+            m_doc.header.push_back(HeaderVariable{std::wstring(trimmed(g.text)), {}});
             current = &m_doc.header.back();
             continue;
         }
@@ -157,7 +157,7 @@ bool Parser::readTables() {
         if (g.code != 0) return fail(g, L"group " + std::to_wstring(g.code) +
                                             L" where a TABLE should start");
         if (isZero(g, L"ENDSEC")) return true;
-        if (!isZero(g, L"TABLE")) return fail(g, L"\"" + g.text + L"\" where a TABLE should start");
+        if (!isZero(g, L"TABLE")) return fail(g, L"\"" + std::wstring(g.text) + L"\" where a TABLE should start");
         DxfTable table;
         if (!readRecord(g, table.head)) return false;
         if (const FileGroup* name = table.head.find(2)) table.name = trimmed(name->text);
@@ -188,7 +188,7 @@ bool Parser::readBlocks() {
         if (g.code != 0) return fail(g, L"group " + std::to_wstring(g.code) +
                                             L" where a BLOCK should start");
         if (isZero(g, L"ENDSEC")) return true;
-        if (!isZero(g, L"BLOCK")) return fail(g, L"\"" + g.text + L"\" where a BLOCK should start");
+        if (!isZero(g, L"BLOCK")) return fail(g, L"\"" + std::wstring(g.text) + L"\" where a BLOCK should start");
         DxfBlock block;
         if (!readRecord(g, block.begin)) return false;
         while (true) {
@@ -236,7 +236,7 @@ bool Parser::run() {
         }
         if (isZero(g, L"EOF")) break;   // whatever follows is not read
         if (!isZero(g, L"SECTION"))
-            return fail(g, L"\"" + g.text + L"\" (group " + std::to_wstring(g.code) +
+            return fail(g, L"\"" + std::wstring(g.text) + L"\" (group " + std::to_wstring(g.code) +
                                L") where a SECTION should start");
         FileGroup nameGroup;
         if (!next(nameGroup)) {
@@ -245,7 +245,7 @@ bool Parser::run() {
         }
         if (nameGroup.code != 2) return fail(nameGroup, L"SECTION without its name (group 2)");
         anySection = true;
-        const std::wstring name = trimmed(nameGroup.text);
+        const std::wstring name(trimmed(nameGroup.text));
         bool ok = true;
         if (name == L"HEADER") ok = readHeader();
         else if (name == L"CLASSES") ok = readRecords(m_doc.classes, L"CLASSES");

@@ -16,7 +16,7 @@ namespace acdbdxf {
 struct DxfRecord {
     std::vector<FileGroup> groups;
 
-    const std::wstring& type() const { return groups.front().text; }
+    std::wstring_view type() const { return groups.front().text; }
     long line() const { return groups.empty() ? 0 : groups.front().line; }
     // The first group with that code (from index `from`); null when none.
     const FileGroup* find(int code, std::size_t from = 1) const;
@@ -40,6 +40,7 @@ struct DxfBlock {
 };
 
 struct DxfDocument {
+    TextPool texts;                  // the texts of every group below
     std::vector<HeaderVariable> header;
     std::vector<DxfRecord> classes;
     std::vector<DxfTable> tables;

@@ -32,6 +32,7 @@ struct BlockDelimiters {
 };
 
 struct DxfExtras {
+    TextPool texts;   // the texts of the header variables' groups
     std::vector<std::pair<std::wstring, std::vector<FileGroup>>> headerVariables;
     std::vector<ClassRecord> classes;
     std::map<std::uint64_t, BlockDelimiters> blocks;   // by the block table record's handle

@@ -56,8 +56,8 @@ bool isCommonEntityGroup(int code) {
     }
 }
 
-const wchar_t* recordMarkerOf(const std::wstring& type) {
-    static const std::map<std::wstring, const wchar_t*> kMarkers = {
+const wchar_t* recordMarkerOf(std::wstring_view type) {
+    static const std::map<std::wstring, const wchar_t*, std::less<>> kMarkers = {
         {L"LAYER", L"AcDbLayerTableRecord"},   {L"LTYPE", L"AcDbLinetypeTableRecord"},
         {L"STYLE", L"AcDbTextStyleTableRecord"}, {L"VIEW", L"AcDbViewTableRecord"},
         {L"UCS", L"AcDbUCSTableRecord"},       {L"VPORT", L"AcDbViewportTableRecord"},
@@ -71,10 +71,11 @@ const wchar_t* recordMarkerOf(const std::wstring& type) {
 // Handles above 2^62 are taken as none: the handle seed must stay above every handle.
 constexpr std::uint64_t kMaxHandle = std::uint64_t(1) << 62;
 
-std::uint64_t handleOfText(const std::wstring& text) {
-    if (text.empty()) return 0;
-    std::string hex(text.begin(), text.end());
-    const std::uint64_t h = parseHex64(hex).value_or(0);
+std::uint64_t handleOfText(std::wstring_view text) {
+    if (text.empty() || text.size() > 16) return 0;
+    char hex[16];
+    for (std::size_t i = 0; i < text.size(); ++i) hex[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
+    const std::uint64_t h = parseHex64(std::string_view(hex, text.size())).value_or(0);
     return h < kMaxHandle ? h : 0;
 }
 
@@ -154,7 +155,7 @@ private:
     AcDbObjectId tableRootOf(const std::wstring& name) const;
     // The class of an entity or object record: by DXF name, else (classes registered without
     // one are written under their C++ name) by the C++ name of its CLASSES record or its type.
-    AcRxClass* classOf(const std::wstring& type, int flags70, const AcDbEntity* owner) const;
+    AcRxClass* classOf(std::wstring_view type, int flags70, const AcDbEntity* owner);
 
     const DxfDocument& m_doc;
     AcDbDatabase* m_db;
@@ -172,7 +173,8 @@ private:
     std::uint64_t m_next = 1;
     const DxfRecord* m_nodRecord = nullptr;
     std::map<const DxfBlock*, AcDbObjectId> m_blockIds;
-    std::map<std::wstring, const ClassRecord*> m_classes;      // CLASSES by DXF name
+    std::map<std::wstring, const ClassRecord*, std::less<>> m_classes;   // CLASSES by DXF name
+    std::wstring m_typeName;                                   // room for a record's type
     // Kept from record to record so that converting one allocates no lists.
     std::vector<Source> m_order;
     std::vector<bool> m_used;
@@ -180,9 +182,10 @@ private:
     std::vector<bool> m_twoD;
 };
 
-AcRxClass* Builder::classOf(const std::wstring& type, int flags70, const AcDbEntity* owner) const {
-    if (AcRxClass* cls = acdbClassForDxfRecord(type.c_str(), flags70, owner)) return cls;
-    std::wstring className = type;
+AcRxClass* Builder::classOf(std::wstring_view type, int flags70, const AcDbEntity* owner) {
+    m_typeName.assign(type);
+    if (AcRxClass* cls = acdbClassForDxfRecord(m_typeName.c_str(), flags70, owner)) return cls;
+    std::wstring className(type);
     if (auto it = m_classes.find(type); it != m_classes.end()) className = it->second->className;
     AcRxClass* cls = acrxFindClass(className.c_str());
     if (cls == nullptr) return nullptr;
@@ -378,7 +381,7 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
         const FileGroup& fg = g[static_cast<std::size_t>(src[s].index)];
         const int code = fg.code;
         if (code == 0) {
-            items.push_back(AcDbDxfItem::ofText(0, fg.text));
+            items.push_back(AcDbDxfItem::ofText(0, std::wstring(fg.text)));
             twoD.push_back(false);
             continue;
         }
@@ -407,15 +410,15 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
         if (isCoordinateTail(code)) continue;   // a y or z without its x: dropped
         switch (AcDbDxf::valueTypeOf(code)) {
         case ValueType::kText:
-            items.push_back(AcDbDxfItem::ofText(code, fg.text));
+            items.push_back(AcDbDxfItem::ofText(code, std::wstring(fg.text)));
             break;
         case ValueType::kHandle:
             if (code == 1005) {
                 const AcDbObjectId id = resolve(handleOfText(fg.text));
                 items.push_back(AcDbDxfItem::ofText(
-                    code, id.isNull() ? fg.text : handleText(id.handle().value())));
+                    code, id.isNull() ? std::wstring(fg.text) : handleText(id.handle().value())));
             } else {
-                items.push_back(AcDbDxfItem::ofText(code, fg.text));
+                items.push_back(AcDbDxfItem::ofText(code, std::wstring(fg.text)));
             }
             break;
         case ValueType::kReal:
@@ -582,7 +585,7 @@ void Builder::readTables() {
         AcRxClass* recordClass = tbl->recordClass();
         for (const DxfRecord& rec : table.records) {
             // A record of another kind than the table's is dropped.
-            AcRxClass* cls = acdbClassForDxfRecord(rec.type().c_str(), 0, nullptr);
+            AcRxClass* cls = acdbClassForDxfRecord(std::wstring(rec.type()).c_str(), 0, nullptr);
             if (cls == nullptr || cls != recordClass) continue;
             const AcDbObjectId id = build(rec, Kind::kTableRecord, cls, false);
             if (!id.isNull()) tbl->appendRecordIdRaw(id);
@@ -637,7 +640,7 @@ std::wstring blockNameOf(const DxfRecord& begin) {
     if (name == nullptr) return std::wstring();
     if (win::equalNoCase(name->text, L"$MODEL_SPACE")) return L"*Model_Space";
     if (win::equalNoCase(name->text, L"$PAPER_SPACE")) return L"*Paper_Space";
-    return name->text;
+    return std::wstring(name->text);
 }
 
 AcDbObjectId Builder::blockRecordOf(const DxfBlock& block) {
@@ -697,9 +700,9 @@ void Builder::readBlocks() {
                 break;
             }
             if (const FileGroup* path = block.begin.find(1); path != nullptr && !path->text.empty())
-                btr->setPathName(path->text.c_str());
+                btr->setPathName(std::wstring(path->text).c_str());
             if (const FileGroup* comments = block.begin.find(4); comments != nullptr && !comments->text.empty())
-                btr->setComments(comments->text.c_str());
+                btr->setComments(std::wstring(comments->text).c_str());
             btr->close();
         }
         BlockDelimiters& delimiters = m_extras.blocks[btrId.handle().value()];
@@ -724,7 +727,7 @@ void Builder::readEntities(const std::vector<DxfRecord>& records, AcDbObjectId b
     AcDbObjectId complexOwner;
     std::wstring ownerType;
     for (const DxfRecord& rec : records) {
-        const std::wstring& type = rec.type();
+        const std::wstring_view type = rec.type();
         const FileGroup* flags = rec.find(70);
         const int flags70 = flags != nullptr ? static_cast<int>(flags->integer) : 0;
         const bool isPart = type == L"VERTEX" || type == L"ATTRIB" || type == L"SEQEND";

@@ -21,7 +21,33 @@ bool isCoordinateTail(int code) {
 
 std::wstring widen(std::string_view text) { return std::wstring(text.begin(), text.end()); }
 
+constexpr std::size_t kPoolBlock = std::size_t(1) << 16;   // characters
+
 }  // namespace
+
+wchar_t* TextPool::allocate(std::size_t n) {
+    if (n > m_left) {
+        // A long text gets a block of its own; the current block keeps serving short ones.
+        if (n > kPoolBlock / 4) {
+            m_blocks.push_back(std::make_unique_for_overwrite<wchar_t[]>(n));
+            return m_blocks.back().get();
+        }
+        m_blocks.push_back(std::make_unique_for_overwrite<wchar_t[]>(kPoolBlock));
+        m_free = m_blocks.back().get();
+        m_left = kPoolBlock;
+    }
+    wchar_t* at = m_free;
+    m_free += n;
+    m_left -= n;
+    return at;
+}
+
+std::wstring_view TextPool::keep(std::wstring_view text) {
+    if (text.empty()) return {};
+    wchar_t* at = allocate(text.size());
+    std::copy(text.begin(), text.end(), at);
+    return std::wstring_view(at, text.size());
+}
 
 FileValueKind fileValueKindOf(int code) {
     if (isCoordinateTail(code)) return FileValueKind::kReal;
@@ -43,7 +69,7 @@ FileValueKind fileValueKindOf(int code) {
     return FileValueKind::kText;
 }
 
-GroupReader::GroupReader(std::string data) : m_data(std::move(data)) {
+GroupReader::GroupReader(std::string data, TextPool& texts) : m_data(std::move(data)), m_texts(texts) {
     if (m_data.size() >= kBinarySentinelSize &&
         std::memcmp(m_data.data(), kBinarySentinel, kBinarySentinelSize - 1) == 0 &&
         m_data[kBinarySentinelSize - 1] == '\0') {
@@ -152,17 +178,11 @@ bool GroupReader::convertAscii(FileGroup& group, std::string_view value, long va
     };
     switch (group.kind) {
     case FileValueKind::kText:
-        group.text = m_decoder.decode(value);
+        group.text = keepText(value);
         return true;
-    case FileValueKind::kHandle: {
-        // A value that is no handle (some writers put names here) refers to nothing.
-        std::string_view hex = trimBlanks(value);
-        if (!parseHex64(hex)) hex = std::string_view();
-        group.text = widen(hex);
-        for (wchar_t& c : group.text)
-            if (c >= L'a' && c <= L'f') c = static_cast<wchar_t>(c - L'a' + L'A');
+    case FileValueKind::kHandle:
+        group.text = keepHandle(value);
         return true;
-    }
     case FileValueKind::kReal: {
         std::optional<double> real = parseReal(value);
         if (!real) return bad(L"a real number");
@@ -210,6 +230,37 @@ bool GroupReader::convertAscii(FileGroup& group, std::string_view value, long va
     return true;
 }
 
+std::wstring_view GroupReader::keepText(std::string_view bytes) {
+    // Plain ASCII without escapes, the most texts of a file, goes straight into the pool.
+    bool plain = true;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '^') {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain) {
+        m_decoded = m_decoder.decode(bytes);
+        return m_texts.keep(m_decoded);
+    }
+    if (bytes.empty()) return {};
+    wchar_t* at = m_texts.allocate(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), at);
+    return std::wstring_view(at, bytes.size());
+}
+
+std::wstring_view GroupReader::keepHandle(std::string_view bytes) {
+    // A value that is no handle (some writers put names here) refers to nothing.
+    std::string_view hex = trimBlanks(bytes);
+    if (hex.empty() || !parseHex64(hex)) return {};
+    wchar_t* at = m_texts.allocate(hex.size());
+    for (std::size_t i = 0; i < hex.size(); ++i) {
+        const char c = hex[i];
+        at[i] = static_cast<wchar_t>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+    }
+    return std::wstring_view(at, hex.size());
+}
+
 bool GroupReader::nextBinary(FileGroup& group) {
     if (m_pos >= m_data.size()) return false;
     long start = static_cast<long>(m_pos);
@@ -249,13 +300,7 @@ bool GroupReader::nextBinary(FileGroup& group) {
         if (end == std::string::npos) return truncated(code);
         std::string_view bytes = std::string_view(m_data).substr(m_pos, end - m_pos);
         m_pos = end + 1;
-        if (group.kind == FileValueKind::kText) {
-            group.text = m_decoder.decode(bytes);
-        } else {
-            bytes = trimBlanks(bytes);
-            if (!parseHex64(bytes)) bytes = std::string_view();
-            group.text = widen(bytes);
-        }
+        group.text = group.kind == FileValueKind::kText ? keepText(bytes) : keepHandle(bytes);
         return true;
     }
     case FileValueKind::kReal:

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "acadstrc.h"
@@ -26,10 +28,25 @@ enum class FileValueKind { kText, kReal, kInt16, kInt32, kInt64, kBool, kBinary,
 
 FileValueKind fileValueKindOf(int groupCode);
 
+// The texts of the groups of one file, in blocks that never move: a view into the pool stays
+// valid as long as the pool lives (moving the pool keeps it valid too).
+class TextPool {
+public:
+    // A lasting copy of the text.
+    std::wstring_view keep(std::wstring_view text);
+    // Room for n characters that the caller fills.
+    wchar_t* allocate(std::size_t n);
+
+private:
+    std::vector<std::unique_ptr<wchar_t[]>> m_blocks;
+    wchar_t* m_free = nullptr;
+    std::size_t m_left = 0;
+};
+
 struct FileGroup {
     int code = 0;
     FileValueKind kind = FileValueKind::kText;
-    std::wstring text;                 // texts; handles and ids as upper-case hex
+    std::wstring_view text;            // texts (in the file's TextPool); handles and ids as upper-case hex
     double real = 0.0;
     std::int64_t integer = 0;          // integers and booleans
     std::vector<unsigned char> bytes;  // binary chunks
@@ -44,8 +61,8 @@ struct DxfError {
 
 class GroupReader {
 public:
-    // The whole content of a file.
-    explicit GroupReader(std::string data);
+    // The whole content of a file; the texts of its groups are kept in `texts`.
+    GroupReader(std::string data, TextPool& texts);
 
     bool isBinary() const { return m_binary; }
     // Decoding of the texts that follow (set once the header names version and code page).
@@ -69,8 +86,14 @@ private:
     bool readLine(std::string_view& line);
     bool fail(Acad::ErrorStatus status, long line, const std::wstring& what);
     bool convertAscii(FileGroup& group, std::string_view value, long valueLine);
+    // The decoded text of a value, in the pool.
+    std::wstring_view keepText(std::string_view bytes);
+    // A handle's hex digits in upper case, in the pool; empty when the value is no handle.
+    std::wstring_view keepHandle(std::string_view bytes);
 
     std::string m_data;
+    TextPool& m_texts;
+    std::wstring m_decoded;           // room for a text being decoded
     std::size_t m_pos = 0;
     long m_line = 0;                  // lines read so far (ASCII)
     bool m_binary = false;
