@@ -312,18 +312,26 @@ bool Writer::writeObject(AcDbObject* obj, GroupWriter& out, bool dimStyle) {
         if (!writeDwgStream(obj)) return false;
     }
     // Proxies go back under the name they stand for.
-    std::wstring name = m_filer.items().front().text;
+    const std::wstring* name = &m_filer.items().front().text;
+    std::wstring proxyName;
     if (auto* pe = AcDbProxyEntity::cast(obj)) {
-        name = pe->originalDxfName();
-        m_proxyClasses[name] = {pe->originalClassName(), pe->applicationDescription(), pe->proxyFlags(), true};
+        proxyName = pe->originalDxfName();
+        name = &proxyName;
+        m_proxyClasses[proxyName] = {pe->originalClassName(), pe->applicationDescription(), pe->proxyFlags(), true};
     } else if (auto* po = AcDbProxyObject::cast(obj)) {
-        name = po->originalDxfName();
-        m_proxyClasses[name] = {po->originalClassName(), po->applicationDescription(), po->proxyFlags(), false};
+        proxyName = po->originalDxfName();
+        name = &proxyName;
+        m_proxyClasses[proxyName] = {po->originalClassName(), po->applicationDescription(), po->proxyFlags(), false};
     }
-    out.text(0, name);
+    out.text(0, *name);
     emit(out, dimStyle, 1);
 
-    if (m_classCount[name]++ == 0) m_classOrder.push_back(name);
+    if (auto it = m_classCount.find(*name); it != m_classCount.end()) {
+        ++it->second;
+    } else {
+        m_classCount.emplace(*name, 1);
+        m_classOrder.push_back(*name);
+    }
     m_written.insert(obj->objectId().stub());
     return true;
 }

@@ -27,7 +27,22 @@ void GroupWriter::line(std::string_view value) {
 
 void GroupWriter::text(int c, std::wstring_view value) {
     code(c);
-    line(encodeUtf8Value(value));
+    // Printable ASCII without carets, the most texts, needs neither escapes nor encoding.
+    for (wchar_t ch : value) {
+        if (ch < 0x20 || ch >= 0x80 || ch == L'^') {
+            line(encodeUtf8Value(value));
+            return;
+        }
+    }
+    appendAscii(value);
+    m_out += kLineEnd;
+}
+
+void GroupWriter::appendAscii(std::wstring_view value) {
+    const std::size_t at = m_out.size();
+    m_out.resize(at + value.size());
+    char* out = m_out.data() + at;
+    for (wchar_t ch : value) *out++ = static_cast<char>(ch < 0x80 ? ch : '?');
 }
 
 void GroupWriter::name(int c, std::string_view value) {
@@ -57,9 +72,8 @@ void GroupWriter::handle(int c, std::uint64_t value) {
 
 void GroupWriter::handleText(int c, std::wstring_view value) {
     code(c);
-    std::string ascii;
-    for (wchar_t ch : value) ascii.push_back(static_cast<char>(ch < 0x80 ? ch : '?'));
-    line(ascii);
+    appendAscii(value);
+    m_out += kLineEnd;
 }
 
 void GroupWriter::binary(int c, const unsigned char* bytes, std::size_t size) {

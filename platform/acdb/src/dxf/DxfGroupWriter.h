@@ -32,6 +32,8 @@ public:
 private:
     void code(int code);
     void line(std::string_view value);
+    // The characters of an ASCII text as bytes ('?' for any other).
+    void appendAscii(std::wstring_view value);
 
     std::string m_out;
     int m_precision;
