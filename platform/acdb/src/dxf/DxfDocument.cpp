@@ -80,8 +80,8 @@ bool Parser::failAtEnd(const std::wstring& what) {
 }
 
 bool Parser::readRecord(const FileGroup& start, DxfRecord& record) {
-    // Gathered in a vector that keeps its room from record to record, then moved into one of
-    // the record's exact size.
+    // Gathered in a vector that keeps its room from record to record, then moved into the
+    // document's pool.
     std::vector<FileGroup>& groups = m_recordGroups;
     groups.clear();
     groups.push_back(start);
@@ -90,13 +90,12 @@ bool Parser::readRecord(const FileGroup& start, DxfRecord& record) {
     while (next(g)) {
         if (g.code == 0) {
             m_reader.pushBack();
-            record.groups.assign(std::make_move_iterator(groups.begin()),
-                                 std::make_move_iterator(groups.end()));
+            record.groups = m_doc.records.place(groups);
             return true;
         }
         groups.push_back(std::move(g));
     }
-    record.groups = std::move(groups);
+    record.groups = m_doc.records.place(groups);
     if (m_error) return false;
     return failAtEnd(L"the file ends inside the " + std::wstring(record.type()) + L" that starts at " +
                      m_reader.positionOf(start));
@@ -260,6 +259,30 @@ bool Parser::run() {
 }
 
 }  // namespace
+
+std::span<const FileGroup> GroupPool::place(std::vector<FileGroup>& groups) {
+    constexpr std::size_t kBlock = 4096;
+    const std::size_t n = groups.size();
+    FileGroup* at = nullptr;
+    if (n > m_left) {
+        // A long record gets a block of its own; the current block keeps serving short ones.
+        if (n > kBlock / 4) {
+            m_blocks.push_back(std::make_unique<FileGroup[]>(n));
+            at = m_blocks.back().get();
+        } else {
+            m_blocks.push_back(std::make_unique<FileGroup[]>(kBlock));
+            m_free = m_blocks.back().get();
+            m_left = kBlock;
+        }
+    }
+    if (at == nullptr) {
+        at = m_free;
+        m_free += n;
+        m_left -= n;
+    }
+    std::move(groups.begin(), groups.end(), at);
+    return std::span<const FileGroup>(at, n);
+}
 
 const FileGroup* DxfRecord::find(int code, std::size_t from) const {
     for (std::size_t i = from; i < groups.size(); ++i)

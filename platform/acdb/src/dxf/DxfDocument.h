@@ -5,6 +5,8 @@
 // that fails here has touched no database.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,22 @@
 
 namespace acdbdxf {
 
+// The groups of the records of one file, each record's groups side by side, in blocks that
+// never move (so that records can view them for as long as the pool lives).
+class GroupPool {
+public:
+    // Moves the groups into the pool; the view of them there.
+    std::span<const FileGroup> place(std::vector<FileGroup>& groups);
+
+private:
+    std::vector<std::unique_ptr<FileGroup[]>> m_blocks;
+    FileGroup* m_free = nullptr;
+    std::size_t m_left = 0;
+};
+
 // One entity, object, table record, class or block delimiter: its groups from the 0 group on.
 struct DxfRecord {
-    std::vector<FileGroup> groups;
+    std::span<const FileGroup> groups;   // in the document's GroupPool
 
     std::wstring_view type() const { return groups.front().text; }
     long line() const { return groups.empty() ? 0 : groups.front().line; }
@@ -41,6 +56,7 @@ struct DxfBlock {
 
 struct DxfDocument {
     TextPool texts;                  // the texts of every group below
+    GroupPool records;               // the groups of every record below
     std::vector<HeaderVariable> header;
     std::vector<DxfRecord> classes;
     std::vector<DxfTable> tables;
