@@ -1,28 +1,52 @@
 #include "dxf/DxfGroupWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "dxf/DxfNumber.h"
 #include "dxf/DxfText.h"
 
 namespace acdbdxf {
 
-namespace {
-constexpr std::string_view kLineEnd = "\r\n";
+char* GroupWriter::room(std::size_t n) {
+    if (m_used + n > m_out.size()) m_out.resize(std::max(m_out.size() * 2, m_used + n + 4096));
+    return m_out.data() + m_used;
+}
+
+std::string GroupWriter::take() {
+    m_out.resize(m_used);
+    m_used = 0;
+    return std::move(m_out);
 }
 
 void GroupWriter::code(int code) {
-    char buffer[16];
-    auto res = std::to_chars(buffer, buffer + sizeof buffer, code);
-    std::size_t width = static_cast<std::size_t>(res.ptr - buffer);
-    if (width < 3) m_out.append(3 - width, ' ');
-    m_out.append(buffer, res.ptr);
-    m_out += kLineEnd;
+    // Right-aligned in three columns.
+    char* at = room(16);
+    if (code >= 0 && code < 1000) {
+        at[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+        at[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+        at[2] = static_cast<char>('0' + code % 10);
+        at += 3;
+    } else {
+        char digits[8];
+        const char* stop = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        const std::size_t width = static_cast<std::size_t>(stop - digits);
+        for (std::size_t i = width; i < 3; ++i) *at++ = ' ';
+        at = std::copy(static_cast<const char*>(digits), stop, at);
+    }
+    *at++ = '\r';
+    *at++ = '\n';
+    end(at);
 }
 
 void GroupWriter::line(std::string_view value) {
-    m_out += value;
-    m_out += kLineEnd;
+    char* at = room(value.size() + 2);
+    std::memcpy(at, value.data(), value.size());
+    at += value.size();
+    *at++ = '\r';
+    *at++ = '\n';
+    end(at);
 }
 
 void GroupWriter::text(int c, std::wstring_view value) {
@@ -34,15 +58,15 @@ void GroupWriter::text(int c, std::wstring_view value) {
             return;
         }
     }
-    appendAscii(value);
-    m_out += kLineEnd;
+    asciiLine(value);
 }
 
-void GroupWriter::appendAscii(std::wstring_view value) {
-    const std::size_t at = m_out.size();
-    m_out.resize(at + value.size());
-    char* out = m_out.data() + at;
-    for (wchar_t ch : value) *out++ = static_cast<char>(ch < 0x80 ? ch : '?');
+void GroupWriter::asciiLine(std::wstring_view value) {
+    char* at = room(value.size() + 2);
+    for (wchar_t ch : value) *at++ = static_cast<char>(ch < 0x80 ? ch : '?');
+    *at++ = '\r';
+    *at++ = '\n';
+    end(at);
 }
 
 void GroupWriter::name(int c, std::string_view value) {
@@ -54,26 +78,35 @@ void GroupWriter::real(int c, double value, int precision) {
     code(c);
     // A precision asked for one value never goes beyond the file's.
     const int digits = precision > 0 && precision < m_precision ? precision : m_precision;
-    char buffer[kRealTextSize];
-    line(std::string_view(buffer, static_cast<std::size_t>(formatReal(buffer, value, digits) - buffer)));
+    char* at = formatReal(room(kRealTextSize + 2), value, digits);
+    *at++ = '\r';
+    *at++ = '\n';
+    end(at);
 }
 
 void GroupWriter::integer(int c, std::int64_t value) {
     code(c);
-    char buffer[32];
-    auto res = std::to_chars(buffer, buffer + sizeof buffer, value);
-    line(std::string_view(buffer, static_cast<std::size_t>(res.ptr - buffer)));
+    char* at = room(20 + 2);
+    at = std::to_chars(at, at + 20, value).ptr;
+    *at++ = '\r';
+    *at++ = '\n';
+    end(at);
 }
 
 void GroupWriter::handle(int c, std::uint64_t value) {
     code(c);
-    line(formatHex64(value));
+    char* at = room(16 + 2);
+    char* stop = std::to_chars(at, at + 16, value, 16).ptr;
+    for (; at != stop; ++at)
+        if (*at >= 'a' && *at <= 'f') *at = static_cast<char>(*at - 'a' + 'A');
+    *at++ = '\r';
+    *at++ = '\n';
+    end(at);
 }
 
 void GroupWriter::handleText(int c, std::wstring_view value) {
     code(c);
-    appendAscii(value);
-    m_out += kLineEnd;
+    asciiLine(value);
 }
 
 void GroupWriter::binary(int c, const unsigned char* bytes, std::size_t size) {

@@ -26,16 +26,20 @@ public:
     void handleText(int code, std::wstring_view value);
     void binary(int code, const unsigned char* bytes, std::size_t size);
 
-    const std::string& data() const { return m_out; }
-    std::string take() { return std::move(m_out); }
+    std::string_view data() const { return std::string_view(m_out.data(), m_used); }
+    std::string take();
 
 private:
     void code(int code);
     void line(std::string_view value);
-    // The characters of an ASCII text as bytes ('?' for any other).
-    void appendAscii(std::wstring_view value);
+    // The characters of an ASCII text as bytes ('?' for any other) and the line end.
+    void asciiLine(std::wstring_view value);
+    // Room for n more bytes at the end of the text; end() says how far they were used.
+    char* room(std::size_t n);
+    void end(char* at) { m_used = static_cast<std::size_t>(at - m_out.data()); }
 
-    std::string m_out;
+    std::string m_out;    // the text in its first m_used bytes, then room
+    std::size_t m_used = 0;
     int m_precision;
 };
 
