@@ -1,5 +1,6 @@
 #include "dxf/DxfNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,59 @@ int significantDigits(std::string_view text) {
     return count;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Integral values (the most coordinates of drawings), formatted from their digits: the same
+// text as the general path gives, made without it. Null when the value is not one of them, or
+// when the exponent form would be the shorter text.
+char* formatIntegral(char* out, double value, int digits) {
+    if (value != std::trunc(value) || std::fabs(value) >= 1e15 || (value == 0 && std::signbit(value)))
+        return nullptr;
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+    const char* first = buffer[0] == '-' ? buffer + 1 : buffer;
+    const int count = static_cast<int>(end - first);
+    int trailingZeros = 0;
+    while (trailingZeros < count - 1 && end[-1 - trailingZeros] == '0') ++trailingZeros;
+    const int mantissa = count - trailingZeros;
+    // "1e+06" against "1000000": the exponent form has the mantissa digits, a point when there
+    // are more than one, and four characters of exponent (below 1e15 it has two digits).
+    const int exponentForm = mantissa + (mantissa > 1 ? 1 : 0) + 4;
+    if (count > exponentForm || count > digits) return nullptr;
+    out = std::copy(static_cast<const char*>(buffer), static_cast<const char*>(end), out);
+    *out++ = '.';
+    *out++ = '0';
+    return out;
+}
+
+// Plain decimals of at most 15 digits ("705.25", "-0.5"), read exactly as the general path
+// reads them: both the digits and the power of ten are exact doubles, so one division rounds
+// once. Empty when the text is none of them.
+std::optional<double> parseShortDecimal(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::int64_t mantissa = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return std::nullopt;
+            mantissa = mantissa * 10 + (c - '0');
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 std::string_view trimBlanks(std::string_view text) {
@@ -40,6 +94,7 @@ char* formatReal(char* out, double value, int digits) {
     }
     if (digits < 1) digits = 1;
     if (digits > 17) digits = 17;
+    if (char* end = formatIntegral(out, value, digits)) return end;
     char* end = std::to_chars(out, out + kRealTextSize, value).ptr;
     // A text no longer than the digits allowed cannot hold more significant digits than that.
     if (end - out > digits && significantDigits(std::string_view(out, static_cast<std::size_t>(end - out))) > digits)
@@ -62,6 +117,7 @@ std::optional<double> parseReal(std::string_view text) {
     text = trimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
+    if (std::optional<double> value = parseShortDecimal(text)) return value;
     double value = 0.0;
     auto res = std::from_chars(text.data(), text.data() + text.size(), value);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
