@@ -1,13 +1,17 @@
 #include "dxfcodes.h"
 
+#include <array>
+
 #include "adsdef.h"
 
 namespace AcDbDxf {
 
+namespace {
+
 // The DXF format's group-code ranges. Where a range holds the X of a point, the point is the
 // value (10-18, 110-112, 210, 1010-1013); the Y and Z codes of those points are reals, as a
 // coordinate alone is a real. 38 (elevation) and 39 (thickness) are reals.
-ValueType valueTypeOf(int code) {
+ValueType typeByRange(int code) {
     if (code >= 5000) {
         switch (code) {
         case RTNONE: case RTVOID: case RTLB: case RTLE: case RTDOTE: case RTNIL: case RTT:
@@ -72,6 +76,21 @@ ValueType valueTypeOf(int code) {
     if (code <= 1070) return ValueType::kInt16;
     if (code == 1071) return ValueType::kInt32;
     return ValueType::kUnknown;
+}
+
+constexpr int kTableSize = 1072;   // the group codes 0-1071
+
+}  // namespace
+
+ValueType valueTypeOf(int code) {
+    // Asked for every group read or written: the group codes come from a table.
+    static const auto table = [] {
+        std::array<ValueType, kTableSize> types{};
+        for (int c = 0; c < kTableSize; ++c) types[static_cast<std::size_t>(c)] = typeByRange(c);
+        return types;
+    }();
+    if (code >= 0 && code < kTableSize) return table[static_cast<std::size_t>(code)];
+    return typeByRange(code);
 }
 
 }  // namespace AcDbDxf
