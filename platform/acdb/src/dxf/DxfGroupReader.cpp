@@ -21,6 +21,18 @@ bool isCoordinateTail(int code) {
 
 std::wstring widen(std::string_view text) { return std::wstring(text.begin(), text.end()); }
 
+// A group code of plain digits, as nearly every file writes them; empty for any other text
+// (the general parser decides about those).
+std::optional<std::int64_t> plainCode(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 constexpr std::size_t kPoolBlock = std::size_t(1) << 16;   // characters
 
 }  // namespace
@@ -154,7 +166,8 @@ bool GroupReader::nextAscii(FileGroup& group) {
     long codeLineNo = m_line;
     std::string_view codeText = trimBlanks(codeLine);
     if (codeText.empty() && atEnd()) return false;   // blank lines at the end of the file
-    std::optional<std::int64_t> code = parseInteger(codeText, -32768, 32767);
+    std::optional<std::int64_t> code = plainCode(codeText);
+    if (!code) code = parseInteger(codeText, -32768, 32767);
     if (!code || codeText.find('.') != std::string_view::npos)
         return fail(Acad::eInvalidDxfCode, codeLineNo,
                     L"the group code \"" + widen(codeText) + L"\" is not a number");
