@@ -30,12 +30,16 @@ public:
     std::string take();
 
 private:
-    void code(int code);
-    void line(std::string_view value);
-    // The characters of an ASCII text as bytes ('?' for any other) and the line end.
-    void asciiLine(std::wstring_view value);
+    // The group code, then the value as it stands, each on its line.
+    void line(int code, std::string_view value);
+    // The group code, then the characters of an ASCII text as bytes ('?' for any other).
+    void asciiLine(int code, std::wstring_view value);
     // Room for n more bytes at the end of the text; end() says how far they were used.
-    char* room(std::size_t n);
+    char* room(std::size_t n) {
+        if (m_used + n > m_out.size()) grow(n);
+        return m_out.data() + m_used;
+    }
+    void grow(std::size_t n);
     void end(char* at) { m_used = static_cast<std::size_t>(at - m_out.data()); }
 
     std::string m_out;    // the text in its first m_used bytes, then room
