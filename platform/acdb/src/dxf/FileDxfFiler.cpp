@@ -44,10 +44,13 @@ int FileDxfFiler::precisionOf(std::size_t index) const {
 void FileDxfFiler::mark(bool twoD, int prec) {
     const std::size_t n = items().size();
     if (n == 0) return;
-    if (m_twoD.size() < n) m_twoD.resize(n, false);
-    if (m_precision.size() < n) m_precision.resize(n, 0);
-    m_twoD[n - 1] = twoD;
-    m_precision[n - 1] = prec > 0 ? prec : 0;
+    // The marks follow the items one by one: the item just written is the next to mark.
+    if (m_twoD.size() + 1 < n) m_twoD.resize(n - 1, false);
+    if (m_twoD.size() + 1 == n) m_twoD.push_back(twoD);
+    else m_twoD[n - 1] = twoD;
+    if (m_precision.size() + 1 < n) m_precision.resize(n - 1, 0);
+    if (m_precision.size() + 1 == n) m_precision.push_back(prec > 0 ? prec : 0);
+    else m_precision[n - 1] = prec > 0 ? prec : 0;
 }
 
 Acad::ErrorStatus FileDxfFiler::writeDouble(AcDb::DxfCode code, double val, int prec) {
