@@ -156,6 +156,7 @@ private:
     // The class of an entity or object record: by DXF name, else (classes registered without
     // one are written under their C++ name) by the C++ name of its CLASSES record or its type.
     AcRxClass* classOf(std::wstring_view type, int flags70, const AcDbEntity* owner);
+    AcRxClass* findClass(std::wstring_view type, int flags70, const AcDbEntity* owner);
 
     const DxfDocument& m_doc;
     AcDbDatabase* m_db;
@@ -175,14 +176,28 @@ private:
     std::map<const DxfBlock*, AcDbObjectId> m_blockIds;
     std::map<std::wstring, const ClassRecord*, std::less<>> m_classes;   // CLASSES by DXF name
     std::wstring m_typeName;                                   // room for a record's type
+    using ClassesByFlags = std::vector<std::pair<int, AcRxClass*>>;
+    std::map<std::wstring, ClassesByFlags, std::less<>> m_classCache;   // by type, then flags
     // Kept from record to record so that converting one allocates no lists.
     std::vector<Source> m_order;
-    std::vector<bool> m_used;
+    std::vector<char> m_used;   // per source: taken as a coordinate of a point before it
     AcDbDxfItemList m_items;
     std::vector<bool> m_twoD;
 };
 
 AcRxClass* Builder::classOf(std::wstring_view type, int flags70, const AcDbEntity* owner) {
+    // Records without an owner entity are answered by type and flags alone: asked once each.
+    if (owner != nullptr) return findClass(type, flags70, owner);
+    auto it = m_classCache.find(type);
+    if (it == m_classCache.end()) it = m_classCache.emplace(std::wstring(type), ClassesByFlags()).first;
+    for (const auto& [flags, cls] : it->second)
+        if (flags == flags70) return cls;
+    AcRxClass* cls = findClass(type, flags70, nullptr);
+    it->second.emplace_back(flags70, cls);
+    return cls;
+}
+
+AcRxClass* Builder::findClass(std::wstring_view type, int flags70, const AcDbEntity* owner) {
     m_typeName.assign(type);
     if (AcRxClass* cls = acdbClassForDxfRecord(m_typeName.c_str(), flags70, owner)) return cls;
     std::wstring className(type);
@@ -368,7 +383,7 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
     twoD.clear();
     order(rec, kind);
     const std::vector<Source>& src = m_order;
-    std::vector<bool>& used = m_used;
+    std::vector<char>& used = m_used;
     used.assign(src.size(), false);
     const auto& g = rec.groups;
     for (std::size_t s = 0; s < src.size(); ++s) {
