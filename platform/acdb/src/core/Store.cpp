@@ -81,12 +81,18 @@ AcDbStub* Store::stubOf(const AcDbHandle& handle) const {
 }
 
 AcDbStub* Store::makeStub(const AcDbHandle& handle) {
-    if (AcDbStub* existing = stubOf(handle)) return existing;
+    // New handles mostly come above all others (the seed, a file read in handle order): they
+    // go to the end of the map without a search.
+    const bool last = m_stubs.empty() || handle.value() > m_stubs.rbegin()->first;
+    if (!last) {
+        if (AcDbStub* existing = stubOf(handle)) return existing;
+    }
     auto stub = std::make_unique<AcDbStub>();
     stub->handle = handle;
     stub->store = this;
     AcDbStub* raw = stub.get();
-    m_stubs.emplace(handle.value(), std::move(stub));
+    if (last) m_stubs.emplace_hint(m_stubs.end(), handle.value(), std::move(stub));
+    else m_stubs.emplace(handle.value(), std::move(stub));
     if (handle >= m_handseed) m_handseed = AcDbHandle(handle.value() + 1);
     return raw;
 }
