@@ -252,6 +252,15 @@ void Builder::noteReferences(const DxfRecord& rec) {
 }
 
 void Builder::plan() {
+    // Room for a handle per record at once, instead of growing the sets as they fill.
+    std::size_t records = m_doc.entities.size() + m_doc.objects.size() + m_doc.blocks.size() * 2;
+    for (const DxfTable& table : m_doc.tables) records += table.records.size();
+    for (const DxfBlock& block : m_doc.blocks) records += block.entities.size();
+    m_taken.reserve(records + m_store.stubs().size());
+    m_known.reserve(records);
+    m_holders.reserve(records);
+    m_handleOf.reserve(records);
+    m_ids.reserve(records);
     for (const auto& [handle, stub] : m_store.stubs()) m_taken.insert(handle);
     for (const DxfTable& table : m_doc.tables) {
         const AcDbObjectId root = tableRootOf(table.name);
