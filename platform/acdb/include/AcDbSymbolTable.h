@@ -15,6 +15,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "AcDbObject.h"
@@ -82,6 +84,10 @@ protected:
 
     std::wstring m_name;
     Adesk::Int16 m_flags = 0;
+
+private:
+    // Tells the table that holds the record that its name changed.
+    void nameChanged() const;
 };
 
 class AcDbSymbolTable : public AcDbObject {
@@ -123,6 +129,20 @@ public:
 protected:
     AcDbSymbolTable();
     std::vector<AcDbObjectId> m_records;
+
+private:
+    friend class AcDbSymbolTableRecord;
+    // Lookups by name and id without walking the records: the positions in m_records by
+    // upper-case name, and the records' stubs. Made on demand, kept up to date as records are
+    // appended, dropped when the list is replaced or one of its records is renamed.
+    void forgetIndex() const { m_indexed = false; }
+    void makeIndex() const;
+    void indexRecord(std::size_t position) const;
+    void append(AcDbObjectId id);
+    mutable bool m_indexed = false;
+    mutable bool m_namesIndexed = false;   // false while a record has no object to ask its name
+    mutable std::unordered_map<std::wstring, std::vector<std::size_t>> m_byName;
+    mutable std::unordered_set<const AcDbStub*> m_stubs;
 };
 
 // Declares the typed members of a table class: getAt with the record type, newIterator with

@@ -117,7 +117,13 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName) {
     }
     assertWriteEnabled();
     m_name = name;
+    nameChanged();
     return Acad::eOk;
+}
+
+void AcDbSymbolTableRecord::nameChanged() const {
+    // The table that holds the record finds it by name again from scratch.
+    if (auto* table = AcDbSymbolTable::cast(Store::peek(ownerId()))) table->forgetIndex();
 }
 
 bool AcDbSymbolTableRecord::isDependent() const { return m_name.find(L'|') != std::wstring::npos; }
@@ -142,6 +148,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readString(name);
     if (pFiler->readInt16(&flags) != Acad::eOk) return pFiler->filerStatus();
     m_name = std::move(name);
+    nameChanged();
     m_flags = flags;
     return pFiler->filerStatus();
 }
@@ -170,6 +177,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dxfInNameAndFlags(AcDbDxfFiler* pFiler,
     while (pFiler->readItem(&rb) == Acad::eOk) {
         if (rb.restype == AcDb::kDxfName) {
             m_name = rb.resval.rstring != nullptr ? rb.resval.rstring : L"";
+            nameChanged();
         } else if (rb.restype == AcDb::kDxfInt16) {
             flags = rb.resval.rint;
             m_flags = flags;
@@ -188,20 +196,66 @@ AcDbSymbolTable::~AcDbSymbolTable() = default;
 
 const std::vector<AcDbObjectId>& AcDbSymbolTable::recordIds() const { return m_records; }
 
+namespace {
+
+std::wstring upperName(std::wstring_view name) {
+    std::wstring upper(name);
+    for (wchar_t& c : upper) c = win::upperChar(c);
+    return upper;
+}
+
+}  // namespace
+
+void AcDbSymbolTable::makeIndex() const {
+    m_byName.clear();
+    m_stubs.clear();
+    m_namesIndexed = true;
+    m_indexed = true;
+    for (std::size_t i = 0; i < m_records.size(); ++i) indexRecord(i);
+}
+
+void AcDbSymbolTable::indexRecord(std::size_t position) const {
+    const AcDbObjectId id = m_records[position];
+    m_stubs.insert(id.stub());
+    if (auto* rec = AcDbSymbolTableRecord::cast(Store::peek(id)))
+        m_byName[upperName(rec->nameText())].push_back(position);
+    else
+        m_namesIndexed = false;
+}
+
+void AcDbSymbolTable::append(AcDbObjectId id) {
+    m_records.push_back(id);
+    if (m_indexed) indexRecord(m_records.size() - 1);
+}
+
 AcDbObjectId AcDbSymbolTable::findRecord(const std::wstring& name, bool includeErased) const {
     AcDbObjectId erasedMatch;
-    for (AcDbObjectId id : m_records) {
+    auto consider = [&](AcDbObjectId id) {
         auto* rec = AcDbSymbolTableRecord::cast(Store::peek(id));
-        if (rec == nullptr || !id.isValid() || !win::equalNoCase(rec->nameText(), name)) continue;
-        if (!id.isErased()) return id;
+        if (rec == nullptr || !id.isValid() || !win::equalNoCase(rec->nameText(), name)) return false;
+        if (!id.isErased()) return true;
         if (erasedMatch.isNull()) erasedMatch = id;
+        return false;
+    };
+    if (!m_indexed) makeIndex();
+    if (m_namesIndexed) {
+        // The candidates are checked as the walk below checks them, in the records' order.
+        auto it = m_byName.find(upperName(name));
+        if (it != m_byName.end()) {
+            for (std::size_t position : it->second)
+                if (position < m_records.size() && consider(m_records[position])) return m_records[position];
+        }
+        return includeErased ? erasedMatch : AcDbObjectId();
     }
+    for (AcDbObjectId id : m_records)
+        if (consider(id)) return id;
     return includeErased ? erasedMatch : AcDbObjectId();
 }
 
 void AcDbSymbolTable::appendRecordIdRaw(AcDbObjectId id) {
-    if (std::find(m_records.begin(), m_records.end(), id) != m_records.end()) return;
-    m_records.push_back(id);
+    if (!m_indexed) makeIndex();
+    if (m_stubs.count(id.stub()) != 0) return;
+    append(id);
     if (AcDbObject* rec = Store::peek(id)) stateOf(rec).owner = objectId();
 }
 
@@ -230,7 +284,9 @@ bool AcDbSymbolTable::has(const ACHAR* name) const {
 }
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
-    return isLive(id) && std::find(m_records.begin(), m_records.end(), id) != m_records.end();
+    if (!isLive(id)) return false;
+    if (!m_indexed) makeIndex();
+    return m_stubs.count(id.stub()) != 0;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning,
@@ -258,7 +314,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
     if (Acad::ErrorStatus es = db->addAcDbObject(id, pRecord); es != Acad::eOk) return es;
     assertWriteEnabled();
     pRecord->setOwnerId(objectId());
-    m_records.push_back(id);
+    append(id);
     recordId = id;
     return Acad::eOk;
 }
@@ -284,6 +340,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* pFiler) {
         records.push_back(id);
     }
     m_records = std::move(records);
+    forgetIndex();
     return pFiler->filerStatus();
 }
 

@@ -123,6 +123,62 @@ TEST_F(DbTest, IteratorsSkipErasedRecordsWhenAsked) {
     layers->close();
 }
 
+TEST_F(DbTest, LookupsByNameFollowRenamesUndoAndManyRecords) {
+    // Many records, added and then renamed, erased and taken back: every lookup answers what
+    // the records' names are now.
+    constexpr int kCount = 300;
+    std::vector<AcDbObjectId> ids(kCount);
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    for (int i = 0; i < kCount; ++i) {
+        auto* rec = new AcDbBlockTableRecord;
+        rec->setName((L"B" + std::to_wstring(i)).c_str());
+        ASSERT_EQ(blocks->add(ids[i], rec), Acad::eOk);
+        rec->close();
+    }
+    blocks->close();
+    auto rename = [&](AcDbObjectId id, const wchar_t* name) {
+        AcDbBlockTableRecord* rec = nullptr;
+        ASSERT_EQ(acdbOpenObject(rec, id, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(rec->setName(name), Acad::eOk);
+        rec->close();
+    };
+    rename(ids[10], L"Renamed");
+    db->startUndoGroup();
+    rename(ids[20], L"Undone");
+    db->endUndoGroup();
+    ASSERT_EQ(db->undo(1), Acad::eOk);
+    AcDbObject* erased = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(erased, ids[30], AcDb::kForWrite), Acad::eOk);
+    erased->erase();
+    erased->close();
+
+    struct Case { const char* desc; const wchar_t* name; bool withErased; AcDbObjectId expected; };
+    const Case cases[] = {
+        {"the first record", L"B0", false, ids[0]},
+        {"the last record, other case", L"b299", false, ids[kCount - 1]},
+        {"the new name", L"RENAMED", false, ids[10]},
+        {"the old name is free", L"B10", false, AcDbObjectId()},
+        {"a rename taken back", L"B20", false, ids[20]},
+        {"the name it had meanwhile", L"Undone", false, AcDbObjectId()},
+        {"an erased record", L"B30", false, AcDbObjectId()},
+        {"an erased record, when asked", L"B30", true, ids[30]},
+        {"model space", L"*MODEL_SPACE", false, db->modelSpaceId()},
+        {"no such name", L"B300", false, AcDbObjectId()},
+    };
+    ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        AcDbObjectId found;
+        blocks->getAt(c.name, found, c.withErased);
+        EXPECT_EQ(found, c.expected);
+    }
+    EXPECT_TRUE(blocks->has(ids[kCount - 1]));
+    EXPECT_FALSE(blocks->has(ids[30])) << "erased";
+    blocks->close();
+    EXPECT_FALSE(db->modelSpaceId().isNull());
+}
+
 TEST_F(DbTest, TypedGetAtChecksTheClass) {
     AcDbBlockTable* blocks = nullptr;
     ASSERT_EQ(db->getBlockTable(blocks), Acad::eOk);
