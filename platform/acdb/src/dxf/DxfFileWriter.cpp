@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -160,6 +161,9 @@ private:
     void writeClasses(GroupWriter& out) const;
     ClassRecord classRecordOf(const std::wstring& name, const DxfExtras* extras) const;
     bool fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstring& what);
+    // Whether the entity has parts (polylines with vertices, blocks references with
+    // attributes): a matter of its class, asked once per class.
+    bool isComplex(const AcDbEntity* ent);
 
     AcDbDatabase* m_db;
     Store& m_store;
@@ -181,7 +185,14 @@ private:
         bool entity = false;
     };
     std::map<std::wstring, ProxyClass> m_proxyClasses;
+    std::unordered_map<const AcRxClass*, bool> m_complexClasses;
 };
+
+bool Writer::isComplex(const AcDbEntity* ent) {
+    auto [it, added] = m_complexClasses.try_emplace(ent->isA(), false);
+    if (added) it->second = acdbIsComplexEntity(ent);
+    return it->second;
+}
 
 bool Writer::fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstring& what) {
     if (!m_error) {
@@ -217,7 +228,7 @@ void Writer::noteContents() {
                 auto* ent = AcDbEntity::cast(Store::peek(entId));
                 AcDbObjectIdArray parts;
                 AcDbObjectId seqend;
-                if (ent == nullptr || !acdbIsComplexEntity(ent) ||
+                if (ent == nullptr || !isComplex(ent) ||
                     acdbGetComplexEntityParts(ent, parts, seqend) != Acad::eOk)
                     continue;
                 for (int i = 0; i < parts.length(); ++i) note(parts[i]);
@@ -343,7 +354,7 @@ bool Writer::writeEntity(AcDbObjectId id, GroupWriter& out) {
     if (!writeObject(ent.get(), out)) return false;
     noteOwned(ent.get());
     auto* entity = AcDbEntity::cast(ent.get());
-    if (entity == nullptr || !acdbIsComplexEntity(entity)) return true;
+    if (entity == nullptr || !isComplex(entity)) return true;
     AcDbObjectIdArray parts;
     AcDbObjectId seqend;
     if (acdbGetComplexEntityParts(entity, parts, seqend) != Acad::eOk) return true;
