@@ -348,11 +348,15 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* pFiler) const {
     if (const auto* owner = AcDbBlockTableRecord::cast(acdbcore::Store::peek(ownerId()));
         owner != nullptr && !ownerId().isErased() && win::equalNoCase(owner->nameText(), L"*Paper_Space"))
         pFiler->writeInt16(static_cast<AcDb::DxfCode>(67), 1);
-    const std::wstring layerName = m_layerId.isNull() ? L"0" : acdbcore::recordName(m_layerId);
-    pFiler->writeString(AcDb::kDxfLayerName, layerName.c_str());
+    // The names as the records hold them (no copies: this runs for every entity saved).
+    auto nameOf = [](AcDbObjectId id) {
+        const auto* rec = AcDbSymbolTableRecord::cast(acdbcore::Store::peek(id));
+        return rec != nullptr ? rec->nameText().c_str() : L"";
+    };
+    pFiler->writeString(AcDb::kDxfLayerName, m_layerId.isNull() ? L"0" : nameOf(m_layerId));
     if (!m_linetypeId.isNull()) {
-        const std::wstring ltName = acdbcore::recordName(m_linetypeId);
-        if (!win::equalNoCase(ltName, L"ByLayer")) pFiler->writeString(AcDb::kDxfLinetypeName, ltName.c_str());
+        const ACHAR* ltName = nameOf(m_linetypeId);
+        if (!win::equalNoCase(ltName, L"ByLayer")) pFiler->writeString(AcDb::kDxfLinetypeName, ltName);
     }
     if (!m_color.isByLayer()) pFiler->writeInt16(AcDb::kDxfColor, static_cast<Adesk::Int16>(m_color.colorIndex()));
     if (m_color.isByColor()) pFiler->writeInt32(static_cast<AcDb::DxfCode>(420), static_cast<Adesk::Int32>(m_color.color()));
