@@ -87,6 +87,8 @@ protected:
 private:
     bool beginItem();
     Acad::ErrorStatus put(AcDbDxfItem item);
+    // A text item whose string takes the room of a text of the items cleared before.
+    Acad::ErrorStatus putText(AcDb::DxfCode code, const ACHAR* text);
 
     AcDbDxfItemList m_items;
     std::size_t m_pos = 0;
@@ -102,4 +104,5 @@ private:
     int m_itemsDone = 0;
     int m_failAt = -1;
     Acad::ErrorStatus m_failStatus = Acad::eFilerError;
+    std::vector<std::wstring> m_spareTexts;   // strings of cleared items, reused by putText
 };

@@ -20,6 +20,12 @@ AcDbDxfItemList AcDbDxfItemFiler::takeItems() {
 void AcDbDxfItemFiler::appendItem(const AcDbDxfItem& item) { m_items.push_back(item); }
 
 void AcDbDxfItemFiler::clear() {
+    // A filer that writes object after object keeps the strings of the last one's texts.
+    constexpr std::size_t kSpareTexts = 64;
+    for (AcDbDxfItem& item : m_items) {
+        if (m_spareTexts.size() >= kSpareTexts) break;
+        if (item.text.capacity() > std::wstring().capacity()) m_spareTexts.push_back(std::move(item.text));
+    }
     m_items.clear();
     rewindFiler();
 }
@@ -158,6 +164,18 @@ Acad::ErrorStatus AcDbDxfItemFiler::put(AcDbDxfItem item) {
     return m_status;
 }
 
+Acad::ErrorStatus AcDbDxfItemFiler::putText(AcDb::DxfCode code, const ACHAR* text) {
+    if (!beginItem()) return m_status;
+    AcDbDxfItem& item = m_items.emplace_back();
+    item.code = code;
+    if (!m_spareTexts.empty()) {
+        item.text = std::move(m_spareTexts.back());
+        m_spareTexts.pop_back();
+    }
+    item.text.assign(text);
+    return m_status;
+}
+
 Acad::ErrorStatus AcDbDxfItemFiler::writeItem(const resbuf& item) {
     AcDbDxfItem value;
     if (!AcDbDxfItem::fromResbuf(item, value)) {
@@ -174,7 +192,7 @@ Acad::ErrorStatus AcDbDxfItemFiler::writeInt8(AcDb::DxfCode code, Adesk::Int8 va
     return put(AcDbDxfItem::ofInt(code, val));
 }
 Acad::ErrorStatus AcDbDxfItemFiler::writeString(AcDb::DxfCode code, const ACHAR* pVal) {
-    return put(AcDbDxfItem::ofText(code, pVal != nullptr ? pVal : L""));
+    return putText(code, pVal != nullptr ? pVal : L"");
 }
 Acad::ErrorStatus AcDbDxfItemFiler::writeBChunk(AcDb::DxfCode code, const ads_binary& val) {
     std::vector<unsigned char> bytes;
@@ -184,7 +202,7 @@ Acad::ErrorStatus AcDbDxfItemFiler::writeBChunk(AcDb::DxfCode code, const ads_bi
 Acad::ErrorStatus AcDbDxfItemFiler::writeAcDbHandle(AcDb::DxfCode code, const AcDbHandle& val) {
     ACHAR text[17];
     val.getIntoAsciiBuffer(text, 17);
-    return put(AcDbDxfItem::ofText(code, text));
+    return putText(code, text);
 }
 Acad::ErrorStatus AcDbDxfItemFiler::writeInt64(AcDb::DxfCode code, Adesk::Int64 val) {
     return put(AcDbDxfItem::ofInt(code, val));
