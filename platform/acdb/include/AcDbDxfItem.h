@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AcDbObjectId.h"
@@ -41,6 +42,19 @@ struct AcDbDxfItem {
 };
 
 using AcDbDxfItemList = std::vector<AcDbDxfItem>;
+
+// The strings of the texts of cleared item lists, given to the texts of the next ones: a filer
+// or reader that fills list after list then allocates no string per text.
+class AcDbDxfTextSpares {
+public:
+    // Keeps the strings of the list's texts (up to a few dozen), then clears the list.
+    void clear(AcDbDxfItemList& items);
+    // Appends a text item, its string one kept before when there is any.
+    AcDbDxfItem& appendText(AcDbDxfItemList& items, int code, std::wstring_view text);
+
+private:
+    std::vector<std::wstring> m_strings;
+};
 
 // A chain of nodes (null for an empty list) and back.
 resbuf* acdbItemsToResbufChain(const AcDbDxfItemList& items);

@@ -104,5 +104,5 @@ private:
     int m_itemsDone = 0;
     int m_failAt = -1;
     Acad::ErrorStatus m_failStatus = Acad::eFilerError;
-    std::vector<std::wstring> m_spareTexts;   // strings of cleared items, reused by putText
+    AcDbDxfTextSpares m_spareTexts;   // strings of cleared items, reused by putText
 };

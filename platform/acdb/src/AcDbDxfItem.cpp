@@ -10,6 +10,26 @@ using AcDbDxf::ValueType;
 
 }  // namespace
 
+void AcDbDxfTextSpares::clear(AcDbDxfItemList& items) {
+    constexpr std::size_t kKept = 64;
+    for (AcDbDxfItem& item : items) {
+        if (m_strings.size() >= kKept) break;
+        if (item.text.capacity() > std::wstring().capacity()) m_strings.push_back(std::move(item.text));
+    }
+    items.clear();
+}
+
+AcDbDxfItem& AcDbDxfTextSpares::appendText(AcDbDxfItemList& items, int code, std::wstring_view text) {
+    AcDbDxfItem& item = items.emplace_back();
+    item.code = code;
+    if (!m_strings.empty()) {
+        item.text = std::move(m_strings.back());
+        m_strings.pop_back();
+    }
+    item.text.assign(text);
+    return item;
+}
+
 AcDbDxfItem AcDbDxfItem::ofText(int code, std::wstring value) {
     AcDbDxfItem item;
     item.code = code;

@@ -21,12 +21,7 @@ void AcDbDxfItemFiler::appendItem(const AcDbDxfItem& item) { m_items.push_back(i
 
 void AcDbDxfItemFiler::clear() {
     // A filer that writes object after object keeps the strings of the last one's texts.
-    constexpr std::size_t kSpareTexts = 64;
-    for (AcDbDxfItem& item : m_items) {
-        if (m_spareTexts.size() >= kSpareTexts) break;
-        if (item.text.capacity() > std::wstring().capacity()) m_spareTexts.push_back(std::move(item.text));
-    }
-    m_items.clear();
+    m_spareTexts.clear(m_items);
     rewindFiler();
 }
 
@@ -166,13 +161,7 @@ Acad::ErrorStatus AcDbDxfItemFiler::put(AcDbDxfItem item) {
 
 Acad::ErrorStatus AcDbDxfItemFiler::putText(AcDb::DxfCode code, const ACHAR* text) {
     if (!beginItem()) return m_status;
-    AcDbDxfItem& item = m_items.emplace_back();
-    item.code = code;
-    if (!m_spareTexts.empty()) {
-        item.text = std::move(m_spareTexts.back());
-        m_spareTexts.pop_back();
-    }
-    item.text.assign(text);
+    m_spareTexts.appendText(m_items, code, text);
     return m_status;
 }
 

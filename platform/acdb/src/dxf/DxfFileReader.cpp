@@ -123,8 +123,6 @@ private:
 
     // Items.
     void convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items, std::vector<bool>& twoD);
-    // A text item whose string takes the room of a text of the record before.
-    void pushText(AcDbDxfItemList& items, int code, std::wstring_view text);
     // Fills m_order.
     void order(const DxfRecord& rec, Kind kind);
 
@@ -182,7 +180,7 @@ private:
     std::map<std::wstring, ClassesByFlags, std::less<>> m_classCache;   // by type, then flags
     // Kept from record to record so that converting one allocates no lists.
     std::vector<Source> m_order;
-    std::vector<std::wstring> m_spareTexts;
+    AcDbDxfTextSpares m_spareTexts;
     std::vector<char> m_used;   // per source: taken as a coordinate of a point before it
     AcDbDxfItemList m_items;
     std::vector<bool> m_twoD;
@@ -389,25 +387,10 @@ void Builder::order(const DxfRecord& rec, Kind kind) {
         if (!skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
 }
 
-void Builder::pushText(AcDbDxfItemList& items, int code, std::wstring_view text) {
-    AcDbDxfItem& item = items.emplace_back();
-    item.code = code;
-    if (!m_spareTexts.empty()) {
-        item.text = std::move(m_spareTexts.back());
-        m_spareTexts.pop_back();
-    }
-    item.text.assign(text);
-}
-
 void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
                       std::vector<bool>& twoD) {
     // The strings of the record before take the texts of this one.
-    constexpr std::size_t kSpareTexts = 64;
-    for (AcDbDxfItem& item : items) {
-        if (m_spareTexts.size() >= kSpareTexts) break;
-        if (item.text.capacity() > std::wstring().capacity()) m_spareTexts.push_back(std::move(item.text));
-    }
-    items.clear();
+    m_spareTexts.clear(items);
     twoD.clear();
     order(rec, kind);
     const std::vector<Source>& src = m_order;
@@ -417,14 +400,14 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
     for (std::size_t s = 0; s < src.size(); ++s) {
         if (used[s]) continue;
         if (src[s].marker != nullptr) {
-            pushText(items, AcDb::kDxfSubclass, src[s].marker);
+            m_spareTexts.appendText(items, AcDb::kDxfSubclass, src[s].marker);
             twoD.push_back(false);
             continue;
         }
         const FileGroup& fg = g[static_cast<std::size_t>(src[s].index)];
         const int code = fg.code;
         if (code == 0) {
-            pushText(items, 0, fg.text);
+            m_spareTexts.appendText(items, 0, fg.text);
             twoD.push_back(false);
             continue;
         }
@@ -453,7 +436,7 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
         if (isCoordinateTail(code)) continue;   // a y or z without its x: dropped
         switch (AcDbDxf::valueTypeOf(code)) {
         case ValueType::kText:
-            pushText(items, code, fg.text);
+            m_spareTexts.appendText(items, code, fg.text);
             break;
         case ValueType::kHandle:
             if (code == 1005) {
@@ -461,7 +444,7 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
                 items.push_back(AcDbDxfItem::ofText(
                     code, id.isNull() ? std::wstring(fg.text) : handleText(id.handle().value())));
             } else {
-                pushText(items, code, fg.text);
+                m_spareTexts.appendText(items, code, fg.text);
             }
             break;
         case ValueType::kReal:
