@@ -145,6 +145,9 @@ inline constexpr const ACHAR* kAecDxfEntryMessage = L"AEC object data is read fr
 // Records the standard message on the filer and answers 52 (eBadDxfSequence).
 Acad::ErrorStatus aecRefuseDxfIn(AcDbDxfFiler* filer);
 
+// Reads an Int32 count of items: eInvalidInput for a negative one, else the filer's status.
+Acad::ErrorStatus aecReadCount(AcDbDwgFiler* filer, Adesk::Int32& count);
+
 // Opens the object of `id` as a T: eNullObjectId (16) for a null id, eNotThatKindOfClass (46)
 // when it is of another class (it is closed again), else the status of opening it.
 template <class T>

@@ -58,6 +58,12 @@ AecDbVersionScope::~AecDbVersionScope() {
     else m_object->m_versions.erase(m_level);
 }
 
+Acad::ErrorStatus aecReadCount(AcDbDwgFiler* filer, Adesk::Int32& count) {
+    count = 0;
+    if (filer->readInt32(&count) != Acad::eOk) return filer->filerStatus();
+    return count < 0 ? Acad::eInvalidInput : Acad::eOk;
+}
+
 bool aecDxfEntryTest(AcDbDxfFiler* filer) { return filer != nullptr && filer->isModifyingExistingObject(); }
 
 Acad::ErrorStatus aecRefuseDxfIn(AcDbDxfFiler* filer) {
