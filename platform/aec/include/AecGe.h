@@ -20,6 +20,8 @@
 
 class AcDbDatabase;
 class AcDbDwgFiler;
+class AcDbDxfFiler;
+struct resbuf;
 class AcDbPolyline;
 class AcGiGeometry;
 
@@ -235,9 +237,32 @@ public:
     // bulge.
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
+    // DXF: 90 ring count; per ring 91 segment count, then per segment 10 start point and 42
+    // bulge. AecGeProfileDxfReader reads it back.
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
 private:
     // The nesting depth of every ring: the number of other rings it lies inside.
     std::vector<int> depths() const;
     AecGeRingArray m_rings;
+};
+
+// Reads a profile from its DXF groups (see AecGeProfile::dxfOutFields), handed over one at a
+// time in file order.
+class AecGeProfileDxfReader {
+public:
+    // True when the group is one of the profile's (90 starts it; 91, 10 and 42 follow).
+    bool take(const resbuf& item);
+    // The profile read: eInvalidInput when no ring count was read or the counts disagree with
+    // the groups read.
+    Acad::ErrorStatus result(AecGeProfile& profile) const;
+
+private:
+    struct Ring {
+        int count = 0;
+        std::vector<AcGePoint2d> points;
+        std::vector<double> bulges;
+    };
+    int m_ringCount = -1;
+    std::vector<Ring> m_rings;
 };

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
 #include "AecGe.h"
 #include "AecGeDetail.h"
 #include "AecGeGrid.h"
@@ -121,5 +122,51 @@ Acad::ErrorStatus AecGeProfile::dwgInFields(AcDbDwgFiler* filer) {
     for (AecGeRing& ring : rings)
         if (Acad::ErrorStatus es = ring.dwgInFields(filer); es != Acad::eOk) return es;
     m_rings = std::move(rings);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecGeProfile::dxfOutFields(AcDbDxfFiler* filer) const {
+    filer->writeInt32(static_cast<AcDb::DxfCode>(90), static_cast<Adesk::Int32>(m_rings.size()));
+    for (const AecGeRing& ring : m_rings) {
+        filer->writeInt32(static_cast<AcDb::DxfCode>(91), ring.length());
+        for (const AecGeRingSeg& seg : ring.segments()) {
+            filer->writePoint2d(AcDb::kDxfXCoord, seg.startPoint());
+            filer->writeDouble(static_cast<AcDb::DxfCode>(42), seg.bulge());
+        }
+    }
+    return filer->filerStatus();
+}
+
+bool AecGeProfileDxfReader::take(const resbuf& item) {
+    switch (item.restype) {
+    case 90:
+        if (m_ringCount >= 0) return false;
+        m_ringCount = item.resval.rlong;
+        return true;
+    case 91:
+        if (m_ringCount < 0) return false;
+        m_rings.push_back({item.resval.rlong, {}, {}});
+        return true;
+    case 10:
+        if (m_rings.empty()) return false;
+        m_rings.back().points.emplace_back(item.resval.rpoint[0], item.resval.rpoint[1]);
+        m_rings.back().bulges.push_back(0.0);
+        return true;
+    case 42:
+        if (m_rings.empty() || m_rings.back().bulges.empty()) return false;
+        m_rings.back().bulges.back() = item.resval.rreal;
+        return true;
+    default: return false;
+    }
+}
+
+Acad::ErrorStatus AecGeProfileDxfReader::result(AecGeProfile& profile) const {
+    if (m_ringCount < 0 || static_cast<std::size_t>(m_ringCount) != m_rings.size()) return Acad::eInvalidInput;
+    AecGeProfile read;
+    for (const Ring& ring : m_rings) {
+        if (static_cast<std::size_t>(ring.count) != ring.points.size()) return Acad::eInvalidInput;
+        read.appendRing(AecGeRing(ring.points, ring.bulges));
+    }
+    profile = std::move(read);
     return Acad::eOk;
 }
