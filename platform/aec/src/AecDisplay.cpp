@@ -10,6 +10,7 @@
 #include "AecDictionaries.h"
 #include "AecDrawingSetup.h"
 #include "AecFiling.h"
+#include "AecsDbMember.h"
 #include "aced/draw_recorder.h"
 #include "win/text.h"
 
@@ -328,6 +329,20 @@ Acad::ErrorStatus aecRepOfClass(AcDbDatabase* db, AcRxClass* repClass, AcDbObjec
     return addTo(db, kRepsDictionary, name, rep, repId);
 }
 
+Acad::ErrorStatus aecAddRepToPlanSets(AcDbDatabase* db, AcRxClass* repClass) {
+    AcDbObjectId repId;
+    if (Acad::ErrorStatus es = aecRepOfClass(db, repClass, repId, true); es != Acad::eOk) return es;
+    for (const ACHAR* name : {kAecSetPlanHigh, kAecSetPlanMedium, kAecSetPlanLow}) {
+        AcDbObjectId setId;
+        if (Acad::ErrorStatus es = aecDisplaySetId(db, name, setId); es != Acad::eOk) return es;
+        AecDbDispSet* set = nullptr;
+        if (Acad::ErrorStatus es = aecOpenObject(set, setId, AcDb::kForWrite); es != Acad::eOk) return es;
+        if (!set->contains(repId)) set->addRep(repId);
+        set->close();
+    }
+    return Acad::eOk;
+}
+
 std::vector<AcDbObjectId> aecRepsFor(AcDbDatabase* db, AcRxClass* objectClass) {
     std::vector<AcDbObjectId> ids;
     Opened<AcDbDictionary> reps(aecdb::namedDictionary(db, kRepsDictionary, AcDb::kForRead, false));
@@ -382,6 +397,7 @@ Acad::ErrorStatus aecEnsureStandardContent(AcDbDatabase* db) {
     if (*setup->displayConfigurationName() == 0) setup->setDisplayConfigurationName(kAecConfigStandard);
     setup->close();
     if (Acad::ErrorStatus es = aecEnsureWallSpaceContent(db); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = aecsEnsureMemberStandardContent(db); es != Acad::eOk) return es;
     return Acad::eOk;
 }
 

@@ -8,6 +8,7 @@
 #include "AecDbSpace.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
+#include "AecsDbMember.h"
 #include "accmd.h"
 #include "acedinput.h"
 #include "acedprint.h"
@@ -55,6 +56,9 @@ AcDbDatabase* aeccmd::workingDrawing() {
     // Drawings whose display content came from elsewhere may still lack the wall and space styles.
     if (Acad::ErrorStatus es = aecEnsureWallSpaceContent(db); es != Acad::eOk)
         throw std::runtime_error("the wall and space styles could not be made (status " + std::to_string(es) + ")");
+    // Drawings whose display content came from elsewhere may still lack the member style.
+    if (Acad::ErrorStatus es = aecsEnsureMemberStandardContent(db); es != Acad::eOk)
+        throw std::runtime_error("the standard member style could not be made (status " + std::to_string(es) + ")");
     return db;
 }
 

@@ -3,9 +3,11 @@
 #include "AecDbBase.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
+#include "AecDbMassElem.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
+#include "AecsDbMember.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AecDbObject, AcDbObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecDbEntity, AcDbEntity)
@@ -25,6 +27,13 @@ ACRX_DXF_DEFINE_MEMBERS(AecDbSpaceStyle, AecDbStyle, 0, 0, 0, AEC_SPACE_STYLE, A
 ACRX_DXF_DEFINE_MEMBERS(AecDbSpace, AecDbGeo, 0, 0, 0, AEC_SPACE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbArea, AecDbSpace, 0, 0, 0, AEC_AREA, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepSpacePlan100, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_SPACE_PLAN, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbProfileDef, AecDbDictRecord, 0, 0, 0, AEC_PROFILE_DEF, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbMassElem, AecDbEntity, 0, 0, 0, AEC_MASS_ELEM, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepMassElemPlan, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_MASS_ELEM_PLAN, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecsDbMemberShapeDef, AecDbDictRecord, 0, 0, 0, AECS_MEMBER_SHAPE_DEF, AecStructureBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecsDbMemberStyle, AecDbDictRecord, 0, 0, 0, AECS_MEMBER_STYLE, AecStructureBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecsDbMember, AecDbEntity, 0, 0, 0, AECS_MEMBER, AecStructureBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecsDbDispRepMemberPlan, AecDbDispRep, 0, 0, 0, AECS_DISP_REP_MEMBER_PLAN, AecStructureBase60)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppDbx, AcRxService)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppArx, AecAppDbx)
 
@@ -50,6 +59,13 @@ struct RegisterClasses {
         AecDbSpace::rxInit();
         AecDbArea::rxInit();
         AecDbDispRepSpacePlan100::rxInit();
+        AecDbProfileDef::rxInit();
+        AecDbMassElem::rxInit();
+        AecDbDispRepMassElemPlan::rxInit();
+        AecsDbMemberShapeDef::rxInit();
+        AecsDbMemberStyle::rxInit();
+        AecsDbMember::rxInit();
+        AecsDbDispRepMemberPlan::rxInit();
         AecAppDbx::rxInit();
         AecAppArx::rxInit();
     }

@@ -65,12 +65,13 @@ TEST_F(AecFramework, ModuleStartsAfterItsRequiredModulesAndHearsEveryDrawingStep
             EXPECT_LT(at[i - 1], at[i]) << i << "\n" << r.out;
         }
     }
-    // One rep object for the registered view after the standard wall and space reps; the
-    // registry profile under the section.
+    // One rep object for the registered view after the standard plan reps; the registry
+    // profile under the section.
     const std::string dxf = read(dir_.path() / "out.dxf");
     EXPECT_EQ(objectsOf(dxf, "AEC_TEST_APP_REP_CHILD").size(), 1u);
     EXPECT_EQ(entriesOf(dxf, "AEC_DISP_REPS"),
-              (std::vector<std::string>{"AecDbDispRepWallPlan", "AecDbDispRepSpacePlan100", "AecTestAppRepChild"}));
+              (std::vector<std::string>{"AecDbDispRepWallPlan", "AecDbDispRepSpacePlan100", "AecDbDispRepMassElemPlan",
+                                        "AecsDbDispRepMemberPlan", "AecTestAppRepChild"}));
     const std::string registry = read(dir_.path() / "registry" / "HKEY_CURRENT_USER.reg");
     EXPECT_NE(registry.find("[HKEY_CURRENT_USER\\Software\\Holdrak\\Test\\AecTestApp\\Language]"), std::string::npos)
         << registry;
