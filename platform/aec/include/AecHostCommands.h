@@ -20,6 +20,11 @@
 //                                 the style "Standard" and a space height of 2.5 metres.
 //   AECSTARTUP                    does nothing; the host runs it after opening a drawing so that
 //                                 editor reactors see it end.
+//   -AECMASSELEMENTADD            "\nShape [Box/Cylinder/Extrusion] <Box>: ", the sizes, location and
+//                                 rotation: a mass element.
+//   -AECCOLUMNADD                 member style <Standard>, location, height: a column.
+//   -AECPROFILEDEFINE             name and a closed polyline: a profile definition (the prompts
+//                                 of these three are listed in AecMassCommands.cpp).
 // Each command makes the drawing's standard AEC content first when it has none.
 #pragma once
 
@@ -32,3 +37,5 @@ bool aecStartProduct();
 
 // Registers -AECWALLADD and AECSPACEADD in `group`.
 bool aecRegisterWallSpaceCommands(AcEdCommandStack* stack, const ACHAR* group);
+// Registers -AECMASSELEMENTADD, -AECCOLUMNADD and -AECPROFILEDEFINE in `group`.
+bool aecRegisterMassCommands(AcEdCommandStack* stack, const ACHAR* group);

@@ -75,5 +75,5 @@ bool aecStartProduct() {
         const int rc = stack->addCommand(kGroup, c.name, c.name, ACRX_CMD_MODAL, c.function);
         if (rc != kAcEdCmdOk && rc != kAcEdCmdDuplicateKey) return false;
     }
-    return aecRegisterWallSpaceCommands(stack, kGroup);
+    return aecRegisterWallSpaceCommands(stack, kGroup) && aecRegisterMassCommands(stack, kGroup);
 }
