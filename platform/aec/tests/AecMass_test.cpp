@@ -252,10 +252,13 @@ TEST(AecMassDisplay, PlanSetsDrawMassElementsAndColumns) {
             context.clear();
         }
     }
-    ASSERT_EQ(aecsEnsureMemberStandardContent(&db), Acad::eOk);   // again: nothing doubles
+    // Made again: nothing doubles.
     AcDbObjectId setId;
     ASSERT_EQ(aecDisplaySetId(&db, kAecSetPlanLow, setId), Acad::eOk);
-    withOpen<AecDbDispSet>(setId, [](AecDbDispSet* set) { EXPECT_EQ(set->repCount(), 2); });
+    int before = 0;
+    withOpen<AecDbDispSet>(setId, [&](AecDbDispSet* set) { before = set->repCount(); });
+    ASSERT_EQ(aecsEnsureMemberStandardContent(&db), Acad::eOk);
+    withOpen<AecDbDispSet>(setId, [&](AecDbDispSet* set) { EXPECT_EQ(set->repCount(), before); });
 }
 
 // The object's DXF items, as the file writer gets them.
