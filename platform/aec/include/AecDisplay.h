@@ -114,7 +114,7 @@ Acad::ErrorStatus aecProvideViewReps(AcDbDatabase* db);
 // The rep object of a rep class, made when missing and `create` is set.
 Acad::ErrorStatus aecRepOfClass(AcDbDatabase* db, AcRxClass* repClass, AcDbObjectId& repId, bool create = true);
 // The rep object of a rep class (made when missing) placed at the end of each of the three plan
-// sets that does not hold it yet.
+// sets that does not hold it yet (sets the drawing lacks are left out).
 Acad::ErrorStatus aecAddRepToPlanSets(AcDbDatabase* db, AcRxClass* repClass);
 // The reps that work with objects of `objectClass` (or a parent of it), in manager order.
 std::vector<AcDbObjectId> aecRepsFor(AcDbDatabase* db, AcRxClass* objectClass);

@@ -19,17 +19,6 @@ AcGeMatrix2d planOf(const AcGeMatrix3d& m) {
     return p;
 }
 
-void writeProfile(AcDbDxfFiler* filer, const AecGeProfile& profile) {
-    filer->writeInt32(aecdb::dxf(90), profile.ringCount());
-    for (const AecGeRing& ring : profile.rings()) {
-        filer->writeInt32(aecdb::dxf(91), ring.length());
-        for (const AecGeRingSeg& seg : ring.segments()) {
-            filer->writePoint2d(aecdb::dxf(10), seg.startPoint());
-            filer->writeDouble(aecdb::dxf(42), seg.bulge());
-        }
-    }
-}
-
 }  // namespace
 
 // ---- spaces ------------------------------------------------------------------------------
@@ -205,7 +194,7 @@ Acad::ErrorStatus AecDbSpace::dxfOutFields(AcDbDxfFiler* filer) const {
     for (int i = 0; i < 5; ++i) filer->writeDouble(aecdb::dxf(40 + i), m_heights[i]);
     filer->writeObjectId(aecdb::dxf(340), m_styleId);
     filer->writeBoolean(aecdb::dxf(290), m_associative);
-    writeProfile(filer, m_profile);
+    m_profile.dxfOutFields(filer);
     return filer->filerStatus();
 }
 
@@ -321,17 +310,7 @@ Acad::ErrorStatus aecEnsureWallSpaceContent(AcDbDatabase* db) {
     if (Acad::ErrorStatus es = aecProvideStyle(db, kAecSpaceStyles, kAecStandardStyle, AecDbSpaceStyle::desc(), style);
         es != Acad::eOk)
         return es;
-    for (AcRxClass* repClass : {AecDbDispRepWallPlan::desc(), AecDbDispRepSpacePlan100::desc()}) {
-        AcDbObjectId repId;
-        if (Acad::ErrorStatus es = aecRepOfClass(db, repClass, repId, true); es != Acad::eOk) return es;
-        for (const ACHAR* setName : {kAecSetPlanHigh, kAecSetPlanMedium, kAecSetPlanLow}) {
-            AcDbObjectId setId;
-            if (aecDisplaySetId(db, setName, setId) != Acad::eOk) continue;
-            AecDbDispSet* set = nullptr;
-            if (Acad::ErrorStatus es = aecOpenObject(set, setId, AcDb::kForRead); es != Acad::eOk) return es;
-            if (!set->contains(repId) && set->upgradeOpen() == Acad::eOk) set->addRep(repId);
-            set->close();
-        }
-    }
+    for (AcRxClass* repClass : {AecDbDispRepWallPlan::desc(), AecDbDispRepSpacePlan100::desc()})
+        if (Acad::ErrorStatus es = aecAddRepToPlanSets(db, repClass); es != Acad::eOk) return es;
     return Acad::eOk;
 }

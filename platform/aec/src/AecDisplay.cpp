@@ -334,10 +334,10 @@ Acad::ErrorStatus aecAddRepToPlanSets(AcDbDatabase* db, AcRxClass* repClass) {
     if (Acad::ErrorStatus es = aecRepOfClass(db, repClass, repId, true); es != Acad::eOk) return es;
     for (const ACHAR* name : {kAecSetPlanHigh, kAecSetPlanMedium, kAecSetPlanLow}) {
         AcDbObjectId setId;
-        if (Acad::ErrorStatus es = aecDisplaySetId(db, name, setId); es != Acad::eOk) return es;
+        if (aecDisplaySetId(db, name, setId) != Acad::eOk) continue;   // a drawing without that set
         AecDbDispSet* set = nullptr;
-        if (Acad::ErrorStatus es = aecOpenObject(set, setId, AcDb::kForWrite); es != Acad::eOk) return es;
-        if (!set->contains(repId)) set->addRep(repId);
+        if (Acad::ErrorStatus es = aecOpenObject(set, setId, AcDb::kForRead); es != Acad::eOk) return es;
+        if (!set->contains(repId) && set->upgradeOpen() == Acad::eOk) set->addRep(repId);
         set->close();
     }
     return Acad::eOk;
