@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev ccache lld python3-ezdxf libpolyclipping-dev pkg-config)
+packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev ccache lld python3-ezdxf libpolyclipping-dev pkg-config
+          libxlsxwriter-dev libminizip-dev libpugixml-dev libuemf-dev emf2svg python3-openpyxl)
 
 missing=()
 for p in "${packages[@]}"; do

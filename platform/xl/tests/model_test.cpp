@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "xl/CellRef.h"
+#include "xl/ValueEntry.h"
+#include "xl/Workbook.h"
+
+namespace {
+
+using xl::CellRef;
+using xl::RangeRef;
+
+TEST(CellNames, ReadTheNamesTheRangeMemberTakes) {
+    struct Case {
+        const wchar_t* name;
+        RangeRef range;
+    };
+    const Case cases[] = {
+        {L"B7", {{2, 7}, {2, 7}}},
+        {L"$B$7", {{2, 7}, {2, 7}}},
+        {L"aa9", {{27, 9}, {27, 9}}},
+        {L"XFD1048576", {{16384, 1048576}, {16384, 1048576}}},
+        {L"B14:B24", {{2, 14}, {2, 24}}},
+        {L"D5:B2", {{2, 2}, {4, 5}}},
+        {L"12:25", {{1, 12}, {16384, 25}}},
+        {L"A:E", {{1, 1}, {5, 1048576}}},
+    };
+    for (const Case& c : cases) {
+        auto parsed = xl::parseRange(c.name);
+        ASSERT_TRUE(parsed.ok()) << c.name;
+        EXPECT_EQ(parsed.value(), c.range) << c.name;
+    }
+}
+
+TEST(CellNames, RefuseWhatIsNoName) {
+    for (const wchar_t* bad : {L"A0", L"XFE1", L"[3", L"", L"A1048577", L"B", L"1", L"A1:B", L"5:A", L"A1,"})
+        EXPECT_FALSE(xl::parseRangeList(bad).ok()) << bad;
+}
+
+TEST(CellNames, ListsJoinRangesWithCommaOrSemicolon) {
+    auto list = xl::parseRangeList(L"A1;B2,C3:D4");
+    ASSERT_TRUE(list.ok());
+    ASSERT_EQ(list.value().size(), 3u);
+    EXPECT_EQ(xl::rangeName(list.value()[2]), L"C3:D4");
+}
+
+TEST(CellNames, ColumnLettersAreBijectiveBase26) {
+    for (auto [letters, number] : {std::pair{L"A", 1}, {L"Z", 26}, {L"AA", 27}, {L"AZ", 52}, {L"ZZ", 702}, {L"XFD", 16384}}) {
+        EXPECT_EQ(xl::columnNumber(letters), number);
+        EXPECT_EQ(xl::columnLetters(number), letters);
+    }
+    EXPECT_EQ(xl::columnLetters(16385), L"");
+}
+
+TEST(TypedEntry, FollowsAnEnglishSpreadsheet) {
+    using K = xl::Entry::Kind;
+    struct Case {
+        const wchar_t* typed;
+        K kind;
+        double number;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"25", K::Number, 25, L""},
+        {L"1.10", K::Number, 1.1, L""},
+        {L" -2.5e3 ", K::Number, -2500, L""},
+        {L"50%", K::Number, 0.5, L""},
+        {L"'007", K::Text, 0, L"007"},
+        {L"1,5", K::Text, 0, L"1,5"},
+        {L"0.8 x 20 = ", K::Text, 0, L"0.8 x 20 = "},
+        {L"=SUM(B2:B3)", K::Formula, 0, L"=SUM(B2:B3)"},
+        {L"", K::Empty, 0, L""},
+        {L"true", K::Boolean, 0, L""},
+        {L"1.", K::Number, 1, L""},
+        {L"e5", K::Text, 0, L"e5"},
+    };
+    for (const Case& c : cases) {
+        xl::Entry e = xl::typedEntry(c.typed);
+        EXPECT_EQ(e.kind, c.kind) << c.typed;
+        if (c.kind == K::Number) {
+            EXPECT_DOUBLE_EQ(e.number, c.number) << c.typed;
+        }
+        if (c.kind == K::Text || c.kind == K::Formula) {
+            EXPECT_EQ(e.text, c.text);
+        }
+    }
+    EXPECT_TRUE(xl::typedEntry(L"'007").quotePrefix);
+    EXPECT_TRUE(xl::typedEntry(L"TRUE").boolean);
+    EXPECT_TRUE(xl::typedEntry(L"50%").percent);
+}
+
+TEST(Outline, GroupsNestToLevelSevenAndNoDeeper) {
+    xl::Worksheet sheet(L"S");
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(sheet.groupRows(5, 9));
+    EXPECT_TRUE(sheet.groupRows(10, 12));
+    EXPECT_FALSE(sheet.groupRows(9, 10));  // row 9 would reach level 8
+    EXPECT_EQ(sheet.rowLevel(9), 7);
+    EXPECT_EQ(sheet.rowLevel(10), 1);  // the refused group changed nothing
+}
+
+}  // namespace
