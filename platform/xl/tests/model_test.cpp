@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "xl/CellRef.h"
+#include "xl/Formula.h"
 #include "xl/ValueEntry.h"
 #include "xl/Workbook.h"
 
@@ -95,6 +96,50 @@ TEST(Outline, GroupsNestToLevelSevenAndNoDeeper) {
     EXPECT_FALSE(sheet.groupRows(9, 10));  // row 9 would reach level 8
     EXPECT_EQ(sheet.rowLevel(9), 7);
     EXPECT_EQ(sheet.rowLevel(10), 1);  // the refused group changed nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Formulas, AreTakenInEnglishSyntaxOrRefused) {
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* stored;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {L"=SUM(B2:B3)", L"=SUM(B2:B3)"},
+        {L"=SUM(A1;A2)+sum(B1;B2)", L"=SUM(A1,A2)+sum(B1,B2)"},
+        {L"=B5*C5", L"=B5*C5"},
+        {L"=IF(A1>1;\"a;b\";2)", L"=IF(A1>1,\"a;b\",2)"},
+        {L"=SUM(B2:B3", nullptr},
+        {L"=FOO(B2)", nullptr},
+        {L"=A0+1", nullptr},
+        {L"=SUM(B2:B3))", nullptr},
+        {L"SUM(B2)", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto f = xl::normaliseFormula(c.typed);
+        if (c.stored) {
+            ASSERT_TRUE(f.ok()) << f.error();
+            EXPECT_EQ(f.value(), c.stored);
+        } else {
+            EXPECT_FALSE(f.ok()) << c.typed;
+        }
+    }
+}
+
+TEST(Formulas, EvaluateTheCachedResult) {
+    xl::Worksheet s(L"S");
+    s.enter({2, 2}, L"12.5");
+    s.enter({2, 3}, L"7.5");
+    s.enter({3, 3}, L"text");
+    EXPECT_EQ(xl::evaluateFormula(s, L"=SUM(B2:B3)"), 20);
+    EXPECT_EQ(xl::evaluateFormula(s, L"=MAX(B2:C3)*2-1"), 24);
+    EXPECT_EQ(xl::evaluateFormula(s, L"=AVERAGE(B2,B3)"), 10);
+    EXPECT_EQ(xl::evaluateFormula(s, L"=COUNT(A1:C3)"), 2);
+    EXPECT_EQ(xl::evaluateFormula(s, L"=B2/0"), std::nullopt);
+    EXPECT_EQ(xl::evaluateFormula(s, L"=LEN(C3)"), std::nullopt);
 }
 
 }  // namespace

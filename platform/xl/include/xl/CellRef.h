@@ -41,6 +41,8 @@ using RangeList = std::vector<RangeRef>;
 template <class T>
 struct Parsed {
     std::variant<T, std::wstring> result;
+    static Parsed good(T value) { return {std::variant<T, std::wstring>(std::in_place_index<0>, std::move(value))}; }
+    static Parsed fail(std::wstring why) { return {std::variant<T, std::wstring>(std::in_place_index<1>, std::move(why))}; }
     bool ok() const { return result.index() == 0; }
     const T& value() const { return std::get<0>(result); }
     const std::wstring& error() const { return std::get<1>(result); }
