@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "arch_fixtures.h"
+#include "win/text.h"
 #include "xl/Xlsx.h"
 #include "xlsx_readback.h"
 
@@ -86,6 +87,87 @@ TEST(XlsxWriter, ReportsAFolderItCannotWriteIn) {
     book.addSheet(L"Sheet1");
     auto error = xl::writeXlsx(book, dir.path() / "missing" / "out.xlsx");
     ASSERT_TRUE(error.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XlsxReader, ReadsBackWhatTheWriterWrote) {
+    arch::testing::TempFolder dir("xl-reader");
+    xl::Workbook book(L"Book1");
+    book.addSheet(L"Cover");
+    xl::Worksheet& s = book.addSheet(L"Räume");
+    book.setActiveSheet(1);
+    s.enter({1, 1}, L"Room");
+    s.enter({2, 2}, L"12.5");
+    s.enter({2, 3}, L"FALSE");
+    s.enter({3, 3}, L"50%");
+    s.cellAt({2, 4}).formula = L"=SUM(B2:B3)";
+    s.cellAt({2, 4}).value = 12.5;
+    xl::CellStyle& st = s.cellAt({1, 1}).style;
+    st.bold = st.italic = true;
+    st.fontSize = 12;
+    st.fontColour = 0x0000FF;
+    st.filled = true;
+    st.fillColour = 0xFF0000;
+    st.left = {xl::kLineDouble, 0x00FF00};
+    st.right = {xl::kLineContinuous, 0};
+    st.locked = false;
+    s.groupRows(5, 9);
+    s.groupRows(6, 7);
+    s.setColumnWidth(3, 12.5);
+    s.setRowHeight(2, 30);
+    xl::Picture p;
+    p.bytes = bytes("EMF bytes");
+    p.extension = "emf";
+    p.from = {2, 5};
+    p.to = {3, 6};
+    p.fromX = p.fromY = 1;
+    p.toX = p.toY = 2;
+    p.placement = 1;
+    s.pictures().push_back(p);
+    // A template keeps its old binary name but holds a package: it is known by its content.
+    auto file = dir.path() / "Spaces List Short.xlt";
+    ASSERT_EQ(xl::writeXlsx(book, file), std::nullopt);
+
+    auto read = xl::readXlsx(file);
+    ASSERT_TRUE(read.ok()) << win::toUtf8(read.error());
+    const xl::Workbook& back = read.value();
+    ASSERT_EQ(back.sheets().size(), 2u);
+    EXPECT_EQ(back.activeSheet(), 1);
+    const xl::Worksheet& t = back.sheets()[1];
+    EXPECT_EQ(t.name(), L"Räume");
+    ASSERT_EQ(t.cells().size(), s.cells().size());
+    for (auto& [at, cell] : s.cells()) {
+        const xl::Cell* c = t.cell({at.second, at.first});
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->value, cell.value) << at.first << "," << at.second;
+        EXPECT_EQ(c->formula, cell.formula);
+        EXPECT_EQ(c->style, cell.style) << at.first << "," << at.second;
+    }
+    EXPECT_EQ(t.rowLevels(), s.rowLevels());
+    EXPECT_NEAR(t.columnWidth(3), 12.5, 1);  // the file keeps the width with the cell padding
+    EXPECT_EQ(t.rowHeight(2), 30);
+    ASSERT_EQ(t.pictures().size(), 1u);
+    const xl::Picture& q = t.pictures()[0];
+    EXPECT_EQ(*q.bytes, *p.bytes);
+    EXPECT_EQ(q.extension, "emf");
+    EXPECT_EQ(q.from, p.from);
+    EXPECT_EQ(q.placement, 1);
+}
+
+TEST(XlsxReader, RefusesALegacyBinaryWorkbookAndWhatIsNoPackage) {
+    arch::testing::TempFolder dir("xl-reader");
+    auto binary = dir.path() / "Spaces List.xlt";
+    std::ofstream(binary, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13);
+    auto read = xl::readXlsx(binary);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find(L"template format not supported"), std::wstring::npos);
+    auto text = dir.path() / "plain.xlsx";
+    std::ofstream(text) << "no zip";
+    EXPECT_FALSE(xl::readXlsx(text).ok());
+    EXPECT_FALSE(xl::readXlsx(dir.path() / "missing.xlsx").ok());
 }
 
 }  // namespace
