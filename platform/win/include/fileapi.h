@@ -14,7 +14,8 @@
 // Searches (FindFirstFileW) match "*" and "?" without regard to case, "*.*" and a trailing ".*"
 // also match names without a dot, a trailing "." matches only names without one. Matches come
 // sorted by name without regard to case, "." and ".." first (they are left out at a drive
-// root). There are no 8.3 short names: GetShortPathNameW hands back the path as it is.
+// root). 8.3 short names exist only where win::paths::setShortName gave one; they resolve in
+// paths and match in searches. GetShortPathNameW hands back the path as it is.
 #pragma once
 
 #include "wintypes.h"

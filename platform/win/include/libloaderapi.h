@@ -25,8 +25,21 @@ BOOL FreeLibrary(HMODULE module);
 // Null gives the running program. A name matches a loaded module's file name without regard to
 // case, with or without its extension (".dll" is assumed when none is given, as on Windows).
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
-// Looks up an exported symbol by its 8-bit name; hidden symbols are not found.
+// Looks up an exported symbol by its 8-bit name; hidden symbols are not found. A name that is an
+// ordinal (MAKEINTRESOURCEA(n)) is looked up in the module's ordinal table (ARCH_EXPORT_ORDINALS),
+// which plays the module definition file: a module without one, or without that ordinal, gives
+// ERROR_PROC_NOT_FOUND.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+
+// One entry of a module's ordinal table; the table ends with a null name.
+struct ArchExportOrdinal {
+    WORD ordinal;
+    const char* name;
+};
+// Declares the module's ordinal table, e.g. ARCH_EXPORT_ORDINALS({101, "InitZubExcel"}).
+#define ARCH_EXPORT_ORDINALS(...)                                                                \
+    extern "C" __attribute__((visibility("default"))) const ArchExportOrdinal ArchExportOrdinals[] = { \
+        __VA_ARGS__, {0, nullptr}}
 // The full path of the module in Windows form; null gives the running program.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 

@@ -495,11 +495,14 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData) {
         bool dots = entry == "." || entry == "..";
         if (dots && driveRoot) continue;
         std::wstring name = win::fromUtf8(entry);
-        if (pattern.empty() || !matchesPattern(pattern, name)) continue;
         std::string full = *dir + "/" + entry;
+        auto shortName = win::paths::shortNameOf(full);
+        if (pattern.empty() || !(matchesPattern(pattern, name) || (shortName && matchesPattern(pattern, *shortName))))
+            continue;
         struct stat st {};
         if (::stat(full.c_str(), &st) != 0) continue;
         found.emplace_back(name, findData(name, full, st));
+        if (shortName) wcsncpy(found.back().second.cAlternateFileName, shortName->c_str(), 13);
     }
     ::closedir(d);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

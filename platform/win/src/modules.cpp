@@ -314,8 +314,16 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
-    if (!module || !procName || IS_INTRESOURCE(procName)) {
+    if (!module || !procName) {
         SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (IS_INTRESOURCE(procName)) {
+        auto ordinal = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(procName));
+        auto* table = reinterpret_cast<const ArchExportOrdinal*>(ownSymbol(module->native, "ArchExportOrdinals"));
+        for (; table && table->name; ++table)
+            if (table->ordinal == ordinal) return GetProcAddress(module, table->name);
+        SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
     void* sym = nullptr;

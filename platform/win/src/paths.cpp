@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 #include "win/text.h"
@@ -16,6 +17,8 @@ namespace {
 struct DriveTable {
     std::array<std::string, 26> folders;
     std::string defaultC;
+    // Short names: native folder -> (upper-case short name, long name).
+    std::map<std::string, std::map<std::wstring, std::string>> shortNames;
 };
 
 DriveTable& table() {
@@ -47,10 +50,51 @@ std::optional<std::string> findEntryNoCase(const std::string& dir, const std::st
         }
     }
     ::closedir(d);
+    if (!found) found = longNameOf(dir, name);
     return found;
 }
 
+std::wstring upper(std::wstring_view s) {
+    std::wstring out;
+    for (wchar_t c : s) out.push_back(upperChar(c));
+    return out;
+}
+
 }  // namespace
+
+void setShortName(std::wstring_view longPath, std::wstring_view shortName) {
+    std::wstring path(longPath);
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    auto cut = path.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) return;
+    auto folder = toNative(path.substr(0, cut + 1));
+    if (!folder) return;
+    while (folder->size() > 1 && folder->back() == '/') folder->pop_back();
+    table().shortNames[*folder][upper(shortName)] = toUtf8(path.substr(cut + 1));
+}
+
+std::optional<std::string> longNameOf(const std::string& nativeFolder, const std::string& shortName) {
+    std::string folder = nativeFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    auto f = table().shortNames.find(folder);
+    if (f == table().shortNames.end()) return std::nullopt;
+    auto n = f->second.find(upper(fromUtf8(shortName)));
+    if (n == f->second.end() || !exists(folder + "/" + n->second)) return std::nullopt;
+    return n->second;
+}
+
+std::optional<std::wstring> shortNameOf(const std::string& nativePath) {
+    auto cut = nativePath.rfind('/');
+    if (cut == std::string::npos) return std::nullopt;
+    auto f = table().shortNames.find(nativePath.substr(0, cut));
+    if (f == table().shortNames.end()) return std::nullopt;
+    std::wstring name = fromUtf8(nativePath.substr(cut + 1));
+    for (auto& [shortName, longName] : f->second)
+        if (equalNoCase(fromUtf8(longName), name)) return shortName;
+    return std::nullopt;
+}
+
+void clearShortNames() { table().shortNames.clear(); }
 
 void setDrive(wchar_t letter, const std::string& folder) {
     int i = driveIndex(letter);

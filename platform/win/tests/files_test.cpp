@@ -247,3 +247,23 @@ TEST_F(Files, DrivesAndVolumes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Files, ShortNamesResolveInPathsAndSearchesWhereGiven) {
+    makeFile("Program Files/Microsoft Office/OFFICE/EXCEL.EXE");
+    win::paths::setShortName(L"X:\\Program Files", L"PROGRA~1");
+    win::paths::setShortName(L"X:\\Program Files\\Microsoft Office\\", L"MICROS~1");
+    EXPECT_NE(GetFileAttributesW(L"X:\\progra~1\\MICROS~1\\OFFICE\\EXCEL.EXE"), INVALID_FILE_ATTRIBUTES);
+    WIN32_FIND_DATAW data{};
+    HANDLE h = FindFirstFileW(L"X:\\PROGRA~1\\MICROS~1", &data);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(std::wstring(data.cFileName), L"Microsoft Office");
+    EXPECT_EQ(std::wstring(data.cAlternateFileName), L"MICROS~1");
+    FindClose(h);
+    EXPECT_EQ(findAll(L"X:\\PROGRA~2"), std::vector<std::wstring>{});  // no such short name
+    win::paths::clearShortNames();
+    EXPECT_EQ(GetFileAttributesW(L"X:\\PROGRA~1\\MICROS~1\\OFFICE\\EXCEL.EXE"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace

@@ -26,6 +26,16 @@ TEST_F(Modules, FindsOnlyExportedSymbols) {
     EXPECT_TRUE(FreeLibrary(m));
 }
 
+TEST_F(Modules, FindsExportsByTheOrdinalsOfTheModulesTable) {
+    HMODULE m = LoadLibraryW(L"ArchTestModule.Dll");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCEA(7)), GetProcAddress(m, "f"));
+    EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCEA(8)), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCEA(9)), nullptr);  // its name is not exported
+    EXPECT_TRUE(FreeLibrary(m));
+}
+
 TEST_F(Modules, NameMatchesInAnyLetterCaseAndCountsReferences) {
     HMODULE a = LoadLibraryW(L"archtestmodule.dll");
     ASSERT_NE(a, nullptr);

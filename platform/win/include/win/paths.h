@@ -32,6 +32,18 @@ std::optional<std::string> toNative(std::wstring_view windowsPath);
 // keep their slashes turned into backslashes.
 std::wstring fromNative(const std::string& nativePath);
 
+// 8.3 short names. Linux has none; an installation (or a test) gives them to the entries that
+// need one, as "PROGRA~1" for "C:\Program Files". A path component that names no entry is then
+// also looked up as a short name in its folder, and searches (FindFirstFileW) match the short
+// name too and hand it back in cAlternateFileName. `longPath` is the entry's Windows path;
+// `shortName` (compared without regard to case) applies in the entry's folder.
+void setShortName(std::wstring_view longPath, std::wstring_view shortName);
+// The long name of the short name `shortName` in the Linux folder `nativeFolder`, if one is set.
+std::optional<std::string> longNameOf(const std::string& nativeFolder, const std::string& shortName);
+// The short name set for the Linux path `nativePath`, if any.
+std::optional<std::wstring> shortNameOf(const std::string& nativePath);
+void clearShortNames();
+
 // The process's temporary folder in Linux form ($TMPDIR or /tmp), ending without a slash.
 std::string tempFolder();
 

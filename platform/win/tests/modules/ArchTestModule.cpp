@@ -17,3 +17,4 @@ extern "C" ARCHTESTMODULE_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
     messages += std::to_string(reason);
     return TRUE;
 }
+ARCH_EXPORT_ORDINALS({7, "f"}, {9, "g"});
