@@ -1,0 +1,560 @@
+// The objects of the spreadsheet's object model over the in-memory workbook.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "Dispatch.h"
+#include "Instance.h"
+#include "wingdi.h"
+#include "win/paths.h"
+#include "win/text.h"
+#include "xl/Application.h"
+#include "xl/DispIds.h"
+#include "xl/Formula.h"
+#include "xl/Xlsx.h"
+
+namespace xl {
+
+const CLSID CLSID_Application = {0x7C1E4A10, 0x52B3, 0x4D8E, {0x9A, 0x61, 0x3F, 0x0B, 0x2C, 0x84, 0xD1, 0x10}};
+const CLSID CLSID_Application9 = {0x7C1E4A10, 0x52B3, 0x4D8E, {0x9A, 0x61, 0x3F, 0x0B, 0x2C, 0x84, 0xD1, 0x09}};
+
+}  // namespace xl
+
+namespace xl::automation {
+
+namespace {
+
+constexpr long kMaxCellsWritten = 1 << 20;
+
+// A worksheet of a workbook, kept alive by the objects that reach it.
+struct SheetRef {
+    std::shared_ptr<Workbook> book;
+    int index = 0;
+    Worksheet& sheet() const {
+        if (index >= int(book->sheets().size())) fail(L"the worksheet no longer exists");
+        return book->sheets()[index];
+    }
+};
+
+bool isPut(WORD flags) { return flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF); }
+
+double columnPoints(const Worksheet& s, int column) { return columnPixels(s.columnWidth(column)) * 0.75; }
+double rowPoints(const Worksheet& s, int row) { return s.rowHeight(row); }
+
+// A point box turned into a two-cell anchor: the cell that holds each corner and the pixels
+// from that cell's top-left.
+void anchor(const Worksheet& s, double left, double top, double width, double height, Picture& p) {
+    auto place = [](double at, auto points, int& index, double& offset) {
+        index = 1;
+        double start = 0;
+        while (start + points(index) <= at && index < kMaxColumn) start += points(index++);
+        offset = (at - start) * 4.0 / 3.0;
+    };
+    auto col = [&](int c) { return columnPoints(s, c); };
+    auto row = [&](int r) { return rowPoints(s, r); };
+    place(left, col, p.from.column, p.fromX);
+    place(top, row, p.from.row, p.fromY);
+    place(left + width, col, p.to.column, p.toX);
+    place(top + height, row, p.to.row, p.toY);
+}
+
+// The shown text of a cell, for measuring.
+std::wstring shownText(const Cell& c) {
+    if (auto* s = std::get_if<std::wstring>(&c.value)) return *s;
+    if (auto* b = std::get_if<bool>(&c.value)) return *b ? L"TRUE" : L"FALSE";
+    if (auto* n = std::get_if<double>(&c.value)) {
+        if (c.style.numberFormat == L"0%") return std::to_wstring(long(std::lround(*n * 100))) + L"%";
+        wchar_t text[64];
+        std::swprintf(text, 64, L"%.10g", *n);
+        return text;
+    }
+    return {};
+}
+
+double autoFitWidth(const Worksheet& s, int column, bool& any) {
+    LONG widest = 0;
+    any = false;
+    for (auto& [at, cell] : s.cells()) {
+        if (at.second != column) continue;
+        std::wstring text = shownText(cell);
+        if (text.empty()) continue;
+        any = true;
+        LOGFONTW font{};
+        font.lfHeight = -LONG(std::lround(cell.style.fontSize * 96 / 72));
+        font.lfWeight = cell.style.bold ? FW_BOLD : FW_NORMAL;
+        std::wstring face = cell.style.fontName.substr(0, LF_FACESIZE - 1);
+        std::copy(face.begin(), face.end(), font.lfFaceName);
+        widest = std::max(widest, win::gdi::textWidth(font, text));
+    }
+    // Pixels with the cell's padding back to characters of the default font (7 px each, 5 px
+    // of margin), in the hundredths a column width keeps.
+    return std::max(0.0, std::floor((double(widest) + 7 - 5) / 7 * 100 + 0.5) / 100);
+}
+
+class Range;
+
+class Border : public Object {
+public:
+    Border(SheetRef s, RangeRef r, int edge) : s_(std::move(s)), r_(r), edge_(edge) {}
+
+    // The outer edge `edge` of every cell along that side of the range.
+    template <class F>
+    void forEdge(F apply) {
+        Worksheet& sheet = s_.sheet();
+        bool vertical = edge_ == kEdgeLeft || edge_ == kEdgeRight;
+        int fixed = edge_ == kEdgeLeft ? r_.first.column : edge_ == kEdgeRight ? r_.last.column
+                  : edge_ == kEdgeTop  ? r_.first.row    : r_.last.row;
+        int from = vertical ? r_.first.row : r_.first.column, to = vertical ? r_.last.row : r_.last.column;
+        if (long(to - from) > kMaxCellsWritten) fail(L"the range is too large");
+        for (int i = from; i <= to; ++i) {
+            CellStyle& st = sheet.cellAt(vertical ? CellRef{fixed, i} : CellRef{i, fixed}).style;
+            apply(edge_ == kEdgeLeft ? st.left : edge_ == kEdgeRight ? st.right : edge_ == kEdgeTop ? st.top : st.bottom);
+        }
+        s_.book->setSaved(false);
+    }
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
+        if (!isPut(flags)) notFound();
+        long v = integerOf(args.putValue());
+        if (id == dispid::Color) forEdge([&](BorderEdge& e) { e.colour = Colour(v); });
+        else if (id == dispid::LineStyle) forEdge([&](BorderEdge& e) { e.lineStyle = int(v); });
+        else notFound();
+    }
+
+private:
+    SheetRef s_;
+    RangeRef r_;
+    int edge_;
+};
+
+// Applies `f` to the style of every cell of every range in the list.
+template <class F>
+void forCells(const SheetRef& s, const RangeList& ranges, F f) {
+    Worksheet& sheet = s.sheet();
+    long total = 0;
+    for (const RangeRef& r : ranges) total += long(r.columns()) * r.rows();
+    if (total > kMaxCellsWritten) fail(L"the range is too large");
+    for (const RangeRef& r : ranges)
+        for (int row = r.first.row; row <= r.last.row; ++row)
+            for (int col = r.first.column; col <= r.last.column; ++col) f(sheet.cellAt({col, row}), CellRef{col, row});
+    s.book->setSaved(false);
+}
+
+class Borders : public Object {
+public:
+    Borders(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
+        if (id == dispid::Item) {
+            int edge = int(args.integer(0));
+            if (edge < kEdgeLeft || edge > kEdgeRight) fail(L"no such border edge");
+            return setObject(result, new Border(s_, r_.front(), edge));
+        }
+        if (!isPut(flags)) notFound();
+        long v = integerOf(args.putValue());
+        auto all = [&](auto apply) {
+            forCells(s_, r_, [&](Cell& c, CellRef) {
+                for (BorderEdge* e : {&c.style.left, &c.style.top, &c.style.bottom, &c.style.right}) apply(*e);
+            });
+        };
+        if (id == dispid::Color) all([&](BorderEdge& e) { e.colour = Colour(v); });
+        else if (id == dispid::LineStyle) all([&](BorderEdge& e) { e.lineStyle = int(v); });
+        else notFound();
+    }
+
+private:
+    SheetRef s_;
+    RangeList r_;
+};
+
+class Interior : public Object {
+public:
+    Interior(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
+        if (id != dispid::Color || !isPut(flags)) notFound();
+        long v = integerOf(args.putValue());
+        forCells(s_, r_, [&](Cell& c, CellRef) {
+            c.style.filled = true;
+            c.style.fillColour = Colour(v);
+        });
+    }
+
+private:
+    SheetRef s_;
+    RangeList r_;
+};
+
+class Font : public Object {
+public:
+    Font(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
+        if (!isPut(flags)) notFound();
+        const VARIANT& v = args.putValue();
+        if (id == dispid::Color) {
+            long c = integerOf(v);
+            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.fontColour = Colour(c); });
+        } else if (id == dispid::Size) {
+            double size = numberOf(v);
+            if (size < 1 || size > 409) fail(L"a font size is between 1 and 409 points");
+            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.fontSize = size; });
+        } else if (id == dispid::Bold) {
+            bool on = integerOf(v) != 0;
+            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.bold = on; });
+        } else if (id == dispid::Italic) {
+            bool on = integerOf(v) != 0;
+            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.italic = on; });
+        } else {
+            notFound();
+        }
+    }
+
+private:
+    SheetRef s_;
+    RangeList r_;
+};
+
+class Range : public Object {
+public:
+    Range(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
+        Worksheet& sheet = s_.sheet();
+        const RangeRef& first = r_.front();
+        switch (id) {
+        case dispid::Value:
+            if (isPut(flags)) return putValue(args.putValue(), false);
+            return getValue(result);
+        case dispid::Formula:
+            if (isPut(flags)) return putValue(args.putValue(), true);
+            return getValue(result);
+        case dispid::Group:
+            for (const RangeRef& r : r_) {
+                if (r.first.row == 1 && r.last.row == kMaxRow && !(r.first.column == 1 && r.last.column == kMaxColumn))
+                    fail(L"columns cannot be grouped here");
+                if (!sheet.groupRows(r.first.row, r.last.row)) fail(L"rows cannot be grouped deeper than 7 levels");
+            }
+            s_.book->setSaved(false);
+            return setBool(result, true);
+        case dispid::Left: {
+            double x = 0;
+            for (int c = 1; c < first.first.column; ++c) x += columnPoints(sheet, c);
+            return setNumber(result, x);
+        }
+        case dispid::Top: {
+            double y = 0;
+            for (int r = 1; r < first.first.row; ++r) y += rowPoints(sheet, r);
+            return setNumber(result, y);
+        }
+        case dispid::Width: {
+            double w = 0;
+            for (int c = first.first.column; c <= first.last.column; ++c) w += columnPoints(sheet, c);
+            return setNumber(result, w);
+        }
+        case dispid::Height: {
+            double h = 0;
+            for (int r = first.first.row; r <= first.last.row; ++r) h += rowPoints(sheet, r);
+            return setNumber(result, h);
+        }
+        case dispid::Locked:
+            if (!isPut(flags)) notFound();
+            {
+                bool locked = integerOf(args.putValue()) != 0;
+                forCells(s_, r_, [&](Cell& c, CellRef) { c.style.locked = locked; });
+            }
+            return;
+        case dispid::Row: return setInteger(result, first.first.row);
+        case dispid::Column: return setInteger(result, first.first.column);
+        case dispid::Columns: {
+            RangeList columns;
+            for (const RangeRef& r : r_) columns.push_back({{r.first.column, 1}, {r.last.column, kMaxRow}});
+            return setObject(result, new Range(s_, columns));
+        }
+        case dispid::AutoFit:
+            for (const RangeRef& r : r_) {
+                if (r.columns() > 1000) fail(L"too many columns to fit");
+                for (int c = r.first.column; c <= r.last.column; ++c) {
+                    bool any = false;
+                    double width = autoFitWidth(sheet, c, any);
+                    if (any) sheet.setColumnWidth(c, width);
+                }
+            }
+            s_.book->setSaved(false);
+            return setBool(result, true);
+        case dispid::Borders: return setObject(result, new Borders(s_, r_));
+        case dispid::Interior: return setObject(result, new Interior(s_, r_));
+        case dispid::Font: return setObject(result, new Font(s_, r_));
+        default: notFound();
+        }
+    }
+
+private:
+    void putValue(const VARIANT& v, bool formula) {
+        if (v.vt == VT_BSTR) {
+            std::wstring text = v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring();
+            std::wstring stored;
+            if (!text.empty() && text.front() == L'=') {
+                auto f = normaliseFormula(text);
+                if (!f.ok()) fail(f.error());
+                stored = f.value();
+            }
+            Worksheet& sheet = s_.sheet();
+            forCells(s_, r_, [&](Cell& c, CellRef at) {
+                if (stored.empty()) {
+                    sheet.enter(at, text);
+                } else {
+                    c.value = std::monostate{};
+                    c.quotePrefix = false;
+                    c.formula = stored;
+                    if (auto n = evaluateFormula(sheet, stored)) c.value = *n;
+                }
+            });
+            (void)formula;
+            return;
+        }
+        if (v.vt == VT_EMPTY) return forCells(s_, r_, [&](Cell& c, CellRef) { c.value = std::monostate{}, c.formula.clear(); });
+        if (v.vt == VT_BOOL) return forCells(s_, r_, [&](Cell& c, CellRef) { c.value = v.boolVal != 0, c.formula.clear(); });
+        double n = numberOf(v);
+        forCells(s_, r_, [&](Cell& c, CellRef) { c.value = n, c.formula.clear(); });
+    }
+
+    void getValue(VARIANT* result) {
+        const Cell* c = s_.sheet().cell(r_.front().first);
+        if (!c) return;
+        if (auto* n = std::get_if<double>(&c->value)) return setNumber(result, *n);
+        if (auto* b = std::get_if<bool>(&c->value)) return setBool(result, *b);
+        if (auto* s = std::get_if<std::wstring>(&c->value)) return setText(result, *s);
+    }
+
+    SheetRef s_;
+    RangeList r_;
+};
+
+// A picture of a sheet, by index.
+struct PictureRef {
+    SheetRef s;
+    size_t index;
+    Picture& picture() const {
+        auto& pictures = s.sheet().pictures();
+        if (index >= pictures.size()) fail(L"the picture no longer exists");
+        return pictures[index];
+    }
+};
+
+class ColorFormat : public Object {
+public:
+    explicit ColorFormat(PictureRef p) : p_(std::move(p)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
+        if (id != dispid::RGB || !isPut(flags)) notFound();
+        p_.picture().fillColour = Colour(integerOf(args.putValue()));
+    }
+
+private:
+    PictureRef p_;
+};
+
+class FillFormat : public Object {
+public:
+    explicit FillFormat(PictureRef p) : p_(std::move(p)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
+        if (id == dispid::ForeColor) return setObject(result, new ColorFormat(p_));
+        if (id == dispid::FillVisible && isPut(flags)) {
+            p_.picture().filled = integerOf(args.putValue()) != 0;
+            return;
+        }
+        notFound();
+    }
+
+private:
+    PictureRef p_;
+};
+
+class Shape : public Object {
+public:
+    explicit Shape(PictureRef p) : p_(std::move(p)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
+        if (id == dispid::Fill) return setObject(result, new FillFormat(p_));
+        if (!isPut(flags)) notFound();
+        if (id == dispid::Placement) p_.picture().placement = int(integerOf(args.putValue()));
+        else if (id == dispid::Locked) p_.picture().locked = integerOf(args.putValue()) != 0;
+        else notFound();
+    }
+
+private:
+    PictureRef p_;
+};
+
+class Shapes : public Object {
+public:
+    explicit Shapes(SheetRef s) : s_(std::move(s)) {}
+
+protected:
+    void call(DISPID id, WORD, const Args& args, VARIANT* result) override {
+        if (id != dispid::AddPicture) notFound();
+        std::wstring file = args.text(0);
+        auto native = win::paths::toNative(file);
+        std::ifstream in(native.value_or(""), std::ios::binary);
+        if (!native || !in) fail(L"cannot find the picture file " + file);
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        size_t cut = file.find_last_of(L"\\/"), dot = file.rfind(L'.');
+        std::wstring ext = dot != std::wstring::npos && (cut == std::wstring::npos || dot > cut) ? file.substr(dot + 1) : L"";
+        Picture p;
+        p.bytes = std::move(bytes);
+        for (wchar_t c : ext) p.extension.push_back(char(win::lowerChar(c)));
+        if (p.extension.empty()) fail(L"unknown picture format " + file);
+        Worksheet& sheet = s_.sheet();
+        double w = args.number(5), h = args.number(6);
+        if (w <= 0 || h <= 0) fail(L"a picture needs a width and a height");
+        anchor(sheet, std::max(0.0, args.number(3)), std::max(0.0, args.number(4)), w, h, p);
+        p.placement = 2;
+        sheet.pictures().push_back(std::move(p));
+        s_.book->setSaved(false);
+        setObject(result, new Shape(PictureRef{s_, sheet.pictures().size() - 1}));
+    }
+
+private:
+    SheetRef s_;
+};
+
+bool validSheetName(const std::wstring& name) {
+    return !name.empty() && name.size() <= 31 && name.find_first_of(L":\\/?*[]") == std::wstring::npos;
+}
+
+class WorksheetObject : public Object {
+public:
+    explicit WorksheetObject(SheetRef s) : s_(std::move(s)) {}
+
+protected:
+    const IID& ownIid() const override { return IID_Worksheet; }
+    void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
+        switch (id) {
+        case dispid::Name:
+            if (!isPut(flags)) return setText(result, s_.sheet().name());
+            {
+                const VARIANT& v = args.putValue();
+                if (v.vt != VT_BSTR) fail(L"a sheet name is a text", DISP_E_TYPEMISMATCH);
+                std::wstring name(v.bstrVal ? v.bstrVal : L"", SysStringLen(v.bstrVal));
+                if (!validSheetName(name)) fail(L"the sheet name \"" + name + L"\" is not valid");
+                for (size_t i = 0; i < s_.book->sheets().size(); ++i)
+                    if (int(i) != s_.index && win::equalNoCase(s_.book->sheets()[i].name(), name))
+                        fail(L"the sheet name \"" + name + L"\" is already taken");
+                s_.sheet().setName(name);
+                s_.book->setSaved(false);
+            }
+            return;
+        case dispid::Range: {
+            std::wstring name = args.text(0);
+            if (!args.missing(1)) name += L":" + args.text(1);
+            auto list = parseRangeList(name);
+            if (!list.ok()) fail(list.error());
+            return setObject(result, new Range(s_, list.value()));
+        }
+        case dispid::Shapes: return setObject(result, new Shapes(s_));
+        default: notFound();
+        }
+    }
+
+private:
+    SheetRef s_;
+};
+
+class WorkbookObject : public Object {
+public:
+    explicit WorkbookObject(std::shared_ptr<Workbook> b) : b_(std::move(b)) {}
+
+protected:
+    void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
+        switch (id) {
+        case dispid::Saved:
+            if (isPut(flags)) return b_->setSaved(integerOf(args.putValue()) != 0);
+            return setBool(result, b_->saved());
+        case dispid::SaveLinkValues:
+            if (!isPut(flags)) return setBool(result, true);
+            return;
+        case dispid::Name: return setText(result, b_->name());
+        case dispid::ActiveSheet:
+            return setObject(result, b_->active() ? new WorksheetObject(SheetRef{b_, b_->activeSheet()}) : nullptr);
+        default: notFound();
+        }
+    }
+
+private:
+    std::shared_ptr<Workbook> b_;
+};
+
+class WorkbooksObject : public Object {
+public:
+    explicit WorkbooksObject(Instance* app) : app_(app) {}
+
+protected:
+    void call(DISPID id, WORD, const Args& args, VARIANT* result) override {
+        std::optional<std::wstring> failed;
+        if (id == dispid::Add) {
+            std::wstring templ;
+            if (!args.missing(0) && args.at(0).vt == VT_BSTR) templ = args.text(0);
+            else if (!args.missing(0) && args.integer(0) != kNewWorksheet) fail(L"no such kind of new workbook");
+            failed = newWorkbook(*app_, templ);
+        } else if (id == dispid::Open) {
+            failed = openWorkbook(*app_, args.text(0));
+        } else if (id == dispid::Count) {
+            return setInteger(result, long(app_->books.size()));
+        } else {
+            notFound();
+        }
+        if (failed) fail(*failed);
+        setObject(result, new WorkbookObject(app_->books[size_t(app_->active)]));
+    }
+
+private:
+    Instance* app_;
+};
+
+class ApplicationObject : public Object {
+public:
+    explicit ApplicationObject(Instance* app) : app_(app) {}
+
+protected:
+    const IID& ownIid() const override { return IID_Application; }
+    void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
+        std::shared_ptr<Workbook> book = activeWorkbook(*app_);
+        switch (id) {
+        case dispid::Visible:
+            if (isPut(flags)) app_->visible = integerOf(args.putValue()) != 0;
+            else setBool(result, app_->visible);
+            return;
+        case dispid::Workbooks: return setObject(result, new WorkbooksObject(app_));
+        case dispid::ActiveWorkbook: return setObject(result, book ? new WorkbookObject(book) : nullptr);
+        case dispid::ActiveSheet:
+            return setObject(result, book && book->active() ? new WorksheetObject(SheetRef{book, book->activeSheet()}) : nullptr);
+        case dispid::ActiveCell: {
+            if (!book || !book->active()) return setObject(result, nullptr);
+            CellRef at = book->active()->selection();
+            return setObject(result, new Range(SheetRef{book, book->activeSheet()}, RangeList{{at, at}}));
+        }
+        default: notFound();
+        }
+    }
+
+private:
+    Instance* app_;
+};
+
+}  // namespace
+
+IDispatch* newApplicationObject(Instance* app) { return new ApplicationObject(app); }
+
+}  // namespace xl::automation
