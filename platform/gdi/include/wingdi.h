@@ -123,6 +123,31 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl);
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm);
+
+// The screen: GetDC(nullptr) gives a context of it, measured like the others; its capabilities
+// are those of win::gdi::setScreen.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC hdc);
+BOOL AngleArc(HDC hdc, int x, int y, DWORD r, float startAngle, float sweepAngle);
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE* lpsz);
+
+// Enhanced metafiles. CreateEnhMetaFileW opens a device context that writes what is drawn into
+// it (lines, arcs, texts, pens, fonts, background mode, window origin and extent) as EMF records
+// to `file` (a Windows path) when CloseEnhMetaFile is called; `frame` is in hundredths of a
+// millimetre, `description` is the application and picture name, each ended by a zero, with a
+// second zero at the end. Bounds are the pixels drawn, widened by half the pen's width; a picture
+// without drawing has the bounds (0, 0, -1, -1). Objects created for the context are written
+// when first selected into it; stock objects are selected by their stock numbers.
+struct HENHMETAFILE__ {
+    int unused;
+};
+using HENHMETAFILE = HENHMETAFILE__*;
+HDC CreateEnhMetaFileW(HDC reference, LPCWSTR file, const RECT* frame, LPCWSTR description);
+HENHMETAFILE CloseEnhMetaFile(HDC hdc);
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+#define CreateEnhMetaFile CreateEnhMetaFileW
+
 #define CreateFontIndirect CreateFontIndirectW
 #define GetObject GetObjectW
 #define TextOut TextOutW
@@ -152,6 +177,10 @@ HDC beginRecording(HWND window);
 void endRecording(HDC hdc);
 const std::vector<DrawOp>& operations(HDC hdc);
 const std::vector<DrawOp>& lastRecording(HWND window);
+// The screen's size in pixels and millimetres (GetDeviceCaps HORZRES, VERTRES, HORZSIZE,
+// VERTSIZE); by default 1280 x 1024 pixels on 320 x 256 mm, 0.25 mm per pixel.
+void setScreen(int widthPixels, int heightPixels, int widthMm, int heightMm);
+
 // Live objects in the handle table (stock objects not counted), for leak checks.
 int objectCount();
 

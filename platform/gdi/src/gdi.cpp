@@ -9,6 +9,10 @@
 #include <utility>
 #include <variant>
 
+#include <uemf.h>
+
+#include "fileapi.h"
+#include "win/paths.h"
 #include "wingdi.h"
 
 namespace {
@@ -24,7 +28,23 @@ struct Brush {
 };
 using Object = std::variant<Pen, Brush, LOGFONTW>;
 
+// The EMF a metafile context writes: libuemf's record buffer and handle table, the handles of
+// our objects written into it, and the bounds drawn.
+struct EmfFile {
+    EMFTRACK* track = nullptr;
+    EMFHANDLES* handles = nullptr;
+    std::string path;
+    std::map<HGDIOBJ, uint32_t> written;
+    bool drawn = false;
+    RECT bounds{0, 0, -1, -1};
+    ~EmfFile() {
+        if (track) emf_free(&track);
+        if (handles) emf_htable_free(&handles);
+    }
+};
+
 struct Dc {
+    std::unique_ptr<EmfFile> emf;
     HWND window = nullptr;
     HGDIOBJ pen, brush, font;
     COLORREF textColor = RGB(0, 0, 0);
@@ -45,6 +65,15 @@ struct Table {
 Table& table() {
     static Table t;
     return t;
+}
+
+struct Screen {
+    int width = 1280, height = 1024, widthMm = 320, heightMm = 256;
+};
+
+Screen& screen() {
+    static Screen s;
+    return s;
 }
 
 HGDIOBJ add(Object o) {
@@ -139,6 +168,85 @@ HDC newDc(HWND window) {
     return h;
 }
 
+// ---- metafile records ----------------------------------------------------------------------
+
+void emfAppend(Dc& dc, char* record) {
+    if (record) emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), dc.emf->track, 1);
+}
+
+int penWidth(const Dc& dc) {
+    const Pen* p = get<Pen>(dc.pen);
+    return p && p->style != PS_NULL ? std::max(p->width, 1) : 0;
+}
+
+// Widens the bounds by the rectangle, itself widened by half the pen's width.
+void widen(Dc& dc, RECT r, bool withPen = true) {
+    EmfFile& f = *dc.emf;
+    int half = withPen ? penWidth(dc) / 2 : 0;
+    r = {std::min(r.left, r.right) - half, std::min(r.top, r.bottom) - half, std::max(r.left, r.right) + half,
+         std::max(r.top, r.bottom) + half};
+    if (!f.drawn) f.bounds = r;
+    f.bounds = {std::min(f.bounds.left, r.left), std::min(f.bounds.top, r.top), std::max(f.bounds.right, r.right),
+                std::max(f.bounds.bottom, r.bottom)};
+    f.drawn = true;
+}
+
+std::vector<uint16_t> utf16(std::wstring_view text) {
+    std::vector<uint16_t> out;
+    for (wchar_t c : text) {
+        auto u = static_cast<uint32_t>(c);
+        if (u >= 0x10000 && u <= 0x10FFFF) {
+            u -= 0x10000;
+            out.push_back(uint16_t(0xD800 + (u >> 10)));
+            out.push_back(uint16_t(0xDC00 + (u & 0x3FF)));
+        } else {
+            out.push_back(uint16_t(u > 0x10FFFF ? 0xFFFD : u));
+        }
+    }
+    return out;
+}
+
+// Writes the object into the metafile the first time it is selected there.
+void emfSelect(Dc& dc, HGDIOBJ h) {
+    EmfFile& f = *dc.emf;
+    for (const auto& [index, object] : table().stock)
+        if (object == h) return emfAppend(dc, U_EMRSELECTOBJECT_set(U_STOCK_OBJECT | uint32_t(index)));
+    auto it = f.written.find(h);
+    if (it == f.written.end()) {
+        uint32_t handle = 0;
+        const Object& o = table().objects.at(h);
+        if (const Pen* p = std::get_if<Pen>(&o)) {
+            U_LOGPEN pen = logpen_set(uint32_t(p->style), U_POINT{int16_t(p->width), 0},
+                                      colorref_set(GetRValue(p->color), GetGValue(p->color), GetBValue(p->color)));
+            emfAppend(dc, createpen_set(&handle, f.handles, pen));
+        } else if (const LOGFONTW* lf = std::get_if<LOGFONTW>(&o)) {
+            std::vector<uint16_t> face = utf16(std::wstring_view(lf->lfFaceName, std::wcslen(lf->lfFaceName)));
+            face.resize(U_LF_FACESIZE, 0);
+            face.back() = 0;
+            U_LOGFONT font = logfont_set(lf->lfHeight, lf->lfWidth, lf->lfEscapement, lf->lfOrientation, lf->lfWeight,
+                                         lf->lfItalic, lf->lfUnderline, lf->lfStrikeOut, lf->lfCharSet, lf->lfOutPrecision,
+                                         lf->lfClipPrecision, lf->lfQuality, lf->lfPitchAndFamily, face.data());
+            emfAppend(dc, extcreatefontindirectw_set(&handle, f.handles, reinterpret_cast<const char*>(&font), nullptr));
+        } else {
+            return;  // brushes are not drawn into metafiles here
+        }
+        it = f.written.emplace(h, handle).first;
+    }
+    emfAppend(dc, selectobject_set(it->second, f.handles));
+}
+
+// A deleted object leaves every metafile it was written into.
+void emfDelete(HGDIOBJ h) {
+    for (auto& [hdc, dc] : table().dcs) {
+        if (!dc->emf) continue;
+        auto it = dc->emf->written.find(h);
+        if (it == dc->emf->written.end()) continue;
+        uint32_t handle = it->second;
+        emfAppend(*dc, deleteobject_set(&handle, dc->emf->handles));
+        dc->emf->written.erase(it);
+    }
+}
+
 // Advances in hundredths of the cell height.
 int advance(wchar_t c) {
     if (std::wcschr(L"il.,:;'|!", c)) return 28;
@@ -202,7 +310,10 @@ BOOL DeleteObject(HGDIOBJ ho) {
     if (!ho || isStock(ho)) return ho != nullptr;
     for (const auto& [h, dc] : table().dcs)
         if (dc->pen == ho || dc->brush == ho || dc->font == ho) return FALSE;
-    return table().objects.erase(ho) ? TRUE : FALSE;
+    if (!table().objects.count(ho)) return FALSE;
+    emfDelete(ho);
+    table().objects.erase(ho);
+    return TRUE;
 }
 
 int GetObjectW(HGDIOBJ h, int c, void* pv) {
@@ -227,6 +338,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
                                                                 : &dc->font;
     HGDIOBJ old = *slot;
     *slot = h;
+    if (dc->emf) emfSelect(*dc, h);
     return old;
 }
 
@@ -245,6 +357,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
 int SetBkMode(HDC hdc, int mode) {
     Dc* dc = dcOf(hdc);
     if (!dc) return 0;
+    if (dc->emf) emfAppend(*dc, U_EMRSETBKMODE_set(uint32_t(mode)));
     return std::exchange(dc->bkMode, mode);
 }
 
@@ -252,10 +365,10 @@ int GetDeviceCaps(HDC, int index) {
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
-    case HORZRES: return 1920;
-    case VERTRES: return 1080;
-    case HORZSIZE: return 508;  // millimetres of 1920 pixels at 96 dpi
-    case VERTSIZE: return 286;
+    case HORZRES: return screen().width;
+    case VERTRES: return screen().height;
+    case HORZSIZE: return screen().widthMm;
+    case VERTSIZE: return screen().heightMm;
     default: return 0;
     }
 }
@@ -265,6 +378,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
     if (!dc) return FALSE;
     if (lppt) *lppt = dc->at;
     dc->at = {x, y};
+    if (dc->emf) emfAppend(*dc, U_EMRMOVETOEX_set(point32_set(x, y)));
     return TRUE;
 }
 
@@ -274,6 +388,10 @@ BOOL LineTo(HDC hdc, int x, int y) {
     auto o = op(*dc, "line");
     o.points = {dc->at, {x, y}};
     dc->ops.push_back(std::move(o));
+    if (dc->emf) {
+        emfAppend(*dc, U_EMRLINETO_set(point32_set(x, y)));
+        widen(*dc, {dc->at.x, dc->at.y, x, y});
+    }
     dc->at = {x, y};
     return TRUE;
 }
@@ -329,6 +447,22 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     auto o = op(*dc, "text");
     const LOGFONTW& f = dcFont(*dc);
     o.rect = {x, y, x + win::gdi::textWidth(f, text), y + win::gdi::fontCellHeight(f)};
+    if (dc->emf && !text.empty()) {
+        // Character advances from the metrics, so readers place each character as measured.
+        std::vector<uint16_t> units = utf16(text);
+        std::vector<uint32_t> dx;
+        for (wchar_t ch : text) {
+            uint32_t w = uint32_t(win::gdi::textWidth(f, std::wstring_view(&ch, 1)));
+            dx.push_back(w);
+            if (static_cast<uint32_t>(ch) >= 0x10000) dx.push_back(0);
+        }
+        U_RECTL none{0, 0, -1, -1};
+        char* emrtext = emrtext_set(point32_set(x, y), uint32_t(units.size()), 2, units.data(), U_ETO_NONE, none, dx.data());
+        U_RECTL drawn{o.rect.left, o.rect.top, o.rect.right, o.rect.bottom};
+        emfAppend(*dc, U_EMREXTTEXTOUTW_set(drawn, U_GM_COMPATIBLE, 1.0f, 1.0f, reinterpret_cast<PU_EMRTEXT>(emrtext)));
+        std::free(emrtext);
+        widen(*dc, o.rect, false);
+    }
     o.text = std::move(text);
     dc->ops.push_back(std::move(o));
     return TRUE;
@@ -378,3 +512,113 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm) {
     lptm->tmWeight = f.lfWeight;
     return TRUE;
 }
+
+// ---- screen and metafiles ------------------------------------------------------------------
+
+namespace win::gdi {
+
+void setScreen(int widthPixels, int heightPixels, int widthMm, int heightMm) {
+    screen() = Screen{widthPixels, heightPixels, widthMm, heightMm};
+}
+
+}  // namespace win::gdi
+
+HDC GetDC(HWND window) { return newDc(window); }
+
+int ReleaseDC(HWND, HDC hdc) {
+    Dc* dc = dcOf(hdc);
+    if (!dc || dc->emf) return 0;
+    table().dcs.erase(hdc);
+    return 1;
+}
+
+BOOL AngleArc(HDC hdc, int x, int y, DWORD r, float startAngle, float sweepAngle) {
+    Dc* dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    // A line from the current position to the arc's start, then the arc; 0 degrees points right,
+    // 90 up on the page, a positive sweep turns counter-clockwise on the page.
+    const double pi = 3.14159265358979323846;
+    auto at = [&](double degrees) {
+        return POINT{LONG(std::lround(x + r * std::cos(degrees * pi / 180))), LONG(std::lround(y - r * std::sin(degrees * pi / 180)))};
+    };
+    POINT start = at(startAngle), end = at(double(startAngle) + sweepAngle);
+    auto o = op(*dc, "line");
+    o.points = {dc->at, start};
+    dc->ops.push_back(o);
+    if (dc->emf) {
+        emfAppend(*dc, U_EMRANGLEARC_set(point32_set(x, y), uint32_t(r), startAngle, sweepAngle));
+        widen(*dc, {dc->at.x, dc->at.y, start.x, start.y});
+        // The arc's box: its ends and every axis point the sweep passes.
+        RECT box{start.x, start.y, end.x, end.y};
+        double from = std::min<double>(startAngle, double(startAngle) + sweepAngle), to = std::max<double>(startAngle, double(startAngle) + sweepAngle);
+        for (double a = std::ceil(from / 90) * 90; a <= to; a += 90) {
+            POINT p = at(a);
+            box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+        }
+        widen(*dc, box);
+    }
+    dc->at = end;
+    return TRUE;
+}
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+    Dc* dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    if (lppt) *lppt = {0, 0};
+    if (dc->emf) emfAppend(*dc, U_EMRSETWINDOWORGEX_set(point32_set(x, y)));
+    return TRUE;
+}
+
+BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE* lpsz) {
+    Dc* dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    if (lpsz) *lpsz = {1, 1};
+    if (dc->emf) emfAppend(*dc, U_EMRSETWINDOWEXTEX_set(sizel_set(x, y)));
+    return TRUE;
+}
+
+HDC CreateEnhMetaFileW(HDC, LPCWSTR file, const RECT* frame, LPCWSTR description) {
+    if (!file || !*file) return nullptr;
+    auto native = win::paths::toNative(file);
+    if (!native) return nullptr;
+    auto emf = std::make_unique<EmfFile>();
+    emf->path = *native;
+    // The file is created here (libuemf opens it); the records reach it when it is closed.
+    if (emf_start(emf->path.c_str(), 4096, 4096, &emf->track) != 0 || emf_htable_create(128, 128, &emf->handles) != 0)
+        return nullptr;
+    // The description runs to its double zero.
+    std::vector<uint16_t> text;
+    if (description) {
+        const wchar_t* end = description;
+        while (end[0] || end[1]) ++end;
+        text = utf16(std::wstring_view(description, size_t(end - description) + 2));
+    }
+    U_RECTL bounds{0, 0, -1, -1};
+    U_RECTL framed = frame ? U_RECTL{frame->left, frame->top, frame->right, frame->bottom} : U_RECTL{0, 0, 0, 0};
+    auto& sc = screen();
+    char* header = U_EMRHEADER_set(bounds, framed, nullptr, U_CBSTR(text.size()), text.empty() ? nullptr : text.data(),
+                                   sizel_set(sc.width, sc.height), sizel_set(sc.widthMm, sc.heightMm), 0);
+    if (!header) return nullptr;
+    HDC hdc = newDc(nullptr);
+    Dc* dc = dcOf(hdc);
+    dc->emf = std::move(emf);
+    emfAppend(*dc, header);
+    return hdc;
+}
+
+HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
+    Dc* dc = dcOf(hdc);
+    if (!dc || !dc->emf) return nullptr;
+    EmfFile& f = *dc->emf;
+    emfAppend(*dc, U_EMREOF_set(0, nullptr, f.track));
+    // The bounds are known now: they follow the record type and size in the header.
+    U_RECTL bounds{f.bounds.left, f.bounds.top, f.bounds.right, f.bounds.bottom};
+    std::memcpy(f.track->buf + 8, &bounds, sizeof bounds);
+    bool ok = emf_finish(f.track, f.handles) == 0;
+    table().dcs.erase(hdc);
+    if (!ok) return nullptr;
+    static HENHMETAFILE__ closed{};
+    return &closed;
+}
+
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) { return metafile != nullptr; }
