@@ -1,0 +1,87 @@
+#include "ZubExcelDispatch.h"
+
+#include <vector>
+
+ZubCArg::ZubCArg(const wchar_t* text) {
+    VariantInit(&m_v);
+    m_v.vt = VT_BSTR;
+    m_v.bstrVal = SysAllocString(text ? text : L"");
+}
+ZubCArg::ZubCArg(long value) {
+    VariantInit(&m_v);
+    m_v.vt = VT_I4;
+    m_v.lVal = value;
+}
+ZubCArg::ZubCArg(short value) {
+    VariantInit(&m_v);
+    m_v.vt = VT_I2;
+    m_v.iVal = value;
+}
+ZubCArg::ZubCArg(float value) {
+    VariantInit(&m_v);
+    m_v.vt = VT_R4;
+    m_v.fltVal = value;
+}
+ZubCArg::ZubCArg(bool value) {
+    VariantInit(&m_v);
+    m_v.vt = VT_BOOL;
+    m_v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+ZubCArg ZubCArg::Missing() {
+    ZubCArg a;
+    a.m_v.vt = VT_ERROR;
+    a.m_v.scode = DISP_E_PARAMNOTFOUND;
+    return a;
+}
+ZubCArg::~ZubCArg() { VariantClear(&m_v); }
+ZubCArg::ZubCArg(const ZubCArg& other) {
+    VariantInit(&m_v);
+    VariantCopy(&m_v, &other.m_v);
+}
+
+VARIANT ZubCDispatch::Invoke(DISPID id, WORD flags, std::initializer_list<ZubCArg> args) const {
+    if (!m_p) throw _com_error(E_POINTER, L"no object");
+    std::vector<VARIANT> reversed;
+    for (auto it = args.end(); it != args.begin();) reversed.push_back((--it)->Get());
+    DISPID named = DISPID_PROPERTYPUT;
+    bool put = flags == DISPATCH_PROPERTYPUT;
+    DISPPARAMS params{reversed.data(), put ? &named : nullptr, UINT(reversed.size()), put ? 1u : 0u};
+    VARIANT result;
+    VariantInit(&result);
+    EXCEPINFO info{};
+    HRESULT hr = m_p->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &info, nullptr);
+    if (FAILED(hr)) {
+        std::wstring description = info.bstrDescription ? info.bstrDescription : L"";
+        SysFreeString(info.bstrDescription);
+        SysFreeString(info.bstrSource);
+        SysFreeString(info.bstrHelpFile);
+        throw _com_error(hr, description);
+    }
+    return result;
+}
+
+ZubCDispatch ZubCDispatch::GetDispatch(DISPID id, std::initializer_list<ZubCArg> args) const {
+    VARIANT v = Invoke(id, DISPATCH_PROPERTYGET | DISPATCH_METHOD, args);
+    if (v.vt == VT_DISPATCH) return ZubCDispatch(v.pdispVal);
+    VariantClear(&v);
+    return ZubCDispatch();
+}
+
+double ZubCDispatch::GetDouble(DISPID id) const {
+    VARIANT v = Invoke(id, DISPATCH_PROPERTYGET, {});
+    double d = v.vt == VT_R8 ? v.dblVal : v.vt == VT_R4 ? v.fltVal : v.vt == VT_I4 ? v.lVal : v.vt == VT_I2 ? v.iVal : 0;
+    VariantClear(&v);
+    return d;
+}
+
+long ZubCDispatch::GetLong(DISPID id) const { return long(GetDouble(id)); }
+
+void ZubCDispatch::Put(DISPID id, const ZubCArg& value) const {
+    VARIANT v = Invoke(id, DISPATCH_PROPERTYPUT, {value});
+    VariantClear(&v);
+}
+
+void ZubCDispatch::Call(DISPID id, std::initializer_list<ZubCArg> args) const {
+    VARIANT v = Invoke(id, DISPATCH_METHOD, args);
+    VariantClear(&v);
+}
