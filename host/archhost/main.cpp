@@ -9,7 +9,8 @@
 // the run had no errors (a module that did not load, an unknown or failed command, a refused
 // answer, a failed UI event), unless --save-on-error asks for it. The host acts as the AEC product:
 // its AEC commands are registered at start, AECSTARTUP runs before the script, and the
-// applications get kSaveMsg before the drawing is saved.
+// applications get kSaveMsg before the drawing is saved. The spreadsheet program runs beside it
+// (spreadsheet_user.h): workbooks the run left unsaved are saved as .xlsx files at its end.
 //
 // Exit code: 0 when everything ran (and saving, when asked, worked), 1 when a module could not be
 // loaded, a command or UI event failed, the script had errors or the drawing could not be saved,
@@ -33,6 +34,7 @@
 #include "host_options.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
+#include "spreadsheet_user.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 
@@ -129,6 +131,9 @@ int run(const archhost::HostOptions& options) {
         note("cannot open the drawing " + options.drawing + ": no such file");
         return 2;
     }
+    // Workbooks left unsaved are saved beside the saved drawing, else beside the drawing.
+    const std::string target = options.saveOver ? options.drawing : !options.saveAs.empty() ? options.saveAs : options.drawing;
+    archhost::startSpreadsheet(target.empty() ? "." : std::filesystem::path(target).parent_path().string());
     // The host is the AEC product: its AEC classes and commands exist before any module loads.
     if (!aecStartProduct()) note("the AEC commands could not be registered");
     AcApDocument* doc = newDocument();
@@ -157,10 +162,11 @@ int run(const archhost::HostOptions& options) {
         note("the script is not run");
     }
     const bool saved = save(options, doc, errors);
+    const bool booksSaved = archhost::saveWorkbooks();
 
     endSession();
     aced::output::write(L"\n");  // ends the command line's last line
-    return errors == 0 && saved ? 0 : 1;
+    return errors == 0 && saved && booksSaved ? 0 : 1;
 }
 
 }  // namespace
