@@ -132,38 +132,33 @@ int ZubCExcelRun::AddValue(const wchar_t* cellName, const wchar_t* text, eZubExc
     return m_Table.AddValue(element.release());
 }
 
+int ZubCExcelRun::ChoosePath() const {
+    CString path;
+    if (!m_bUserChoice) {
+        if (m_bExcel10 && IsOfficeXP(path)) return 10;
+        if (m_bExcel9 && IsOffice2000(path)) return 9;
+        return 0;
+    }
+    if (m_bExcel10) return IsOfficeXP(path) ? 10 : 0;
+    return m_bExcel9 && IsOffice2000(path) ? 9 : 0;
+}
+
 int ZubCExcelRun::RunExcel(int newWorkbook) {
     OleScope ole;
-    CString path;
-    int use10 = 0, use9 = 0;
-    if (!m_bUserChoice) {
-        if (m_bExcel10 && IsOfficeXP(path)) use10 = 1;
-        else if (m_bExcel9 && IsOffice2000(path)) use9 = 1;
-    } else if (m_bExcel10) {
-        use10 = IsOfficeXP(path);
-    } else if (m_bExcel9) {
-        use9 = IsOffice2000(path);
+    switch (ChoosePath()) {
+    case 10: return newWorkbook ? RunExcel10ToNew() : RunExcel10ToOpen();
+    case 9: return newWorkbook ? RunExcel9ToNew() : RunExcel9ToOpen();
+    default: return 0;
     }
-    if (use10) return newWorkbook ? RunExcel10ToNew() : RunExcel10ToOpen();
-    if (use9) return newWorkbook ? RunExcel9ToNew() : RunExcel9ToOpen();
-    return 0;
 }
 
 int ZubCExcelRun::RunExcelFileOpenied() {
     OleScope ole;
-    CString path;
-    int use10 = 0, use9 = 0;
-    if (!m_bUserChoice) {
-        if (m_bExcel10 && IsOfficeXP(path)) use10 = 1;
-        else if (m_bExcel9 && IsOffice2000(path)) use9 = 1;
-    } else if (m_bExcel10) {
-        use10 = IsOfficeXP(path);
-    } else if (m_bExcel9) {
-        use9 = IsOffice2000(path);
+    switch (ChoosePath()) {
+    case 10: return RunExcel10Opened();
+    case 9: return RunExcel9Opened();
+    default: return 0;
     }
-    if (use10) return RunExcel10Opened();
-    if (use9) return RunExcel9Opened();
-    return 0;
 }
 
 int ZubCExcelRun::RunExcel10ToNew() { return RunToNew(kProgId10); }
@@ -186,12 +181,7 @@ int ZubCExcelRun::RunToNew(const wchar_t* progId) {
         g_pCurrentConnection = &connection;
         connection.m_Worksheet.Put(dispid::Name, ZubCArg(m_Table.GetTableName()));
         int walked = WalkElements(connection, 0);
-        if (!m_strOptWidth.IsEmpty()) {
-            ZubCDispatch range = connection.m_Worksheet.GetDispatch(dispid::Range, {ZubCArg(m_strOptWidth), ZubCArg::Missing()});
-            if (range) range.GetDispatch(dispid::Columns).Call(dispid::AutoFit);
-        }
-        connection.m_Workbook.Put(dispid::Saved, ZubCArg(false));
-        connection.m_Workbook.Put(dispid::SaveLinkValues, ZubCArg(true));
+        FinishRun(connection);
         result = walked;
     } catch (const _com_error& e) {
         ReportExcelError(e);
@@ -224,12 +214,7 @@ int ZubCExcelRun::RunOpened(const wchar_t* progId) {
         connection.TakeActiveSheet();
         g_pCurrentConnection = &connection;
         int walked = WalkElements(connection, m_bStartFromSelectedCell);
-        if (!m_strOptWidth.IsEmpty()) {
-            ZubCDispatch range = connection.m_Worksheet.GetDispatch(dispid::Range, {ZubCArg(m_strOptWidth), ZubCArg::Missing()});
-            if (range) range.GetDispatch(dispid::Columns).Call(dispid::AutoFit);
-        }
-        connection.m_Workbook.Put(dispid::Saved, ZubCArg(false));
-        connection.m_Workbook.Put(dispid::SaveLinkValues, ZubCArg(true));
+        FinishRun(connection);
         result = walked;
     } catch (const _com_error& e) {
         ReportExcelError(e);
@@ -237,6 +222,16 @@ int ZubCExcelRun::RunOpened(const wchar_t* progId) {
     }
     g_pCurrentConnection = nullptr;
     return result;
+}
+
+// After the walk: the columns of the optimal-width range fitted, the workbook left changed.
+void ZubCExcelRun::FinishRun(ZubCExcelConnection& connection) {
+    if (!m_strOptWidth.IsEmpty()) {
+        ZubCDispatch range = connection.m_Worksheet.GetDispatch(dispid::Range, {ZubCArg(m_strOptWidth), ZubCArg::Missing()});
+        if (range) range.GetDispatch(dispid::Columns).Call(dispid::AutoFit);
+    }
+    connection.m_Workbook.Put(dispid::Saved, ZubCArg(false));
+    connection.m_Workbook.Put(dispid::SaveLinkValues, ZubCArg(true));
 }
 
 // Writes the elements while the progress dialog counts along. A COM error ends the walk: it is

@@ -65,11 +65,14 @@ private:
     void MakeBordersOutsides10(const CString& range, ZubCExcelStElementBorder* element);
     void MakeBordersOutsides9(const CString& range, ZubCExcelStElementBorder* element);
 
+    // 10 or 9: the path a run takes now; 0 for none.
+    int ChoosePath() const;
     // The filling shared by both paths (they differ only in the ProgID).
     int RunToNew(const wchar_t* progId);
     int RunToOpen(const wchar_t* progId);
     int RunOpened(const wchar_t* progId);
     int WalkElements(ZubCExcelConnection& connection, int moveToSelection);
+    void FinishRun(ZubCExcelConnection& connection);
     void PlacePicture(ZubCExcelConnection& connection, ZubCExcelPictureElement* element);
     void SetInterior(ZubCExcelStElementInterior* element);
     void SetFont(ZubCExcelStElementFont* element);

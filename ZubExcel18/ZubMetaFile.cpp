@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <functional>
 
 #include "fileapi.h"
 
@@ -333,72 +334,47 @@ void ZubCMetaFile::SetLimits() {
     });
 }
 
-void ZubCMetaFile::MirrorVertical(ZubCElementMF* e, int height, int top) {
-    auto mirror = [&](CPoint p) { return CPoint(p.x, height - (p.y - top)); };
+// Maps the points of an element (and divides the radius of an arc or circle, which SetArc and
+// SetCircle then take with their new bound rectangles).
+void ZubCMetaFile::MapElement(ZubCElementMF* e, const std::function<CPoint(CPoint)>& map, double radiusDivisor) {
     if (e->IsLine()) {
         auto* line = static_cast<ZubCLineMF*>(e);
-        line->SetStartPoint(mirror(line->GetStartPoint()));
-        line->SetEndPoint(mirror(line->GetEndPoint()));
+        line->SetStartPoint(map(line->GetStartPoint()));
+        line->SetEndPoint(map(line->GetEndPoint()));
     } else if (e->IsPLine()) {
         auto* poly = static_cast<ZubCPLineMF*>(e);
         for (int i = 0; i < poly->GetPointsCount(); ++i) {
             CPoint p;
             poly->GetPoint(i, p);
-            poly->SetPoint(i, mirror(p));
+            poly->SetPoint(i, map(p));
         }
     } else if (e->IsArc()) {
         auto* arc = static_cast<ZubCArcMF*>(e);
         CPoint c;
         double r, a, b;
         arc->GetArc(c, r, a, b);
-        arc->SetArc(mirror(c), r, a, b);
+        arc->SetArc(map(c), r / radiusDivisor, a, b);
     } else if (e->IsCircle()) {
         auto* circle = static_cast<ZubCCircleMF*>(e);
         CPoint c;
         double r;
         circle->GetCircle(c, r);
-        CPoint m = mirror(c);
-        circle->SetCircle(m, r);
+        CPoint m = map(c);
+        circle->SetCircle(m, r / radiusDivisor);
     } else if (e->IsText()) {
         auto* text = static_cast<ZubCTextMF*>(e);
         CPoint p;
         text->GetInsertPoint(p);
-        text->SetInsertPoint(mirror(p));
+        text->SetInsertPoint(map(p));
     }
 }
 
+void ZubCMetaFile::MirrorVertical(ZubCElementMF* e, int height, int top) {
+    MapElement(e, [&](CPoint p) { return CPoint(p.x, height - (p.y - top)); }, 1);
+}
+
 void ZubCMetaFile::MoveHorizontal(ZubCElementMF* e, int left) {
-    auto move = [&](CPoint p) { return CPoint(p.x - left, p.y); };
-    if (e->IsLine()) {
-        auto* line = static_cast<ZubCLineMF*>(e);
-        line->SetStartPoint(move(line->GetStartPoint()));
-        line->SetEndPoint(move(line->GetEndPoint()));
-    } else if (e->IsPLine()) {
-        auto* poly = static_cast<ZubCPLineMF*>(e);
-        for (int i = 0; i < poly->GetPointsCount(); ++i) {
-            CPoint p;
-            poly->GetPoint(i, p);
-            poly->SetPoint(i, move(p));
-        }
-    } else if (e->IsArc()) {
-        auto* arc = static_cast<ZubCArcMF*>(e);
-        CPoint c;
-        double r, a, b;
-        arc->GetArc(c, r, a, b);
-        arc->SetArc(move(c), r, a, b);
-    } else if (e->IsCircle()) {
-        auto* circle = static_cast<ZubCCircleMF*>(e);
-        CPoint c;
-        double r;
-        circle->GetCircle(c, r);
-        CPoint m = move(c);
-        circle->SetCircle(m, r);
-    } else if (e->IsText()) {
-        auto* text = static_cast<ZubCTextMF*>(e);
-        CPoint p;
-        text->GetInsertPoint(p);
-        text->SetInsertPoint(move(p));
-    }
+    MapElement(e, [&](CPoint p) { return CPoint(p.x - left, p.y); }, 1);
 }
 
 void ZubCMetaFile::ScaleToClient() {
@@ -422,38 +398,8 @@ void ZubCMetaFile::ScaleToClient() {
 }
 
 void ZubCMetaFile::ScaleElement(ZubCElementMF* e) {
-    int s = int(m_dScale), ox = int(m_dOffsetX), oy = int(m_dOffsetY);
-    auto scale = [&](CPoint p) { return CPoint(ox + p.x / s, oy + p.y / s); };
-    if (e->IsLine()) {
-        auto* line = static_cast<ZubCLineMF*>(e);
-        line->SetStartPoint(scale(line->GetStartPoint()));
-        line->SetEndPoint(scale(line->GetEndPoint()));
-    } else if (e->IsPLine()) {
-        auto* poly = static_cast<ZubCPLineMF*>(e);
-        for (int i = 0; i < poly->GetPointsCount(); ++i) {
-            CPoint p;
-            poly->GetPoint(i, p);
-            poly->SetPoint(i, scale(p));
-        }
-    } else if (e->IsArc()) {
-        auto* arc = static_cast<ZubCArcMF*>(e);
-        CPoint c;
-        double r, a, b;
-        arc->GetArc(c, r, a, b);
-        arc->SetArc(scale(c), r / m_dScale, a, b);
-    } else if (e->IsCircle()) {
-        auto* circle = static_cast<ZubCCircleMF*>(e);
-        CPoint c;
-        double r;
-        circle->GetCircle(c, r);
-        CPoint m = scale(c);
-        circle->SetCircle(m, r / m_dScale);
-    } else if (e->IsText()) {
-        auto* text = static_cast<ZubCTextMF*>(e);
-        CPoint p;
-        text->GetInsertPoint(p);
-        text->SetInsertPoint(scale(p));
-    }
+    int scale = int(m_dScale), ox = int(m_dOffsetX), oy = int(m_dOffsetY);
+    MapElement(e, [&](CPoint p) { return CPoint(ox + p.x / scale, oy + p.y / scale); }, m_dScale);
 }
 
 // Makes room for the texts: when the measured texts would leave the limits, the scale is

@@ -2,6 +2,8 @@
 // writer that fits them into an enhanced metafile.
 #pragma once
 
+#include <functional>
+
 #include "afx.h"
 #include "atltypes.h"
 #include "collArray.h"
@@ -235,6 +237,7 @@ private:
     void MirrorVertical(ZubCElementMF* element, int height, int top);
     void MoveHorizontal(ZubCElementMF* element, int left);
     void ScaleToClient();
+    void MapElement(ZubCElementMF* element, const std::function<CPoint(CPoint)>& map, double radiusDivisor);
     void ScaleElement(ZubCElementMF* element);
     void BeforeScale();
     int MakeLine(ZubCLineMF* line);
