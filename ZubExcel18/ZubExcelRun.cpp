@@ -170,17 +170,23 @@ int ZubCExcelRun::RunExcel9Opened() { return RunOpened(kProgId9); }
 
 // ---- filling -------------------------------------------------------------------------------
 
-int ZubCExcelRun::RunToNew(const wchar_t* progId) {
+int ZubCExcelRun::RunToNew(const wchar_t* progId) { return RunFilling(progId, 0); }
+
+int ZubCExcelRun::RunOpened(const wchar_t* progId) { return RunFilling(progId, 1); }
+
+// A new workbook from the template, named after the table (opened 0), or the active workbook of
+// a running program, filled from its selected cell when asked (opened 1).
+int ZubCExcelRun::RunFilling(const wchar_t* progId, int opened) {
     if (m_Table.m_ListValues.GetCount() == 0 || CString(m_Table.GetTableName()).IsEmpty()) return 0;
     g_pCurrentConnection = nullptr;
     int result = 0;
     try {
-        ZubCExcelConnection connection(progId, m_strTemplateName, 0, 0);
+        ZubCExcelConnection connection(progId, opened ? m_strFileName : m_strTemplateName, opened, opened);
         if (!connection.m_bOpen) return 0;
         connection.TakeActiveSheet();
         g_pCurrentConnection = &connection;
-        connection.m_Worksheet.Put(dispid::Name, ZubCArg(m_Table.GetTableName()));
-        int walked = WalkElements(connection, 0);
+        if (!opened) connection.m_Worksheet.Put(dispid::Name, ZubCArg(m_Table.GetTableName()));
+        int walked = WalkElements(connection, opened && m_bStartFromSelectedCell);
         FinishRun(connection);
         result = walked;
     } catch (const _com_error& e) {
@@ -202,26 +208,6 @@ int ZubCExcelRun::RunToOpen(const wchar_t* progId) {
         ReportExcelError(e);
         return 0;
     }
-}
-
-int ZubCExcelRun::RunOpened(const wchar_t* progId) {
-    if (m_Table.m_ListValues.GetCount() == 0 || CString(m_Table.GetTableName()).IsEmpty()) return 0;
-    g_pCurrentConnection = nullptr;
-    int result = 0;
-    try {
-        ZubCExcelConnection connection(progId, m_strFileName, 1, 1);
-        if (!connection.m_bOpen) return 0;
-        connection.TakeActiveSheet();
-        g_pCurrentConnection = &connection;
-        int walked = WalkElements(connection, m_bStartFromSelectedCell);
-        FinishRun(connection);
-        result = walked;
-    } catch (const _com_error& e) {
-        ReportExcelError(e);
-        result = 0;
-    }
-    g_pCurrentConnection = nullptr;
-    return result;
 }
 
 // After the walk: the columns of the optimal-width range fitted, the workbook left changed.

@@ -71,6 +71,7 @@ private:
     int RunToNew(const wchar_t* progId);
     int RunToOpen(const wchar_t* progId);
     int RunOpened(const wchar_t* progId);
+    int RunFilling(const wchar_t* progId, int opened);
     int WalkElements(ZubCExcelConnection& connection, int moveToSelection);
     void FinishRun(ZubCExcelConnection& connection);
     void PlacePicture(ZubCExcelConnection& connection, ZubCExcelPictureElement* element);
