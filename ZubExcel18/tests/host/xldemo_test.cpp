@@ -45,6 +45,11 @@ TEST_F(XlDemo, FillsAWorkbookThatTheHostSavesBesideTheDrawing) {
     r = run("--script user.scr --save out2.dxf in.dxf");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "mine.xlsx"));
+    // A workbook opened, changed by nobody, is not saved again; "Book1" of the first run is kept.
+    write("open.scr", "@xl-open \"" + (dir_.path() / "Book1.xlsx").string() + "\"\n@xl-select B2\n");
+    r = run("--script open.scr --save out3.dxf in.dxf");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("workbook saved"), std::string::npos) << r.err;
     write("bad.scr", "@xl-select A0\n");
     r = run("--script bad.scr in.dxf");
     EXPECT_EQ(r.exitCode, 1);

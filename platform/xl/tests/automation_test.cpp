@@ -187,6 +187,17 @@ TEST_F(Automation, RefusesWhatTheSpreadsheetRefusesWithADescription) {
     IDispatch* rows = get(sheet, id::Range, {Arg(L"5:9"), Arg::missing()});
     for (int i = 0; i < 7; ++i) call(rows, id::Group, DISPATCH_METHOD);
     EXPECT_THROW(call(rows, id::Group, DISPATCH_METHOD), _com_error);
+    // A block that is no whole rows (a moved row group) groups the rows it spans; columns do not.
+    IDispatch* block = get(sheet, id::Range, {Arg(L"A12:A14"), Arg::missing()});
+    call(block, id::Group, DISPATCH_METHOD);
+    block->Release();
+    const xl::Worksheet& grouped = xl::workbooks().at(0)->sheets().at(0);
+    EXPECT_EQ(grouped.rowLevel(11), 0);
+    EXPECT_EQ(grouped.rowLevel(12), 1);
+    EXPECT_EQ(grouped.rowLevel(14), 1);
+    IDispatch* columns = get(sheet, id::Range, {Arg(L"A:E"), Arg::missing()});
+    EXPECT_THROW(call(columns, id::Group, DISPATCH_METHOD), _com_error);
+    columns->Release();
     for (IDispatch* d : {rows, sheet, books, app}) d->Release();
 }
 
