@@ -25,7 +25,11 @@ extern "C" ZUBEXCEL18_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVO
 
 extern "C" ZUBEXCEL18_EXPORT void InitZubExcel() {
     zubexcel::setResourceModule(g_hInstance);
-    new CDynLinkLibrary(g_extensionModule);  // owned by the extension module from now on
+    // Joins the client's resource chain once (owned by the extension module from now on); a
+    // second start-up must not add the library twice.
+    bool chained = false;
+    for (CDynLinkLibrary* library : afx::resourceChain()) chained |= library->m_hModule == g_hInstance;
+    if (!chained) new CDynLinkLibrary(g_extensionModule);
     CString path;
     if (!IsOfficeXP(path) && !IsOffice2000(path) && !IsOffice97(path)) ZubCMetaFile::m_bOffice95Alone = 1;
 }

@@ -38,6 +38,7 @@ TEST(ExcelDetection, AnswersFromTheRegisteredServersAndTheirFiles) {
     std::wstring wowB = concat(L"Wow6432Node\\CLSID\\", kClassB) + L"\\LocalServer32";
     const std::wstring fallback = L"CLSID\\{00030000-0000-0000-C000-000000000046}\\DefaultIcon";
     const std::wstring oldest = L"CLSID\\{00020811-0000-0000-C000-000000000046}\\DefaultIcon";
+    const std::wstring nativeA = concat(L"CLSID\\", kClassA) + L"\\LocalServer32";
     const Case cases[] = {
         {"short server path with a switch",
          {{L"Excel.Application\\CLSID", kClassA}, {wowA.c_str(), L"C:\\PROGRA~1\\MICROS~1\\OFFICE\\EXCEL.EXE /automation"}},
@@ -47,7 +48,7 @@ TEST(ExcelDetection, AnswersFromTheRegisteredServersAndTheirFiles) {
         {"only a leading blank", {{L"Excel.Application\\CLSID", kClassA}, {wowA.c_str(), L" EXCEL.EXE"}}, 0, 0, 0, 0, L""},
         {"class only in the native view",
          {{L"Excel.Application\\CLSID", kClassA},
-          {(concat(L"CLSID\\", kClassA) + L"\\LocalServer32").c_str(), L"C:\\PROGRA~1\\MICROS~1\\OFFICE\\EXCEL.EXE /automation"}},
+          {nativeA.c_str(), L"C:\\PROGRA~1\\MICROS~1\\OFFICE\\EXCEL.EXE /automation"}},
          0, 0, 0, 0, L""},
         {"version 9 without server value takes the fall-back icon",
          {{L"Excel.Application.9\\CLSID", kClassB}, {wowB.c_str(), nullptr}, {fallback.c_str(), L"C:\\PROGRA~1\\MICROS~1\\OFFICE\\EXCEL.EXE,1"}},

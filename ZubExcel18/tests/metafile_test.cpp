@@ -69,13 +69,15 @@ TEST(MetafileElements, ListsAndWritersDeleteTheirElementsOnce) {
     }
     EXPECT_EQ(destroyed, 2);
     CountedLine kept;
+    auto* given = new CountedLine;
     {
         ZubCMetaFile writer;
-        writer.AddElement(new CountedLine);
+        writer.AddElement(given);
         writer.AddElement(&kept);
         writer.RemoveAllElements();  // both belong to the caller again
     }
     EXPECT_EQ(destroyed, 2);
+    delete given;
 }
 
 // The records of the written picture: their types in order, and the header.

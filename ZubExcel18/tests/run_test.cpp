@@ -10,6 +10,24 @@
 
 namespace {
 
+// The library is loaded (and so started by its entry) before any test uses it, and unloaded
+// after the last, as the host does: its entry then also ends it.
+class LoadedLibrary : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win::setModuleFolder(ARCH_BIN_DIR);
+        module_ = LoadLibraryW(L"ZubExcel18.dll");
+        ASSERT_NE(module_, nullptr);
+    }
+    void TearDown() override {
+        if (module_) FreeLibrary(module_);
+    }
+
+private:
+    HMODULE module_ = nullptr;
+};
+const auto* const loaded = ::testing::AddGlobalTestEnvironment(new LoadedLibrary);
+
 std::shared_ptr<xl::Workbook> onlyWorkbook() {
     auto all = xl::workbooks();
     return all.size() == 1 ? all[0] : nullptr;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ZubRegTestFolder.h"
@@ -164,8 +165,9 @@ TEST_F(Automation, RefusesWhatTheSpreadsheetRefusesWithADescription) {
         {L"column past XFD", [&] { get(sheet, id::Range, {Arg(L"XFE1"), Arg::missing()}); }, L"XFE1"},
         {L"name [3", [&] { get(sheet, id::Range, {Arg(L"[3"), Arg::missing()}); }, L"[3"},
         {L"formula", [&] {
-             IDispatch* r = get(sheet, id::Range, {Arg(L"B4"), Arg::missing()});
-             put(r, id::Formula, Arg(L"=SUM(B2:B3"));
+             std::unique_ptr<IDispatch, void (*)(IDispatch*)> r(get(sheet, id::Range, {Arg(L"B4"), Arg::missing()}),
+                                                               [](IDispatch* d) { d->Release(); });
+             put(r.get(), id::Formula, Arg(L"=SUM(B2:B3"));
          }, L"=SUM(B2:B3"},
         {L"sheet name", [&] { put(sheet, id::Name, Arg(L"a/b")); }, L"a/b"},
         {L"empty sheet name", [&] { put(sheet, id::Name, Arg(L"")); }, L"not valid"},
