@@ -126,6 +126,9 @@ TEST(XlsxReader, ReadsBackWhatTheWriterWrote) {
     p.fromX = p.fromY = 1;
     p.toX = p.toY = 2;
     p.placement = 1;
+    p.filled = true;
+    p.fillColour = 0x00FFFF;  // yellow
+    p.locked = false;
     s.pictures().push_back(p);
     // A template keeps its old binary name but holds a package: it is known by its content.
     auto file = dir.path() / "Spaces List Short.xlt";
@@ -155,6 +158,9 @@ TEST(XlsxReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(q.extension, "emf");
     EXPECT_EQ(q.from, p.from);
     EXPECT_EQ(q.placement, 1);
+    EXPECT_TRUE(q.filled);
+    EXPECT_EQ(q.fillColour, 0x00FFFFu);
+    EXPECT_FALSE(q.locked);
 }
 
 TEST(XlsxReader, RefusesALegacyBinaryWorkbookAndWhatIsNoPackage) {

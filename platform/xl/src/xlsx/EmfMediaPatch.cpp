@@ -4,6 +4,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -64,9 +65,31 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+// Gives each picture anchor of a drawing its fill and lock.
+void applyLooks(std::string& xml, const std::vector<PictureLook>& looks) {
+    const std::string end = "</xdr:twoCellAnchor>";
+    size_t from = 0;
+    for (const PictureLook& look : looks) {
+        size_t stop = xml.find(end, from);
+        if (stop == std::string::npos) return;
+        std::string anchor = xml.substr(from, stop - from);
+        if (look.filled) {
+            char rgb[8];
+            std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", look.fillColour & 0xFF, (look.fillColour >> 8) & 0xFF,
+                          (look.fillColour >> 16) & 0xFF);
+            replaceAll(anchor, "</a:prstGeom></xdr:spPr>",
+                       std::string("</a:prstGeom><a:solidFill><a:srgbClr val=\"") + rgb + "\"/></a:solidFill></xdr:spPr>");
+        }
+        if (!look.locked) replaceAll(anchor, "<xdr:clientData/>", "<xdr:clientData fLocksWithSheet=\"0\"/>");
+        xml.replace(from, stop - from, anchor);
+        from = from + anchor.size() + end.size();
+    }
+}
+
 }  // namespace
 
-std::optional<std::wstring> patchMedia(const std::filesystem::path& file, const std::vector<EmfMedia>& media) {
+std::optional<std::wstring> patchMedia(const std::filesystem::path& file, const std::vector<EmfMedia>& media,
+                                       const std::vector<std::vector<PictureLook>>& looks) {
     if (media.empty()) return std::nullopt;
     std::vector<Entry> entries;
     if (!readAll(file, entries)) return L"cannot read back " + file.wstring();
@@ -88,6 +111,8 @@ std::optional<std::wstring> patchMedia(const std::filesystem::path& file, const 
         }
     }
     for (Entry& e : entries) {
+        for (size_t n = 0; n < looks.size(); ++n)
+            if (e.name == "xl/drawings/drawing" + std::to_string(n + 1) + ".xml") applyLooks(e.data, looks[n]);
         if (e.name.rfind("xl/drawings/_rels/", 0) == 0)
             for (auto& [from, to] : renamed) replaceAll(e.data, "../media/" + from + "\"", "../media/" + to + "\"");
         if (e.name == "[Content_Types].xml") {

@@ -162,6 +162,12 @@ void readPictures(const Parts& parts, const std::string& drawing, Worksheet& she
         };
         corner(anchor.child("xdr:from"), p.from, p.fromX, p.fromY);
         corner(anchor.child("xdr:to"), p.to, p.toX, p.toY);
+        if (auto fill = anchor.child("xdr:pic").child("xdr:spPr").child("a:solidFill").child("a:srgbClr")) {
+            unsigned long v = std::strtoul(fill.attribute("val").value(), nullptr, 16);
+            p.filled = true;
+            p.fillColour = Colour(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+        }
+        p.locked = anchor.child("xdr:clientData").attribute("fLocksWithSheet").as_bool(true);
         std::string editAs = anchor.attribute("editAs").value();
         p.placement = editAs.empty() || editAs == "twoCell" ? 1 : 2;
         sheet.pictures().push_back(std::move(p));

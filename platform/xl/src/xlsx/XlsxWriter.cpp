@@ -88,7 +88,7 @@ void pictureBox(const Worksheet& sheet, const Picture& p, double& width, double&
 }
 
 lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats,
-                     std::vector<EmfMedia>& emfs) {
+                     std::vector<EmfMedia>& emfs, std::vector<PictureLook>& looks) {
     lxw_error err = LXW_NO_ERROR;
     for (auto& [column, width] : sheet.columnWidths())
         if ((err = worksheet_set_column(ws, column - 1, column - 1, width, nullptr))) return err;
@@ -141,6 +141,7 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
         err = worksheet_insert_image_buffer_opt(ws, p.from.row - 1, lxw_col_t(p.from.column - 1),
                                                 png.data(), png.size(), &opt);
         if (err) return err;
+        looks.push_back({p.filled, p.fillColour, p.locked});
     }
     return LXW_NO_ERROR;
 }
@@ -155,6 +156,7 @@ std::optional<std::wstring> writeXlsx(const Workbook& book, const std::filesyste
     if (!wb) return L"cannot create " + file.wstring();
     Formats formats(wb);
     std::vector<EmfMedia> media;
+    std::vector<std::vector<PictureLook>> looks;  // per drawing: the sheets with pictures in order
     lxw_error err = LXW_NO_ERROR;
     for (const Worksheet& sheet : book.sheets()) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, win::toUtf8(sheet.name()).c_str());
@@ -162,7 +164,9 @@ std::optional<std::wstring> writeXlsx(const Workbook& book, const std::filesyste
             err = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
-        if ((err = writeSheet(ws, sheet, formats, media))) break;
+        std::vector<PictureLook> sheetLooks;
+        if ((err = writeSheet(ws, sheet, formats, media, sheetLooks))) break;
+        if (!sheetLooks.empty()) looks.push_back(std::move(sheetLooks));
     }
     if (!err && book.activeSheet() < int(book.sheets().size())) {
         lxw_worksheet* ws = workbook_get_worksheet_by_name(wb, win::toUtf8(book.sheets()[book.activeSheet()].name()).c_str());
@@ -175,7 +179,7 @@ std::optional<std::wstring> writeXlsx(const Workbook& book, const std::filesyste
         std::filesystem::remove(temp, ec);
         return L"cannot write " + file.wstring() + L": " + lxwError(err);
     }
-    if (auto failed = patchMedia(temp, media)) {
+    if (auto failed = patchMedia(temp, media, looks)) {
         std::filesystem::remove(temp, ec);
         return failed;
     }
