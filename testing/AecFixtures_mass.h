@@ -12,22 +12,22 @@ namespace arch::testing {
 // A box of width x depth x height centred on `location`, turned by `rotation` about z.
 inline AcDbObjectId addMassBox(AcDbDatabase* db, const AcGePoint3d& location, double width, double depth, double height,
                                double rotation = 0.0) {
-    AecMassElemSpec spec;
-    spec.shape = kAecMassBox;
-    spec.width = width, spec.depth = depth, spec.height = height;
-    spec.location = location, spec.rotation = rotation;
+    AecMassElemParams params;
+    params.shape = kAecMassBox;
+    params.width = width, params.depth = depth, params.height = height;
+    params.location = location, params.rotation = rotation;
     AcDbObjectId id;
-    EXPECT_EQ(aecAddMassElem(db, spec, id), Acad::eOk);
+    EXPECT_EQ(aecAddMassElem(db, params, id), Acad::eOk);
     return id;
 }
 
 inline AcDbObjectId addMassCylinder(AcDbDatabase* db, const AcGePoint3d& location, double radius, double height) {
-    AecMassElemSpec spec;
-    spec.shape = kAecMassCylinder;
-    spec.radius = radius, spec.height = height;
-    spec.location = location;
+    AecMassElemParams params;
+    params.shape = kAecMassCylinder;
+    params.radius = radius, params.height = height;
+    params.location = location;
     AcDbObjectId id;
-    EXPECT_EQ(aecAddMassElem(db, spec, id), Acad::eOk);
+    EXPECT_EQ(aecAddMassElem(db, params, id), Acad::eOk);
     return id;
 }
 

@@ -109,7 +109,7 @@ Acad::ErrorStatus aecProfileDefId(AcDbDatabase* db, const ACHAR* name, AcDbObjec
 Acad::ErrorStatus aecAddProfileDef(AcDbDatabase* db, const ACHAR* name, const AecGeProfile& profile, AcDbObjectId& id);
 
 // What a new mass element is made of.
-struct AecMassElemSpec {
+struct AecMassElemParams {
     int shape = kAecMassBox;
     double width = 1.0, depth = 1.0, height = 1.0, radius = 0.5;
     AcDbObjectId profileDefId;   // for an extrusion
@@ -118,4 +118,4 @@ struct AecMassElemSpec {
 };
 // Makes the mass element (z axis (0,0,1)) and posts it to the model space of the drawing with
 // the drawing's current properties.
-Acad::ErrorStatus aecAddMassElem(AcDbDatabase* db, const AecMassElemSpec& spec, AcDbObjectId& id);
+Acad::ErrorStatus aecAddMassElem(AcDbDatabase* db, const AecMassElemParams& params, AcDbObjectId& id);

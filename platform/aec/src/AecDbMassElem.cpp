@@ -269,21 +269,21 @@ Acad::ErrorStatus AecDbMassElem::dxfInFields(AcDbDxfFiler* filer) {
 
 AcRxClass* AecDbDispRepMassElemPlan::worksWith() const { return AecDbMassElem::desc(); }
 
-Acad::ErrorStatus aecAddMassElem(AcDbDatabase* db, const AecMassElemSpec& spec, AcDbObjectId& id) {
+Acad::ErrorStatus aecAddMassElem(AcDbDatabase* db, const AecMassElemParams& params, AcDbObjectId& id) {
     id.setNull();
     auto element = std::make_unique<AecDbMassElem>();
-    if (element->setShape(spec.shape) != Acad::eOk) return Acad::eInvalidInput;
-    if (spec.shape == kAecMassCylinder) {
-        if (element->setRadius(spec.radius) != Acad::eOk) return Acad::eInvalidInput;
-        element->setWidth(2 * spec.radius);
-        element->setDepth(2 * spec.radius);
-    } else if (element->setWidth(spec.width) != Acad::eOk || element->setDepth(spec.depth) != Acad::eOk) {
+    if (element->setShape(params.shape) != Acad::eOk) return Acad::eInvalidInput;
+    if (params.shape == kAecMassCylinder) {
+        if (element->setRadius(params.radius) != Acad::eOk) return Acad::eInvalidInput;
+        element->setWidth(2 * params.radius);
+        element->setDepth(2 * params.radius);
+    } else if (element->setWidth(params.width) != Acad::eOk || element->setDepth(params.depth) != Acad::eOk) {
         return Acad::eInvalidInput;
     }
-    if (element->setHeight(spec.height) != Acad::eOk) return Acad::eInvalidInput;
-    if (spec.shape == kAecMassExtrusion && spec.profileDefId.isNull()) return Acad::eInvalidInput;
-    element->setProfileDefId(spec.profileDefId);
-    element->setLocation(spec.location);
-    element->setRotation(spec.rotation);
+    if (element->setHeight(params.height) != Acad::eOk) return Acad::eInvalidInput;
+    if (params.shape == kAecMassExtrusion && params.profileDefId.isNull()) return Acad::eInvalidInput;
+    element->setProfileDefId(params.profileDefId);
+    element->setLocation(params.location);
+    element->setRotation(params.rotation);
     return aecPostToDatabase(element.release(), db, id);
 }

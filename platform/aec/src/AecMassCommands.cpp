@@ -82,26 +82,26 @@ void addMassElement() {
     ACHAR kind[64] = {};
     const int rc = acedGetKword(L"\nShape [Box/Cylinder/Extrusion] <Box>: ", kind, 64);
     if (rc != RTNORM && rc != RTNONE) return;
-    AecMassElemSpec spec;
+    AecMassElemParams params;
     const std::wstring shape = rc == RTNONE ? L"Box" : kind;
     if (shape == L"Cylinder") {
-        spec.shape = kAecMassCylinder;
-        spec.radius = positiveDistance(L"\nRadius: ");
+        params.shape = kAecMassCylinder;
+        params.radius = positiveDistance(L"\nRadius: ");
     } else {
         if (shape == L"Extrusion") {
-            spec.shape = kAecMassExtrusion;
+            params.shape = kAecMassExtrusion;
             const std::wstring name = wholeLine(L"\nProfile definition name: ");
-            if (aecProfileDefId(db, name.c_str(), spec.profileDefId) != Acad::eOk)
+            if (aecProfileDefId(db, name.c_str(), params.profileDefId) != Acad::eOk)
                 fail(L"\nNo profile definition named \"" + name + L"\".");
         }
-        spec.width = positiveDistance(L"\nWidth: ");
-        spec.depth = positiveDistance(L"\nDepth: ");
+        params.width = positiveDistance(L"\nWidth: ");
+        params.depth = positiveDistance(L"\nDepth: ");
     }
-    spec.height = positiveDistance(L"\nHeight: ");
-    spec.location = worldPoint(L"\nLocation: ");
-    spec.rotation = worldRotation(L"\nRotation <0>: ");
+    params.height = positiveDistance(L"\nHeight: ");
+    params.location = worldPoint(L"\nLocation: ");
+    params.rotation = worldRotation(L"\nRotation <0>: ");
     AcDbObjectId id;
-    if (Acad::ErrorStatus es = aecAddMassElem(db, spec, id); es != Acad::eOk)
+    if (Acad::ErrorStatus es = aecAddMassElem(db, params, id); es != Acad::eOk)
         throw std::runtime_error("the mass element could not be added (status " + std::to_string(es) + ")");
 }
 

@@ -75,13 +75,13 @@ TEST(AecMassElem, PlanOutlinesInWorldCoordinates) {
     AcDbObjectId profileId;
     ASSERT_EQ(aecAddProfileDef(&db, L"L", lProfile(), profileId), Acad::eOk);
     const auto extrusion = [&](double width, double depth, const AcGePoint3d& at) {
-        AecMassElemSpec spec;
-        spec.shape = kAecMassExtrusion;
-        spec.width = width, spec.depth = depth, spec.height = 1;
-        spec.profileDefId = profileId;
-        spec.location = at;
+        AecMassElemParams params;
+        params.shape = kAecMassExtrusion;
+        params.width = width, params.depth = depth, params.height = 1;
+        params.profileDefId = profileId;
+        params.location = at;
         AcDbObjectId id;
-        EXPECT_EQ(aecAddMassElem(&db, spec, id), Acad::eOk);
+        EXPECT_EQ(aecAddMassElem(&db, params, id), Acad::eOk);
         return id;
     };
     struct Case {
@@ -123,11 +123,11 @@ TEST(AecMassElem, ElementsWithoutPlanOutline) {
     AcDbDatabase db(true, true);
     const AcDbObjectId tilted = addMassBox(&db, {0, 0, 0}, 1, 1, 1);
     const AcDbObjectId otherKind = addMassBox(&db, {0, 0, 0}, 1, 1, 1);
-    AecMassElemSpec spec;
-    spec.shape = kAecMassExtrusion;
-    spec.profileDefId = tilted;   // not a profile definition
+    AecMassElemParams params;
+    params.shape = kAecMassExtrusion;
+    params.profileDefId = tilted;   // not a profile definition
     AcDbObjectId wrongProfile;
-    ASSERT_EQ(aecAddMassElem(&db, spec, wrongProfile), Acad::eOk);
+    ASSERT_EQ(aecAddMassElem(&db, params, wrongProfile), Acad::eOk);
     {
         AecDbMassElem* e = nullptr;
         ASSERT_EQ(aecOpenObject(e, tilted, AcDb::kForWrite), Acad::eOk);
@@ -150,8 +150,8 @@ TEST(AecMassElem, ElementsWithoutPlanOutline) {
     EXPECT_EQ(aecPlanOutline(&line, ring), Acad::eNotThatKindOfClass);
 
     AcDbObjectId id;
-    EXPECT_EQ(aecAddMassElem(&db, AecMassElemSpec{kAecMassBox, 0.0}, id), Acad::eInvalidInput);
-    EXPECT_EQ(aecAddMassElem(&db, AecMassElemSpec{kAecMassExtrusion}, id), Acad::eInvalidInput) << "no profile";
+    EXPECT_EQ(aecAddMassElem(&db, AecMassElemParams{kAecMassBox, 0.0}, id), Acad::eInvalidInput);
+    EXPECT_EQ(aecAddMassElem(&db, AecMassElemParams{kAecMassExtrusion}, id), Acad::eInvalidInput) << "no profile";
     EXPECT_EQ(aecAddProfileDef(&db, L"l", lProfile(), id), Acad::eOk);
     EXPECT_EQ(aecAddProfileDef(&db, L"L", lProfile(), id), Acad::eDuplicateKey);
     EXPECT_EQ(aecAddProfileDef(&db, L"Flat", AecGeProfile(AecGeRing({{0, 0}, {1, 0}})), id), Acad::eInvalidInput);
@@ -281,9 +281,9 @@ TEST(AecMassFiling, DwgCopiesKeepEveryField) {
     AcDbDatabase db(true, true);
     AcDbObjectId profileId;
     ASSERT_EQ(aecAddProfileDef(&db, L"L", lProfile(), profileId), Acad::eOk);
-    AecMassElemSpec spec{kAecMassExtrusion, 3, 2, 1.5, 0.4, profileId, {4, 5, 6}, 0.3};
+    AecMassElemParams params{kAecMassExtrusion, 3, 2, 1.5, 0.4, profileId, {4, 5, 6}, 0.3};
     AcDbObjectId mass, styleId;
-    ASSERT_EQ(aecAddMassElem(&db, spec, mass), Acad::eOk);
+    ASSERT_EQ(aecAddMassElem(&db, params, mass), Acad::eOk);
     const AcDbObjectId column = addColumn(&db, {1, 2, 3}, 4);
     AcDbObjectId shapeId;
     ASSERT_EQ(aecsMemberStyleId(&db, L"Standard", styleId), Acad::eOk);
