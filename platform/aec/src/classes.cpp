@@ -4,6 +4,7 @@
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecDbMassElem.h"
+#include "AecDbZone.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
@@ -34,6 +35,10 @@ ACRX_DXF_DEFINE_MEMBERS(AecsDbMemberShapeDef, AecDbDictRecord, 0, 0, 0, AECS_MEM
 ACRX_DXF_DEFINE_MEMBERS(AecsDbMemberStyle, AecDbDictRecord, 0, 0, 0, AECS_MEMBER_STYLE, AecStructureBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecsDbMember, AecDbEntity, 0, 0, 0, AECS_MEMBER, AecStructureBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecsDbDispRepMemberPlan, AecDbDispRep, 0, 0, 0, AECS_DISP_REP_MEMBER_PLAN, AecStructureBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbZoneStyle, AecDbStyle, 0, 0, 0, AEC_ZONE_STYLE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbAreaStyle, AecDbStyle, 0, 0, 0, AEC_AREA_STYLE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbZone, AecDbGeo, 0, 0, 0, AEC_ZONE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbAreaGroup, AecDbEntity, 0, 0, 0, AEC_AREA_GROUP, AecArchBase60)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppDbx, AcRxService)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppArx, AecAppDbx)
 
@@ -66,6 +71,10 @@ struct RegisterClasses {
         AecsDbMemberStyle::rxInit();
         AecsDbMember::rxInit();
         AecsDbDispRepMemberPlan::rxInit();
+        AecDbZoneStyle::rxInit();
+        AecDbAreaStyle::rxInit();
+        AecDbZone::rxInit();
+        AecDbAreaGroup::rxInit();
         AecAppDbx::rxInit();
         AecAppArx::rxInit();
     }
