@@ -1,6 +1,7 @@
 // The run-time classes of the AEC model, registered when the library is loaded.
 #include "AecApp.h"
 #include "AecDbBase.h"
+#include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecDbMassElem.h"
@@ -39,6 +40,10 @@ ACRX_DXF_DEFINE_MEMBERS(AecDbZoneStyle, AecDbStyle, 0, 0, 0, AEC_ZONE_STYLE, Aec
 ACRX_DXF_DEFINE_MEMBERS(AecDbAreaStyle, AecDbStyle, 0, 0, 0, AEC_AREA_STYLE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbZone, AecDbGeo, 0, 0, 0, AEC_ZONE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbAreaGroup, AecDbEntity, 0, 0, 0, AEC_AREA_GROUP, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbMvBlockDef, AecDbDictRecord, 0, 0, 0, AEC_MVBLOCK_DEF, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbMvBlockRef, AecDbGeo, 0, 0, 0, AEC_MVBLOCK_REF, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbTagAnchor, AecDbObject, 0, 0, 0, AEC_ANCHOR_TAG, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepMvBlockRef, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_MVBLOCK_REF, AecBase60)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppDbx, AcRxService)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppArx, AecAppDbx)
 
@@ -75,6 +80,10 @@ struct RegisterClasses {
         AecDbAreaStyle::rxInit();
         AecDbZone::rxInit();
         AecDbAreaGroup::rxInit();
+        AecDbMvBlockDef::rxInit();
+        AecDbMvBlockRef::rxInit();
+        AecDbTagAnchor::rxInit();
+        AecDbDispRepMvBlockRef::rxInit();
         AecAppDbx::rxInit();
         AecAppArx::rxInit();
     }
