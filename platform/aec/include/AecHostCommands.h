@@ -12,12 +12,26 @@
 //                                 two walls or more) ends at the start point. Width 0.24 and
 //                                 height 2.5 metres by default (x100 in cm, x1000 in mm), kept for
 //                                 the session once typed, as the justification.
-//   AECSPACEADD (local SpaceAdd)  "\nPoint inside walls or [NAme/Rectangle/Polyline] <done>: "
+//   AECSPACEADD (local SpaceAdd)  "\nPoint inside walls or [NAme/Tag/Rectangle/Polyline] <done>: "
 //                                 until Enter: a space (associative) on the smallest closed wall
 //                                 outline around the point, or "\nNo closed wall outline around
 //                                 the point."; NAme: the name of the next spaces (the whole line);
 //                                 Rectangle: two corners; Polyline: a closed polyline. Spaces get
-//                                 the style "Standard" and a space height of 2.5 metres.
+//                                 the style "Standard" and a space height of 2.5 metres. Tag:
+//                                 "\nTag multi-view block <NAME>: " (the whole line; Enter keeps
+//                                 it) is kept as "SpaceTagName" of the user's profile; when it
+//                                 names a multi-view block, each space gets a tag right after it:
+//                                 a reference at the outline's centroid whose anchor names it.
+//   -AECZONEADD                   "\nZone name: ", "\nZone style <Standard>: " (whole lines),
+//                                 "\nLocation: ": a zone.
+//   -AECZONEATTACH                "\nZone name: ", then "\nSelect a space to attach or [Zone]
+//                                 <done>: " until Enter: attaches spaces and areas, or (Zone: a
+//                                 zone name) zones as children.
+//   -AECMVBLOCKDEFINE             "\nMulti-view block name: ", then "\nView representation class
+//                                 <done>: " and "\nBlock name: " until Enter: a definition with
+//                                 one view per representation class.
+//   -AECMVBLOCKADD                "\nMulti-view block name: ", "\nInsertion point: ": a reference
+//                                 (scale 1, rotation 0), attribute texts from the blocks.
 //   AECSTARTUP                    does nothing; the host runs it after opening a drawing so that
 //                                 editor reactors see it end.
 //   -AECMASSELEMENTADD            "\nShape [Box/Cylinder/Extrusion] <Box>: ", the sizes, location and
@@ -32,10 +46,13 @@
 
 class AcEdCommandStack;
 
-// Registers the commands; true when they are registered (also when they were already).
+// Registers the commands and makes the space command's settings in the user's profile when
+// missing; true when the commands are registered (also when they were already).
 bool aecStartProduct();
 
 // Registers -AECWALLADD and AECSPACEADD in `group`.
 bool aecRegisterWallSpaceCommands(AcEdCommandStack* stack, const ACHAR* group);
 // Registers -AECMASSELEMENTADD, -AECCOLUMNADD and -AECPROFILEDEFINE in `group`.
 bool aecRegisterMassCommands(AcEdCommandStack* stack, const ACHAR* group);
+// Registers -AECZONEADD, -AECZONEATTACH, -AECMVBLOCKDEFINE and -AECMVBLOCKADD in `group`.
+bool aecRegisterZoneBlockCommands(AcEdCommandStack* stack, const ACHAR* group);

@@ -7,8 +7,10 @@
 #include "AecCommandDrawing.h"
 #include "AecDbSpace.h"
 #include "AecDisplay.h"
+#include "AecDbZone.h"
 #include "AecDrawingSetup.h"
 #include "AecsDbMember.h"
+#include "AecSpaceAddProfile.h"
 #include "accmd.h"
 #include "acedinput.h"
 #include "acedprint.h"
@@ -59,6 +61,8 @@ AcDbDatabase* aeccmd::workingDrawing() {
     // Drawings whose display content came from elsewhere may still lack the member style.
     if (Acad::ErrorStatus es = aecsEnsureMemberStandardContent(db); es != Acad::eOk)
         throw std::runtime_error("the standard member style could not be made (status " + std::to_string(es) + ")");
+    if (Acad::ErrorStatus es = aecEnsureZoneContent(db); es != Acad::eOk)
+        throw std::runtime_error("the zone and area styles could not be made (status " + std::to_string(es) + ")");
     return db;
 }
 
@@ -75,5 +79,7 @@ bool aecStartProduct() {
         const int rc = stack->addCommand(kGroup, c.name, c.name, ACRX_CMD_MODAL, c.function);
         if (rc != kAcEdCmdOk && rc != kAcEdCmdDuplicateKey) return false;
     }
-    return aecRegisterWallSpaceCommands(stack, kGroup) && aecRegisterMassCommands(stack, kGroup);
+    aecprofile::provideSpaceAddSettings();
+    return aecRegisterWallSpaceCommands(stack, kGroup) && aecRegisterMassCommands(stack, kGroup) &&
+           aecRegisterZoneBlockCommands(stack, kGroup);
 }

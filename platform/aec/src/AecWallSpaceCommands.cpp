@@ -8,11 +8,13 @@
 
 #include "AcDbPolyline.h"
 #include "AecCommandDrawing.h"
+#include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecHostCommands.h"
+#include "AecSpaceAddProfile.h"
 #include "accmd.h"
 #include "acedentsel.h"
 #include "acedinput.h"
@@ -143,9 +145,33 @@ void wallAdd() {
 
 // ---- AECSPACEADD -----------------------------------------------------------------------------
 
+// Adds the space and, when the profile's "SpaceTagName" names a multi-view block definition,
+// its tag at the outline's centroid, right after it.
 void addSpace(AcDbDatabase* db, const AecGeProfile& outline, const std::wstring& name, bool associative, double level) {
     AcDbObjectId id;
     check(aecAddSpace(db, outline, name.c_str(), metres(db, 2.5), associative, id, level), "the space could not be added");
+    AcDbObjectId defId;
+    const std::wstring tag = aecprofile::spaceTagName();
+    if (tag.empty() || aecFindMvBlockDef(db, tag.c_str(), defId) != Acad::eOk) return;
+    AecGeProfile world;
+    AecDbSpace* space = nullptr;
+    check(aecOpenObject(space, id, AcDb::kForRead), "the space could not be opened");
+    const Acad::ErrorStatus es = space->getWorldProfile(world);
+    space->close();
+    check(es, "the space has no outline");
+    const AcGePoint2d at = world.centroid();
+    AcDbObjectId ref;
+    check(aecAddMvBlockRef(db, defId, AcGePoint3d(at.x, at.y, level), id, ref), "the space tag could not be added");
+}
+
+// Tag: the multi-view block definition that tags the next spaces (the whole line; Enter keeps
+// the one shown).
+void askTagName() {
+    const std::wstring current = aecprofile::spaceTagName();
+    const std::wstring prompt = L"\nTag multi-view block <" + current + L">: ";
+    ACHAR text[ACED_MAX_INPUT] = {};
+    if (acedGetString(1, prompt.c_str(), text, ACED_MAX_INPUT) != RTNORM || text[0] == 0) return;
+    if (!aecprofile::setSpaceTagName(text)) acutPrintf(L"\nThe tag could not be kept in the profile.");
 }
 
 void spaceAdd() {
@@ -154,9 +180,9 @@ void spaceAdd() {
     std::optional<AecWallLoops> loops;
     std::optional<double> loopsLevel;
     for (;;) {
-        acedInitGet(0, L"NAme Rectangle Polyline _ NAme Rectangle Polyline");
+        acedInitGet(0, L"NAme Tag Rectangle Polyline _ NAme Tag Rectangle Polyline");
         ads_point picked{};
-        const int rc = acedGetPoint(nullptr, L"\nPoint inside walls or [NAme/Rectangle/Polyline] <done>: ", picked);
+        const int rc = acedGetPoint(nullptr, L"\nPoint inside walls or [NAme/Tag/Rectangle/Polyline] <done>: ", picked);
         if (rc == RTNORM) {
             const AcGePoint3d p = toWorld(picked);
             if (!loopsLevel || std::abs(*loopsLevel - p.z) > 1e-9) {
@@ -179,6 +205,8 @@ void spaceAdd() {
         if (key == L"NAme") {
             ACHAR text[ACED_MAX_INPUT] = {};
             if (acedGetString(1, L"\nSpace name: ", text, ACED_MAX_INPUT) == RTNORM) name = text;
+        } else if (key == L"Tag") {
+            askTagName();
         } else if (key == L"Rectangle") {
             ads_point a{}, b{};
             if (acedGetPoint(nullptr, L"\nFirst corner: ", a) != RTNORM) return;

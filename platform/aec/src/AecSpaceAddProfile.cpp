@@ -1,0 +1,102 @@
+#include "AecSpaceAddProfile.h"
+
+#include <optional>
+
+#include "windows.h"
+
+namespace aecprofile {
+
+namespace {
+
+constexpr const wchar_t* kRelease = L"Software\\Autodesk\\AutoCAD\\R18.0";
+
+struct Key {
+    HKEY handle = nullptr;
+    ~Key() {
+        if (handle != nullptr) RegCloseKey(handle);
+    }
+};
+
+bool create(Key& key, const std::wstring& path) {
+    return RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                           nullptr, &key.handle, nullptr) == ERROR_SUCCESS;
+}
+
+std::optional<std::wstring> readText(HKEY key, const wchar_t* name) {
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    text.resize(size / sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    return text;
+}
+
+bool writeText(HKEY key, const wchar_t* name, const std::wstring& text) {
+    return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+bool has(HKEY key, const wchar_t* name) { return RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS; }
+
+// Reads (or, with `make`, makes) the current product and profile; the path of the settings key.
+std::optional<std::wstring> settingsPath(bool make) {
+    Key release;
+    if (!(make ? create(release, kRelease)
+               : RegOpenKeyExW(HKEY_CURRENT_USER, kRelease, 0, KEY_READ, &release.handle) == ERROR_SUCCESS))
+        return std::nullopt;
+    std::optional<std::wstring> product = readText(release.handle, L"CurVer");
+    if ((!product || product->empty()) && make) {
+        product = L"ACAD-4001:409";
+        if (!writeText(release.handle, L"CurVer", *product)) return std::nullopt;
+    }
+    if (!product || product->empty()) return std::nullopt;
+    const std::wstring profiles = std::wstring(kRelease) + L"\\" + *product + L"\\Profiles";
+    Key key;
+    if (!(make ? create(key, profiles)
+               : RegOpenKeyExW(HKEY_CURRENT_USER, profiles.c_str(), 0, KEY_READ, &key.handle) == ERROR_SUCCESS))
+        return std::nullopt;
+    std::optional<std::wstring> profile = readText(key.handle, L"");
+    if ((!profile || profile->empty()) && make) {
+        profile = L"<<Unnamed Profile>>";
+        if (!writeText(key.handle, L"", *profile)) return std::nullopt;
+    }
+    if (!profile || profile->empty()) return std::nullopt;
+    return profiles + L"\\" + *profile + L"\\Dialogs\\AecArchX60-SpaceAdd";
+}
+
+}  // namespace
+
+bool provideSpaceAddSettings() {
+    const std::optional<std::wstring> path = settingsPath(true);
+    Key key;
+    if (!path || !create(key, *path)) return false;
+    struct Number {
+        const wchar_t* name;
+        DWORD value;
+    };
+    for (const Number& n : {Number{L"Associative", 1}, Number{L"CreateType", 3}, Number{L"GeometryType", 0},
+                            Number{L"AllowOverlapping", 0}}) {
+        if (has(key.handle, n.name)) continue;
+        if (RegSetValueExW(key.handle, n.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n.value), sizeof n.value) !=
+            ERROR_SUCCESS)
+            return false;
+    }
+    return has(key.handle, L"SpaceTagName") || writeText(key.handle, L"SpaceTagName", L"");
+}
+
+std::wstring spaceTagName() {
+    const std::optional<std::wstring> path = settingsPath(false);
+    Key key;
+    if (!path || RegOpenKeyExW(HKEY_CURRENT_USER, path->c_str(), 0, KEY_READ, &key.handle) != ERROR_SUCCESS) return {};
+    return readText(key.handle, L"SpaceTagName").value_or(L"");
+}
+
+bool setSpaceTagName(const std::wstring& name) {
+    const std::optional<std::wstring> path = settingsPath(true);
+    Key key;
+    return path && create(key, *path) && writeText(key.handle, L"SpaceTagName", name);
+}
+
+}  // namespace aecprofile
