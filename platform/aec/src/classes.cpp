@@ -2,6 +2,7 @@
 #include "AecApp.h"
 #include "AecDbBase.h"
 #include "AecDbMvBlock.h"
+#include "AecPropertySets.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecDbMassElem.h"
@@ -44,6 +45,11 @@ ACRX_DXF_DEFINE_MEMBERS(AecDbMvBlockDef, AecDbDictRecord, 0, 0, 0, AEC_MVBLOCK_D
 ACRX_DXF_DEFINE_MEMBERS(AecDbMvBlockRef, AecDbGeo, 0, 0, 0, AEC_MVBLOCK_REF, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbTagAnchor, AecDbObject, 0, 0, 0, AEC_ANCHOR_TAG, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepMvBlockRef, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_MVBLOCK_REF, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbPropertyDataFormat, AecDbDictRecord, 0, 0, 0, AEC_PROPERTY_FORMAT_DEF, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbListDefinition, AecDbDictRecord, 0, 0, 0, AEC_LIST_DEF, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbPropertySetDef, AecDbDictRecord, 0, 0, 0, AEC_PROPERTY_SET_DEF, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbPropertySet, AecDbObject, 0, 0, 0, AEC_PROPERTY_SET, AecBase60)
+ACRX_CONS_DEFINE_MEMBERS(AecQuery, AcRxObject, 0)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppDbx, AcRxService)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppArx, AecAppDbx)
 
@@ -84,6 +90,11 @@ struct RegisterClasses {
         AecDbMvBlockRef::rxInit();
         AecDbTagAnchor::rxInit();
         AecDbDispRepMvBlockRef::rxInit();
+        AecDbPropertyDataFormat::rxInit();
+        AecDbListDefinition::rxInit();
+        AecDbPropertySetDef::rxInit();
+        AecDbPropertySet::rxInit();
+        AecQuery::rxInit();
         AecAppDbx::rxInit();
         AecAppArx::rxInit();
     }
