@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcDbDatabase.h"
+#include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfFile.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
@@ -111,5 +112,55 @@ TEST(AecDbMvBlock, TaggedReferenceSurvivesDxf) {
     anchor.reset(r->getAnchor());
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->referenceId(), spaceId);
+    r->close();
+}
+
+TEST(AecDbMvBlock, RepDrawsItsViewPlacedByTheReference) {
+    TagDrawing t;
+    AcDbObjectId ref, setId, repId;
+    ASSERT_EQ(aecAddMvBlockRef(&t.db, t.def, {10, 20, 0}, AcDbObjectId(), ref), Acad::eOk);
+    ASSERT_EQ(aecAddDisplaySet(&t.db, L"Tags", setId), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(&t.db, AecDbDispRepMvBlockRef::desc(), repId, false), Acad::eOk);
+    AecDbDispSet* set = nullptr;
+    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(set->addRep(repId), Acad::eOk);
+    set->close();
+    AecDbMvBlockRef* r = nullptr;
+    ASSERT_EQ(aecOpenObject(r, ref, AcDb::kForWrite), Acad::eOk);
+    r->setScale(AcGeScale3d(2.0));
+    AecRecordingContext context(&t.db, setId);
+    EXPECT_EQ(context.draw(r), 1);
+    r->close();
+    ASSERT_EQ(context.segments().size(), 1u);   // the block's line; the attribute definition is not drawn
+    EXPECT_EQ(context.segments()[0].first, AcGePoint3d(9, 19.6, 0));
+    EXPECT_EQ(context.segments()[0].second, AcGePoint3d(11, 19.6, 0));
+}
+
+TEST(AecDbMvBlock, DwgFilingReadsBackWhatItWrites) {
+    TagDrawing t;
+    AcDbObjectId ref, space;
+    ASSERT_EQ(aecAddSpace(&t.db, AecGeProfile(AecGeRing::rectangle({0, 0}, {5, 4})), L"S1", 2.5, false, space), Acad::eOk);
+    ASSERT_EQ(aecAddMvBlockRef(&t.db, t.def, {1, 2, 0}, space, ref), Acad::eOk);
+    AecDbMvBlockDef* def = nullptr;
+    AecDbMvBlockRef* r = nullptr;
+    ASSERT_EQ(aecOpenObject(def, t.def, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(aecOpenObject(r, ref, AcDb::kForRead), Acad::eOk);
+    AcDbDwgMemoryFiler filer;
+    ASSERT_EQ(def->dwgOutFields(&filer), Acad::eOk);
+    ASSERT_EQ(r->dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    AecDbMvBlockDef defBack;
+    AecDbMvBlockRef refBack;
+    ASSERT_EQ(defBack.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(refBack.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(defBack.views().size(), 1u);
+    EXPECT_EQ(defBack.views()[0].repId, def->views()[0].repId);
+    EXPECT_EQ(defBack.views()[0].blocks[0].blockId, t.block);
+    EXPECT_EQ(refBack.mvBlockDefId(), t.def);
+    EXPECT_EQ(refBack.anchorId(), r->anchorId());
+    EXPECT_EQ(refBack.location(), AcGePoint3d(1, 2, 0));
+    ASSERT_NE(refBack.attribute(0, L"SPACES:NAME"), nullptr);
+    EXPECT_EQ(refBack.attribute(0, L"SPACES:NAME")->height, 0.25);
+    def->close();
     r->close();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcDbDatabase.h"
+#include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfFile.h"
 #include "AecDbSpace.h"
 #include "AecPropertySets.h"
@@ -189,5 +190,36 @@ TEST(AecPropertySet, DxfRoundTripKeepsDefinitionsAndValues) {
     ASSERT_TRUE(value.getElement(1, element));
     EXPECT_EQ(element.lVal, 7);
     EXPECT_EQ(set->propertySetDefinitionName(), L"Spaces");
+    set->close();
+}
+
+TEST(AecPropertySet, DwgFilingReadsBackWhatItWrites) {
+    SpacesDrawing t;
+    AecDbPropertySetDef* def = nullptr;
+    AecDbPropertySet* set = nullptr;
+    AecDbListDefinition* list = nullptr;
+    ASSERT_EQ(aecOpenObject(def, t.def, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(aecOpenObject(list, t.list, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(aecOpenObject(set, t.set, AcDb::kForWrite), Acad::eOk);
+    set->setValue(t.floor, _variant_t(std::vector<_variant_t>{_variant_t(L"EG"), _variant_t(L"OG")}));
+    set->setValue(t.area, _variant_t(3.25));
+    AcDbDwgMemoryFiler filer;
+    ASSERT_EQ(def->dwgOutFields(&filer), Acad::eOk);
+    ASSERT_EQ(list->dwgOutFields(&filer), Acad::eOk);
+    ASSERT_EQ(set->dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    AecDbPropertySetDef defBack;
+    AecDbListDefinition listBack;
+    AecDbPropertySet setBack;
+    ASSERT_EQ(defBack.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(listBack.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(setBack.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(defBack.properties().size(), 4u);
+    EXPECT_EQ(defBack.findProperty(L"NR_PREFIX")->formula, L"[Zone_Assigned]-");
+    EXPECT_EQ(defBack.findProperty(L"AREA")->dataFormatId, t.format);
+    EXPECT_EQ(listBack.items(), (std::vector<std::wstring>{L"EG", L"OG"}));
+    EXPECT_EQ(setBack.propertySetDefinition(), t.def);
+    def->close();
+    list->close();
     set->close();
 }

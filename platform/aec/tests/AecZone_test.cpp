@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcDbDatabase.h"
+#include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfFile.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
@@ -170,4 +171,21 @@ TEST(AecDbZone, DxfRoundTripKeepsMembersInOrder) {
     EXPECT_EQ(ngf->removeObject(s2Id), Acad::eOk);
     ngf->close();
     EXPECT_DOUBLE_EQ(areaOf(bgfId), 36.0);
+}
+
+TEST(AecDbZone, DwgFilingReadsBackWhatItWrites) {
+    ZoneTree t;
+    AecDbZone* ngf = nullptr;
+    ASSERT_EQ(aecOpenObject(ngf, t.ngf, AcDb::kForRead), Acad::eOk);
+    AcDbDwgMemoryFiler filer;
+    ASSERT_EQ(ngf->dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    AecDbZone back;
+    ASSERT_EQ(back.dwgInFields(&filer), Acad::eOk);
+    EXPECT_STREQ(back.name(), L"NGF");
+    EXPECT_EQ(back.styleId(), ngf->styleId());
+    EXPECT_EQ(back.parent(), t.bgf);
+    EXPECT_EQ(back.attachedObjects(), (std::vector<AcDbObjectId>{t.s1, t.s2}));
+    EXPECT_DOUBLE_EQ(back.area(), 32.0);
+    ngf->close();
 }
