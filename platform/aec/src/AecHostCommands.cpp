@@ -12,6 +12,7 @@
 #include "AecsDbMember.h"
 #include "AecSpaceAddProfile.h"
 #include "accmd.h"
+#include "acedtrans.h"
 #include "acedinput.h"
 #include "acedprint.h"
 #include "adscodes.h"
@@ -64,6 +65,15 @@ AcDbDatabase* aeccmd::workingDrawing() {
     if (Acad::ErrorStatus es = aecEnsureZoneContent(db); es != Acad::eOk)
         throw std::runtime_error("the zone and area styles could not be made (status " + std::to_string(es) + ")");
     return db;
+}
+
+AcGePoint3d aeccmd::toWorld(const ads_point p) {
+    resbuf ucs{}, wcs{};
+    ucs.restype = RTSHORT, ucs.resval.rint = 1;
+    wcs.restype = RTSHORT, wcs.resval.rint = 0;
+    ads_point w = {p[0], p[1], p[2]};
+    acedTrans(p, &ucs, &wcs, 0, w);
+    return AcGePoint3d(w[0], w[1], w[2]);
 }
 
 bool aecStartProduct() {

@@ -37,15 +37,6 @@ double metres(AcDbDatabase* db, double value) {
     return value * (unit == 24 ? 100.0 : unit == 25 ? 1000.0 : 1.0);
 }
 
-AcGePoint3d toWorld(const ads_point p) {
-    resbuf ucs{}, wcs{};
-    ucs.restype = RTSHORT, ucs.resval.rint = 1;
-    wcs.restype = RTSHORT, wcs.resval.rint = 0;
-    ads_point w = {p[0], p[1], p[2]};
-    acedTrans(p, &ucs, &wcs, 0, w);
-    return AcGePoint3d(w[0], w[1], w[2]);
-}
-
 void check(Acad::ErrorStatus es, const char* what) {
     if (es != Acad::eOk) throw std::runtime_error(std::string(what) + " (status " + std::to_string(es) + ")");
 }
@@ -99,7 +90,7 @@ void wallAdd() {
         double value = 0.0;
         if (acedGetDist(nullptr, prompt.c_str(), &value) == RTNORM) (isWidth ? s.width : s.height) = value;
     }
-    const AcGePoint3d first = toWorld(picked);
+    const AcGePoint3d first = aeccmd::toWorld(picked);
     AcGePoint3d last = first;
     int walls = 0;
     const auto add = [&](const AcGePoint3d& to, double bulge) {
@@ -112,7 +103,7 @@ void wallAdd() {
         acedInitGet(0, L"Arc Close");
         const int rc = acedGetPoint(nullptr, L"\nNext point or [Arc/Close] <done>: ", picked);
         if (rc == RTNORM) {
-            const AcGePoint3d next = toWorld(picked);
+            const AcGePoint3d next = aeccmd::toWorld(picked);
             if (AcGePoint2d(next.x, next.y).distanceTo(AcGePoint2d(last.x, last.y)) == 0.0) {
                 acutPrintf(L"\nThe wall would have no length.");
                 continue;
@@ -134,7 +125,7 @@ void wallAdd() {
         ads_point second{}, end{};
         if (acedGetPoint(nullptr, L"\nSecond point of arc: ", second) != RTNORM) return;
         if (acedGetPoint(nullptr, L"\nEnd point of arc: ", end) != RTNORM) return;
-        const AcGePoint3d through = toWorld(second), to = toWorld(end);
+        const AcGePoint3d through = aeccmd::toWorld(second), to = aeccmd::toWorld(end);
         if (AcGePoint2d(to.x, to.y).distanceTo(AcGePoint2d(last.x, last.y)) == 0.0) {
             acutPrintf(L"\nThe wall would have no length.");
             continue;
@@ -184,7 +175,7 @@ void spaceAdd() {
         ads_point picked{};
         const int rc = acedGetPoint(nullptr, L"\nPoint inside walls or [NAme/Tag/Rectangle/Polyline] <done>: ", picked);
         if (rc == RTNORM) {
-            const AcGePoint3d p = toWorld(picked);
+            const AcGePoint3d p = aeccmd::toWorld(picked);
             if (!loopsLevel || std::abs(*loopsLevel - p.z) > 1e-9) {
                 loops.reset();
                 loops.emplace(db, p.z);
@@ -211,7 +202,7 @@ void spaceAdd() {
             ads_point a{}, b{};
             if (acedGetPoint(nullptr, L"\nFirst corner: ", a) != RTNORM) return;
             if (acedGetCorner(a, L"\nOther corner: ", b) != RTNORM) return;
-            const AcGePoint3d p = toWorld(a), q = toWorld(b);
+            const AcGePoint3d p = aeccmd::toWorld(a), q = aeccmd::toWorld(b);
             const AecGeProfile outline(AecGeRing::rectangle(AcGePoint2d(p.x, p.y), AcGePoint2d(q.x, q.y)));
             if (!outline.isValid()) {
                 acutPrintf(L"\nThe rectangle has no area.");

@@ -41,15 +41,6 @@ bool askLine(const ACHAR* prompt, std::wstring& text) {
     return true;
 }
 
-AcGePoint3d toWorld(const ads_point p) {
-    resbuf ucs{}, wcs{};
-    ucs.restype = RTSHORT, ucs.resval.rint = 1;
-    wcs.restype = RTSHORT, wcs.resval.rint = 0;
-    ads_point w = {p[0], p[1], p[2]};
-    acedTrans(p, &ucs, &wcs, 0, w);
-    return AcGePoint3d(w[0], w[1], w[2]);
-}
-
 // The first zone named `name` (without regard to case) in the current space.
 AcDbObjectId findZone(AcDbDatabase* db, const std::wstring& name) {
     AcDbBlockTableRecord* space = nullptr;
@@ -78,7 +69,7 @@ void zoneAdd() {
     ads_point p{};
     if (acedGetPoint(nullptr, L"\nLocation: ", p) != RTNORM) return;
     AcDbObjectId id;
-    if (Acad::ErrorStatus es = aecAddZone(db, name.c_str(), styleId, toWorld(p), id); es != Acad::eOk)
+    if (Acad::ErrorStatus es = aecAddZone(db, name.c_str(), styleId, aeccmd::toWorld(p), id); es != Acad::eOk)
         fail(L"The zone could not be added (status " + std::to_wstring(es) + L").");
 }
 
@@ -170,7 +161,7 @@ void mvBlockAdd() {
     ads_point p{};
     if (acedGetPoint(nullptr, L"\nInsertion point: ", p) != RTNORM) return;
     AcDbObjectId id;
-    if (Acad::ErrorStatus es = aecAddMvBlockRef(db, defId, toWorld(p), AcDbObjectId(), id); es != Acad::eOk)
+    if (Acad::ErrorStatus es = aecAddMvBlockRef(db, defId, aeccmd::toWorld(p), AcDbObjectId(), id); es != Acad::eOk)
         fail(L"The multi-view block could not be placed (status " + std::to_wstring(es) + L").");
 }
 

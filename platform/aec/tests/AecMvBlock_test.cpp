@@ -12,6 +12,7 @@
 #include "AecDbSpace.h"
 #include "AecDisplay.h"
 #include "aec_dxf_groups.h"
+#include "aec_dxf_round_trip.h"
 #include "aec_tag_block.h"
 
 namespace {
@@ -83,15 +84,8 @@ TEST(AecDbMvBlock, TaggedReferenceSurvivesDxf) {
     EXPECT_EQ(anchor->referenceId(), space);
     r->close();
 
-    std::string saved, first, second;
-    ASSERT_EQ(acdbWriteDxfData(&t.db, saved), Acad::eOk);
-    AcDbDatabase opened(false, true);
-    ASSERT_EQ(acdbReadDxfData(&opened, saved), Acad::eOk);
-    ASSERT_EQ(acdbWriteDxfData(&opened, first), Acad::eOk);
     AcDbDatabase back(false, true);
-    ASSERT_EQ(acdbReadDxfData(&back, first), Acad::eOk);
-    ASSERT_EQ(acdbWriteDxfData(&back, second), Acad::eOk);
-    EXPECT_TRUE(first == second);
+    const std::string first = aectest::stableDxfRoundTrip(t.db, back);
     const auto refs = aectest::objectsOf(first, "AEC_MVBLOCK_REF");
     ASSERT_EQ(refs.size(), 1u);
     EXPECT_EQ(aectest::valueOf(refs[0], 1), "Office");

@@ -11,6 +11,7 @@
 #include "AecDbSpace.h"
 #include "AecPropertySets.h"
 #include "aec_dxf_groups.h"
+#include "aec_dxf_round_trip.h"
 
 namespace {
 
@@ -164,15 +165,8 @@ TEST(AecPropertySet, DxfRoundTripKeepsDefinitionsAndValues) {
     set->setValue(t.area, _variant_t(12.5));
     set->setValue(t.floor, _variant_t(std::vector<_variant_t>{_variant_t(L"EG"), _variant_t(std::int32_t{7})}));
     set->close();
-    std::string saved, first, second;
-    ASSERT_EQ(acdbWriteDxfData(&t.db, saved), Acad::eOk);
-    AcDbDatabase opened(false, true);
-    ASSERT_EQ(acdbReadDxfData(&opened, saved), Acad::eOk);
-    ASSERT_EQ(acdbWriteDxfData(&opened, first), Acad::eOk);
     AcDbDatabase back(false, true);
-    ASSERT_EQ(acdbReadDxfData(&back, first), Acad::eOk);
-    ASSERT_EQ(acdbWriteDxfData(&back, second), Acad::eOk);
-    EXPECT_TRUE(first == second);
+    const std::string first = aectest::stableDxfRoundTrip(t.db, back);
     EXPECT_EQ(aectest::objectsOf(first, "AEC_PROPERTY_SET_DEF").size(), 1u);
     EXPECT_EQ(aectest::objectsOf(first, "AEC_LIST_DEF").size(), 1u);
     EXPECT_EQ(aectest::objectsOf(first, "AEC_PROPERTY_SET").size(), 1u);

@@ -12,6 +12,7 @@
 #include "AecDbZone.h"
 #include "AecDisplay.h"
 #include "aec_dxf_groups.h"
+#include "aec_dxf_round_trip.h"
 
 namespace {
 
@@ -134,15 +135,8 @@ TEST(AecDbZone, PlacementStylesAndOlderGroups) {
 
 TEST(AecDbZone, DxfRoundTripKeepsMembersInOrder) {
     ZoneTree t;
-    std::string saved, first, second;
-    ASSERT_EQ(acdbWriteDxfData(&t.db, saved), Acad::eOk);
-    AcDbDatabase opened(false, true);
-    ASSERT_EQ(acdbReadDxfData(&opened, saved), Acad::eOk);
-    ASSERT_EQ(acdbWriteDxfData(&opened, first), Acad::eOk);
     AcDbDatabase back(false, true);
-    ASSERT_EQ(acdbReadDxfData(&back, first), Acad::eOk);
-    ASSERT_EQ(acdbWriteDxfData(&back, second), Acad::eOk);
-    EXPECT_TRUE(first == second);
+    const std::string first = aectest::stableDxfRoundTrip(t.db, back);
     const auto zones = aectest::objectsOf(first, "AEC_ZONE");
     ASSERT_EQ(zones.size(), 3u);
     const char* names[] = {"NGF", "KGF", "BGF"};
