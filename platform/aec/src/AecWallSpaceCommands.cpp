@@ -19,7 +19,6 @@
 #include "acedentsel.h"
 #include "acedinput.h"
 #include "acedprint.h"
-#include "acedtrans.h"
 #include "adscodes.h"
 
 using std::numbers::pi;

@@ -20,7 +20,6 @@
 #include "acedinput.h"
 #include "acedprint.h"
 #include "acedsysvar.h"
-#include "acedtrans.h"
 #include "adscodes.h"
 #include "rxclass.h"
 #include "win/text.h"

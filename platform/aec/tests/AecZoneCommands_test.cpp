@@ -107,3 +107,16 @@ TEST_F(AecZoneCommands, BadNamesFailWithoutLosingTheDrawing) {
     }
     EXPECT_NE(read(dir_.path() / "bad.dxf").find("AEC_MVBLOCK_DEF"), std::string::npos);
 }
+
+TEST_F(AecZoneCommands, AMessageObjectHearsTheSpaceThenItsTag) {
+    runScript("--load AecTestApp.arx tag.dxf",
+              "-AECMVBLOCKDEFINE\nSpaceTag\nAecDbDispRepMvBlockRef\nTAGBLK\n<Enter>\n"
+              "-AECZONEADD\nZ\n<Enter>\n0,0\nAecTest_Listen\n"
+              "AECSPACEADD T\nSpaceTag\nR 0,0 5,4 <Enter>\n",
+              "out.dxf");
+    std::vector<std::string> heard;
+    for (std::size_t at = out_.find("[listener] "); at != std::string::npos; at = out_.find("[listener] ", at + 1))
+        heard.push_back(out_.substr(at + 11, out_.find('\n', at) - at - 11));
+    EXPECT_EQ(heard, (std::vector<std::string>{"AecDbSpace", "AecDbMvBlockRef"})) << out_;
+}
+

@@ -6,9 +6,15 @@
 // not exist.
 //
 // Commands: AecTest_Hello (number 1) prints its name; AecTest_ByNumber (number 2) runs command 1
-// by number, then asks for number 99 and prints the status.
+// by number, then asks for number 99 and prints the status; AecTest_Listen (number 3) registers
+// a message object for the appends of spaces and multi-view block references of the working
+// drawing, which prints "[listener] CLASS" for each.
 #include "AecApp.h"
+#include "AecDbMvBlock.h"
+#include "AecDbSpace.h"
 #include "AecDisplay.h"
+#include "AecMsgManager.h"
+#include "AcDbHostApplicationServices.h"
 #include "AecUiCmd.h"
 #include "AcEditorReactor.h"
 #include "AcEditor.h"
@@ -46,7 +52,8 @@ class TestCommands : public AecUiCmd {
 public:
     Acad::ErrorStatus registerCommands() override {
         addCommand(L"AecTest_Hello", 1, hello, ACRX_CMD_MODAL);
-        return addCommand(L"AecTest_ByNumber", 2, byNumber, ACRX_CMD_USEPICKSET);
+        addCommand(L"AecTest_ByNumber", 2, byNumber, ACRX_CMD_USEPICKSET);
+        return addCommand(L"AecTest_Listen", 3, listen, ACRX_CMD_MODAL);
     }
     static void hello() {
         acutPrintf(L"\n[AecTestApp] hello");
@@ -55,7 +62,14 @@ public:
                    static_cast<const ACHAR*>(AecRmCString(1, L"AecTestDep")));
     }
     static void byNumber();
+    static void listen();
 };
+
+class Listener : public AecMsgObject {
+public:
+    void objectAppended(AcDbObject* object) override { acutPrintf(L"\n[listener] %s", object->isA()->name()); }
+};
+Listener listener;
 
 class Reactor : public AcEditorReactor {
 public:
@@ -118,6 +132,13 @@ void TestCommands::byNumber() {
     AecUiCmd* commands = ::app->commandObjects().front().get();
     commands->runCommand(1);
     acutPrintf(L"\n[AecTestApp] number 99: %d", static_cast<int>(commands->runCommand(99)));
+}
+
+void TestCommands::listen() {
+    AecMsgManager* manager = AecMsgManager::forDatabase(acdbHostApplicationServices()->workingDatabase());
+    if (manager == nullptr) return;
+    manager->addObjectAppended(AecDbSpace::desc(), &listener);
+    manager->addObjectAppended(AecDbMvBlockRef::desc(), &listener);
 }
 
 }  // namespace
