@@ -49,7 +49,8 @@ public:
     AcDbObjectId parent() const;
 
     // Attaches a space or area at the end of the list; `added` is the number of members added
-    // (0 when it is attached already). eNotThatKindOfClass for other objects.
+    // (0 when it is attached already). eNotThatKindOfClass for other objects, eWrongDatabase for
+    // members of another drawing (for zones and spaces alike).
     Acad::ErrorStatus addObject(AcDbObjectId objectId, int& added);
     // Detaches a space or area; a non-member changes nothing (eKeyNotFound).
     Acad::ErrorStatus removeObject(AcDbObjectId objectId);

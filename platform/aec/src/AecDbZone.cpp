@@ -153,6 +153,7 @@ Acad::ErrorStatus AecDbZone::setPlacementMatrix(const AcGeMatrix3d& placement) {
 
 Acad::ErrorStatus AecDbZone::addObject(AcDbObjectId objectId, int& added) {
     added = 0;
+    if (database() != nullptr && !objectId.isNull() && objectId.database() != database()) return Acad::eWrongDatabase;
     AecDbSpace* space = nullptr;
     if (Acad::ErrorStatus es = aecOpenObject(space, objectId, AcDb::kForRead); es != Acad::eOk) return es;
     space->close();
@@ -177,6 +178,7 @@ Acad::ErrorStatus AecDbZone::removeObject(AcDbObjectId objectId) {
 Acad::ErrorStatus AecDbZone::addZone(AcDbObjectId zoneId, int& added) {
     added = 0;
     if (zoneId.isNull()) return Acad::eNullObjectId;
+    if (database() != nullptr && zoneId.database() != database()) return Acad::eWrongDatabase;
     if (zoneId == objectId()) return Acad::eInvalidInput;
     if (std::find(m_children.begin(), m_children.end(), zoneId) != m_children.end()) return Acad::eOk;
     // The new child must not be an ancestor of this zone.

@@ -78,6 +78,9 @@ TEST(AecDbZone, AreasSumUpTheTreeAndFollowChanges) {
     EXPECT_EQ(ngf->addZone(t.bgf, added), Acad::eInvalidInput);
     EXPECT_EQ(ngf->addZone(t.ngf, added), Acad::eInvalidInput);
     EXPECT_EQ(ngf->addObject(t.bgf, added), Acad::eNotThatKindOfClass);
+    ZoneTree elsewhere;
+    EXPECT_EQ(ngf->addObject(elsewhere.s3, added), Acad::eWrongDatabase);
+    EXPECT_EQ(ngf->addZone(elsewhere.kgf, added), Acad::eWrongDatabase);
     ngf->close();
     EXPECT_DOUBLE_EQ(areaOf(t.bgf), 36.0);
 
