@@ -108,5 +108,6 @@ Acad::ErrorStatus aecAddZone(AcDbDatabase* db, const ACHAR* name, AcDbObjectId s
                              AcDbObjectId& id);
 // Opens the zone for write and attaches the space, area or zone; `added` as addObject/addZone.
 Acad::ErrorStatus aecAttachToZone(AcDbObjectId zoneId, AcDbObjectId memberId, int& added);
-// The zone and area styles "Standard" of a drawing, made when missing.
+// The zone and area styles "Standard" of a drawing, made when missing, and the plan
+// representation of multi-view block references in the plan sets.
 Acad::ErrorStatus aecEnsureZoneContent(AcDbDatabase* db);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecFiling.h"
@@ -114,7 +115,8 @@ Acad::ErrorStatus aecEnsureZoneContent(AcDbDatabase* db) {
     if (Acad::ErrorStatus es = aecProvideStyle(db, kAecZoneStyles, kAecStandardStyle, AecDbZoneStyle::desc(), id);
         es != Acad::eOk)
         return es;
-    return AecDbAreaStyle::getIdStandard(db, id);
+    if (Acad::ErrorStatus es = AecDbAreaStyle::getIdStandard(db, id); es != Acad::eOk) return es;
+    return aecAddRepToPlanSets(db, AecDbDispRepMvBlockRef::desc());
 }
 
 // ---- zones -------------------------------------------------------------------------------

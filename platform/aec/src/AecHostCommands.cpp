@@ -63,7 +63,7 @@ AcDbDatabase* aeccmd::workingDrawing() {
     if (Acad::ErrorStatus es = aecsEnsureMemberStandardContent(db); es != Acad::eOk)
         throw std::runtime_error("the standard member style could not be made (status " + std::to_string(es) + ")");
     if (Acad::ErrorStatus es = aecEnsureZoneContent(db); es != Acad::eOk)
-        throw std::runtime_error("the zone and area styles could not be made (status " + std::to_string(es) + ")");
+        throw std::runtime_error("the zone and area styles or the tag representation could not be made (status " + std::to_string(es) + ")");
     return db;
 }
 

@@ -8,6 +8,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfFile.h"
+#include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
 #include "AecDisplay.h"
@@ -111,6 +112,13 @@ TEST(AecDbZone, PlacementStylesAndOlderGroups) {
     EXPECT_STREQ(AecDbZone::desc()->dxfName(), L"AEC_ZONE");
 
     ASSERT_EQ(aecEnsureZoneContent(&t.db), Acad::eOk);
+    AcDbObjectId tagRep, planSet;
+    ASSERT_EQ(aecRepOfClass(&t.db, AecDbDispRepMvBlockRef::desc(), tagRep, false), Acad::eOk);
+    ASSERT_EQ(aecDisplaySetId(&t.db, kAecSetPlanMedium, planSet), Acad::eOk);
+    AecDbDispSet* set = nullptr;
+    ASSERT_EQ(aecOpenObject(set, planSet, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(set->contains(tagRep));
+    set->close();
     AcDbObjectId standard, found, old;
     ASSERT_EQ(AecDbAreaStyle::getIdStandard(&t.db, standard), Acad::eOk);
     EXPECT_EQ(aecFindStyle(&t.db, kAecAreaStyles, L"STANDARD", found), Acad::eOk);
