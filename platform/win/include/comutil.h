@@ -1,6 +1,7 @@
 // The automation variant as the system's code uses it: empty, a 32-bit integer (VT_I4), a
 // double (VT_R8), a wide text (VT_BSTR) or an array of variants (VT_ARRAY | VT_VARIANT). The
-// text is owned by the variant; bstrVal points at it while the variant holds text.
+// text is owned by the variant (not a SysAllocString text: never hand bstrVal to
+// SysFreeString); bstrVal points at it while the variant holds text.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +9,7 @@
 #include <utility>
 #include <vector>
 
-using VARTYPE = unsigned short;
-using BSTR = wchar_t*;
-
-enum VARENUM : VARTYPE {
-    VT_EMPTY = 0,
-    VT_I4 = 3,
-    VT_R8 = 5,
-    VT_BSTR = 8,
-    VT_VARIANT = 12,
-    VT_ARRAY = 0x2000,
-};
+#include "ole2.h"
 
 class _variant_t {
 public:

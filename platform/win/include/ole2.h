@@ -99,6 +99,7 @@ enum VARENUM : VARTYPE {
     VT_UI2 = 18,
     VT_UI4 = 19,
     VT_INT = 22,
+    VT_ARRAY = 0x2000,
     VT_BYREF = 0x4000,
 };
 
