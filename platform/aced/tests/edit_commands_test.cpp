@@ -1,7 +1,9 @@
 // The host's editing commands typed from the script: what each does to a small drawing, the
 // notifications around it, and one U that restores the drawing exactly.
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "AcDbArc.h"
 #include "AcDbAuditInfo.h"
@@ -119,7 +121,12 @@ TEST_F(EditCommands, EachCommandChangesTheDrawingAndOneUndoRestoresIt) {
          }},
         {"CHPROP of layer and colour", [&] { layer(L"WALLS"); }, L"CHPROP", L"%L <Enter> LA WALLS C red <Enter>",
          [&] {
-             EXPECT_EQ(read<std::wstring>(l, [](AcDbEntity& e) { return std::wstring(e.layer()); }), L"WALLS");
+             const std::wstring layerName = read<std::wstring>(l, [](AcDbEntity& e) {
+                 // layer() hands over a malloc'ed copy.
+                 std::unique_ptr<ACHAR, decltype(&std::free)> name(e.layer(), &std::free);
+                 return name ? std::wstring(name.get()) : std::wstring();
+             });
+             EXPECT_EQ(layerName, L"WALLS");
              EXPECT_EQ(read<int>(l, [](AcDbEntity& e) { return int(e.colorIndex()); }), 1);
          }},
         {"CHANGE of the elevation", [] {}, L"CHANGE", L"%L <Enter> P E 3 <Enter>",
