@@ -5,18 +5,26 @@
 
 namespace {
 
+// Frees a wrapper without deleting its handle: the owner of the object does that.
+struct DetachAndDelete {
+    void operator()(CGdiObject* w) const {
+        w->Detach();
+        delete w;
+    }
+};
+
 template <class T>
 T* wrapper(HGDIOBJ h) {
-    // Temporary wrappers of handles selected out of a device context, one per handle. They are
-    // kept for the process and never delete their handle: the owner of the object does.
-    static std::map<HGDIOBJ, T*> wrappers;
+    // Temporary wrappers of handles selected out of a device context, one per handle, kept for
+    // the process.
+    static std::map<HGDIOBJ, std::unique_ptr<T, DetachAndDelete>> wrappers;
     if (!h) return nullptr;
-    T*& w = wrappers[h];
+    auto& w = wrappers[h];
     if (!w) {
-        w = new T;
+        w.reset(new T);
         w->m_hObject = h;
     }
-    return w;
+    return w.get();
 }
 
 }  // namespace
