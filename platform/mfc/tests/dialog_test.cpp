@@ -285,7 +285,8 @@ TEST_F(Dialogs, ReflectEntryConsumesTheNotification) {
     EXPECT_EQ(dlg.m_edit.m_hWnd, nullptr) << "the control died with its dialog";
 }
 
-// Combo and list boxes answer their messages through a plain CWnd* of the control.
+// Combo and list boxes answer their messages through a plain CWnd* of the control; an item nobody
+// subclassed is a true object of its control's class, so taking it for that class is sound.
 TEST_F(Dialogs, ListControlsAnswerTheirMessagesThroughAPlainWindow) {
     class ListDialog : public CDialog {
     public:
@@ -293,8 +294,22 @@ TEST_F(Dialogs, ListControlsAnswerTheirMessagesThroughAPlainWindow) {
         std::vector<int> selected;
         int found = 0, exact = 0, count = 0;
         DWORD_PTR data = 0;
+        std::string itemClasses;
         BOOL OnInitDialog() override {
             CDialog::OnInitDialog();
+            struct Item {
+                int id;
+                const char* name;
+                bool (*is)(CWnd*);
+            };
+            const Item items[] = {
+                {3001, "edit", [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }},
+                {3004, "button", [](CWnd* w) { return dynamic_cast<CButton*>(w) != nullptr; }},
+                {3008, "combo", [](CWnd* w) { return dynamic_cast<CComboBox*>(w) != nullptr; }},
+                {3009, "list", [](CWnd* w) { return dynamic_cast<CListBox*>(w) != nullptr; }},
+            };
+            for (const Item& item : items)
+                if (item.is(GetDlgItem(item.id))) itemClasses += std::string(itemClasses.empty() ? "" : " ") + item.name;
             CWnd* combo = GetDlgItem(3008);
             combo->SendMessage(CB_RESETCONTENT);
             for (const wchar_t* s : {L"Office", L"Hall", L"office 2"}) combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
@@ -320,6 +335,7 @@ TEST_F(Dialogs, ListControlsAnswerTheirMessagesThroughAPlainWindow) {
     EXPECT_EQ(dlg.exact, 0) << "wraps around to the first item";
     EXPECT_EQ(dlg.data, 77u);
     EXPECT_EQ(dlg.selected, (std::vector<int>{1, 2}));
+    EXPECT_EQ(dlg.itemClasses, "edit button combo list");
 }
 
 // A modeless window that destroys itself and deletes its object in its own handler.

@@ -101,7 +101,7 @@ BOOL CWnd::Attach(HWND hWnd) {
 HWND CWnd::Detach() {
     HWND h = m_hWnd;
     if (afx::core::Window* w = find(h); w && w->object == this) {
-        if (!w->plain) w->plain = std::make_unique<CWnd>();
+        if (!w->plain) w->plain = afx::core::makePlainObject(w->className);
         w->plain->m_hWnd = h;
         w->object = w->plain.get();
     }

@@ -6,6 +6,15 @@
 #include <deque>
 #include <map>
 
+#include "CButton.h"
+#include "CComboBox.h"
+#include "CEdit.h"
+#include "CListBox.h"
+#include "CListCtrl.h"
+#include "CProgressCtrl.h"
+#include "CSpinButtonCtrl.h"
+#include "CStatic.h"
+#include "CTreeCtrl.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 #include "wintimers.h"
@@ -49,7 +58,33 @@ std::wstring canonicalClass(const std::wstring& className) {
     return className;
 }
 
+template <class T>
+std::unique_ptr<CWnd> makeObject() {
+    return std::make_unique<T>();
+}
+
 }  // namespace
+
+std::unique_ptr<CWnd> makePlainObject(const std::wstring& className) {
+    struct Entry {
+        const wchar_t* name;
+        std::unique_ptr<CWnd> (*make)();
+    };
+    static const Entry controls[] = {
+        {L"Button", &makeObject<CButton>},
+        {L"Edit", &makeObject<CEdit>},
+        {L"Static", &makeObject<CStatic>},
+        {L"ComboBox", &makeObject<CComboBox>},
+        {L"ListBox", &makeObject<CListBox>},
+        {WC_LISTVIEWW, &makeObject<CListCtrl>},
+        {WC_TREEVIEWW, &makeObject<CTreeCtrl>},
+        {UPDOWN_CLASSW, &makeObject<CSpinButtonCtrl>},
+        {PROGRESS_CLASSW, &makeObject<CProgressCtrl>},
+    };
+    for (const auto& c : controls)
+        if (win::equalNoCase(className, c.name)) return c.make();
+    return std::make_unique<CWnd>();
+}
 
 int dluToPixelsX(int x) { return x * 6 / 4; }
 int dluToPixelsY(int y) { return y * 13 / 8; }
@@ -80,7 +115,7 @@ HWND create(const std::wstring& className, const std::wstring& text, DWORD style
     if (object) {
         w->object = object;
     } else {
-        w->plain = std::make_unique<CWnd>();
+        w->plain = makePlainObject(w->className);
         w->object = w->plain.get();
     }
     w->object->m_hWnd = w->handle;

@@ -66,6 +66,10 @@ struct Window {
 };
 
 Window* find(HWND hWnd);
+// The object a window gets when nobody attached one: a control window's is of the control's class
+// (CComboBox for "ComboBox", CEdit for "Edit", ...), so code that takes a dialog item for the class
+// it knows the item to be holds a true object of that class.
+std::unique_ptr<CWnd> makePlainObject(const std::wstring& className);
 // Creates a window record; the rectangle is in pixels.
 HWND create(const std::wstring& className, const std::wstring& text, DWORD style, DWORD exStyle, const RECT& rect,
             HWND parent, int id, CWnd* object);
