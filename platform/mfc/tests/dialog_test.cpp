@@ -78,7 +78,7 @@ protected:
     void OnCancel() override {
         CWnd* f = GetFocus();
         int s = 0, e = 0;
-        if (f) static_cast<CEdit*>(f)->GetSel(s, e);
+        if (auto* edit = dynamic_cast<CEdit*>(f)) edit->GetSel(s, e);
         gLog.push_back("OnCancel focus " + std::to_string(f ? f->GetDlgCtrlID() : 0) + " sel " + std::to_string(s) +
                        "-" + std::to_string(e));
         if (cancelWorks) CDialog::OnCancel();
