@@ -360,6 +360,8 @@ Acad::ErrorStatus archPartialSpace::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus archPartialSpace::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
+    // A DXF file carries the whole DWG record instead, so that the tree survives a save.
+    if (filer->filerType() == AcDb::kFileFiler) return Acad::eNotImplementedYet;
     if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer); es != Acad::eOk) return es;
     filer->writeItem(AcDb::kDxfSubclass, L"archPartialSpace");
     filer->writeItem(AcDb::kDxfInt16, kVersion);

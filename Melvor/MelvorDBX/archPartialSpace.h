@@ -5,8 +5,8 @@
 //
 // DWG record after the entity's fields: UInt16 version 2, soft pointer space, Int16 part count,
 // Int16 levels, Int16 current level, Int32 highest marker, Point3d origin and Vector3d x, y, z
-// axes of the placement, then the root's node record. DXF: 100 "archPartialSpace", 70 version 2;
-// the tree does not travel through plain DXF groups.
+// axes of the placement, then the root's node record. DXF: 100 "archPartialSpace", 70 version 2,
+// except that a DXF file gets the DWG record (the tree does not travel through DXF groups).
 #pragma once
 
 #include "AcDbEntity.h"

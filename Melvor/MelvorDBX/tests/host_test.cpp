@@ -49,6 +49,11 @@ TEST_F(MelvorHost, PartialSpaceFollowsItsMovedSpace) {
     const HostRun run1 = run(loads() + "--script move.scr --save moved.dxf plan.dxf");
     ASSERT_EQ(run1.exitCode, 0) << run1.out << run1.err;
     EXPECT_NE(run1.out.find("PS leaves=1 areas=60.00 min=10.00,5.00"), std::string::npos) << run1.out;
+    // Reopened, the partial space is linked to its space again.
+    write("again.scr", "PSMOVE\n");
+    const HostRun run2 = run(loads() + "--script again.scr moved.dxf");
+    ASSERT_EQ(run2.exitCode, 0) << run2.out << run2.err;
+    EXPECT_NE(run2.out.find("PS leaves=1 areas=60.00 min=20.00,10.00"), std::string::npos) << run2.out;
 }
 
 }  // namespace
