@@ -49,6 +49,17 @@ std::vector<double> leafAreas(archPartialSpaceImp* root) {
     return areas;
 }
 
+// The part count, levels, current level and highest marker.
+std::vector<int> counters(const archPartialSpace& ps) {
+    Adesk::Int16 count = 0, levels = 0, level = 0;
+    Adesk::Int32 marker = 0;
+    ps.subSpacesCount(count);
+    ps.numLevels(levels);
+    ps.currLevel(level);
+    ps.maxGsMarker(marker);
+    return {count, levels, level, marker};
+}
+
 class PartialSpace : public arch::testing::WorkingDrawing {
 protected:
     // A space over the outline and its partial space, linked as the room module links them.
@@ -135,13 +146,7 @@ TEST_F(PartialSpace, NewPartialSpaceDrawsItsOutlineUnderMarkerOne) {
     ps->getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), snaps, geomIds);
     EXPECT_TRUE(grips.isEmpty());
     EXPECT_TRUE(snaps.isEmpty());
-    Adesk::Int16 count = 0, levels = 0, level = 0;
-    Adesk::Int32 marker = 0;
-    ps->subSpacesCount(count);
-    ps->numLevels(levels);
-    ps->currLevel(level);
-    ps->maxGsMarker(marker);
-    EXPECT_EQ(std::vector<int>({count, levels, level, marker}), std::vector<int>({1, 1, 100, 1}));
+    EXPECT_EQ(counters(*ps), std::vector<int>({1, 1, 100, 1}));
     ps->close();
 }
 
@@ -186,13 +191,7 @@ TEST_F(PartialSpace, OneLineDividesTheRoomLeftPieceFirst) {
     curve->getEndPoint(e);
     EXPECT_TRUE(s.isEqualTo(AcGePoint3d(4, 0, 0)));
     EXPECT_TRUE(e.isEqualTo(AcGePoint3d(4, 6, 0)));
-    Adesk::Int16 count = 0, levels = 0, level = 0;
-    Adesk::Int32 marker = 0;
-    ps->subSpacesCount(count);
-    ps->numLevels(levels);
-    ps->currLevel(level);
-    ps->maxGsMarker(marker);
-    EXPECT_EQ(std::vector<int>({count, levels, level, marker}), std::vector<int>({3, 2, 100, 2}));
+    EXPECT_EQ(counters(*ps), std::vector<int>({3, 2, 100, 2}));
     aced::DrawRecorder recorder(db.get());
     EXPECT_TRUE(recorder.drawEntity(ps));
     ASSERT_EQ(recorder.primitives().size(), 2u);
@@ -545,13 +544,7 @@ TEST_F(PartialSpace, DwgRecordKeepsLinkCountersMatrixAndTree) {
     AcDbObjectId space;
     copy.archSpacePtr(space);
     EXPECT_EQ(space, spaceId);
-    Adesk::Int16 count = 0, levels = 0, level = 0;
-    Adesk::Int32 marker = 0;
-    copy.subSpacesCount(count);
-    copy.numLevels(levels);
-    copy.currLevel(level);
-    copy.maxGsMarker(marker);
-    EXPECT_EQ(std::vector<int>({count, levels, level, marker}), std::vector<int>({3, 2, 100, 2}));
+    EXPECT_EQ(counters(copy), std::vector<int>({3, 2, 100, 2}));
     EXPECT_TRUE(copy.spaceMatrixInverse().isEqualTo(matrix));
     ASSERT_NE(copy.root(), nullptr);
     EXPECT_EQ(leafAreas(copy.root()), areas);
