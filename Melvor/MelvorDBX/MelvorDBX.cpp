@@ -1,13 +1,123 @@
-// The module entry of MelvorDBX. It registers nothing yet: the partial-space classes come with
-// the partial spaces.
-#include "acrxdefs.h"
+// The frame of MelvorDBX, the object enabler of the partial spaces: its library entry, its host
+// entry point and its AEC application object MelvorDBXApp. initApp registers the partial-space
+// class and loads Dorvan18 through the host unless it is loaded; exitApp deletes the class.
+#include <cwchar>
+
+#include "AecApp.h"
+#include "acedprint.h"
+#include "afxdll.h"
+#include "archPartialSpace.h"
+#include "libloaderapi.h"
+#include "winresource.h"
+#include "rxclass.h"
 #include "rxdlinker.h"
+#include "winuser.h"
 
 #ifndef MELVORDBX_EXPORT
 #define MELVORDBX_EXPORT
 #endif
 
+class MelvorDBXApp : public AecAppDbx {
+public:
+    ACRX_DECLARE_MEMBERS(MelvorDBXApp);
+    MelvorDBXApp(HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule)
+        : AecAppDbx(L"MelvorDBX", instance, extensionModule, L"") {}
+
+    AcRx::AppRetCode initApp() override;
+    AcRx::AppRetCode exitApp() override;
+    void getRegistryInfo(CString& section, int& loadReasons) override {
+        section = L"Holdrak";
+        loadReasons = 9;
+    }
+    void getRequiredModules(std::vector<CString>& modules) override {
+        for (const wchar_t* name : {L"AecBase60", L"AecArchBase60", L"AecArchDACHBase60", L"WessicDBX"})
+            modules.emplace_back(name);
+    }
+    Acad::ErrorStatus registerServices() override {
+        if (Acad::ErrorStatus es = AecAppDbx::registerServices(); es != Acad::eOk) return es;
+        return aecStartModuleServices(L"AecScheduleData60", this);
+    }
+    Acad::ErrorStatus unRegisterServices() override {
+        aecStopModuleServices(L"AecScheduleData60", this);
+        return AecAppDbx::unRegisterServices();
+    }
+    Acad::ErrorStatus initRegistryInfo() override {
+        AecAppProfile* registry = profile();
+        if (registry == nullptr) return Acad::eOk;
+        registry->setString(L"Language", L"CurrentLanguage", L"German");
+        registry->setString(L"Language\\German", appName(), (CString(appName()) + L"Deu.dll").GetString());
+        registry->setString(L"Language\\English", appName(), (CString(appName()) + L"Enu.dll").GetString());
+        return Acad::eOk;
+    }
+};
+
+ACRX_NO_CONS_DEFINE_MEMBERS(MelvorDBXApp, AecAppDbx)
+
+namespace {
+
+HINSTANCE g_instance = nullptr;
+AFX_EXTENSION_MODULE g_extensionModule = {};
+MelvorDBXApp* g_app = nullptr;
+
+AecClassRegistrar g_appClass(L"MelvorDBXApp", L"AecAppDbx", [] { MelvorDBXApp::rxInit(); }, MelvorDBXApp::desc,
+                             nullptr, 0, 0);
+
+// Whether the host has loaded an application of this file name (any case).
+bool isLoaded(const wchar_t* fileName) {
+    AcArray<ACHAR*>* apps = acrxLoadedApps();
+    if (apps == nullptr) return false;
+    bool found = false;
+    for (int i = 0; i < apps->length(); ++i) {
+        if ((*apps)[i] != nullptr && ::wcscasecmp((*apps)[i], fileName) == 0) found = true;
+        delete[] (*apps)[i];
+    }
+    delete apps;
+    return found;
+}
+
+}  // namespace
+
+AcRx::AppRetCode MelvorDBXApp::initApp() {
+    acrxDynamicLinker->registerAppMDIAware(appId());
+    archPartialSpace::rxInit();
+    acrxBuildClassHierarchy();
+    if (!isLoaded(L"Dorvan18.dbx")) acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false, true);
+    return AecAppDbx::initApp();
+}
+
+AcRx::AppRetCode MelvorDBXApp::exitApp() {
+    deleteAcRxClass(archPartialSpace::desc());
+    return AecAppDbx::exitApp();
+}
+
+CString melvorText(unsigned int number) {
+    AecRmCString text(number, L"MelvorDBX");
+    if (!text.IsEmpty()) return text;
+    // Without a language library the module's own English texts answer.
+    wchar_t buffer[512] = {};
+    const int n = LoadStringW(g_instance, number, buffer, 512);
+    return n > 0 ? CString(buffer, n) : CString();
+}
+
+extern "C" MELVORDBX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_instance = instance;
+        if (!g_extensionModule.bInitialized) {
+            if (!AfxInitExtensionModule(g_extensionModule, instance)) return FALSE;
+            new CDynLinkLibrary(g_extensionModule);
+        }
+        if (g_app == nullptr) g_app = new MelvorDBXApp(instance, &g_extensionModule);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        AfxTermExtensionModule(g_extensionModule);
+        delete g_app;
+        g_app = nullptr;
+        g_instance = nullptr;
+    }
+    return TRUE;
+}
+
 extern "C" MELVORDBX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    if (g_app == nullptr) return AcRx::kRetError;
     if (message == AcRx::kInitAppMsg) acrxDynamicLinker->unlockApplication(appId);
-    return AcRx::kRetOK;
+    return aecAppDispatch(g_app, message, appId);
 }

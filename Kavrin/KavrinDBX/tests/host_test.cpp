@@ -102,13 +102,13 @@ TEST_F(KavraxHost, RequiredModulesComeFirstThenThePeersUnlessKavrinCommonIsLoade
     const HostRun alone = run(loads() + "--script apps.scr");
     ASSERT_EQ(alone.exitCode, 0) << alone.out << alone.err;
     EXPECT_EQ(appsOf(alone.out),
-              "apps: WessicDBX.dbx MelvorDBX.dbx Dorvan18.dbx KavrinCommon18.dbx KavraxDBX.dbx KavraxDbxTestApp.arx");
+              "apps: WessicDBX.dbx Dorvan18.dbx MelvorDBX.dbx KavrinCommon18.dbx KavraxDBX.dbx KavraxDbxTestApp.arx");
 
     const HostRun withCommon = run("--load KavrinCommon18.dbx " + loads() + "--script apps.scr");
     ASSERT_EQ(withCommon.exitCode, 0) << withCommon.out << withCommon.err;
     EXPECT_EQ(appsOf(withCommon.out),
-              "apps: KavrinCommon18.dbx WessicDBX.dbx MelvorDBX.dbx KavraxDBX.dbx KavraxDbxTestApp.arx")
-        << "neither Dorvan18 nor KavrinCommon18 is loaded again";
+              "apps: KavrinCommon18.dbx WessicDBX.dbx Dorvan18.dbx MelvorDBX.dbx KavraxDBX.dbx KavraxDbxTestApp.arx")
+        << "MelvorDBX loads Dorvan18; neither it nor KavrinCommon18 is loaded again";
 }
 
 // Rooms are placeholders so far: a room of a drawing stays an unknown object, saved unchanged.

@@ -132,6 +132,8 @@ private:
     AcDbObjectId build(const DxfRecord& rec, Kind kind, AcRxClass* cls, bool allowProxy = true);
     AcDbObject* makeProxy(const DxfRecord& rec, Kind kind);
     AcDbObjectId add(AcDbObject* obj, const DxfRecord* rec);
+    // Adds the object under the record's handle and leaves it open; deletes it on failure.
+    AcDbObjectId place(AcDbObject* obj, const DxfRecord* rec);
     bool fillRoot(AcDbObjectId rootId, const DxfRecord& rec, Kind kind);
 
     // Sections.
@@ -475,6 +477,12 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
 // ---- Objects -----------------------------------------------------------------------------------
 
 AcDbObjectId Builder::add(AcDbObject* obj, const DxfRecord* rec) {
+    const AcDbObjectId id = place(obj, rec);
+    if (!id.isNull()) obj->close();
+    return id;
+}
+
+AcDbObjectId Builder::place(AcDbObject* obj, const DxfRecord* rec) {
     AcDbObjectId id;
     std::uint64_t h = handleFor(rec);
     Acad::ErrorStatus es = m_store.addObject(obj, id, AcDbHandle(h));
@@ -485,7 +493,6 @@ AcDbObjectId Builder::add(AcDbObject* obj, const DxfRecord* rec) {
         delete obj;
         return AcDbObjectId();
     }
-    obj->close();
     return id;
 }
 
@@ -547,16 +554,27 @@ AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, boo
             if (declared >= 0 && static_cast<std::size_t>(declared) != bytes.size()) {
                 es = Acad::eFilerError;
             } else {
+                // The object has its id while it reads its DWG data, as when a drawing file
+                // is read, so that it can name itself (for reactors it attaches).
+                const AcDbObjectId id = place(obj, &rec);
+                if (id.isNull()) return AcDbObjectId();
                 AcDbDwgMemoryFiler filer(AcDb::kFileFiler, m_db);
                 filer.setBytes(std::move(bytes));
                 es = obj->dwgIn(&filer);
+                if (es == Acad::eOk) {
+                    obj->close();
+                    return id;
+                }
+                obj->erase();   // refused: an erased object is not saved; a proxy follows
+                obj->close();
+                obj = nullptr;
             }
         } else {
             m_filer.setFileItems(std::move(items), std::move(twoD));
             es = obj->dxfIn(&m_filer);
             m_filer.takeFileItems(items, twoD);   // for the proxy, or the next record
         }
-        if (es == Acad::eOk) return add(obj, &rec);
+        if (obj != nullptr && es == Acad::eOk) return add(obj, &rec);
         delete obj;   // its class refuses the data (or asks to be kept as a proxy)
     }
     if (!allowProxy) return AcDbObjectId();

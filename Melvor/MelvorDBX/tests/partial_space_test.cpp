@@ -1,0 +1,593 @@
+// The partial space as the room module and the applications use it: creation over a space,
+// drawing and markers, subdivision, holes, the space reactor, area objects, border removal,
+// queries and filing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "AcDbDwgMemoryFiler.h"
+#include "AcDbCircle.h"
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AecDbSpace.h"
+#include "aced/draw_recorder.h"
+#include "arch_fixtures.h"
+#include "arch_module_sandbox.h"
+#include "arch_working_drawing.h"
+#include "archPartialSpace.h"
+#include "rxclass.h"
+#include "rxdlinker.h"
+
+namespace {
+
+class MelvorEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static const arch::testing::TempFolder folder{"melvor-test"};
+        arch::testing::pointPlatformAtTestFolder(folder.path());
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"MelvorDBX.dbx", false));
+    }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new MelvorEnvironment);
+
+AecGeRing rect(double x0, double y0, double x1, double y1) {
+    return AecGeRing::rectangle(AcGePoint2d(x0, y0), AcGePoint2d(x1, y1));
+}
+
+std::vector<double> leafAreas(archPartialSpaceImp* root) {
+    AcDbVoidPtrArray leaves;
+    root->findAllTerminalContainedPsImp(leaves);
+    std::vector<double> areas;
+    for (int i = 0; i < leaves.length(); ++i) {
+        double a = 0.0;
+        static_cast<archPartialSpaceImp*>(leaves[i])->area(a);
+        areas.push_back(std::round(a * 100.0) / 100.0);
+    }
+    return areas;
+}
+
+// The part count, levels, current level and highest marker.
+std::vector<int> counters(const archPartialSpace& ps) {
+    Adesk::Int16 count = 0, levels = 0, level = 0;
+    Adesk::Int32 marker = 0;
+    ps.subSpacesCount(count);
+    ps.numLevels(levels);
+    ps.currLevel(level);
+    ps.maxGsMarker(marker);
+    return {count, levels, level, marker};
+}
+
+class PartialSpace : public arch::testing::WorkingDrawing {
+protected:
+    // A space over the outline and its partial space, linked as the room module links them.
+    AcDbObjectId room(const AecGeProfile& outline) {
+        EXPECT_EQ(aecAddSpace(db.get(), outline, L"Room", 2.5, false, spaceId), Acad::eOk);
+        AecDbSpace* space = nullptr;
+        EXPECT_EQ(aecOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
+        AecGeProfile world;
+        space->getWorldProfile(world);
+        AcGeMatrix3d ecs;
+        space->getEcs(ecs);
+        AcDbObjectId id;
+        EXPECT_EQ(aecPostToDatabase(new archPartialSpace(world, spaceId, ecs), db.get(), id), Acad::eOk);
+        space->addReactor(new subSpReactor(id));
+        space->close();
+        archPartialSpace* ps = open(id);
+        ps->setSubSpaceEntPtr(id);
+        ps->root()->setAreaPointer(spaceId);
+        ps->root()->setHasAreaAssignment(1);
+        ps->close();
+        return id;
+    }
+    AcDbObjectId room10x6() { return room(AecGeProfile(rect(0, 0, 10, 6))); }
+    archPartialSpace* open(AcDbObjectId id, AcDb::OpenMode mode = AcDb::kForWrite) {
+        archPartialSpace* ps = nullptr;
+        EXPECT_EQ(aecOpenObject(ps, id, mode), Acad::eOk);
+        return ps;
+    }
+    AcDbObjectId line(double x0, double y0, double x1, double y1) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecPostToDatabase(new AcDbLine(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0)), db.get(), id),
+                  Acad::eOk);
+        return id;
+    }
+    AcDbObjectId post(AcDbEntity* entity) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecPostToDatabase(entity, db.get(), id), Acad::eOk);
+        return id;
+    }
+    AcDbObjectIdArray ids(std::initializer_list<AcDbObjectId> list) {
+        AcDbObjectIdArray array;
+        for (AcDbObjectId id : list) array.append(id);
+        return array;
+    }
+    // Divides the root of the partial space by the curves; the result of the entity.
+    bool divide(AcDbObjectId id, const AcDbObjectIdArray& curves, AcDbObjectIdArray* areas = nullptr) {
+        archPartialSpace* ps = open(id);
+        bool ok = false;
+        if (areas != nullptr) {
+            ps->subdivideSpaceAndCreateArea(curves, ps->root(), *areas);
+            ok = !areas->isEmpty();
+        } else {
+            ok = ps->subdivideSpace(curves, ps->root());
+        }
+        ps->close();
+        return ok;
+    }
+    AcDbObjectId spaceId;
+};
+
+TEST_F(PartialSpace, ClassIsRegisteredAsTheDrawingExpectsIt) {
+    AcRxClass* cls = acrxFindClass(L"archPartialSpace");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->myParent(), AcDbEntity::desc());
+    EXPECT_STREQ(cls->dxfName(), L"ARCH_PARTIAL_SPACE");
+    int maintenance = 0;
+    EXPECT_EQ(cls->getClassVersion(maintenance), 29);
+    EXPECT_EQ(maintenance, 6);
+    EXPECT_EQ(cls->proxyFlags(), 1);
+    std::unique_ptr<AcRxObject> made(cls->create());
+    EXPECT_NE(archPartialSpace::cast(made.get()), nullptr);
+}
+
+TEST_F(PartialSpace, NewPartialSpaceDrawsItsOutlineUnderMarkerOne) {
+    archPartialSpace* ps = open(room10x6());
+    aced::DrawRecorder recorder(db.get());
+    EXPECT_FALSE(recorder.drawEntity(ps));
+    ASSERT_EQ(recorder.primitives().size(), 1u);
+    EXPECT_EQ(recorder.primitives()[0].traits.marker, 1);
+    AcGePoint3dArray grips;
+    AcDbIntArray modes, geomIds;
+    ps->getGripPoints(grips, modes, geomIds);
+    AcGePoint3dArray snaps;
+    ps->getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), snaps, geomIds);
+    EXPECT_TRUE(grips.isEmpty());
+    EXPECT_TRUE(snaps.isEmpty());
+    EXPECT_EQ(counters(*ps), std::vector<int>({1, 1, 100, 1}));
+    ps->close();
+}
+
+TEST_F(PartialSpace, ProfileTakesTheFirstGreatestRingAndRefusesOneWithoutArea) {
+    archPartialSpace* ps = open(room10x6());
+    AecGeProfile rings;
+    rings.appendRing(rect(20, 0, 25, 1));   // 5
+    rings.appendRing(rect(0, 0, 4, 3));     // 12, the outer ring
+    rings.appendRing(rect(1, 1, 2, 2));     // a 1 by 1 hole (area 1)
+    rings.appendRing(rect(30, 0, 34, 3));   // 12
+    EXPECT_EQ(ps->setProfile(rings), Acad::eOk);
+    AecGeProfile kept;
+    ps->root()->profile(kept);
+    ASSERT_EQ(kept.ringCount(), 4);
+    EXPECT_DOUBLE_EQ(kept.rings()[0].area(), 12.0);
+    EXPECT_DOUBLE_EQ(kept.rings()[1].area(), 5.0);
+    EXPECT_DOUBLE_EQ(kept.rings()[3].area(), 12.0);
+    // No ring of positive area: refused, the profile stays.
+    AecGeProfile flat;
+    flat.appendRing(AecGeRing({AcGePoint2d(0, 0), AcGePoint2d(1, 0)}));
+    EXPECT_EQ(ps->setProfile(flat), Acad::eInvalidInput);
+    ps->root()->profile(kept);
+    EXPECT_EQ(kept.ringCount(), 4);
+    // A point on the outline belongs to no leaf; one in a hole to the leaf.
+    EXPECT_EQ(ps->findPsImpByPoint(AcGePoint2d(4, 1)), nullptr);
+    EXPECT_EQ(ps->findPsImpByPoint(AcGePoint2d(1.5, 1.5)), ps->root());
+    EXPECT_FALSE(ps->pointInOutermostPsi(AcGePoint2d(4, 1)));
+    EXPECT_TRUE(ps->pointInOutermostPsi(AcGePoint2d(1.5, 1.5)));
+    ps->close();
+}
+
+TEST_F(PartialSpace, OneLineDividesTheRoomLeftPieceFirst) {
+    const AcDbObjectId id = room10x6();
+    const AcDbObjectId cut = line(4, -1, 4, 7);
+    ASSERT_TRUE(divide(id, ids({cut})));
+    archPartialSpace* ps = open(id);
+    EXPECT_EQ(leafAreas(ps->root()), std::vector<double>({24, 36}));
+    AcDbCurve* curve = nullptr;
+    ps->root()->getCurvePtr(curve);
+    AcGePoint3d s, e;
+    curve->getStartPoint(s);
+    curve->getEndPoint(e);
+    EXPECT_TRUE(s.isEqualTo(AcGePoint3d(4, 0, 0)));
+    EXPECT_TRUE(e.isEqualTo(AcGePoint3d(4, 6, 0)));
+    EXPECT_EQ(counters(*ps), std::vector<int>({3, 2, 100, 2}));
+    aced::DrawRecorder recorder(db.get());
+    EXPECT_TRUE(recorder.drawEntity(ps));
+    ASSERT_EQ(recorder.primitives().size(), 2u);
+    EXPECT_EQ(recorder.primitives()[1].traits.marker, 2);
+    EXPECT_EQ(ps->findPsImpByGsMarker(2), ps->root());
+    EXPECT_EQ(ps->findPsImpByGsMarker(1), nullptr);
+    ps->close();
+    AcDbLine* drawn = nullptr;
+    ASSERT_EQ(acdbOpenObject(drawn, cut, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(drawn->startPoint().isEqualTo(AcGePoint3d(4, -1, 0)));
+    drawn->close();
+}
+
+TEST_F(PartialSpace, ThreeLinesNumberTheirMarkersInPostOrder) {
+    const AcDbObjectId id = room10x6();
+    ASSERT_TRUE(divide(id, ids({line(2, 0, 2, 6), line(5, 0, 5, 6), line(8, 0, 8, 6)})));
+    archPartialSpace* ps = open(id);
+    EXPECT_EQ(leafAreas(ps->root()), std::vector<double>({12, 18, 18, 12}));
+    aced::DrawRecorder recorder(db.get());
+    recorder.drawEntity(ps);
+    std::vector<std::pair<double, long>> markers;
+    for (const auto& p : recorder.primitives())
+        if (p.traits.marker > 1) markers.emplace_back(p.points.empty() ? p.center.x : p.points[0].x, p.traits.marker);
+    EXPECT_EQ(markers, (std::vector<std::pair<double, long>>{{8, 2}, {5, 3}, {2, 4}}));
+    ps->close();
+}
+
+TEST_F(PartialSpace, RefusedSubdivisionsKeepTheTree) {
+    struct Case {
+        const char* what;
+        std::vector<AcDbEntity*> curves;
+        int status;
+    };
+    auto closed = [] {
+        auto* p = new AcDbPolyline();
+        p->addVertexAt(0, AcGePoint2d(1, 1));
+        p->addVertexAt(1, AcGePoint2d(3, 1));
+        p->addVertexAt(2, AcGePoint2d(3, 3));
+        p->setClosed(true);
+        return p;
+    };
+    const std::vector<Case> cases = {
+        {"closed polyline", {closed()}, kPsBadCurve},
+        {"curves sharing an end", {new AcDbLine(AcGePoint3d(4, 0, 0), AcGePoint3d(4, 6, 0)),
+                                    new AcDbLine(AcGePoint3d(4, 6, 0), AcGePoint3d(8, 0, 0))}, kPsCurvesMeet},
+        {"a circle", {new AcDbCircle(AcGePoint3d(5, 3, 0), AcGeVector3d::kZAxis, 1.0)}, kPsBadCurve},
+        {"a sliver", {new AcDbLine(AcGePoint3d(0.00001, 0, 0), AcGePoint3d(0.00001, 6, 0))}, kPsCurveNotPlaced},
+    };
+    for (const Case& c : cases) {
+        const AcDbObjectId id = room10x6();
+        AcDbObjectIdArray curves;
+        for (AcDbEntity* e : c.curves) curves.append(post(e));
+        archPartialSpace* ps = open(id);
+        int status = 0, level = 0, count = 0;
+        EXPECT_FALSE(ps->root()->subdivideSpace(curves, status, level, count)) << c.what;
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_TRUE(ps->root()->isTerminal()) << c.what;
+        ps->close();
+    }
+    const AcDbObjectId id = room10x6();
+    archPartialSpace* ps = open(id);
+    int status = 0, level = 0, count = 0;
+    EXPECT_TRUE(ps->root()->subdivideSpace(AcDbObjectIdArray(), status, level, count));
+    EXPECT_EQ(count, 1);
+    ps->close();
+}
+
+TEST_F(PartialSpace, HolesGoToTheSideTheyLieOnOrAreRoutedAround) {
+    struct Case {
+        double x;
+        std::vector<double> areas;
+        std::vector<int> holes;
+    };
+    const std::vector<Case> cases = {
+        {5, {29.5, 29.5}, {0, 0}},  // through the column: both outlines run around it
+        {2, {12, 47}, {0, 1}},      // the column lies right of the line
+    };
+    for (const Case& c : cases) {
+        AecGeProfile outline(rect(0, 0, 10, 6));
+        outline.appendRing(rect(4.5, 2.5, 5.5, 3.5));
+        const AcDbObjectId id = room(outline);
+        ASSERT_TRUE(divide(id, ids({line(c.x, -1, c.x, 7)}))) << c.x;
+        archPartialSpace* ps = open(id);
+        EXPECT_EQ(leafAreas(ps->root()), c.areas) << c.x;
+        archPartialSpaceImp *first = nullptr, *second = nullptr;
+        ps->root()->subspacePtrs(first, second);
+        AecGeProfile p1, p2;
+        first->profile(p1);
+        second->profile(p2);
+        EXPECT_EQ(std::vector<int>({p1.ringCount() - 1, p2.ringCount() - 1}), c.holes) << c.x;
+        ps->close();
+    }
+}
+
+TEST_F(PartialSpace, HoleTouchingTheOutlineAtItsVertexIsTaken) {
+    const AcDbObjectId id = room10x6();
+    archPartialSpace* ps = open(id);
+    AecGeProfile outline(rect(0, 0, 10, 6));
+    outline.appendRing(AecGeRing({AcGePoint2d(0, 3), AcGePoint2d(1, 2), AcGePoint2d(2, 3), AcGePoint2d(1, 4)}));
+    ASSERT_EQ(ps->setProfile(outline), Acad::eOk);
+    ps->close();
+    ASSERT_TRUE(divide(id, ids({line(5, 0, 5, 6)})));
+    ps = open(id);
+    EXPECT_EQ(leafAreas(ps->root()), std::vector<double>({28, 30}));
+    ps->close();
+}
+
+TEST_F(PartialSpace, FollowsItsSpace) {
+    const AcDbObjectId id = room10x6();
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+    auto transformSpace = [&](const AcGeMatrix3d& m) {
+        AecDbSpace* space = nullptr;
+        ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
+        space->transformBy(m);
+        space->close();
+    };
+    auto dividingLine = [&](AcGePoint3d& s, AcGePoint3d& e) {
+        archPartialSpace* ps = open(id, AcDb::kForRead);
+        AcDbCurve* curve = nullptr;
+        ps->root()->getCurvePtr(curve);
+        curve->getStartPoint(s);
+        curve->getEndPoint(e);
+        ps->close();
+    };
+    transformSpace(AcGeMatrix3d::translation(AcGeVector3d(10, 5, 0)));
+    AcGePoint3d s, e;
+    dividingLine(s, e);
+    EXPECT_TRUE(s.isEqualTo(AcGePoint3d(14, 5, 0))) << s.x << "," << s.y;
+    EXPECT_TRUE(e.isEqualTo(AcGePoint3d(14, 11, 0))) << e.x << "," << e.y;
+
+    const AcGeMatrix3d turn = AcGeMatrix3d::rotation(M_PI / 6, AcGeVector3d::kZAxis, AcGePoint3d(15, 8, 0));
+    transformSpace(turn);
+    dividingLine(s, e);
+    EXPECT_TRUE(s.isEqualTo(turn * AcGePoint3d(14, 5, 0))) << s.x << "," << s.y;
+    EXPECT_TRUE(e.isEqualTo(turn * AcGePoint3d(14, 11, 0))) << e.x << "," << e.y;
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForRead), Acad::eOk);
+    AcGeMatrix3d ecs;
+    space->getEcs(ecs);
+    space->close();
+    archPartialSpace* ps = open(id, AcDb::kForRead);
+    EXPECT_TRUE(ps->spaceMatrixInverse().isEqualTo(ecs.inverse()));
+    EXPECT_EQ(leafAreas(ps->root()), std::vector<double>({24, 36}));
+    ps->close();
+
+    // While the partial space is open for writing, a change of the space does not reach it.
+    ps = open(id);
+    transformSpace(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0)));
+    ps->close();
+    AcGePoint3d s2, e2;
+    dividingLine(s2, e2);
+    EXPECT_TRUE(s2.isEqualTo(s));
+}
+
+TEST_F(PartialSpace, NewOutlineReachesTheLeavesAreaObjects) {
+    const AcDbObjectId id = room10x6();
+    AcDbObjectIdArray areas;
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)}), &areas));
+    ASSERT_EQ(areas.length(), 2);
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
+    space->setProfile(AecGeProfile(rect(0, 0, 10, 8)));
+    space->close();
+    std::vector<double> got;
+    for (int i = 0; i < areas.length(); ++i) {
+        AecDbArea* area = nullptr;
+        ASSERT_EQ(aecOpenObject(area, areas[i], AcDb::kForRead), Acad::eOk);
+        got.push_back(area->area());
+        area->close();
+    }
+    EXPECT_EQ(got, std::vector<double>({32, 48}));
+}
+
+TEST_F(PartialSpace, AreaObjectsFollowDivisionsAndNames) {
+    const AcDbObjectId id = room10x6();
+    AcDbObjectIdArray first;
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)}), &first));
+    ASSERT_EQ(first.length(), 2);
+    // The room's space stays: the room goes on pointing at it.
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForRead), Acad::eOk);
+    space->close();
+
+    archPartialSpace* ps = open(id);
+    AcDbVoidPtrArray leaves;
+    ps->root()->findAllTerminalContainedPsImp(leaves);
+    auto* left = static_cast<archPartialSpaceImp*>(leaves[0]);
+    AcDbObjectIdArray second;
+    ps->subdivideSpaceAndCreateArea(ids({line(1, 0, 1, 6), line(2, 0, 2, 6)}), left, second);
+    ASSERT_EQ(second.length(), 3);
+    std::vector<double> sizes;
+    for (int i = 0; i < second.length(); ++i) {
+        AecDbArea* area = nullptr;
+        ASSERT_EQ(aecOpenObject(area, second[i], AcDb::kForRead), Acad::eOk);
+        sizes.push_back(area->area());
+        area->close();
+    }
+    EXPECT_EQ(sizes, std::vector<double>({6, 6, 12}));
+    ps->setSpaceName(L"Kitchen");
+    ps->close();
+    AcDbObject* erased = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(erased, first[0], AcDb::kForRead), Acad::eWasErased);
+    for (AcDbObjectId areaId : {second[0], second[2], first[1]}) {
+        AecDbArea* area = nullptr;
+        ASSERT_EQ(aecOpenObject(area, areaId, AcDb::kForRead), Acad::eOk);
+        EXPECT_STREQ(area->name(), L"Kitchen");
+        area->close();
+    }
+    // A failed division keeps the leaf's area object and answers no ids.
+    ps = open(id);
+    leaves.setLogicalLength(0);
+    ps->root()->findAllTerminalContainedPsImp(leaves);
+    auto* right = static_cast<archPartialSpaceImp*>(leaves[3]);
+    AcDbObjectIdArray none;
+    ps->subdivideSpaceAndCreateArea(ids({post(new AcDbCircle(AcGePoint3d(7, 3, 0), AcGeVector3d::kZAxis, 1))}), right,
+                                    none);
+    ps->close();
+    EXPECT_TRUE(none.isEmpty());
+    AecDbArea* kept = nullptr;
+    EXPECT_EQ(aecOpenObject(kept, first[1], AcDb::kForRead), Acad::eOk);
+    if (kept != nullptr) kept->close();
+}
+
+TEST_F(PartialSpace, RemovingBorders) {
+    // One division: the merged leaf keeps the first area object, which covers the room.
+    {
+        const AcDbObjectId id = room10x6();
+        AcDbObjectIdArray areas;
+        ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)}), &areas));
+        archPartialSpace* ps = open(id);
+        archPartialSpaceImp* root = ps->root();
+        int caseCode = -1;
+        EXPECT_TRUE(root->checkIfDelBorderPossible(caseCode));
+        EXPECT_EQ(caseCode, 0);
+        archPartialSpaceImp *a = nullptr, *b = nullptr;
+        root->subspacePtrs(a, b);
+        ps->deleteBorder(root, a, b);
+        EXPECT_TRUE(root->isTerminal());
+        ps->close();
+        AecDbArea* area = nullptr;
+        ASSERT_EQ(aecOpenObject(area, areas[0], AcDb::kForRead), Acad::eOk);
+        EXPECT_DOUBLE_EQ(area->area(), 60.0);
+        area->close();
+        AcDbObject* erased = nullptr;
+        EXPECT_EQ(acdbOpenAcDbObject(erased, areas[1], AcDb::kForRead), Acad::eWasErased);
+    }
+    // A border on which another ends cannot be removed.
+    {
+        const AcDbObjectId id = room10x6();
+        ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+        archPartialSpace* ps = open(id);
+        archPartialSpaceImp *a = nullptr, *b = nullptr;
+        ps->root()->subspacePtrs(a, b);
+        int status = 0, level = 0, count = 0;
+        ASSERT_TRUE(b->subdivideSpace(ids({line(4, 3, 10, 3)}), status, level, count));
+        int caseCode = -1;
+        EXPECT_FALSE(ps->root()->checkIfDelBorderPossible(caseCode));
+        EXPECT_EQ(caseCode, 1);
+        ps->close();
+    }
+    // The right half divided again off the first line: the left half merges with the piece
+    // that touches the line and the root takes the second border.
+    {
+        const AcDbObjectId id = room10x6();
+        ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+        archPartialSpace* ps = open(id);
+        archPartialSpaceImp* root = ps->root();
+        archPartialSpaceImp *left = nullptr, *right = nullptr;
+        root->subspacePtrs(left, right);
+        int status = 0, level = 0, count = 0;
+        ASSERT_TRUE(right->subdivideSpace(ids({line(7, 0, 7, 6)}), status, level, count));
+        int caseCode = -1;
+        EXPECT_TRUE(root->checkIfDelBorderPossible(caseCode));
+        EXPECT_EQ(caseCode, 1);
+        AcDbVoidPtrArray leaves;
+        root->findAllTerminalContainedPsImp(leaves);
+        AcDbCurve* border = nullptr;
+        root->getCurvePtr(border);
+        archPartialSpaceImp *a = nullptr, *b = nullptr;
+        ASSERT_TRUE(root->findAdjacentPsiPair(leaves, border, a, b));
+        EXPECT_EQ(a, left);
+        EXPECT_EQ(b->getPsiLevelRelative(root), 2);
+        ps->deleteBorder(root, a, b, a);
+        EXPECT_EQ(leafAreas(root), std::vector<double>({42, 18}));
+        root->getCurvePtr(border);
+        AcGePoint3d s;
+        border->getStartPoint(s);
+        EXPECT_DOUBLE_EQ(s.x, 7.0);
+        archPartialSpaceImp *c1 = nullptr, *c2 = nullptr;
+        root->subspacePtrs(c1, c2);
+        EXPECT_EQ(c2->getHierarchyLevel(), 2);
+        ps->close();
+    }
+}
+
+TEST_F(PartialSpace, Queries) {
+    const AcDbObjectId id = room10x6();
+    archPartialSpace* ps = open(id);
+    double distance = 1e10;
+    archPartialSpaceImp* node = nullptr;
+    ps->root()->findClosestBorder(AcGePoint2d(5, 3), distance, node);
+    EXPECT_EQ(distance, 1e10);
+    EXPECT_EQ(node, nullptr);
+    ps->close();
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+    ps = open(id);
+    archPartialSpaceImp *left = nullptr, *right = nullptr;
+    ps->root()->subspacePtrs(left, right);
+    int status = 0, level = 0, count = 0;
+    ASSERT_TRUE(right->subdivideSpace(ids({line(7, 0, 7, 6)}), status, level, count));
+    ps->root()->findClosestBorder(AcGePoint2d(5.5, 1), distance, node);
+    EXPECT_EQ(node, ps->root());
+    EXPECT_DOUBLE_EQ(distance, 1.5);
+
+    AcDbVoidPtrArray parts;
+    ps->root()->explode(parts);
+    ASSERT_EQ(parts.length(), 3);
+    EXPECT_NE(AcDbPolyline::cast(static_cast<AcRxObject*>(parts[0])), nullptr);
+    std::vector<double> xs;
+    for (int i = 1; i < parts.length(); ++i) {
+        AcGePoint3d s;
+        static_cast<AcDbCurve*>(parts[i])->getStartPoint(s);
+        xs.push_back(s.x);
+    }
+    EXPECT_EQ(xs, std::vector<double>({7, 4}));
+    for (int i = 0; i < parts.length(); ++i) delete static_cast<AcDbEntity*>(parts[i]);
+
+    EXPECT_EQ(right->getPsiLevelRelative(right), 0);
+    EXPECT_EQ(right->getPsiLevelRelative(ps->root()), 1);
+    EXPECT_EQ(right->getPsiLevelRelative(left), -1);
+    left->setHierarchyLevel(70000);
+    EXPECT_EQ(left->getHierarchyLevel(), 4464);
+    ps->close();
+}
+
+TEST_F(PartialSpace, DwgRecordKeepsLinkCountersMatrixAndTree) {
+    const AcDbObjectId id = room(AecGeProfile(AecGeRing({AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 6)},
+                                                        {0.0, 0.5, 0.0})));
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+    archPartialSpace* ps = open(id, AcDb::kForRead);
+    AcDbDwgMemoryFiler out(AcDb::kFileFiler);
+    ASSERT_EQ(ps->dwgOutFields(&out), Acad::eOk);
+    const AcGeMatrix3d matrix = ps->spaceMatrixInverse();
+    std::vector<double> areas = leafAreas(ps->root());
+    ps->close();
+
+    out.rewind();
+    archPartialSpace copy;
+    ASSERT_EQ(copy.dwgInFields(&out), Acad::eOk);
+    AcDbObjectId space;
+    copy.archSpacePtr(space);
+    EXPECT_EQ(space, spaceId);
+    EXPECT_EQ(counters(copy), std::vector<int>({3, 2, 100, 2}));
+    EXPECT_TRUE(copy.spaceMatrixInverse().isEqualTo(matrix));
+    ASSERT_NE(copy.root(), nullptr);
+    EXPECT_EQ(leafAreas(copy.root()), areas);
+    AcDbPolyline* outline = nullptr;
+    ASSERT_TRUE(copy.root()->getBoundaryCurvePtr(outline));
+    double bulge = 0.0;
+    outline->getBulgeAt(1, bulge);
+    EXPECT_DOUBLE_EQ(bulge, 0.5);
+}
+
+TEST_F(PartialSpace, DwgRecordVersionsAndLostSpaces) {
+    auto record = [&](Adesk::UInt16 version, AcDb::FilerType type) {
+        auto filer = std::make_unique<AcDbDwgMemoryFiler>(type);
+        archPartialSpace empty;
+        empty.AcDbEntity::dwgOutFields(filer.get());
+        filer->writeUInt16(version);
+        filer->rewind();
+        return filer;
+    };
+    for (const auto& [version, expected] : std::vector<std::pair<int, Acad::ErrorStatus>>{
+             {3, Acad::eMakeMeProxy}, {0, Acad::eOk}}) {
+        auto filer = record(static_cast<Adesk::UInt16>(version), AcDb::kCopyFiler);
+        archPartialSpace read;
+        EXPECT_EQ(read.dwgInFields(filer.get()), expected) << version;
+        EXPECT_EQ(read.root(), nullptr);
+    }
+    // The space of a record read from a file is gone: kept as a proxy; an undo read attaches
+    // nothing and answers 0.
+    const AcDbObjectId id = room10x6();
+    archPartialSpace* ps = open(id, AcDb::kForRead);
+    AcDbDwgMemoryFiler file(AcDb::kFileFiler), undo(AcDb::kUndoFiler);
+    ps->dwgOutFields(&file);
+    ps->dwgOutFields(&undo);
+    ps->close();
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
+    space->erase();
+    space->close();
+    file.rewind();
+    undo.rewind();
+    archPartialSpace fromFile, fromUndo;
+    EXPECT_EQ(fromFile.dwgInFields(&file), Acad::eMakeMeProxy);
+    EXPECT_EQ(fromUndo.dwgInFields(&undo), Acad::eOk);
+}
+
+}  // namespace

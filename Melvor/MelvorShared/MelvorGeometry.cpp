@@ -1,0 +1,238 @@
+#include "MelvorGeometry.h"
+
+#include <cmath>
+
+#include "AcDbArc.h"
+#include "AcDbDwgFiler.h"
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AecDrawingSetup.h"
+#include "AecDbSpace.h"
+
+namespace {
+
+constexpr double kMinLength = 0.0001;
+
+AcGePoint3d startOf(const AcDbCurve* curve) {
+    AcGePoint3d p;
+    curve->getStartPoint(p);
+    return p;
+}
+AcGePoint3d endOf(const AcDbCurve* curve) {
+    AcGePoint3d p;
+    curve->getEndPoint(p);
+    return p;
+}
+double planDistance(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+double angleOf(const AcGePoint3d& center, const AcGePoint3d& p) {
+    double a = std::atan2(p.y - center.y, p.x - center.x);
+    if (a < 0.0) a += 2.0 * M_PI;
+    return a;
+}
+
+}  // namespace
+
+bool ringToClosedPolyline(const AecGeRing& ring, AcDbPolyline& polyline) {
+    if (ring.isEmpty()) return false;
+    polyline.reset(Adesk::kFalse, 0);
+    ring.toPolyline(polyline);
+    return true;
+}
+
+bool curveToChain(const AcDbCurve* curve, int type, AecGeChain*& chain) {
+    chain = nullptr;
+    if (curve == nullptr) return false;
+    if (type == 0) {
+        const AcDbLine* line = AcDbLine::cast(curve);
+        if (line == nullptr) return false;
+        chain = new AecGeChain();
+        const AcGePoint3d s = line->startPoint(), e = line->endPoint();
+        chain->append(AecGeRingSeg(AcGePoint2d(s.x, s.y), AcGePoint2d(e.x, e.y)));
+        return true;
+    }
+    if (type == 1) {
+        const AcDbPolyline* polyline = AcDbPolyline::cast(curve);
+        if (polyline == nullptr) return false;
+        chain = new AecGeChain();
+        chain->appendPolyline(*polyline);
+        return true;
+    }
+    if (type == 2) {
+        const AcDbArc* arc = AcDbArc::cast(curve);
+        if (arc == nullptr) return false;
+        const AcGePoint3d c = arc->center();
+        chain = new AecGeChain();
+        chain->append(AecGeRingSeg(AcGeCircArc2d(AcGePoint2d(c.x, c.y), arc->radius(), arc->startAngle(),
+                                                 arc->endAngle(), AcGeVector2d(1.0, 0.0), false)));
+        return true;
+    }
+    return false;
+}
+
+bool fitCurveToOutline(AcDbCurve* curve, int type, const AcDbPolyline& outline) {
+    if (curve == nullptr) return false;
+    const AcGePoint3d s = startOf(curve), e = endOf(curve);
+    if (planDistance(s, e) < kMinLength) return false;
+    const AcGeVector3d direction = (e - s).normal();
+    AcGePoint3dArray points;
+    curve->intersectWith(&outline, AcDb::kOnBothOperands, points);
+    if (points.length() != 2) {
+        points.setLogicalLength(0);
+        curve->intersectWith(&outline, AcDb::kExtendThis, points);
+        if (points.length() != 2) return false;
+    }
+    AcGePoint3d newStart = points[0], newEnd = points[1];
+    if (!(newStart.distanceTo(s) < newStart.distanceTo(e))) std::swap(newStart, newEnd);
+    if (s.distanceTo(newStart) < kMinLength && e.distanceTo(newEnd) < kMinLength) return true;
+    if (type == 0) {
+        AcDbLine* line = AcDbLine::cast(curve);
+        if (line == nullptr) return false;
+        if (!(newEnd - newStart).normal().isEqualTo(direction)) std::swap(newStart, newEnd);
+        line->setStartPoint(newStart);
+        line->setEndPoint(newEnd);
+        return true;
+    }
+    if (type == 1) {
+        AcDbPolyline* polyline = AcDbPolyline::cast(curve);
+        if (polyline == nullptr || polyline->numVerts() < 2) return false;
+        polyline->setPointAt(0, AcGePoint2d(newStart.x, newStart.y));
+        polyline->setPointAt(polyline->numVerts() - 1, AcGePoint2d(newEnd.x, newEnd.y));
+        return true;
+    }
+    if (type == 2) {
+        AcDbArc* arc = AcDbArc::cast(curve);
+        if (arc == nullptr) return false;
+        arc->setStartAngle(angleOf(arc->center(), newStart));
+        arc->setEndAngle(angleOf(arc->center(), newEnd));
+        return true;
+    }
+    return false;
+}
+
+void getUnitFactors(AcDbDatabase* db, double& lengthFactor, double& areaFactor, double& tolerance) {
+    int unit = 2;
+    AecDbDrawingSetup* setup = nullptr;
+    if (db != nullptr && aecOpenDrawingSetup(db, setup, AcDb::kForRead) == Acad::eOk) {
+        unit = setup->lengthUnit();
+        setup->close();
+    }
+    lengthFactor = 1.0;
+    areaFactor = 1.0;
+    if (unit == 24) {
+        lengthFactor = 100.0;
+        areaFactor = 0.0001;
+    } else if (unit == 25) {
+        lengthFactor = 1000.0;
+        areaFactor = 0.000001;
+    }
+    tolerance = AecGeTol::unitTolerance(unit);
+}
+
+bool getAreaStyleId(AcDbObjectId&) { return true; }
+
+bool writeCompactPolyline(AcDbDwgFiler* filer, const AcDbPolyline* polyline) {
+    if (filer == nullptr || polyline == nullptr) return false;
+    filer->writeVector3d(polyline->normal());
+    filer->writeDouble(polyline->elevation());
+    const unsigned int n = polyline->numVerts();
+    filer->writeInt16(static_cast<Adesk::Int16>(n));
+    for (unsigned int i = 0; i < n; ++i) {
+        AcGePoint2d p;
+        double bulge = 0.0;
+        polyline->getPointAt(i, p);
+        polyline->getBulgeAt(i, bulge);
+        filer->writePoint2d(p);
+        filer->writeDouble(bulge);
+    }
+    filer->writeBoolean(polyline->isClosed());
+    return filer->filerStatus() == Acad::eOk;
+}
+
+bool readCompactPolyline(AcDbDwgFiler* filer, AcDbPolyline* polyline) {
+    if (filer == nullptr || polyline == nullptr) return false;
+    AcGeVector3d normal;
+    double elevation = 0.0;
+    Adesk::Int16 n = 0;
+    if (filer->readVector3d(&normal) != Acad::eOk || filer->readDouble(&elevation) != Acad::eOk ||
+        filer->readInt16(&n) != Acad::eOk || n < 0)
+        return false;
+    polyline->reset(Adesk::kFalse, 0);
+    for (int i = 0; i < n; ++i) {
+        AcGePoint2d p;
+        double bulge = 0.0;
+        if (filer->readPoint2d(&p) != Acad::eOk || filer->readDouble(&bulge) != Acad::eOk) return false;
+        polyline->addVertexAt(static_cast<unsigned int>(i), p, bulge, -1.0, -1.0);
+    }
+    Adesk::Boolean closed = false;
+    if (filer->readBoolean(&closed) != Acad::eOk) return false;
+    polyline->setNormal(normal);
+    polyline->setElevation(elevation);
+    polyline->setClosed(closed);
+    return true;
+}
+
+bool writeCompactCurve(AcDbDwgFiler* filer, const AcDbCurve* curve, int type) {
+    if (filer == nullptr) return false;
+    if (type == 0) {
+        const AcDbLine* line = AcDbLine::cast(curve);
+        if (line == nullptr) return false;
+        filer->writeVector3d(line->normal());
+        filer->writePoint3d(line->startPoint());
+        filer->writePoint3d(line->endPoint());
+        return filer->filerStatus() == Acad::eOk;
+    }
+    if (type == 1) return writeCompactPolyline(filer, AcDbPolyline::cast(curve));
+    if (type == 2) {
+        const AcDbArc* arc = AcDbArc::cast(curve);
+        if (arc == nullptr) return false;
+        filer->writeVector3d(arc->normal());
+        filer->writePoint3d(arc->center());
+        filer->writeDouble(arc->radius());
+        filer->writeDouble(arc->startAngle());
+        filer->writeDouble(arc->endAngle());
+        return filer->filerStatus() == Acad::eOk;
+    }
+    return true;
+}
+
+bool readCompactCurve(AcDbDwgFiler* filer, AcDbCurve*& curve, int type) {
+    curve = nullptr;
+    if (filer == nullptr) return false;
+    if (type == 0) {
+        AcGeVector3d normal;
+        AcGePoint3d start, end;
+        if (filer->readVector3d(&normal) != Acad::eOk || filer->readPoint3d(&start) != Acad::eOk ||
+            filer->readPoint3d(&end) != Acad::eOk)
+            return false;
+        auto* line = new AcDbLine(start, end);
+        line->setDatabaseDefaults();
+        line->setNormal(normal);
+        curve = line;
+        return true;
+    }
+    if (type == 1) {
+        auto* polyline = new AcDbPolyline();
+        polyline->setDatabaseDefaults();
+        if (!readCompactPolyline(filer, polyline)) {
+            delete polyline;
+            return false;
+        }
+        curve = polyline;
+        return true;
+    }
+    if (type == 2) {
+        AcGeVector3d normal;
+        AcGePoint3d center;
+        double radius = 0.0, startAngle = 0.0, endAngle = 0.0;
+        if (filer->readVector3d(&normal) != Acad::eOk || filer->readPoint3d(&center) != Acad::eOk ||
+            filer->readDouble(&radius) != Acad::eOk || filer->readDouble(&startAngle) != Acad::eOk ||
+            filer->readDouble(&endAngle) != Acad::eOk)
+            return false;
+        auto* arc = new AcDbArc(center, normal, radius, startAngle, endAngle);
+        arc->setDatabaseDefaults();
+        curve = arc;
+        return true;
+    }
+    return true;
+}

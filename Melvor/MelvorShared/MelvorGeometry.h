@@ -1,0 +1,36 @@
+// Geometry functions of the partial-area application that the partial-space objects share: ring
+// and curve conversions, fitting a dividing curve to an outline, unit factors, and the compact
+// DWG forms of polylines and dividing curves.
+//
+// Dividing-curve type codes: 0 line (AcDbLine), 1 lightweight polyline, 2 arc.
+#pragma once
+
+#include "AecGe.h"
+
+class AcDbCurve;
+class AcDbDatabase;
+class AcDbDwgFiler;
+class AcDbObjectId;
+class AcDbPolyline;
+
+// Fills `polyline` with the ring's vertices and arc bulges and closes it; false for an empty ring.
+bool ringToClosedPolyline(const AecGeRing& ring, AcDbPolyline& polyline);
+// A new chain (the caller's) of the curve's plan segments; false (chain null) for another type.
+bool curveToChain(const AcDbCurve* curve, int type, AecGeChain*& chain);
+// Moves the curve's ends onto the two points where it meets the outline, as it is or else
+// extended; false when its ends are closer than 0.0001 or it does not meet the outline twice.
+bool fitCurveToOutline(AcDbCurve* curve, int type, const AcDbPolyline& outline);
+// The length factor, area factor and boolean tolerance of the drawing's AEC length unit.
+void getUnitFactors(AcDbDatabase* db, double& lengthFactor, double& areaFactor, double& tolerance);
+// Reads the area styles of the working drawing; the id stays as given. Always true.
+bool getAreaStyleId(AcDbObjectId& styleId);
+
+// Compact polyline: normal, elevation, Int16 vertex count, per vertex Point2d and Double bulge,
+// Boolean closed. Read vertices get the default widths.
+bool writeCompactPolyline(AcDbDwgFiler* filer, const AcDbPolyline* polyline);
+bool readCompactPolyline(AcDbDwgFiler* filer, AcDbPolyline* polyline);
+// Compact curve by type: line normal, start, end; polyline compact; arc normal, centre, radius,
+// start and end angle. A curve of another class than its type names writes nothing (false);
+// other types write and read nothing (true). Reading creates the curve (the caller's).
+bool writeCompactCurve(AcDbDwgFiler* filer, const AcDbCurve* curve, int type);
+bool readCompactCurve(AcDbDwgFiler* filer, AcDbCurve*& curve, int type);
