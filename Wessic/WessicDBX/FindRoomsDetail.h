@@ -1,0 +1,45 @@
+// The room finder's steps shared between its source files.
+#pragma once
+
+#include "AcGeTol.h"
+#include "CString.h"
+#include "FindRooms.h"
+
+class AcDbPolyline;
+
+namespace wessic {
+
+// Module-wide settings of the finder (the last getRoomsArray/getRoomsArrayEx call's) and its
+// switches while it runs.
+struct FinderState {
+    int drawUnused = 0;        // draw edges that close no boundary
+    double unusedWidth = 0.0;  // their polyline width
+    bool islandTest = false;   // a re-trace for the island test is running
+    bool progress = false;     // a progress meter runs for the current step
+};
+FinderState& finderState();
+
+// The module's instance (its texts live there).
+HINSTANCE moduleInstance();
+// Texts of the finder by number (32758 walls, 32759 overlaps, 32760 tracing, 32761 islands,
+// 32762 tolerance range).
+CString finderText(unsigned int number);
+
+// The progress meter of the outside user-interface module, when it is there.
+int setStatusBarProgressMeter(const CString& label, int lower, int upper);
+int setStatusBarProgressMeterPos(int position);
+void restoreStatusBar();
+
+// Traces the edges into closed boundaries appended to `rooms`.
+void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
+// Gives every boundary its ring, or none when no valid closed ring can be made.
+void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol);
+// Traces, builds rings and nests; consumes the edge list. The number of boundaries, or 0.
+int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
+                           const AcGeTol& tol, bool exactWalls, bool allRooms, bool islandTest);
+// Attaches the outlines of mass elements and columns to the finished boundaries they stand in.
+// Appends the edges' vertices to the polyline, every vertex of the given width.
+bool addEdgesToPolyline(AcDbPolyline* polyline, const CObArray* edges, double width);
+void addMassCutOuts(const AcArray<AcDbObjectId>& elementIds, CRoomObArray* rooms);
+
+}  // namespace wessic

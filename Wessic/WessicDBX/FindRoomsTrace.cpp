@@ -1,0 +1,514 @@
+// Tracing the finder's edges into closed boundaries, building their rings, drawing the edges
+// that close nothing, and nesting the boundaries into rooms, holes and islands.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbPolyline.h"
+#include "AcGeCircArc2d.h"
+#include "AecDbBase.h"
+#include "AecGe.h"
+#include "FindRoomsDetail.h"
+#include "ZubLayerRecords.h"
+
+namespace wessic {
+
+namespace {
+
+WallEdge* edgeAt(const CObArray* edges, INT_PTR i) { return static_cast<WallEdge*>(edges->GetAt(i)); }
+
+void reverseEdge(WallEdge* edge) { edge->m_seg.set(edge->m_seg.endPoint(), edge->m_seg.startPoint()); }
+
+// The end points of the edges in a grid of cells of twice the point tolerance, so that the
+// search for the next edge looks at the edges near a point only. Reversing an edge keeps its
+// two end points, so the index stays true through the trace.
+class EndPointIndex {
+public:
+    EndPointIndex(const CObArray* edges, double tol) : m_cell(std::max(2.0 * tol, 1e-9)) {
+        for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
+            const WallEdge* e = edgeAt(edges, i);
+            add(e->m_seg.startPoint(), static_cast<int>(i));
+            add(e->m_seg.endPoint(), static_cast<int>(i));
+        }
+    }
+    // Calls `visit` with the index of every edge with an end point in the cells about p (an edge
+    // may come twice).
+    template <class F>
+    void near(const AcGePoint2d& p, F&& visit) const {
+        const long long cx = cellOf(p.x), cy = cellOf(p.y);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                auto it = m_cells.find(key(cx + dx, cy + dy));
+                if (it == m_cells.end()) continue;
+                for (int i : it->second) visit(i);
+            }
+    }
+
+private:
+    long long cellOf(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
+    static unsigned long long key(long long x, long long y) {
+        return (static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<unsigned long long>(y);
+    }
+    void add(const AcGePoint2d& p, int i) {
+        auto& list = m_cells[key(cellOf(p.x), cellOf(p.y))];
+        if (list.empty() || list.back() != i) list.push_back(i);
+    }
+    double m_cell;
+    std::unordered_map<unsigned long long, std::vector<int>> m_cells;
+};
+
+AcDbObjectId getRoomErrorLayerId() {
+    AcDbObjectId id;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr || ZUB_GetLayerIdFromLayerName(id, L"ArchRoomError", 1, db) != 1) return AcDbObjectId();
+    return id;
+}
+
+void drawUnusedEdges(const CObArray* edges) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    const AcDbObjectId layerId = getRoomErrorLayerId();
+    for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
+        const WallEdge* e = edgeAt(edges, i);
+        if (e->m_bUsed) continue;
+        auto* polyline = new AcDbPolyline(1);
+        polyline->setDatabaseDefaults(db);
+        polyline->setElevation(0.0);
+        if (!layerId.isNull()) polyline->setLayer(layerId);
+        CObArray single;
+        single.Add(const_cast<WallEdge*>(e));
+        addEdgesToPolyline(polyline, &single, finderState().unusedWidth);
+        AcDbObjectId id;
+        aecPostToDatabase(polyline, db, id);
+    }
+}
+
+}  // namespace
+
+bool addEdgesToPolyline(AcDbPolyline* polyline, const CObArray* edges, double width) {
+    if (edges->GetSize() == 0) return true;
+    unsigned int n = polyline->numVerts();
+    polyline->addVertexAt(n++, edgeAt(edges, 0)->m_seg.startPoint(), 0.0, width, width);
+    for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
+        const WallEdge* e = edgeAt(edges, i);
+        if (e->m_bArc) {
+            const AecGeRingSeg seg(AcGeCircArc2d(e->m_seg.startPoint(), e->m_ptOnArc, e->m_seg.endPoint()));
+            polyline->setBulgeAt(n - 1, seg.bulge());
+        }
+        polyline->addVertexAt(n++, e->m_seg.endPoint(), 0.0, width, width);
+    }
+    return true;
+}
+
+void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
+    const int count = static_cast<int>(edges->GetSize());
+    if (count == 0) return;
+    FinderState& state = finderState();
+    std::set<int> unvisited;
+    std::unordered_map<const WallEdge*, int> indexOf;
+    for (int i = 0; i < count; ++i) {
+        WallEdge* e = edgeAt(edges, i);
+        e->m_bVisited = e->m_bUsed = false;
+        unvisited.insert(i);
+        indexOf[e] = i;
+    }
+    const bool showProgress = state.progress && !state.islandTest;
+    if (state.progress) setStatusBarProgressMeter(finderText(32760), 0, count);
+    const EndPointIndex index(edges, tol.equalPoint());
+    const double levelTol = tol.equalPoint() / 10.0;
+    std::vector<char> forbidden(count, 0);
+    std::vector<int> forbiddenList;
+    auto clearForbidden = [&] {
+        for (int i : forbiddenList) forbidden[i] = 0;
+        forbiddenList.clear();
+    };
+    auto visit = [&](int i, bool on) {
+        edgeAt(edges, i)->m_bVisited = on;
+        if (on) unvisited.erase(i); else unvisited.insert(i);
+    };
+    auto lowestUnvisited = [&] { return unvisited.empty() ? -1 : *unvisited.begin(); };
+    auto dropLast = [&](RoomBoundary* b) {
+        delete b->m_pEdges;
+        b->m_pEdges = nullptr;
+        rooms->RemoveAt(rooms->GetSize() - 1);
+        delete b;
+    };
+
+    int current = 0;
+    AcGePoint2d start = edgeAt(edges, 0)->m_seg.startPoint();
+    bool newBoundary = true, inside = false;
+    RoomBoundary* boundary = nullptr;
+    int steps = 0;
+    while (true) {
+        if (showProgress) setStatusBarProgressMeterPos(steps);
+        WallEdge* cur = edgeAt(edges, current);
+        const AcGePoint2d end = cur->m_seg.endPoint();
+        const double level = cur->m_dLevel;
+        visit(current, true);
+        ++steps;
+        int next = -1;
+        bool reversed = false;
+        index.near(end, [&](int i) {
+            if (i == current || (next >= 0 && i >= next)) return;
+            const WallEdge* e = edgeAt(edges, i);
+            if (e->m_bVisited || forbidden[i] || std::fabs(e->m_dLevel - level) > levelTol) return;
+            const bool atEnd = e->m_seg.endPoint().isEqualTo(end, tol);
+            if (atEnd || e->m_seg.startPoint().isEqualTo(end, tol)) {
+                next = i;
+                reversed = atEnd;
+            }
+        });
+        if (next >= 0) {
+            WallEdge* nextEdge = edgeAt(edges, next);
+            visit(next, true);
+            ++steps;
+            if (reversed) reverseEdge(nextEdge);
+            if (newBoundary) {
+                boundary = new RoomBoundary;
+                boundary->m_pEdges = new CObArray;
+                cur->m_bUsed = true;
+                boundary->m_pEdges->Add(cur);
+                boundary->m_dElevation = level;
+                nextEdge->m_bUsed = true;
+                boundary->m_pEdges->Add(nextEdge);
+                boundary->m_dLength = start.distanceTo(end) + end.distanceTo(nextEdge->m_seg.endPoint());
+                boundary->m_dSpare = 0.0;
+                rooms->Add(boundary);
+                newBoundary = false;
+                inside = true;
+                if (showProgress) setStatusBarProgressMeterPos(steps);
+            } else {
+                nextEdge->m_bUsed = true;
+                boundary->m_pEdges->Add(nextEdge);
+                boundary->m_dLength += end.distanceTo(nextEdge->m_seg.endPoint());
+            }
+            if (!nextEdge->m_seg.endPoint().isEqualTo(start, tol)) {
+                current = next;
+                continue;
+            }
+            // Closed: a walk of two edges closes nothing.
+            if (boundary->m_pEdges->GetSize() == 2) {
+                WallEdge* first = edgeAt(boundary->m_pEdges, 0);
+                first->m_bUsed = false;
+                visit(indexOf[first], false);
+                edgeAt(boundary->m_pEdges, 1)->m_bUsed = false;
+                dropLast(boundary);
+            }
+            boundary = nullptr;
+            const int fresh = lowestUnvisited();
+            if (fresh < 0) break;
+            current = fresh;
+            newBoundary = true;
+            inside = false;
+            start = edgeAt(edges, current)->m_seg.startPoint();
+            clearForbidden();
+            continue;
+        }
+        // Dead end.
+        const int fresh = lowestUnvisited();
+        if (fresh >= 0) current = fresh;
+        if (inside) {
+            if (boundary->m_pEdges->GetSize() == 1) {
+                edgeAt(boundary->m_pEdges, 0)->m_bUsed = false;
+                dropLast(boundary);
+                boundary = nullptr;
+                newBoundary = true;
+                inside = false;
+                clearForbidden();
+            } else {
+                WallEdge* last = edgeAt(boundary->m_pEdges, boundary->m_pEdges->GetSize() - 1);
+                const int lastIndex = indexOf[last];
+                last->m_bUsed = false;
+                visit(lastIndex, false);
+                forbidden[lastIndex] = 1;
+                forbiddenList.push_back(lastIndex);
+                boundary->m_pEdges->RemoveAt(boundary->m_pEdges->GetSize() - 1);
+                current = indexOf[edgeAt(boundary->m_pEdges, boundary->m_pEdges->GetSize() - 1)];
+            }
+            if (showProgress) setStatusBarProgressMeterPos(steps);
+        }
+        if (fresh < 0) break;
+        if (!inside) start = edgeAt(edges, current)->m_seg.startPoint();
+    }
+    if (state.drawUnused != 0 && !state.islandTest) drawUnusedEdges(edges);
+    if (state.progress) restoreStatusBar();
+}
+
+void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
+    const double pointTol = tol.equalPoint();
+    for (INT_PTR r = 0; r < rooms->GetSize(); ++r) {
+        RoomBoundary* b = rooms->boundaryAt(static_cast<int>(r));
+        if (b->m_bOwnsRing) delete b->m_pRing;
+        b->m_pRing = nullptr;
+        b->m_bOwnsRing = false;
+        CObArray* edges = b->m_pEdges;
+        INT_PTR k = edges == nullptr ? 0 : edges->GetSize();
+        if (k < 2) continue;
+        if (k == 2 && !edgeAt(edges, 0)->m_bArc && !edgeAt(edges, 1)->m_bArc) continue;
+        // Close the gaps between consecutive edges at their midpoints. A gap of the point
+        // tolerance or more (a walk left open) closes no ring.
+        bool open = false;
+        for (INT_PTR i = 0; i < k && !open; ++i) {
+            WallEdge* prev = edgeAt(edges, i == 0 ? k - 1 : i - 1);
+            WallEdge* e = edgeAt(edges, i);
+            const AcGePoint2d a = prev->m_seg.endPoint(), s = e->m_seg.startPoint();
+            if (a.distanceTo(s) == 0.0) continue;
+            if (!a.isEqualTo(s, tol)) {
+                open = true;
+                break;
+            }
+            const AcGePoint2d mid(0.5 * (a.x + s.x), 0.5 * (a.y + s.y));
+            prev->m_seg.set(prev->m_seg.startPoint(), mid);
+            e->m_seg.set(mid, e->m_seg.endPoint());
+        }
+        if (open) continue;
+        // Cut pinched sub-loops.
+        for (bool cut = true; cut;) {
+            cut = false;
+            for (INT_PTR i = 0; i + 1 < k && !cut; ++i) {
+                const AcGePoint2d p = edgeAt(edges, i)->m_seg.startPoint();
+                for (INT_PTR j = i + 1; j + 1 < k; ++j) {
+                    if (p.distanceTo(edgeAt(edges, j)->m_seg.endPoint()) >= pointTol) continue;
+                    WallEdge* before = edgeAt(edges, i == 0 ? k - 1 : i - 1);
+                    before->m_seg.set(before->m_seg.startPoint(), p);
+                    WallEdge* after = edgeAt(edges, j + 1);
+                    after->m_seg.set(p, after->m_seg.endPoint());
+                    for (INT_PTR m = i; m <= j; ++m) edgeAt(edges, m)->m_bVisited = false;
+                    edges->RemoveAt(i, j - i + 1);
+                    k = edges->GetSize();
+                    cut = true;
+                    break;
+                }
+            }
+        }
+        // A line segment keeps its end as start plus offset, which may miss the next start by a
+        // rounding step: each segment starts exactly where the one before it ends.
+        auto* ring = new AecGeRing;
+        for (INT_PTR i = 0; i < k; ++i) {
+            const WallEdge* e = edgeAt(edges, i);
+            AecGeRingSeg seg = e->m_bArc ? AecGeRingSeg(AcGeCircArc2d(e->m_seg.startPoint(), e->m_ptOnArc, e->m_seg.endPoint()))
+                                         : AecGeRingSeg(e->m_seg);
+            if (i > 0) seg.setStartPoint(ring->segments().back().endPoint());
+            ring->append(seg);
+        }
+        ring->finalize(pointTol);
+        const auto& segs = ring->segments();
+        const bool twoLines = segs.size() == 2 && !segs[0].isArc() && !segs[1].isArc();
+        if (segs.size() > 1 && !twoLines && segs.back().endPoint() == segs.front().startPoint() &&
+            ring->isValid(pointTol) && !ring->isSelfIntersecting(pointTol)) {
+            b->m_pRing = ring;
+            b->m_bOwnsRing = true;
+        } else {
+            delete ring;
+        }
+    }
+}
+
+namespace {
+
+void deleteBoundaryAt(CRoomObArray* rooms, int i) {
+    delete rooms->boundaryAt(i);
+    rooms->RemoveAt(i);
+}
+
+void collectBoundaryWalls(RoomBoundary* b, CRoomObArray* rooms) {
+    auto collect = [&](const RoomBoundary* from) {
+        if (from->m_pEdges == nullptr) return;
+        for (INT_PTR i = 0; i < from->m_pEdges->GetSize(); ++i) {
+            const AcDbObjectId id = edgeAt(from->m_pEdges, i)->m_idWall;
+            if (!b->m_aWallIds.contains(id)) b->m_aWallIds.append(id);
+        }
+    };
+    collect(b);
+    for (int k = 0; k < b->m_iSubtractionCount; ++k) collect(rooms->boundaryAt(b->getSubtractionAt(k)));
+}
+
+bool isSameWallSet(const AcArray<AcDbObjectId>& first, const AcArray<AcDbObjectId>& second) {
+    if (first.length() != second.length()) return false;
+    for (int i = 0; i < first.length(); ++i)
+        if (!second.contains(first[i])) return false;
+    return true;
+}
+
+bool isDirectContainer(CRoomObArray* rooms, int k, int j) {
+    const RoomBoundary* container = rooms->boundaryAt(k);
+    if (container->m_iContainsCount == 1) return true;
+    const RoomBoundary* inner = rooms->boundaryAt(j);
+    for (int m = 0; m < container->m_iContainsCount; ++m) {
+        const int c = container->getContainsAt(m);
+        if (c == j) continue;
+        if (inner->checkContains(c) || inner->checkIsContained(c)) return false;
+    }
+    return true;
+}
+
+void removeNestedSubtractions(RoomBoundary* b, CRoomObArray* rooms) {
+    std::vector<int> noted;
+    for (int p = 0; p < b->m_iSubtractionCount; ++p)
+        for (int q = p + 1; q < b->m_iSubtractionCount; ++q) {
+            const int ip = b->getSubtractionAt(p), iq = b->getSubtractionAt(q);
+            if (rooms->boundaryAt(iq)->checkIsContained(ip)) noted.push_back(iq);
+            else if (rooms->boundaryAt(ip)->checkIsContained(iq)) noted.push_back(ip);
+        }
+    std::set<int> done;
+    for (int i : noted)
+        if (done.insert(i).second) b->removeSubtraction(i);
+}
+
+void collectWallsOfFinished(CRoomObArray* rooms) {
+    for (INT_PTR i = 0; i < rooms->GetSize(); ++i) {
+        RoomBoundary* b = rooms->boundaryAt(static_cast<int>(i));
+        if (b->m_bFinished) collectBoundaryWalls(b, rooms);
+    }
+}
+
+// Whether the boundary is only the outline of an island of walls: a re-trace of its walls'
+// edges gives one loop using every edge. Then its containers take it as a hole.
+void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges, const AcGeTol& tol) {
+    RoomBoundary* b = rooms->boundaryAt(i);
+    AcArray<AcDbObjectId> walls;
+    for (INT_PTR m = 0; m < b->m_pEdges->GetSize(); ++m) {
+        const AcDbObjectId id = edgeAt(b->m_pEdges, m)->m_idWall;
+        if (!walls.contains(id)) walls.append(id);
+    }
+    std::map<AcDbObjectId, std::vector<int>> byWall;
+    for (INT_PTR m = 0; m < edges->GetSize(); ++m) {
+        const AcDbObjectId id = edgeAt(edges, m)->m_idWall;
+        if (walls.contains(id)) byWall[id].push_back(static_cast<int>(m));
+    }
+    CObArray copies;
+    for (int w = 0; w < walls.length(); ++w)
+        for (int m : byWall[walls[w]]) copies.Add(new WallEdge(edgeAt(edges, m)));
+    CRoomObArray trial;
+    finderState().islandTest = true;
+    traceBoundaries(&copies, &trial, tol);
+    finderState().islandTest = false;
+    bool allUsed = true;
+    for (INT_PTR m = 0; m < copies.GetSize(); ++m) allUsed = allUsed && edgeAt(&copies, m)->m_bUsed;
+    if (trial.GetSize() == 1 && allUsed) {
+        for (int m = 0; m < b->m_iIsContainedCount; ++m)
+            rooms->boundaryAt(b->getIsContainedAt(m))->moveFromContainsToSubtraction(i);
+        b->m_bIsRoom = false;
+    }
+    for (INT_PTR m = 0; m < trial.GetSize(); ++m) {
+        RoomBoundary* t = trial.boundaryAt(static_cast<int>(m));
+        t->m_pEdges->RemoveAll();
+    }
+    for (INT_PTR m = 0; m < copies.GetSize(); ++m) delete edgeAt(&copies, m);
+}
+
+}  // namespace
+
+int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
+                           const AcGeTol& tol, bool exactWalls, bool /*allRooms*/, bool islandTest) {
+    FinderState& state = finderState();
+    traceBoundaries(edges, rooms, tol);
+    int n = static_cast<int>(rooms->GetSize());
+    state.progress = n > 10;
+    auto deleteEdgeList = [&](bool all) {
+        for (INT_PTR i = 0; i < edges->GetSize(); ++i)
+            if (all || !edgeAt(edges, i)->m_bUsed) delete edgeAt(edges, i);
+        edges->RemoveAll();
+        delete edges;
+    };
+    bool allUsed = true;
+    for (INT_PTR i = 0; i < edges->GetSize() && allUsed; ++i) allUsed = edgeAt(edges, i)->m_bUsed;
+    if (n == 1 && allUsed) {
+        RoomBoundary* only = rooms->boundaryAt(0);
+        only->m_pEdges->RemoveAll();
+        deleteBoundaryAt(rooms, 0);
+        deleteEdgeList(true);
+        return 0;
+    }
+    buildBoundaryRings(rooms, tol);
+    for (int i = n - 1; i >= 0; --i)
+        if (rooms->boundaryAt(i)->m_pRing == nullptr) deleteBoundaryAt(rooms, i);
+    n = static_cast<int>(rooms->GetSize());
+    if (n == 1) {
+        deleteEdgeList(false);
+        rooms->boundaryAt(0)->m_bFinished = true;
+        collectWallsOfFinished(rooms);
+        return 1;
+    }
+    const double pointTol = tol.equalPoint();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            RoomBoundary* bi = rooms->boundaryAt(i);
+            RoomBoundary* bj = rooms->boundaryAt(j);
+            if (bi->m_pRing->isInside(*bj->m_pRing, pointTol)) {
+                bi->addIsContained(j);
+                bj->addContains(i);
+            } else if (bj->m_pRing->isInside(*bi->m_pRing, pointTol)) {
+                bi->addContains(j);
+                bj->addIsContained(i);
+            }
+        }
+    const bool meter = state.progress;
+    if (meter) setStatusBarProgressMeter(finderText(32761), 0, n);
+    if (islandTest) {
+        for (int i = 0; i < n; ++i) {
+            if (meter) setStatusBarProgressMeterPos(i);
+            testWallIsland(rooms, i, edges, tol);
+        }
+        if (exactWalls)
+            for (int i = 0; i < n; ++i) {
+                RoomBoundary* b = rooms->boundaryAt(i);
+                b->m_aWallIds.setLogicalLength(0);
+                collectBoundaryWalls(b, rooms);
+                if (!isSameWallSet(b->m_aWallIds, wallIds)) b->m_bIsRoom = false;
+            }
+    }
+    if (meter) restoreStatusBar();
+    deleteEdgeList(false);
+
+    auto candidates = [&] {
+        int count = 0;
+        for (int i = 0; i < n; ++i) {
+            const RoomBoundary* b = rooms->boundaryAt(i);
+            if (b->m_bIsRoom && !b->m_bFinished) ++count;
+        }
+        return count;
+    };
+    for (int left = candidates(); left > 0; left = candidates()) {
+        std::vector<int> level, containers;
+        for (int i = 0; i < n; ++i) {
+            RoomBoundary* b = rooms->boundaryAt(i);
+            if (!b->m_bFinished && b->m_bIsRoom && b->m_iContainsCount < 1) {
+                b->m_bFinished = true;
+                level.push_back(i);
+            }
+        }
+        if (level.empty()) break;
+        for (int j : level)
+            for (int k = 0; k < n; ++k) {
+                const RoomBoundary* c = rooms->boundaryAt(k);
+                if (k == j || !c->m_bIsRoom || c->m_bFinished || !c->checkContains(j)) continue;
+                if (!isDirectContainer(rooms, k, j)) continue;
+                if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
+                break;
+            }
+        for (int k : containers) {
+            rooms->boundaryAt(k)->m_bIsRoom = false;
+            for (int m = 0; m < n; ++m) {
+                RoomBoundary* o = rooms->boundaryAt(m);
+                if (m != k && o->m_bIsRoom && !o->m_bFinished && o->checkContains(k)) o->moveFromContainsToSubtraction(k);
+            }
+        }
+        for (int j : level)
+            for (int m = 0; m < n; ++m) {
+                RoomBoundary* o = rooms->boundaryAt(m);
+                if (m != j && o->m_bIsRoom && !o->m_bFinished && o->checkContains(j)) o->removeContains(j);
+            }
+    }
+    for (int i = 0; i < n; ++i)
+        if (rooms->boundaryAt(i)->m_bFinished) removeNestedSubtractions(rooms->boundaryAt(i), rooms);
+    collectWallsOfFinished(rooms);
+    return n;
+}
+
+}  // namespace wessic

@@ -1,0 +1,362 @@
+// The room finder: boundaries from walls and from 2D segments, their nesting, refusals, the
+// boundary records, and the wall representation it draws walls with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDwgMemoryFiler.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AecApp.h"
+#include "AecDbSpace.h"
+#include "AecDbWall.h"
+#include "AecDisplay.h"
+#include "AecGe.h"
+#include "ArchDbDispRepWallWrap.h"
+#include "FindRooms.h"
+#include "libloaderapi.h"
+#include "win/ui_driver.h"
+
+namespace {
+
+using Pt = AcGePoint3d;
+
+struct Drawing {
+    Drawing() {
+        // What loading the module and opening a drawing do: its class as a view, and the
+        // drawing's representation object of it.
+        static const bool registered = [] {
+            ArchDbDispRepWallWrap::rxInit();
+            aecRegisterView(ArchDbDispRepWallWrap::desc(), 0);
+            return true;
+        }();
+        (void)registered;
+        EXPECT_EQ(aecProvideViewReps(&db), Acad::eOk);
+        acdbHostApplicationServices()->setWorkingDatabase(&db);
+        win::ui::clearTranscript();
+    }
+    ~Drawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+
+    AcDbObjectId wall(const Pt& a, const Pt& b, double width = 0.2, double bulge = 0.0) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddWall(&db, a, b, width, 2.5, AecDbWall::kCenter, id, bulge), Acad::eOk);
+        walls.append(id);
+        return id;
+    }
+    // Centred walls around the rectangle.
+    void box(double x0, double y0, double x1, double y1, double width = 0.2) {
+        wall({x0, y0, 0}, {x1, y0, 0}, width);
+        wall({x1, y0, 0}, {x1, y1, 0}, width);
+        wall({x1, y1, 0}, {x0, y1, 0}, width);
+        wall({x0, y1, 0}, {x0, y0, 0}, width);
+    }
+    AcDbObjectId post(AcDbEntity* entity) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecPostToDatabase(entity, &db, id), Acad::eOk);
+        segments.append(id);
+        return id;
+    }
+    void line(double x0, double y0, double x1, double y1) { post(new AcDbLine(Pt(x0, y0, 0), Pt(x1, y1, 0))); }
+    void polyline(std::vector<AcGePoint2d> points, std::vector<double> bulges = {}) {
+        auto* p = new AcDbPolyline;
+        for (unsigned i = 0; i < points.size(); ++i) p->addVertexAt(i, points[i], i < bulges.size() ? bulges[i] : 0.0);
+        p->setClosed(Adesk::kTrue);
+        post(p);
+    }
+    void rectangle(double x0, double y0, double x1, double y1) {
+        polyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    }
+
+    AcDbDatabase db{true, true};
+    AcArray<AcDbObjectId> walls, cutOuts, segments;
+    CRoomObArray rooms;
+};
+
+double ringArea(const RoomBoundary* b) { return b->m_pRing == nullptr ? 0.0 : std::fabs(b->m_pRing->signedArea()); }
+
+// Net area of a boundary with its holes and cut-outs.
+double netArea(RoomBoundary* b, CRoomObArray* rooms) {
+    std::unique_ptr<AecGeProfile> profile(b->createProfile(rooms));
+    return profile ? profile->area() : 0.0;
+}
+
+// The net areas of the finished rooms, in array order.
+std::vector<double> roomAreas(CRoomObArray& rooms) {
+    std::vector<double> areas;
+    for (int i = 0; i < rooms.GetSize(); ++i) {
+        RoomBoundary* b = rooms.boundaryAt(i);
+        if (b->m_bFinished && b->m_bIsRoom) areas.push_back(std::round(netArea(b, &rooms) * 100.0) / 100.0);
+    }
+    return areas;
+}
+
+TEST(FindRoomsWalls, OneRoomOfFourWalls) {
+    Drawing d;
+    d.box(0, 0, 5, 4);
+    AcDbObjectId setId;
+    ASSERT_EQ(aecDisplaySetId(&d.db, kAecSetPlanLow, setId), Acad::eOk);
+    auto repsOf = [&] {
+        std::vector<AcDbObjectId> reps;
+        AecDbDispSet* set = nullptr;
+        EXPECT_EQ(aecOpenObject(set, setId, AcDb::kForRead), Acad::eOk);
+        for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
+        set->close();
+        return reps;
+    };
+    // The set holds the same representations afterwards (those taken out come back at its end).
+    auto before = repsOf();
+    std::sort(before.begin(), before.end());
+    ASSERT_EQ(getRoomsArrayEx(d.walls, d.cutOuts, &d.rooms, 0.005, false, 0, 0.0), 2);
+    auto after = repsOf();
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ArchDbDispRepWallWrap::isArchInternalUse(), 0);
+    RoomBoundary* inner = d.rooms.boundaryAt(0);
+    RoomBoundary* outer = d.rooms.boundaryAt(1);
+    if (ringArea(inner) > ringArea(outer)) std::swap(inner, outer);
+    EXPECT_TRUE(inner->m_bFinished && inner->m_bIsRoom);
+    EXPECT_NEAR(ringArea(inner), 18.24, 1e-9);
+    EXPECT_FALSE(outer->m_bFinished || outer->m_bIsRoom);
+    EXPECT_NEAR(ringArea(outer), 21.84, 1e-9);
+    EXPECT_EQ(inner->m_aWallIds.length(), 4);
+    std::unique_ptr<AecGeProfile> profile(inner->createProfile(&d.rooms));
+    ASSERT_TRUE(profile);
+    EXPECT_GT(profile->rings()[0].signedArea(), 0.0);
+    // The boundary keeps its ring: a second profile and the polylines still work.
+    std::unique_ptr<AecGeProfile> again(inner->createProfile(&d.rooms));
+    ASSERT_TRUE(again);
+    AcDbPolyline* outline = nullptr;
+    AcArray<void*> holes;
+    ASSERT_EQ(inner->createAcDbPolylines(&d.rooms, outline, holes), 1);
+    EXPECT_EQ(outline->numVerts(), 4u);
+    delete outline;
+    std::unique_ptr<AecDbSpace> space(inner->createAecDbSpace(&d.rooms));
+    ASSERT_TRUE(space);
+    EXPECT_NEAR(space->area(), 18.24, 1e-9);
+    EXPECT_EQ(space->height(), 2.0);
+    // getAllRooms and getRoomsArray agree.
+    CRoomObArray all, plain;
+    EXPECT_EQ(getAllRooms(d.walls, d.cutOuts, &all, 0.005), 2);
+    EXPECT_EQ(getRoomsArray(d.walls, d.cutOuts, &plain, 0.005), 2);
+    EXPECT_EQ(roomAreas(all), roomAreas(plain));
+}
+
+TEST(FindRoomsWalls, Nesting) {
+    struct Case {
+        const char* name;
+        void (*build)(Drawing&);
+        std::vector<double> areas;  // net areas of the finished rooms, in array order
+    };
+    const Case cases[] = {
+        {"two rooms sharing a wall",
+         [](Drawing& d) {
+             d.box(0, 0, 9, 4);
+             d.wall({5, 0, 0}, {5, 4, 0});
+         },
+         {18.24, 14.44}},
+        {"free wall is an island",
+         [](Drawing& d) {
+             d.box(0, 0, 5, 4);
+             d.wall({1, 2, 0}, {3, 2, 0});
+         },
+         {17.84}},
+        {"room block in a hall",
+         [](Drawing& d) {
+             d.box(0, 0, 12, 10);
+             d.box(4, 3, 8, 7);
+         },
+         {14.44, 98.00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        c.build(d);
+        getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005);
+        std::vector<double> got = roomAreas(d.rooms), want = c.areas;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(FindRoomsWalls, CurvedWallFacesComeBackAsArcs) {
+    Drawing d;
+    d.wall({0, 0, 0}, {5, 0, 0});
+    d.wall({5, 0, 0}, {5, 4, 0});
+    d.wall({5, 4, 0}, {0, 4, 0}, 0.2, 0.4);
+    d.wall({0, 4, 0}, {0, 0, 0});
+    ASSERT_EQ(getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005), 2);
+    for (int i = 0; i < 2; ++i) {
+        const AecGeRing* ring = d.rooms.boundaryAt(i)->m_pRing;
+        ASSERT_NE(ring, nullptr);
+        int arcs = 0;
+        for (const AecGeRingSeg& seg : ring->segments()) arcs += seg.isArc() ? 1 : 0;
+        EXPECT_EQ(arcs, 1);
+    }
+}
+
+TEST(FindRoomsWalls, Refusals) {
+    {
+        Drawing d;
+        d.box(0, 0, 5, 4);
+        for (double tol : {0.0001, 0.01}) {
+            CRoomObArray rooms;
+            EXPECT_EQ(getRoomsArray(d.walls, d.cutOuts, &rooms, tol), 2) << tol;
+        }
+        EXPECT_EQ(getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.02), 0);
+        ASSERT_EQ(win::ui::transcript().size(), 1u);
+        EXPECT_EQ(win::ui::transcript()[0].text, L"The tolerance must lie between 0.0001 and 0.01.");
+        AcArray<AcDbObjectId> none;
+        EXPECT_EQ(getRoomsArray(none, d.cutOuts, &d.rooms, 0.005), 0);
+        EXPECT_EQ(d.rooms.GetSize(), 0);
+    }
+    {
+        Drawing d;
+        d.box(0, 0, 5, 4);
+        AcDbObjectId setId;
+        ASSERT_EQ(aecDisplaySetId(&d.db, kAecSetPlanLow, setId), Acad::eOk);
+        AecDbDispSet* set = nullptr;
+        ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+        set->erase();
+        set->close();
+        ASSERT_NE(aecDisplaySetId(&d.db, kAecSetPlanLow, setId), Acad::eOk);
+        win::ui::clearTranscript();
+        EXPECT_EQ(getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005), 0);
+        ASSERT_EQ(win::ui::transcript().size(), 1u);
+        EXPECT_EQ(win::ui::transcript()[0].text,
+                  L"No valid display representation (\"Plan Low Detail (200)\" or \"Plan 1-200\" as previously "
+                  L"used) could not be found");
+        EXPECT_EQ(ArchDbDispRepWallWrap::isArchInternalUse(), 0);
+    }
+}
+
+TEST(FindRooms2d, Boundaries) {
+    struct Case {
+        const char* name;
+        void (*build)(Drawing&);
+        int count;
+        std::vector<double> areas;
+    };
+    const Case cases[] = {
+        {"two nested rectangles of lines",
+         [](Drawing& d) {
+             d.line(0, 0, 5, 0), d.line(5, 0, 5, 4), d.line(5, 4, 0, 4), d.line(0, 4, 0, 0);
+             d.line(-0.2, -0.2, 5.2, -0.2), d.line(5.2, -0.2, 5.2, 4.2), d.line(5.2, 4.2, -0.2, 4.2);
+             d.line(-0.2, 4.2, -0.2, -0.2);
+         },
+         2, {20.00}},
+        {"one rectangle alone", [](Drawing& d) { d.rectangle(0, 0, 5, 4); }, 0, {}},
+        {"four closed polylines",
+         [](Drawing& d) {
+             d.rectangle(0, 0, 4, 5), d.rectangle(4, 0, 10, 5), d.rectangle(0, 5, 4, 8), d.rectangle(4, 5, 10, 8);
+         },
+         -1, {20, 30, 12, 18}},
+        {"grid of shared lines",
+         [](Drawing& d) {
+             for (double y : {0.0, 5.0, 8.0}) d.line(0, y, 4, y), d.line(4, y, 10, y);
+             for (double x : {0.0, 4.0, 10.0}) d.line(x, 0, x, 5), d.line(x, 5, x, 8);
+         },
+         1, {50.00}},
+        {"arc segment",
+         [](Drawing& d) {
+             d.rectangle(0, 0, 4, 5);
+             d.polyline({{4, 0}, {10, 0}, {10, 5}, {4, 5}}, {0, 1, 0, 0});
+         },
+         -1, {20.00, 39.82}},
+        {"walk left open at the end",
+         [](Drawing& d) { d.line(0, 0, 5, 0), d.line(5, 0, 5, 4), d.line(5, 4, 0, 4), d.line(0, 4, 0, 0.5); },
+         -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        c.build(d);
+        const int count = getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
+        if (c.count >= 0) {
+            EXPECT_EQ(count, c.count);
+        }
+        std::vector<double> got = roomAreas(d.rooms), want = c.areas;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(FindRooms2d, ArcRingHasOneArcSegment) {
+    Drawing d;
+    d.rectangle(0, 0, 4, 5);
+    d.polyline({{4, 0}, {10, 0}, {10, 5}, {4, 5}}, {0, 1, 0, 0});
+    getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
+    int arcs = 0;
+    for (int i = 0; i < d.rooms.GetSize(); ++i)
+        for (const AecGeRingSeg& seg : d.rooms.boundaryAt(i)->m_pRing->segments()) arcs += seg.isArc() ? 1 : 0;
+    EXPECT_EQ(arcs, 1);
+}
+
+TEST(RoomBoundaryLists, CountsFollowTheLists) {
+    RoomBoundary b;
+    b.addContains(3);
+    b.addContains(3);
+    b.addContains(5);
+    b.removeContains(3);
+    EXPECT_EQ(b.m_iContainsCount, 2);
+    EXPECT_TRUE(b.checkContains(3));
+    EXPECT_EQ(b.getContainsAt(2), -1);
+    EXPECT_EQ(b.getContainsAt(-1), -1);
+    b.moveFromContainsToSubtraction(5);
+    b.moveFromContainsToSubtraction(7);
+    EXPECT_EQ(b.m_iSubtractionCount, 1);
+    EXPECT_EQ(b.getSubtractionAt(0), 5);
+    EXPECT_FALSE(b.checkIsContained(0));
+
+    CRoomObArray rooms;
+    for (int i = 0; i < 3; ++i) rooms.Add(new RoomBoundary);
+    rooms.boundaryAt(2)->m_bFinished = true;
+    rooms.boundaryAt(2)->addIsContained(0);
+    rooms.boundaryAt(2)->addIsContained(1);
+    EXPECT_EQ(rooms.getOutermostRoom(), -1);
+    EXPECT_EQ(rooms.getRoomFinishedCount(), 1);
+}
+
+TEST(ArchDbDispRepWallWrap, FilingAndOpen) {
+    Drawing d;
+    struct Case {
+        Adesk::Int16 version;
+        bool withBoolean;
+        Acad::ErrorStatus status;
+        int remaining;  // items left in the filer after reading
+    };
+    for (const Case& c : {Case{30, false, Acad::eOk, 0}, Case{25, true, Acad::eOk, 0},
+                          Case{31, false, Acad::eMakeMeProxy, 0}}) {
+        SCOPED_TRACE(c.version);
+        AcDbDwgMemoryFiler filer;
+        ArchDbDispRepWallWrap written;
+        ASSERT_EQ(written.AecDbDispRepWallPlan::dwgOutFields(&filer), Acad::eOk);
+        filer.writeInt16(c.version);
+        if (c.withBoolean) filer.writeBoolean(Adesk::kTrue);
+        filer.writeInt16(77);  // what follows the object
+        filer.seek(0, 0);
+        ArchDbDispRepWallWrap read;
+        EXPECT_EQ(read.dwgInFields(&filer), c.status);
+        if (c.status == Acad::eOk) {
+            Adesk::Int16 next = 0;
+            filer.readInt16(&next);
+            EXPECT_EQ(next, 77);
+        }
+    }
+    ArchDbDispRepWallWrap* wrapper = nullptr;
+    EXPECT_EQ(ArchDbDispRepWallWrap::open(wrapper, AcDbObjectId(), AcDb::kForRead), Acad::eNullObjectId);
+    EXPECT_EQ(ArchDbDispRepWallWrap::open(wrapper, d.wall({0, 0, 0}, {1, 0, 0}), AcDb::kForRead),
+              Acad::eNotThatKindOfClass);
+    EXPECT_EQ(wrapper, nullptr);
+    std::wstring name;
+    ArchDbDispRepWallWrap().viewTypeDisplayName(name);
+    EXPECT_EQ(name, L"Arch Plan 1-200");
+}
+
+}  // namespace
