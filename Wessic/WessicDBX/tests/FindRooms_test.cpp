@@ -19,6 +19,7 @@
 #include "AecGe.h"
 #include "ArchDbDispRepWallWrap.h"
 #include "FindRooms.h"
+#include "WessicDbxApp.h"
 #include "libloaderapi.h"
 #include "win/ui_driver.h"
 
@@ -357,6 +358,23 @@ TEST(ArchDbDispRepWallWrap, FilingAndOpen) {
     std::wstring name;
     ArchDbDispRepWallWrap().viewTypeDisplayName(name);
     EXPECT_EQ(name, L"Arch Plan 1-200");
+}
+
+TEST(WessicDbxApp, StartsTheAecModulesOnce) {
+    WessicDbxApp app(nullptr, nullptr);
+    const wchar_t* modules[] = {L"AecBase60", L"AecArchBase60", L"AecScheduleData60"};
+    int before[3];
+    for (int i = 0; i < 3; ++i) before[i] = aecModuleServiceStarts(modules[i]);
+    EXPECT_EQ(app.registerServices(), Acad::eOk);
+    EXPECT_EQ(app.registerServices(), Acad::eOk);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(aecModuleServiceStarts(modules[i]), before[i] + 1) << i;
+    EXPECT_EQ(app.unRegisterServices(), Acad::eOk);
+    EXPECT_EQ(app.unRegisterServices(), Acad::eOk);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(aecModuleServiceStarts(modules[i]), before[i]) << i;
+    std::vector<CString> required;
+    app.getRequiredModules(required);
+    ASSERT_EQ(required.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(std::wstring(required[i]), modules[i]);
 }
 
 }  // namespace
