@@ -548,6 +548,7 @@ int findRoomBoundaries(const AcArray<AcDbObjectId>& wallIds, const AcArray<AcDbO
             if (meter) restoreStatusBar();
         }
         displaySet.restore();
+        resolveWallOverlaps(walls, edges, tol);
         walls.clear();
     } catch (const std::bad_alloc&) {
         if (edges != nullptr) {

@@ -1,6 +1,9 @@
 // The room finder's steps shared between its source files.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "AcGeTol.h"
 #include "CString.h"
 #include "FindRooms.h"
@@ -30,6 +33,8 @@ int setStatusBarProgressMeter(const CString& label, int lower, int upper);
 int setStatusBarProgressMeterPos(int position);
 void restoreStatusBar();
 
+// Removes doubled stretches of the walls' edges and cuts edges that run into another wall.
+void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);
 // Traces the edges into closed boundaries appended to `rooms`.
 void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
 // Gives every boundary its ring, or none when no valid closed ring can be made.
