@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbPolyline.h"
@@ -69,6 +70,19 @@ AcDbObjectId getRoomErrorLayerId() {
     return id;
 }
 
+// Appends the entity as it is (layer and all) to the drawing's current space and closes it; an
+// entity that cannot be appended is deleted.
+void appendToCurrentSpace(AcDbEntity* entity, AcDbDatabase* db) {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+        delete entity;
+        return;
+    }
+    if (space->appendAcDbEntity(entity) == Acad::eOk) entity->close();
+    else delete entity;
+    space->close();
+}
+
 void drawUnusedEdges(const CObArray* edges) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return;
@@ -83,8 +97,7 @@ void drawUnusedEdges(const CObArray* edges) {
         CObArray single;
         single.Add(const_cast<WallEdge*>(e));
         addEdgesToPolyline(polyline, &single, finderState().unusedWidth);
-        AcDbObjectId id;
-        aecPostToDatabase(polyline, db, id);
+        appendToCurrentSpace(polyline, db);
     }
 }
 

@@ -111,7 +111,7 @@ Acad::ErrorStatus WessicDbxApp::registerViews() { return aecRegisterView(ArchDbD
 // Writes its name through the trace output and does nothing else.
 extern "C" WESSICDBX_EXPORT void ArchDummyDBX() { traceMessage(L"\nArchDummyDBX"); }
 
-extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" WESSICDBX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         g_instance = instance;
         if (!g_extensionModule.bInitialized) {
