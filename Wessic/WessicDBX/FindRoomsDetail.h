@@ -22,6 +22,9 @@ struct FinderState {
 };
 FinderState& finderState();
 
+// The edge at index i of an edge list.
+inline WallEdge* edgeAt(const CObArray* edges, INT_PTR i) { return static_cast<WallEdge*>(edges->GetAt(i)); }
+
 // The module's instance (its texts live there).
 HINSTANCE moduleInstance();
 // Texts of the finder by number (32758 walls, 32759 overlaps, 32760 tracing, 32761 islands,

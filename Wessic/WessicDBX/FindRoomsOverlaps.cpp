@@ -11,8 +11,6 @@ namespace wessic {
 
 namespace {
 
-WallEdge* edgeAt(const CObArray* edges, INT_PTR i) { return static_cast<WallEdge*>(edges->GetAt(i)); }
-
 bool liesOn(const AcGePoint2d& p, const AcGeLineSeg2d& seg, const AcGeTol& tol) {
     const AcGePoint2d s = seg.startPoint(), e = seg.endPoint();
     const AcGeVector2d d = e - s;

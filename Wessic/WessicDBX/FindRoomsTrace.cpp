@@ -21,8 +21,6 @@ namespace wessic {
 
 namespace {
 
-WallEdge* edgeAt(const CObArray* edges, INT_PTR i) { return static_cast<WallEdge*>(edges->GetAt(i)); }
-
 void reverseEdge(WallEdge* edge) { edge->m_seg.set(edge->m_seg.endPoint(), edge->m_seg.startPoint()); }
 
 // The end points of the edges in a grid of cells of twice the point tolerance, so that the
