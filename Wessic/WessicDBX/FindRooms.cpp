@@ -45,6 +45,9 @@ Massing::~Massing() {
 RoomBoundary::RoomBoundary() : m_pMassings(new CObArray) {}
 
 RoomBoundary::~RoomBoundary() {
+    // A cut-out attached to the boundary hands its ring to no one else: it goes with the record.
+    for (INT_PTR i = 0; m_pMassings != nullptr && i < m_pMassings->GetSize(); ++i)
+        static_cast<Massing*>(m_pMassings->GetAt(i))->m_bOwned = true;
     for (CObArray* list : {m_pEdges, m_pMassings}) {
         if (list == nullptr) continue;
         for (INT_PTR i = 0; i < list->GetSize(); ++i) delete list->GetAt(i);
@@ -245,8 +248,6 @@ void restoreStatusBar() {
     callMeter<int (*)()>("ArchRestoreStatusBarAutoCAD", ignored);
 }
 
-void addMassCutOuts(const AcArray<AcDbObjectId>& /*elementIds*/, CRoomObArray* /*rooms*/) {}
-
 }  // namespace wessic
 
 // ---- Walls into edges -----------------------------------------------------------------------
@@ -254,8 +255,6 @@ void addMassCutOuts(const AcArray<AcDbObjectId>& /*elementIds*/, CRoomObArray* /
 namespace {
 
 using namespace wessic;
-
-WallEdge* edgeAt(const CObArray* edges, INT_PTR i) { return static_cast<WallEdge*>(edges->GetAt(i)); }
 
 // Joins collinear edges of one wall that touch end to end.
 void mergeCollinearEdges(CObArray* edges) {

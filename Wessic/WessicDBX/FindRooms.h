@@ -17,6 +17,7 @@
 #define WESSICDBX_EXPORT
 #endif
 
+class AcDbDatabase;
 class AcDbPolyline;
 class AecDbSpace;
 class AecGeProfile;
@@ -159,3 +160,7 @@ WESSICDBX_EXPORT int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityId
 // A copy of the largest ring the wall finder finds (the outside outline of the walls),
 // counterclockwise; false and null when it finds nothing.
 WESSICDBX_EXPORT bool getOutermostRing(AcArray<AcDbObjectId> wallIds, AecGeRing*& ring);
+// The plan outline of a mass element (box, cylinder or extrusion of a profile, standing upright)
+// or of a structural member (its last usable style component), a new ring for the caller; null
+// for anything else.
+WESSICDBX_EXPORT AecGeRing* getMassingRing(AcDbObjectId id, AcDbDatabase* db);

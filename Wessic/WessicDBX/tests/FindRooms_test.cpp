@@ -13,7 +13,9 @@
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AecApp.h"
+#include "AecDbMassElem.h"
 #include "AecDbSpace.h"
+#include "AecsDbMember.h"
 #include "AecDbWall.h"
 #include "AecDisplay.h"
 #include "AecGe.h"
@@ -375,6 +377,65 @@ TEST(WessicDbxApp, StartsTheAecModulesOnce) {
     app.getRequiredModules(required);
     ASSERT_EQ(required.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(std::wstring(required[i]), modules[i]);
+}
+
+AcDbObjectId massElement(Drawing& d, const AecMassElemSpec& spec) {
+    AcDbObjectId id;
+    EXPECT_EQ(aecAddMassElem(&d.db, spec, id), Acad::eOk);
+    return id;
+}
+
+TEST(FindRoomsCutOuts, ColumnStandingInTheRoom) {
+    Drawing d;
+    d.box(0, 0, 5, 4);
+    AecMassElemSpec box;
+    box.width = box.depth = 0.4;
+    box.location = {2.5, 2, 0};
+    d.cutOuts.append(massElement(d, box));
+    ASSERT_EQ(getRoomsArrayEx(d.walls, d.cutOuts, &d.rooms, 0.005, false, 0, 0.0), 2);
+    RoomBoundary* room = d.rooms.boundaryAt(0)->m_bIsRoom ? d.rooms.boundaryAt(0) : d.rooms.boundaryAt(1);
+    ASSERT_TRUE(room->m_bFinished);
+    EXPECT_NEAR(ringArea(room), 18.24, 1e-9);
+    ASSERT_EQ(room->m_iMassingCount, 1);
+    EXPECT_EQ(room->m_aCutOutIds.length(), 1);
+    EXPECT_EQ(room->m_aCutOutIds[0], d.cutOuts[0]);
+    EXPECT_LT(static_cast<Massing*>(room->m_pMassings->GetAt(0))->m_pRing->signedArea(), 0.0);
+    std::unique_ptr<AecGeProfile> profile(room->createProfile(&d.rooms));
+    ASSERT_TRUE(profile);
+    EXPECT_NEAR(profile->area(), 18.08, 1e-6);
+    EXPECT_GT(profile->rings()[0].signedArea(), 0.0);
+}
+
+TEST(FindRoomsCutOuts, Outlines) {
+    Drawing d;
+    AecMassElemSpec box;
+    box.width = 4;
+    box.depth = 2;
+    std::unique_ptr<AecGeRing> ring(getMassingRing(massElement(d, box), &d.db));
+    ASSERT_TRUE(ring);
+    const std::vector<AcGePoint2d> corners{{-2, -1}, {2, -1}, {2, 1}, {-2, 1}};
+    ASSERT_EQ(ring->length(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ring->segments()[i].startPoint().isEqualTo(corners[i])) << i;
+    EXPECT_GT(ring->signedArea(), 0.0);
+
+    AecMassElemSpec cylinder;
+    cylinder.shape = kAecMassCylinder;
+    cylinder.radius = 1.5;
+    cylinder.location = {10, 0, 0};
+    ring.reset(getMassingRing(massElement(d, cylinder), &d.db));
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->length(), 2);
+    for (const AecGeRingSeg& seg : ring->segments()) EXPECT_LT(seg.bulge(), 0.0);
+
+    const AcDbObjectId tilted = massElement(d, box);
+    {
+        AecDbMassElem* element = nullptr;
+        ASSERT_EQ(aecOpenObject(element, tilted, AcDb::kForWrite), Acad::eOk);
+        element->setEcs(AcGeMatrix3d::rotation(0.3, AcGeVector3d::kXAxis));
+        element->close();
+    }
+    EXPECT_EQ(getMassingRing(tilted, &d.db), nullptr);
+    EXPECT_EQ(getMassingRing(d.wall({0, 0, 0}, {1, 0, 0}), &d.db), nullptr);
 }
 
 }  // namespace
