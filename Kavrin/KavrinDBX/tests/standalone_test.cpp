@@ -45,6 +45,9 @@ TEST(KavraxOnThePlainHost, RegistersItselfOnceAndTakesItBackAtUnload) {
     ASSERT_TRUE(writeUserValue(L"Software\\Autodesk\\AutoCAD\\R18.0", L"CurVer", L"ACAD-1001:409"));
     ASSERT_TRUE(writeUserValue(L"Software\\Holdrak\\KavraxDBX\\Language", L"CurrentLanguage", L""));
     ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
+    // WessicDBX, which KavraxDBX requires, starts the AEC modules for itself on the plain host.
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(L"WessicDBX.dbx", false));
+    const int base = aecModuleServiceStarts(L"AecBase60"), archBase = aecModuleServiceStarts(L"AecArchBase60");
     ASSERT_TRUE(acrxDynamicLinker->loadModule(L"KavraxDBX.dbx", false));
 
     KavrinDbxApp* app = KavrinDbxApp::getApp();
@@ -52,13 +55,13 @@ TEST(KavraxOnThePlainHost, RegistersItselfOnceAndTakesItBackAtUnload) {
     EXPECT_EQ(app->isStandaloneAutoCAD(), 1);
     EXPECT_STREQ(app->profile()->getString(L"Language", L"CurrentLanguage").GetString(), L"English");
     EXPECT_STREQ(app->profile()->getString(L"Language\\English", L"KavraxDBX").GetString(), L"KavraxEnu.dll");
-    EXPECT_EQ(aecModuleServiceStarts(L"AecBase60"), 1) << "started once though asked twice";
-    EXPECT_EQ(aecModuleServiceStarts(L"AecArchBase60"), 1);
+    EXPECT_EQ(aecModuleServiceStarts(L"AecBase60"), base + 1) << "started once though asked twice";
+    EXPECT_EQ(aecModuleServiceStarts(L"AecArchBase60"), archBase + 1);
     EXPECT_TRUE(viewRegistered(L"ArchDbDispRepMvRef100"));
 
     ASSERT_TRUE(acrxDynamicLinker->unloadModule(L"KavraxDBX.dbx"));
-    EXPECT_EQ(aecModuleServiceStarts(L"AecBase60"), 0);
-    EXPECT_EQ(aecModuleServiceStarts(L"AecArchBase60"), 0);
+    EXPECT_EQ(aecModuleServiceStarts(L"AecBase60"), base);
+    EXPECT_EQ(aecModuleServiceStarts(L"AecArchBase60"), archBase);
     EXPECT_FALSE(viewRegistered(L"ArchDbDispRepMvRef100"));
     EXPECT_EQ(acrxFindClass(L"QuorvelSpacePrefs"), nullptr);
 }
