@@ -45,10 +45,10 @@ TEST(KavraxOnThePlainHost, RegistersItselfOnceAndTakesItBackAtUnload) {
     ASSERT_TRUE(writeUserValue(L"Software\\Autodesk\\AutoCAD\\R18.0", L"CurVer", L"ACAD-1001:409"));
     ASSERT_TRUE(writeUserValue(L"Software\\Holdrak\\KavraxDBX\\Language", L"CurrentLanguage", L""));
     ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-    // WessicDBX, which KavraxDBX requires, starts the AEC modules for itself on the plain host.
-    ASSERT_TRUE(acrxDynamicLinker->loadModule(L"WessicDBX.dbx", false));
-    const int base = aecModuleServiceStarts(L"AecBase60"), archBase = aecModuleServiceStarts(L"AecArchBase60");
     ASSERT_TRUE(acrxDynamicLinker->loadModule(L"KavraxDBX.dbx", false));
+    // WessicDBX, which KavraxDBX requires, starts the AEC modules once for itself on the plain
+    // host and keeps them when KavraxDBX goes.
+    const int base = 1, archBase = 1;
 
     KavrinDbxApp* app = KavrinDbxApp::getApp();
     ASSERT_NE(app, nullptr);
