@@ -379,16 +379,16 @@ TEST(WessicDbxApp, StartsTheAecModulesOnce) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(std::wstring(required[i]), modules[i]);
 }
 
-AcDbObjectId massElement(Drawing& d, const AecMassElemSpec& spec) {
+AcDbObjectId massElement(Drawing& d, const AecMassElemParams& params) {
     AcDbObjectId id;
-    EXPECT_EQ(aecAddMassElem(&d.db, spec, id), Acad::eOk);
+    EXPECT_EQ(aecAddMassElem(&d.db, params, id), Acad::eOk);
     return id;
 }
 
 TEST(FindRoomsCutOuts, ColumnStandingInTheRoom) {
     Drawing d;
     d.box(0, 0, 5, 4);
-    AecMassElemSpec box;
+    AecMassElemParams box;
     box.width = box.depth = 0.4;
     box.location = {2.5, 2, 0};
     d.cutOuts.append(massElement(d, box));
@@ -408,7 +408,7 @@ TEST(FindRoomsCutOuts, ColumnStandingInTheRoom) {
 
 TEST(FindRoomsCutOuts, Outlines) {
     Drawing d;
-    AecMassElemSpec box;
+    AecMassElemParams box;
     box.width = 4;
     box.depth = 2;
     std::unique_ptr<AecGeRing> ring(getMassingRing(massElement(d, box), &d.db));
@@ -418,7 +418,7 @@ TEST(FindRoomsCutOuts, Outlines) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(ring->segments()[i].startPoint().isEqualTo(corners[i])) << i;
     EXPECT_GT(ring->signedArea(), 0.0);
 
-    AecMassElemSpec cylinder;
+    AecMassElemParams cylinder;
     cylinder.shape = kAecMassCylinder;
     cylinder.radius = 1.5;
     cylinder.location = {10, 0, 0};
