@@ -1,3 +1,4 @@
+#include <filesystem>
 // The wall and space commands under archhost: the example floor plan drawn by its script, and
 // spaces added to it by a point inside walls, a rectangle and a closed polyline.
 #include <gtest/gtest.h>
@@ -21,7 +22,9 @@ namespace {
 
 using arch::testing::ArchHostFixture;
 
-const std::string kSource = ARCH_SOURCE_DIR;
+const std::string kExamples = (std::filesystem::path(ARCH_SOURCE_DIR) / "examples").string();
+const std::string kFloorScript = (std::filesystem::path(kExamples) / "floor.scr").string();
+const std::string kFloorPlan = (std::filesystem::path(kExamples) / "floor.dxf").string();
 
 // The outline of a space as its DXF groups give it (after the ring count 90).
 AecGeProfile outlineOf(const aectest::Groups& space) {
@@ -61,10 +64,10 @@ protected:
 }  // namespace
 
 TEST_F(AecFloorPlan, ScriptMakesTheCheckedInFloorPlan) {
-    const HostRun r = run("--script '" + kSource + "/examples/floor.scr' --save floor.dxf");
+    const HostRun r = run("--script '" + kFloorScript + "' --save floor.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string made = read(dir_.path() / "floor.dxf");
-    EXPECT_TRUE(made == read(kSource + "/examples/floor.dxf"))
+    EXPECT_TRUE(made == read(kFloorPlan))
         << "examples/floor.dxf is not what examples/floor.scr makes: run archhost --script examples/floor.scr "
            "--save examples/floor.dxf";
     const auto walls = aectest::objectsOf(made, "AEC_WALL");
@@ -78,7 +81,7 @@ TEST_F(AecFloorPlan, ScriptMakesTheCheckedInFloorPlan) {
 }
 
 TEST_F(AecFloorPlan, SpacesByPointInsideWalls) {
-    const auto spaces = spacesAfter("AECSPACEADD 1,2 4,2 0,2 20,0 <Enter>\n", kSource + "/examples/floor.dxf");
+    const auto spaces = spacesAfter("AECSPACEADD 1,2 4,2 0,2 20,0 <Enter>\n", kFloorPlan);
     EXPECT_NE(last_.out.find("\nNo closed wall outline around the point."), std::string::npos) << last_.out;
     ASSERT_EQ(spaces.size(), 3u);
     const double areas[] = {8.4976, 8.4976, pi * 2.88 * 2.88};
