@@ -1,0 +1,5 @@
+#include "CFmExtData.h"
+
+void CFmExtAutoAttribute::init() {
+    if (m_pElement != nullptr) m_value = getDefault();
+}

@@ -1,0 +1,142 @@
+// The FM definition manager (CFmDefManager).
+#include <cwctype>
+
+#include "CFmDefManager.h"
+#include "CFmExtensionList.h"
+#include "CHierarchiebez_Common.h"
+#include "PDB_Error.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
+#include "ZubFileUtils.h"
+#include "ZubFmRoomAccess.h"
+#include "AcDbObject.h"
+#include "fileapi.h"
+
+namespace {
+
+constexpr const wchar_t* kStandard = L"STANDARD";
+
+// A list name becomes a file name in the FM folder: it must not lead out of the folder or hold a
+// character a file name may not hold. The empty name (".csv") is a file name.
+bool isFileName(const CString& name) {
+    if (name.Find(L"..") >= 0 || name.FindOneOf(L"\\/:*?\"<>|") >= 0) return false;
+    for (int i = 0; i < name.GetLength(); ++i)
+        if (name.GetAt(i) < 32) return false;
+    return true;
+}
+
+bool isReadableFolder(const CString& folder) {
+    const DWORD attributes = GetFileAttributesW(folder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+CFmDefManager::CFmDefManager() = default;
+
+CFmDefManager::~CFmDefManager() { removeAll(); }
+
+void CFmDefManager::removeAll() {
+    m_cache.clear();
+    m_replaced.clear();
+}
+
+void CFmDefManager::cache(const CString& name, const ListPtr& list) {
+    auto& entry = m_cache[name];
+    if (entry) m_replaced.push_back(entry);
+    entry = list;
+}
+
+int CFmDefManager::getListnameFromObject(CString& name, AcDbObject* obj) {
+    name = kStandard;
+    if (obj == nullptr || QuorvelSpace::cast(obj) != nullptr) return 1;
+    if (QuorvelSpaceGroup* group = QuorvelSpaceGroup::cast(obj)) {
+        name = ZubFmRooms().designation(group);
+        return 1;
+    }
+    if (const ArchCHierarchiebezeichnung* entry = ArchCHierarchiebezeichnung::cast(obj)) {
+        name = entry->getcStrUnicName();
+        return 1;
+    }
+    return 0;
+}
+
+int CFmDefManager::getListnameFromObject(CString& name, const AcDbObjectId& id) {
+    name = kStandard;
+    if (id.isNull()) return 1;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) return 0;
+    const int result = getListnameFromObject(name, obj);
+    obj->close();
+    return result;
+}
+
+CFmDefManager::ListPtr CFmDefManager::getSharedList(AcDbObject* obj) {
+    CString name;
+    if (!getListnameFromObject(name, obj)) return nullptr;
+    if (auto found = m_cache.find(name); found != m_cache.end()) return found->second;
+    return listOfName(name);
+}
+
+CFmDefManager::ListPtr CFmDefManager::getSharedList(const AcDbObjectId& id) {
+    CString name;
+    if (!getListnameFromObject(name, id)) return nullptr;
+    if (auto found = m_cache.find(name); found != m_cache.end()) return found->second;
+    return listOfName(name);
+}
+
+CFmDefManager::ListPtr CFmDefManager::getSharedListFromName(const CString& name) { return listOfName(name); }
+
+CFmExtensionList* CFmDefManager::GetFmExtensionList(AcDbObject* obj, CWnd*) { return getSharedList(obj).get(); }
+CFmExtensionList* CFmDefManager::GetFmExtensionList(const AcDbObjectId& id, CWnd*) { return getSharedList(id).get(); }
+CFmExtensionList* CFmDefManager::GetFmExtensionList(const CString& path, CWnd*) { return GetListFromName(path).get(); }
+CFmExtensionList* CFmDefManager::getListFromName(const CString& name, CWnd*) { return listOfName(name).get(); }
+
+// Reads the definition file at `path` into a new list; when it cannot be read, writes an empty
+// definition file there, keeping an existing file as a backup named by its modification time
+// first. Null when neither works.
+static CFmDefManager::ListPtr loadOrCreate(const CString& path, int errorLine) {
+    auto list = std::make_shared<CFmExtensionList>();
+    if (list->readFromFile(path, 1)) return list;
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES && !CFmExtensionList::keepAsBackup(path)) {
+        // Without a copy the file's content would be lost: leave it as it is.
+        ZubInternalError(0, __FILE__, errorLine);
+        return list;
+    }
+    if (list->writeToFile(path, 1)) return list;
+    ZubInternalError(0, __FILE__, errorLine);
+    return nullptr;
+}
+
+CFmDefManager::ListPtr CFmDefManager::listOfName(const CString& name) {
+    if (!isFileName(name)) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return nullptr;
+    }
+    CString folder;
+    if (!CFmExtensionList::getPath(folder) || !isReadableFolder(folder)) {
+        folder = L"C:";
+        CFmExtensionList::setPath(folder);
+    }
+    ListPtr list = loadOrCreate(folder + L"\\" + name + L".csv", __LINE__);
+    if (!list) return nullptr;
+    list->setListName(name);
+    cache(name, list);
+    CFmExtensionList::setPath(folder);
+    return list;
+}
+
+CFmDefManager::ListPtr CFmDefManager::GetListFromName(const CString& path) {
+    if (path.IsEmpty()) return nullptr;
+    ListPtr list = loadOrCreate(path, __LINE__);
+    if (!list) return nullptr;
+    const int slash = path.ReverseFind(L'\\');
+    if (slash < 0) return list;
+    const CString fileName = path.Mid(slash + 1);
+    const int dot = fileName.ReverseFind(L'.');
+    if (dot < 0) return list;
+    list->setListName(fileName.Left(dot));
+    cache(list->getListName(), list);
+    CFmExtensionList::setPath(path.Left(slash));
+    return list;
+}
