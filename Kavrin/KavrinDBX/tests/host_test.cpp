@@ -3,6 +3,9 @@
 // read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -143,3 +146,26 @@ TEST_F(KavraxHost, UnloadingRemovesTheClasses) {
 }
 
 }  // namespace
+
+// The FM list "STANDARD" of a drawing without an FM folder: its file appears on drive C: with the
+// comment lines, and the drawing keeps "C:" as its FM folder.
+TEST_F(KavraxHost, FmListWithoutFolderLivesOnDriveC) {
+    const std::filesystem::path drive = dir_.path() / "drive-c";
+    std::filesystem::create_directories(drive);
+    ::setenv("ARCH_DRIVE_C", drive.c_str(), 1);
+    write("Plan.dxf", kPlan);
+    write("fm.scr", "KXSTANDARD\nKXFMLIST\n");
+    const HostRun run1 = run(loads() + "--script fm.scr --save saved.dxf Plan.dxf");
+    ::unsetenv("ARCH_DRIVE_C");
+    ASSERT_EQ(run1.exitCode, 0) << run1.out << run1.err;
+    EXPECT_NE(run1.out.find("fm list: 0"), std::string::npos) << run1.out;
+    EXPECT_NE(run1.out.find("fm name: Plan\n"), std::string::npos) << run1.out;
+    const std::string file = read(drive / "STANDARD.csv");
+    EXPECT_EQ(file.rfind("# Holdrak;Web:;Email:;Tel.:;Fax:;\r\n# ;;;;;\r\n#\r\n", 0), 0u) << file;
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 20);
+    auto saved = readDxfRecords(read(dir_.path() / "saved.dxf"));
+    const DxfRecord* prefs = findRecord(saved["OBJECTS"], "ARCH_SPACEPREFS", 0, "");
+    ASSERT_NE(prefs, nullptr);
+    const auto members = groupsAfter(*prefs, "ARCHCRAUMPREFS");
+    EXPECT_TRUE(std::any_of(members.begin(), members.end(), [](const auto& g) { return g.second == "C:"; }));
+}

@@ -5,10 +5,15 @@
 //   KXQUEUE     asks for an object and reason bits (a number), queues them and prints the queue
 //               in order, one "queue: <handle>=0x<bits>" per entry.
 //   KXAPPS      prints the loaded applications in load order: "apps: <name> <name> ...".
+//   KXFMLIST    asks for the FM definition list "STANDARD": "fm list: <number of fields>", or
+//               "fm list: none"; then "fm name: <the drawing-name value of a room>".
 //   KXUNLOAD    unloads KavraxDBX and prints "unloaded: <1 or 0>, classes left: <number of the
 //               module's run-time classes still registered>".
 #include "AcDbArrays.h"
 #include "AcDbHostApplicationServices.h"
+#include "CFmExtensionElement.h"
+#include "CFmExtensionList.h"
+#include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
@@ -67,6 +72,19 @@ void apps() {
     delete loaded;
 }
 
+void fmList() {
+    CFmExtensionList* list = GetAppFromDbx().getFmExtensionListFromName(L"STANDARD", nullptr);
+    if (list == nullptr) acutPrintf(L"\nfm list: none");
+    else acutPrintf(L"\nfm list: %d", static_cast<int>(list->GetCount()));
+    CFmExtensionList names;
+    auto* field = new CFmExtensionElement(&names);
+    field->createFromFile(L"DWG;;;4;-2;;;;0;;;;;;1;");
+    names.AddTail(field);
+    QuorvelSpace room;
+    names.setCurSpace(&room);
+    acutPrintf(L"\nfm name: %s", field->getcStrValue(0).GetString());
+}
+
 void unload() {
     const bool unloaded = acrxDynamicLinker->unloadModule(L"KavraxDBX.dbx");
     int left = 0;
@@ -107,6 +125,7 @@ KAVRAXDBXTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message
         acedRegCmds->addCommand(kGroup, L"KXSTANDARD", L"KXSTANDARD", ACRX_CMD_MODAL, standard);
         acedRegCmds->addCommand(kGroup, L"KXQUEUE", L"KXQUEUE", ACRX_CMD_MODAL, queue);
         acedRegCmds->addCommand(kGroup, L"KXAPPS", L"KXAPPS", ACRX_CMD_MODAL, apps);
+        acedRegCmds->addCommand(kGroup, L"KXFMLIST", L"KXFMLIST", ACRX_CMD_MODAL, fmList);
         acedRegCmds->addCommand(kGroup, L"KXUNLOAD", L"KXUNLOAD", ACRX_CMD_MODAL, unload);
     } else if (message == AcRx::kUnloadAppMsg) {
         CZubAecSpacesApp& app = GetAppFromDbx();
