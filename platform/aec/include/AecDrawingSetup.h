@@ -62,3 +62,7 @@ private:
 // Opens the drawing setup of `database`. For read: eKeyNotFound when the drawing has none. For
 // write it is made when missing. The caller closes it.
 Acad::ErrorStatus aecOpenDrawingSetup(AcDbDatabase* database, AecDbDrawingSetup*& setup, AcDb::OpenMode mode);
+
+// A length given in metres in the drawing's length unit (cm x100, mm x1000; metres for a drawing
+// without a setup).
+double aecFromMetres(AcDbDatabase* database, double metres);

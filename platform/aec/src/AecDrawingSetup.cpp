@@ -223,3 +223,13 @@ Acad::ErrorStatus aecOpenDrawingSetup(AcDbDatabase* database, AecDbDrawingSetup*
     }
     return Acad::eOk;
 }
+
+double aecFromMetres(AcDbDatabase* database, double metres) {
+    int unit = 2;
+    AecDbDrawingSetup* setup = nullptr;
+    if (aecOpenDrawingSetup(database, setup, AcDb::kForRead) == Acad::eOk) {
+        unit = setup->lengthUnit();
+        setup->close();
+    }
+    return metres * (unit == 24 ? 100.0 : unit == 25 ? 1000.0 : 1.0);
+}

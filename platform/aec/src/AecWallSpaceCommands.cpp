@@ -25,16 +25,8 @@ using std::numbers::pi;
 
 namespace {
 
-// Lengths given in metres, in the drawing's length unit (cm x100, mm x1000).
-double metres(AcDbDatabase* db, double value) {
-    AecDbDrawingSetup* setup = nullptr;
-    int unit = 2;
-    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) == Acad::eOk) {
-        unit = setup->lengthUnit();
-        setup->close();
-    }
-    return value * (unit == 24 ? 100.0 : unit == 25 ? 1000.0 : 1.0);
-}
+// Lengths given in metres, in the drawing's length unit.
+double metres(AcDbDatabase* db, double value) { return aecFromMetres(db, value); }
 
 void check(Acad::ErrorStatus es, const char* what) {
     if (es != Acad::eOk) throw std::runtime_error(std::string(what) + " (status " + std::to_string(es) + ")");
