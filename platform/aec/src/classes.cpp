@@ -2,6 +2,7 @@
 #include "AecApp.h"
 #include "AecDbBase.h"
 #include "AecDbMvBlock.h"
+#include "AecDbOpening.h"
 #include "AecPropertySets.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
@@ -50,6 +51,22 @@ ACRX_DXF_DEFINE_MEMBERS(AecDbListDefinition, AecDbDictRecord, 0, 0, 0, AEC_LIST_
 ACRX_DXF_DEFINE_MEMBERS(AecDbPropertySetDef, AecDbDictRecord, 0, 0, 0, AEC_PROPERTY_SET_DEF, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbPropertySet, AecDbObject, 0, 0, 0, AEC_PROPERTY_SET, AecBase60)
 ACRX_CONS_DEFINE_MEMBERS(AecQuery, AcRxObject, 0)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDoorStyle, AecDbStyle, 0, 0, 0, AEC_DOOR_STYLE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbWindowStyle, AecDbStyle, 0, 0, 0, AEC_WINDOW_STYLE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbWindowAssemblyStyle, AecDbStyle, 0, 0, 0, AEC_WINDOW_ASSEMBLY_STYLE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbOpeningAnchor, AecDbObject, 0, 0, 0, AEC_ANCHOR_OPENING, AecArchBase60)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbOpenFiller, AecDbGeo)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDoor, AecDbOpenFiller, 0, 0, 0, AEC_DOOR, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbWindow, AecDbOpenFiller, 0, 0, 0, AEC_WINDOW, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbWindowAssembly, AecDbGeo, 0, 0, 0, AEC_WINDOW_ASSEMBLY, AecArchBase60)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbDispRepOpeningBase, AecDbDispRep)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbDispRepDoor, AecDbDispRepOpeningBase)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepDoorPlan, AecDbDispRepDoor, 0, 0, 0, AEC_DISP_REP_DOOR_PLAN, AecArchBase60)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbDispRepWindow, AecDbDispRepOpeningBase)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepWindowPlan, AecDbDispRepWindow, 0, 0, 0, AEC_DISP_REP_WINDOW_PLAN, AecArchBase60)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecDbDispRepWindowAssembly, AecDbDispRepOpeningBase)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepWindowAssemblyPlan, AecDbDispRepWindowAssembly, 0, 0, 0,
+                        AEC_DISP_REP_WINDOW_ASSEMBLY_PLAN, AecArchBase60)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppDbx, AcRxService)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppArx, AecAppDbx)
 
@@ -95,6 +112,21 @@ struct RegisterClasses {
         AecDbPropertySetDef::rxInit();
         AecDbPropertySet::rxInit();
         AecQuery::rxInit();
+        AecDbDoorStyle::rxInit();
+        AecDbWindowStyle::rxInit();
+        AecDbWindowAssemblyStyle::rxInit();
+        AecDbOpeningAnchor::rxInit();
+        AecDbOpenFiller::rxInit();
+        AecDbDoor::rxInit();
+        AecDbWindow::rxInit();
+        AecDbWindowAssembly::rxInit();
+        AecDbDispRepOpeningBase::rxInit();
+        AecDbDispRepDoor::rxInit();
+        AecDbDispRepDoorPlan::rxInit();
+        AecDbDispRepWindow::rxInit();
+        AecDbDispRepWindowPlan::rxInit();
+        AecDbDispRepWindowAssembly::rxInit();
+        AecDbDispRepWindowAssemblyPlan::rxInit();
         AecAppDbx::rxInit();
         AecAppArx::rxInit();
     }
