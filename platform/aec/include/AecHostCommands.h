@@ -39,6 +39,9 @@
 //   -AECCOLUMNADD                 member style <Standard>, location, height: a column.
 //   -AECPROFILEDEFINE             name and a closed polyline: a profile definition (the prompts
 //                                 of these three are listed in AecMassCommands.cpp).
+//   -AECDOORADD, -AECWINDOWADD    a wall, the distance from its start, width, height and sill: a
+//   -AECWINDOWASSEMBLYADD         door, window or window assembly anchored in the wall; each
+//                                 posts "ArchOp" (prompts in AecOpeningCommands.cpp).
 // Each command makes the drawing's standard AEC content first when it has none.
 #pragma once
 
@@ -56,3 +59,5 @@ bool aecRegisterWallSpaceCommands(AcEdCommandStack* stack, const ACHAR* group);
 bool aecRegisterMassCommands(AcEdCommandStack* stack, const ACHAR* group);
 // Registers -AECZONEADD, -AECZONEATTACH, -AECMVBLOCKDEFINE and -AECMVBLOCKADD in `group`.
 bool aecRegisterZoneBlockCommands(AcEdCommandStack* stack, const ACHAR* group);
+// Registers -AECDOORADD, -AECWINDOWADD and -AECWINDOWASSEMBLYADD in `group`.
+bool aecRegisterOpeningCommands(AcEdCommandStack* stack, const ACHAR* group);

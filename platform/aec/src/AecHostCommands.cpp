@@ -91,5 +91,5 @@ bool aecStartProduct() {
     }
     aecprofile::provideSpaceAddSettings();
     return aecRegisterWallSpaceCommands(stack, kGroup) && aecRegisterMassCommands(stack, kGroup) &&
-           aecRegisterZoneBlockCommands(stack, kGroup);
+           aecRegisterZoneBlockCommands(stack, kGroup) && aecRegisterOpeningCommands(stack, kGroup);
 }

@@ -14,6 +14,7 @@
 #include "AecDbSpace.h"
 #include "AecDisplay.h"
 #include "AecMsgManager.h"
+#include "AecNotification.h"
 #include "AcDbHostApplicationServices.h"
 #include "AecUiCmd.h"
 #include "AcEditorReactor.h"
@@ -75,6 +76,13 @@ class Reactor : public AcEditorReactor {
 public:
     void commandEnded(const ACHAR* cmd) override { acutPrintf(L"\n[reactor] commandEnded %s", cmd); }
 };
+
+// Tells each notification posted.
+class Notified : public AecNotificationReactor {
+public:
+    void notification(AcDbDatabase*, const ACHAR* name) override { acutPrintf(L"\n[notification] %s", name); }
+};
+Notified notified;
 
 class AecTestApp : public AecAppArx {
 public:
@@ -148,11 +156,13 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         app = new AecTestApp(static_cast<HINSTANCE>(appId));
         reactor = new Reactor;
         acedEditor->addReactor(reactor);
+        AecNotificationService::instance()->addReactor(&notified);
         acrxDynamicLinker->unlockApplication(appId);
     }
     const AcRx::AppRetCode rc = aecAppDispatch(app, message, appId);
     if (message == AcRx::kUnloadAppMsg || (message == AcRx::kInitAppMsg && rc != AcRx::kRetOK)) {
         acedEditor->removeReactor(reactor);
+        AecNotificationService::instance()->removeReactor(&notified);
         delete reactor;
         delete app;
         app = nullptr;
