@@ -148,12 +148,13 @@ public:
 
 protected:
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
-    // The shared fields, after the class level's version.
-    void writeOpening(AcDbDwgFiler* filer) const;
-    Acad::ErrorStatus readOpening(AcDbDwgFiler* filer);
-    // The class level's DXF section: its subclass marker and the shared groups.
-    void writeOpeningSection(AcDbDxfFiler* filer, const ACHAR* subclass) const;
-    Acad::ErrorStatus readOpeningSection(AcDbDxfFiler* filer, const ACHAR* subclass);
+    // The filing of the class level that holds the shared fields (AecDbOpenFiller, or the
+    // window assembly itself): the placed entity's fields, then the level's version and the
+    // shared fields; in DXF the level's section `subclass`.
+    Acad::ErrorStatus dwgOutOpening(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus dwgInOpening(AcDbDwgFiler* filer, const AcRxClass* level);
+    Acad::ErrorStatus dxfOutOpening(AcDbDxfFiler* filer, const ACHAR* subclass) const;
+    Acad::ErrorStatus dxfInOpening(AcDbDxfFiler* filer, const ACHAR* subclass);
 
 private:
     double m_width = 1.0, m_height = 2.0, m_depth = 0.0, m_frameWidth = 0.0;

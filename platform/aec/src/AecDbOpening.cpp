@@ -266,16 +266,23 @@ Acad::ErrorStatus AecOpeningGeo::subErase(Adesk::Boolean erasing) {
     return Acad::eOk;
 }
 
-void AecOpeningGeo::writeOpening(AcDbDwgFiler* filer) const {
+Acad::ErrorStatus AecOpeningGeo::dwgOutOpening(AcDbDwgFiler* filer) const {
+    if (Acad::ErrorStatus es = AecDbGeo::dwgOutFields(filer); es != Acad::eOk) return es;
+    aecdb::writeVersion(filer);
     filer->writeDouble(m_width);
     filer->writeDouble(m_height);
     filer->writeDouble(m_depth);
     filer->writeDouble(m_frameWidth);
     filer->writeHardPointerId(m_styleId);
     filer->writeHardOwnershipId(m_anchorId);
+    return filer->filerStatus();
 }
 
-Acad::ErrorStatus AecOpeningGeo::readOpening(AcDbDwgFiler* filer) {
+Acad::ErrorStatus AecOpeningGeo::dwgInOpening(AcDbDwgFiler* filer, const AcRxClass* level) {
+    AecDbFilingScope scope(filer, this, level);
+    AecDbVersionScope versions(filer, this, level);
+    if (Acad::ErrorStatus es = AecDbGeo::dwgInFields(filer); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = aecdb::readVersion(filer, this, level); es != Acad::eOk) return es;
     double width = 0.0, height = 0.0, depth = 0.0, frameWidth = 0.0;
     AcDbHardPointerId style;
     AcDbHardOwnershipId anchor;
@@ -295,7 +302,8 @@ Acad::ErrorStatus AecOpeningGeo::readOpening(AcDbDwgFiler* filer) {
     return Acad::eOk;
 }
 
-void AecOpeningGeo::writeOpeningSection(AcDbDxfFiler* filer, const ACHAR* subclass) const {
+Acad::ErrorStatus AecOpeningGeo::dxfOutOpening(AcDbDxfFiler* filer, const ACHAR* subclass) const {
+    if (Acad::ErrorStatus es = AecDbGeo::dxfOutFields(filer); es != Acad::eOk) return es;
     filer->writeString(AcDb::kDxfSubclass, subclass);
     filer->writeDouble(aecdb::dxf(40), m_width);
     filer->writeDouble(aecdb::dxf(41), m_height);
@@ -303,9 +311,11 @@ void AecOpeningGeo::writeOpeningSection(AcDbDxfFiler* filer, const ACHAR* subcla
     filer->writeDouble(aecdb::dxf(43), m_frameWidth);
     filer->writeObjectId(aecdb::dxf(340), m_styleId);
     filer->writeObjectId(aecdb::dxf(360), m_anchorId);
+    return filer->filerStatus();
 }
 
-Acad::ErrorStatus AecOpeningGeo::readOpeningSection(AcDbDxfFiler* filer, const ACHAR* subclass) {
+Acad::ErrorStatus AecOpeningGeo::dxfInOpening(AcDbDxfFiler* filer, const ACHAR* subclass) {
+    if (Acad::ErrorStatus es = AecDbGeo::dxfInFields(filer); es != Acad::eOk) return es;
     double width = m_width, height = m_height, depth = m_depth, frameWidth = m_frameWidth;
     AcDbObjectId style = m_styleId, anchor = m_anchorId;
     const Acad::ErrorStatus es = aecdb::readGroups(filer, subclass, [&](const resbuf& rb) {
@@ -333,31 +343,14 @@ Acad::ErrorStatus AecOpeningGeo::readOpeningSection(AcDbDxfFiler* filer, const A
 
 // ---- doors and windows -------------------------------------------------------------------
 
-Acad::ErrorStatus AecDbOpenFiller::dwgOutFields(AcDbDwgFiler* filer) const {
-    if (Acad::ErrorStatus es = AecDbGeo::dwgOutFields(filer); es != Acad::eOk) return es;
-    aecdb::writeVersion(filer);
-    writeOpening(filer);
-    return filer->filerStatus();
-}
-
+Acad::ErrorStatus AecDbOpenFiller::dwgOutFields(AcDbDwgFiler* filer) const { return dwgOutOpening(filer); }
 Acad::ErrorStatus AecDbOpenFiller::dwgInFields(AcDbDwgFiler* filer) {
-    AecDbFilingScope scope(filer, this, AecDbOpenFiller::desc());
-    AecDbVersionScope versions(filer, this, AecDbOpenFiller::desc());
-    if (Acad::ErrorStatus es = AecDbGeo::dwgInFields(filer); es != Acad::eOk) return es;
-    if (Acad::ErrorStatus es = aecdb::readVersion(filer, this, AecDbOpenFiller::desc()); es != Acad::eOk) return es;
-    return readOpening(filer);
+    return dwgInOpening(filer, AecDbOpenFiller::desc());
 }
-
 Acad::ErrorStatus AecDbOpenFiller::dxfOutFields(AcDbDxfFiler* filer) const {
-    if (Acad::ErrorStatus es = AecDbGeo::dxfOutFields(filer); es != Acad::eOk) return es;
-    writeOpeningSection(filer, L"AecDbOpenFiller");
-    return filer->filerStatus();
+    return dxfOutOpening(filer, L"AecDbOpenFiller");
 }
-
-Acad::ErrorStatus AecDbOpenFiller::dxfInFields(AcDbDxfFiler* filer) {
-    if (Acad::ErrorStatus es = AecDbGeo::dxfInFields(filer); es != Acad::eOk) return es;
-    return readOpeningSection(filer, L"AecDbOpenFiller");
-}
+Acad::ErrorStatus AecDbOpenFiller::dxfInFields(AcDbDxfFiler* filer) { return dxfInOpening(filer, L"AecDbOpenFiller"); }
 
 double AecDbDoor::secondWidth() const { return width() - 2.0 * frameWidth(); }
 double AecDbDoor::firstLeafWidth() const { assertReadEnabled(); return m_firstLeafWidth; }
@@ -509,31 +502,14 @@ Acad::ErrorStatus AecDbWindow::dxfInFields(AcDbDxfFiler* filer) {
 
 // ---- window assemblies -------------------------------------------------------------------
 
-Acad::ErrorStatus AecDbWindowAssembly::dwgOutFields(AcDbDwgFiler* filer) const {
-    if (Acad::ErrorStatus es = AecDbGeo::dwgOutFields(filer); es != Acad::eOk) return es;
-    aecdb::writeVersion(filer);
-    writeOpening(filer);
-    return filer->filerStatus();
-}
-
+Acad::ErrorStatus AecDbWindowAssembly::dwgOutFields(AcDbDwgFiler* filer) const { return dwgOutOpening(filer); }
 Acad::ErrorStatus AecDbWindowAssembly::dwgInFields(AcDbDwgFiler* filer) {
-    AecDbFilingScope scope(filer, this, AecDbWindowAssembly::desc());
-    AecDbVersionScope versions(filer, this, AecDbWindowAssembly::desc());
-    if (Acad::ErrorStatus es = AecDbGeo::dwgInFields(filer); es != Acad::eOk) return es;
-    if (Acad::ErrorStatus es = aecdb::readVersion(filer, this, AecDbWindowAssembly::desc()); es != Acad::eOk) return es;
-    return readOpening(filer);
+    return dwgInOpening(filer, AecDbWindowAssembly::desc());
 }
-
 Acad::ErrorStatus AecDbWindowAssembly::dxfOutFields(AcDbDxfFiler* filer) const {
-    if (Acad::ErrorStatus es = AecDbGeo::dxfOutFields(filer); es != Acad::eOk) return es;
-    writeOpeningSection(filer, L"AecDbWindowAssembly");
-    return filer->filerStatus();
+    return dxfOutOpening(filer, L"AecDbWindowAssembly");
 }
-
-Acad::ErrorStatus AecDbWindowAssembly::dxfInFields(AcDbDxfFiler* filer) {
-    if (Acad::ErrorStatus es = AecDbGeo::dxfInFields(filer); es != Acad::eOk) return es;
-    return readOpeningSection(filer, L"AecDbWindowAssembly");
-}
+Acad::ErrorStatus AecDbWindowAssembly::dxfInFields(AcDbDxfFiler* filer) { return dxfInOpening(filer, L"AecDbWindowAssembly"); }
 
 // ---- plan representations ----------------------------------------------------------------
 
