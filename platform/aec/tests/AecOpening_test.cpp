@@ -91,9 +91,31 @@ TEST(AecOpening, CommandExamplesPlaceOpeningsOnTheWallFaces) {
     EXPECT_FALSE(anchor->flipY());
     anchor->close();
 
-    // The opening reps sit in the plan sets and work with their classes.
+    // The opening reps sit in the plan sets, work with their classes and draw nothing.
     for (AcRxClass* cls : {AecDbDoor::desc(), AecDbWindow::desc(), AecDbWindowAssembly::desc()})
         EXPECT_EQ(aecRepsFor(&t.db, cls).size(), 1u) << cls->name();
+    AcDbObjectId planSet;
+    ASSERT_EQ(aecDisplaySetId(&t.db, kAecSetPlanMedium, planSet), Acad::eOk);
+    AecRecordingContext recorder(&t.db, planSet);
+    for (AcDbObjectId id : {door, window, assembly}) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(recorder.draw(entity), 1) << entity->isA()->name();
+        entity->close();
+    }
+    EXPECT_TRUE(recorder.segments().empty());
+}
+
+TEST(AecOpening, PropertyDataChangeMarksTheGraphicsModified) {
+    WallDrawing t;
+    AcDbObjectId id;
+    ASSERT_EQ(aecAddWindow(&t.db, t.at(1, 1, 1, 1), id), Acad::eOk);
+    AecDbWindow* window = nullptr;
+    ASSERT_EQ(aecOpenObject(window, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_FALSE(window->isModifiedGraphics());
+    EXPECT_EQ(window->propertyDataChanged(), Acad::eOk);
+    EXPECT_TRUE(window->isModifiedGraphics());
+    window->close();
 }
 
 // The gap between a window's back (y = depth) and the wall's far face, for the anchor's
