@@ -44,6 +44,16 @@ public:
     ACRX_DECLARE_MEMBERS(AecDbEntity);
     virtual Adesk::Int16 AecBirthVersion() const { return 20; }
     virtual Adesk::Int16 AecCurrentVersion() const { return 30; }
+    // The entity's style; null for entities without one.
+    virtual AcDbObjectId styleId() const { return AcDbObjectId(); }
+    // Marks the graphics modified after a change of the entity's property data.
+    void propertyDataChanged();
+
+protected:
+    // Explodes into what the entity's representations of the current top view set draw (see
+    // AecStream.h): segments as LINEs, entity copies as they are; eNotApplicable when nothing
+    // is drawn.
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
 };
 
 // An object kept by name in one of the AEC dictionaries of a drawing.

@@ -94,6 +94,8 @@ class AecDbDispRepSpacePlan100 : public AecDbDispRep {
 public:
     ACRX_DECLARE_MEMBERS(AecDbDispRepSpacePlan100);
     AcRxClass* worksWith() const override;
+    // "Boundary", "Hatch", "Name".
+    std::vector<std::wstring> standardComponents() const override;
     Adesk::Boolean draw(AcGiWorldDraw* context, AcDbEntity* entity) override;
 };
 

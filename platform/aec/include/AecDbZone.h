@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AecDbBase.h"
+#include "AecDisplay.h"
 
 inline constexpr const ACHAR* kAecZoneStyles = L"AEC_ZONE_STYLES";
 inline constexpr const ACHAR* kAecAreaStyles = L"AEC_AREA_STYLES";
@@ -100,6 +101,32 @@ public:
 
 private:
     std::wstring m_name;
+};
+
+// The representations of zones. "AecDbDispRepZone" (properties AecDbDispPropsZone: the name
+// text's style, height and the diagram size) with the components "Boundary", "Hatch", "Diagram
+// Frame", "Diagram Name" stands in the plan sets; "AecDbDispRepZoneDiagram" ("Diagram Lines") and
+// "AecDbDispRepZonePlan" ("Outline") are made in every drawing but stand in no set.
+class AecDbDispRepZone : public AecDbDispRep {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbDispRepZone);
+    AcRxClass* worksWith() const override;
+    AcRxClass* displayPropsClass() const override;
+    std::vector<std::wstring> standardComponents() const override;
+};
+
+class AecDbDispRepZoneDiagram : public AecDbDispRep {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbDispRepZoneDiagram);
+    AcRxClass* worksWith() const override;
+    std::vector<std::wstring> standardComponents() const override;
+};
+
+class AecDbDispRepZonePlan : public AecDbDispRep {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbDispRepZonePlan);
+    AcRxClass* worksWith() const override;
+    std::vector<std::wstring> standardComponents() const override;
 };
 
 // Makes a zone in the current space of `db`: name, style (null: "Standard", made when

@@ -20,7 +20,10 @@
 
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
+#include "AcDbArrays.h"
+#include "AcGeArrays.h"
 #include "AecDbBase.h"
+#include "AecStream.h"
 
 class AcGiWorldDraw;
 
@@ -31,8 +34,13 @@ inline constexpr const ACHAR* kAecSetPlanMedium = L"Plan Medium Detail (100)";
 inline constexpr const ACHAR* kAecSetPlanLow = L"Plan Low Detail (200)";
 inline constexpr const ACHAR* kAecConfigStandard = L"Standard";
 
-// The base of every display representation. Filing: version Int16 after the object's fields;
-// DXF 100 "AecDbDispRep".
+// The base of every display representation. Filing: version Int16 and the soft pointer to
+// the default display properties after the object's fields; DXF 100 "AecDbDispRep", 340 the
+// default properties.
+//
+// Drawing: the framework (aecDrawThroughReps) calls preDraw, draw when preDraw answered 0, and
+// postDraw. By default draw hands the entity, drawn through the older worldDraw-style draw
+// below, to the stream as segments.
 class AecDbDispRep : public AecDbDictRecord {
 public:
     ACRX_DECLARE_MEMBERS(AecDbDispRep);
@@ -40,13 +48,48 @@ public:
     virtual AcRxClass* worksWith() const;
     // The name of the kind of view the rep is for; the class name by default.
     virtual void viewTypeDisplayName(std::wstring& name) const;
+    // The class of the rep's display properties (AecDbDispProps by default).
+    virtual AcRxClass* displayPropsClass() const;
+    // The objects that may carry overrides of the rep for `object`, with a display name each:
+    // the object and its style (when it has one).
+    virtual void displayPropsLocations(AcDbObject* object, std::vector<AcDbObjectId>& ids,
+                                       std::vector<std::wstring>& names) const;
+    virtual Acad::ErrorStatus getGripPoints(AcDbEntity* entity, AcGePoint3dArray& points) const;
+    virtual Acad::ErrorStatus moveGripPointsAt(AcDbEntity* entity, const AcDbIntArray& indices,
+                                               const AcGeVector3d& offset);
+    // Whether objects and styles may override the rep's properties (true).
+    virtual bool allowsOverrides() const;
+    virtual int preDraw(AecStreamAcad* stream, AecDispRepTData* data);
+    virtual int draw(AecStreamAcad* stream, AecDispRepTData* data);
+    virtual int postDraw(AecStreamAcad* stream, AecDispRepTData* data);
+    // The class of the transient data the framework makes for a draw (AecDispRepTData).
+    virtual AcRxClass* transientDataType() const;
+    // The names of the components of the rep's standard properties, in order.
+    virtual std::vector<std::wstring> standardComponents() const;
+    // Whether the framework pushes the entity's coordinate system before preDraw (and pops it
+    // after postDraw): by default for the reps of doors, windows and window assemblies
+    // (classes derived from "AecDbOpenFiller" or "AecDbWindowAssembly").
+    virtual bool drawsInObjectCoordinates() const;
+
     // Draws `entity` through the rep: by default as the entity draws itself.
     virtual Adesk::Boolean draw(AcGiWorldDraw* context, AcDbEntity* entity);
+
+    // The rep's entry key in the drawing: the class name.
+    std::wstring name() const;
+    AcDbObjectId defaultDisplayProps() const;
+    Acad::ErrorStatus setDefaultDisplayProps(AcDbObjectId propsId);
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+protected:
+    // An erased rep leaves every display set of its drawing.
+    Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+
+private:
+    AcDbObjectId m_defaultProps;
 };
 
 // DXF: 100 "AecDbDispSet", 90 count, 330 rep per entry.
@@ -133,6 +176,14 @@ Acad::ErrorStatus aecAddDisplayConfig(AcDbDatabase* db, const ACHAR* name, AcDbO
 Acad::ErrorStatus aecRenameDisplayConfig(AcDbDatabase* db, const ACHAR* oldName, const ACHAR* newName);
 // Erases a configuration; eKeyNotFound; eInvalidInput for the current one.
 Acad::ErrorStatus aecRemoveDisplayConfig(AcDbDatabase* db, const ACHAR* name);
+// Renames a set (same rules as configurations; the id stays).
+Acad::ErrorStatus aecRenameDisplaySet(AcDbDatabase* db, const ACHAR* oldName, const ACHAR* newName);
+// Erases a set; the configuration entries (and default sets) that use it are dropped.
+Acad::ErrorStatus aecRemoveDisplaySet(AcDbDatabase* db, const ACHAR* name);
+// The rep of the drawing whose name (its entry key) equals `name` without regard to case.
+Acad::ErrorStatus aecRepByName(AcDbDatabase* db, const ACHAR* name, AcDbObjectId& repId);
+// The set the current configuration uses for the top view (0,0,1).
+Acad::ErrorStatus aecCurrentTopViewSet(AcDbDatabase* db, AcDbObjectId& setId);
 
 // The current configuration's name; eKeyNotFound when the drawing has no setup.
 Acad::ErrorStatus aecCurrentDisplayConfig(AcDbDatabase* db, std::wstring& name);

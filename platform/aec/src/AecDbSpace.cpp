@@ -272,6 +272,9 @@ Acad::ErrorStatus AecDbArea::dxfInFields(AcDbDxfFiler* filer) {
 // ---- plan representation -----------------------------------------------------------------
 
 AcRxClass* AecDbDispRepSpacePlan100::worksWith() const { return AecDbSpace::desc(); }
+std::vector<std::wstring> AecDbDispRepSpacePlan100::standardComponents() const {
+    return {L"Boundary", L"Hatch", L"Name"};
+}
 
 Adesk::Boolean AecDbDispRepSpacePlan100::draw(AcGiWorldDraw* context, AcDbEntity* entity) {
     AecDbSpace* space = AecDbSpace::cast(entity);

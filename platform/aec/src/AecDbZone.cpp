@@ -1,5 +1,7 @@
 #include "AecDbZone.h"
 
+#include "AecDispProps.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -116,6 +118,9 @@ Acad::ErrorStatus aecEnsureZoneContent(AcDbDatabase* db) {
         es != Acad::eOk)
         return es;
     if (Acad::ErrorStatus es = AecDbAreaStyle::getIdStandard(db, id); es != Acad::eOk) return es;
+    for (AcRxClass* repClass : {AecDbDispRepZoneDiagram::desc(), AecDbDispRepZonePlan::desc()})
+        if (Acad::ErrorStatus es = aecRepOfClass(db, repClass, id, true); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = aecAddRepToPlanSets(db, AecDbDispRepZone::desc()); es != Acad::eOk) return es;
     return aecAddRepToPlanSets(db, AecDbDispRepMvBlockRef::desc());
 }
 
@@ -400,3 +405,15 @@ Acad::ErrorStatus aecAttachToZone(AcDbObjectId zoneId, AcDbObjectId memberId, in
     zone->close();
     return es;
 }
+
+// ---- representations ---------------------------------------------------------------------
+
+AcRxClass* AecDbDispRepZone::worksWith() const { return AecDbZone::desc(); }
+AcRxClass* AecDbDispRepZone::displayPropsClass() const { return AecDbDispPropsZone::desc(); }
+std::vector<std::wstring> AecDbDispRepZone::standardComponents() const {
+    return {L"Boundary", L"Hatch", L"Diagram Frame", L"Diagram Name"};
+}
+AcRxClass* AecDbDispRepZoneDiagram::worksWith() const { return AecDbZone::desc(); }
+std::vector<std::wstring> AecDbDispRepZoneDiagram::standardComponents() const { return {L"Diagram Lines"}; }
+AcRxClass* AecDbDispRepZonePlan::worksWith() const { return AecDbZone::desc(); }
+std::vector<std::wstring> AecDbDispRepZonePlan::standardComponents() const { return {L"Outline"}; }

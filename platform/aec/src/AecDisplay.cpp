@@ -7,9 +7,11 @@
 #include "AcDbDxfFiler.h"
 #include "AecApp.h"
 #include "AecDbSpace.h"
+#include "AecDispProps.h"
 #include "AecDictionaries.h"
 #include "AecDrawingSetup.h"
 #include "AecFiling.h"
+#include "rxdict.h"
 #include "AecsDbMember.h"
 #include "aced/draw_recorder.h"
 #include "win/text.h"
@@ -51,13 +53,112 @@ AcRxClass* AecDbDispRep::worksWith() const { return nullptr; }
 
 void AecDbDispRep::viewTypeDisplayName(std::wstring& name) const { name = isA()->name(); }
 
+AcRxClass* AecDbDispRep::displayPropsClass() const { return AecDbDispProps::desc(); }
+
+void AecDbDispRep::displayPropsLocations(AcDbObject* object, std::vector<AcDbObjectId>& ids,
+                                         std::vector<std::wstring>& names) const {
+    if (object == nullptr) return;
+    ids.push_back(object->objectId());
+    names.emplace_back(object->isA()->name());
+    if (AecDbEntity* entity = AecDbEntity::cast(object); entity != nullptr && !entity->styleId().isNull()) {
+        ids.push_back(entity->styleId());
+        AcDbObject* style = nullptr;
+        if (acdbOpenAcDbObject(style, entity->styleId(), AcDb::kForRead) == Acad::eOk) {
+            names.emplace_back(style->isA()->name());
+            style->close();
+        } else {
+            names.emplace_back();
+        }
+    }
+}
+
+Acad::ErrorStatus AecDbDispRep::getGripPoints(AcDbEntity*, AcGePoint3dArray&) const { return Acad::eOk; }
+
+Acad::ErrorStatus AecDbDispRep::moveGripPointsAt(AcDbEntity*, const AcDbIntArray&, const AcGeVector3d&) {
+    return Acad::eOk;
+}
+
+bool AecDbDispRep::allowsOverrides() const { return true; }
+
+int AecDbDispRep::preDraw(AecStreamAcad*, AecDispRepTData* data) {
+    return data != nullptr && data->entity() != nullptr ? 0 : 3;
+}
+
+int AecDbDispRep::draw(AecStreamAcad* stream, AecDispRepTData* data) {
+    if (stream == nullptr || data == nullptr || data->entity() == nullptr) return 0;
+    // Only the component "Boundary" is drawn, on its layer and colour.
+    if (AecDbDispProps* props = data->displayProps(); props != nullptr) {
+        const AecDispCompEnt* boundary = props->components().find(L"Boundary");
+        if (boundary != nullptr && !boundary->isVisible()) return 0;
+        stream->setCurrentComponent(boundary);
+    }
+    aced::DrawRecorder recorder(data->entity()->database());
+    draw(&recorder.worldDraw(), data->entity());
+    bool drew = false;
+    for (const aced::DrawPrimitive& p : recorder.primitives()) {
+        if (p.kind != aced::DrawPrimitive::Kind::Polyline && p.kind != aced::DrawPrimitive::Kind::Polygon) continue;
+        // The recorder gives world points: draw them with no model transform of our own.
+        const auto world = [&](const AcGePoint3d& q) { return stream->currentTransform().inverse() * p.world(q); };
+        for (std::size_t i = 0; i + 1 < p.points.size(); ++i)
+            drew = stream->drawSegment(world(p.points[i]), world(p.points[i + 1])) || drew;
+        if (p.kind == aced::DrawPrimitive::Kind::Polygon && p.points.size() > 2)
+            drew = stream->drawSegment(world(p.points.back()), world(p.points.front())) || drew;
+    }
+    return drew ? 1 : 0;
+}
+
+int AecDbDispRep::postDraw(AecStreamAcad*, AecDispRepTData*) { return 0; }
+
+AcRxClass* AecDbDispRep::transientDataType() const { return AecDispRepTData::desc(); }
+
+std::vector<std::wstring> AecDbDispRep::standardComponents() const { return {L"Boundary"}; }
+
+bool AecDbDispRep::drawsInObjectCoordinates() const {
+    AcRxClass* works = worksWith();
+    if (works == nullptr) return false;
+    for (const ACHAR* name : {L"AecDbOpenFiller", L"AecDbWindowAssembly"}) {
+        AcRxClass* opening = AcRxClass::cast(acrxClassDictionary->at(name));
+        if (opening != nullptr && works->isDerivedFrom(opening)) return true;
+    }
+    return false;
+}
+
 Adesk::Boolean AecDbDispRep::draw(AcGiWorldDraw* context, AcDbEntity* entity) {
     return entity != nullptr && context != nullptr ? entity->worldDraw(context) : Adesk::kFalse;
+}
+
+std::wstring AecDbDispRep::name() const { return isA()->name(); }
+
+AcDbObjectId AecDbDispRep::defaultDisplayProps() const {
+    assertReadEnabled();
+    return m_defaultProps;
+}
+
+Acad::ErrorStatus AecDbDispRep::setDefaultDisplayProps(AcDbObjectId propsId) {
+    assertWriteEnabled();
+    m_defaultProps = propsId;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecDbDispRep::subErase(Adesk::Boolean erasing) {
+    if (Acad::ErrorStatus es = AecDbDictRecord::subErase(erasing); es != Acad::eOk) return es;
+    if (!erasing || database() == nullptr) return Acad::eOk;
+    for (const std::wstring& name : aecDisplaySetNames(database())) {
+        AcDbObjectId setId;
+        AecDbDispSet* set = nullptr;
+        if (aecDisplaySetId(database(), name.c_str(), setId) != Acad::eOk ||
+            aecOpenObject(set, setId, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        while (set->removeRep(objectId()) == Acad::eOk) {}
+        set->close();
+    }
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AecDbDispRep::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AecDbDictRecord::dwgOutFields(filer); es != Acad::eOk) return es;
     writeVersion(filer);
+    filer->writeSoftPointerId(m_defaultProps);
     return filer->filerStatus();
 }
 
@@ -65,18 +166,29 @@ Acad::ErrorStatus AecDbDispRep::dwgInFields(AcDbDwgFiler* filer) {
     AecDbFilingScope scope(filer, this, AecDbDispRep::desc());
     AecDbVersionScope versions(filer, this, AecDbDispRep::desc());
     if (Acad::ErrorStatus es = AecDbDictRecord::dwgInFields(filer); es != Acad::eOk) return es;
-    return readVersion(filer, this, AecDbDispRep::desc());
+    if (Acad::ErrorStatus es = readVersion(filer, this, AecDbDispRep::desc()); es != Acad::eOk) return es;
+    AcDbSoftPointerId props;
+    if (filer->readSoftPointerId(&props) != Acad::eOk) return filer->filerStatus();
+    m_defaultProps = props;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AecDbDispRep::dxfOutFields(AcDbDxfFiler* filer) const {
     if (Acad::ErrorStatus es = AecDbDictRecord::dxfOutFields(filer); es != Acad::eOk) return es;
     filer->writeString(AcDb::kDxfSubclass, L"AecDbDispRep");
+    filer->writeObjectId(AcDb::kDxfSoftPointerId, m_defaultProps);
     return filer->filerStatus();
 }
 
 Acad::ErrorStatus AecDbDispRep::dxfInFields(AcDbDxfFiler* filer) {
     if (Acad::ErrorStatus es = AecDbDictRecord::dxfInFields(filer); es != Acad::eOk) return es;
-    return readGroups(filer, L"AecDbDispRep", [](const resbuf&) {});
+    AcDbObjectId props;
+    const Acad::ErrorStatus es = readGroups(filer, L"AecDbDispRep", [&](const resbuf& rb) {
+        if (rb.restype == AcDb::kDxfSoftPointerId) props = idOf(rb);
+    });
+    if (es != Acad::eOk) return es;
+    m_defaultProps = props;
+    return Acad::eOk;
 }
 
 // ---- sets --------------------------------------------------------------------------------
@@ -326,7 +438,8 @@ Acad::ErrorStatus aecRepOfClass(AcDbDatabase* db, AcRxClass* repClass, AcDbObjec
         delete made;
         return Acad::eNotThatKindOfClass;
     }
-    return addTo(db, kRepsDictionary, name, rep, repId);
+    if (Acad::ErrorStatus es = addTo(db, kRepsDictionary, name, rep, repId); es != Acad::eOk) return es;
+    return aecEnsureDefaultDisplayProps(db, repId);
 }
 
 Acad::ErrorStatus aecAddRepToPlanSets(AcDbDatabase* db, AcRxClass* repClass) {
@@ -455,6 +568,58 @@ Acad::ErrorStatus aecRemoveDisplayConfig(AcDbDatabase* db, const ACHAR* name) {
     const Acad::ErrorStatus es = config->erase();
     config->close();
     return es;
+}
+
+Acad::ErrorStatus aecRenameDisplaySet(AcDbDatabase* db, const ACHAR* oldName, const ACHAR* newName) {
+    if (newName == nullptr || *newName == 0) return Acad::eInvalidInput;
+    AcDbObjectId id, other;
+    if (Acad::ErrorStatus es = aecDisplaySetId(db, oldName, id); es != Acad::eOk) return es;
+    if (aecDisplaySetId(db, newName, other) == Acad::eOk && other != id) return Acad::eDuplicateKey;
+    Opened<AcDbDictionary> sets(aecdb::namedDictionary(db, kSetsDictionary, AcDb::kForWrite, false));
+    if (!sets) return Acad::eKeyNotFound;
+    std::wstring stored;
+    if (Acad::ErrorStatus es = sets->nameAt(id, stored); es != Acad::eOk) return es;
+    return sets->setName(stored.c_str(), newName);
+}
+
+Acad::ErrorStatus aecRemoveDisplaySet(AcDbDatabase* db, const ACHAR* name) {
+    AcDbObjectId id;
+    if (Acad::ErrorStatus es = aecDisplaySetId(db, name, id); es != Acad::eOk) return es;
+    for (const std::wstring& configName : aecDisplayConfigNames(db)) {
+        AcDbObjectId configId;
+        AecDbDispConfig* config = nullptr;
+        if (aecDisplayConfigId(db, configName.c_str(), configId) != Acad::eOk ||
+            aecOpenObject(config, configId, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        std::vector<AcGeVector3d> dropped;
+        for (const AecDbDispConfig::Entry& e : config->entries())
+            if (e.setId == id) dropped.push_back(e.viewDirection);
+        for (const AcGeVector3d& direction : dropped) config->removeEntry(direction);
+        if (config->defaultSet() == id) config->setDefaultSet(AcDbObjectId());
+        config->close();
+    }
+    AcDbObject* set = nullptr;
+    if (Acad::ErrorStatus es = acdbOpenAcDbObject(set, id, AcDb::kForWrite); es != Acad::eOk) return es;
+    const Acad::ErrorStatus es = set->erase();
+    set->close();
+    return es;
+}
+
+Acad::ErrorStatus aecRepByName(AcDbDatabase* db, const ACHAR* name, AcDbObjectId& repId) {
+    return findIn(db, kRepsDictionary, name, repId);
+}
+
+Acad::ErrorStatus aecCurrentTopViewSet(AcDbDatabase* db, AcDbObjectId& setId) {
+    setId.setNull();
+    std::wstring current;
+    if (Acad::ErrorStatus es = aecCurrentDisplayConfig(db, current); es != Acad::eOk) return es;
+    AcDbObjectId configId;
+    if (Acad::ErrorStatus es = aecDisplayConfigId(db, current.c_str(), configId); es != Acad::eOk) return es;
+    AecDbDispConfig* config = nullptr;
+    if (Acad::ErrorStatus es = aecOpenObject(config, configId, AcDb::kForRead); es != Acad::eOk) return es;
+    setId = config->setForView(AcGeVector3d(0, 0, 1));
+    config->close();
+    return setId.isNull() ? Acad::eKeyNotFound : Acad::eOk;
 }
 
 Acad::ErrorStatus aecCurrentDisplayConfig(AcDbDatabase* db, std::wstring& name) {

@@ -9,6 +9,8 @@
 #include "AecDbMassElem.h"
 #include "AecDbZone.h"
 #include "AecDisplay.h"
+#include "AecDispProps.h"
+#include "AecStream.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
 #include "AecsDbMember.h"
@@ -19,6 +21,12 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AecDbDictRecord, AecDbObject)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDispRep, AecDbDictRecord, 0, 0, 0, AEC_DISP_REP, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDispSet, AecDbDictRecord, 0, 0, 0, AEC_DISP_SET, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDispConfig, AecDbDictRecord, 0, 0, 0, AEC_DISP_CONFIG, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispProps, AecDbDictRecord, 0, 0, 0, AEC_DISP_PROPS, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispPropsZone, AecDbDispProps, 0, 0, 0, AEC_DISP_PROPS_ZONE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispOverrides, AecDbObject, 0, 0, 0, AEC_DISP_OVERRIDES, AecBase60)
+ACRX_CONS_DEFINE_MEMBERS(AecDispRepTData, AcRxObject, 0)
+ACRX_CONS_DEFINE_MEMBERS(AecStreamAcad, AcRxObject, 0)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecStreamObjExplode, AecStreamAcad)
 ACRX_DXF_DEFINE_MEMBERS(AecDbLayerKeyStyle, AcDbObject, 0, 0, 0, AEC_LAYERKEY_STYLE, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDrawingSetup, AcDbObject, 0, 0, 0, AEC_VARS_DWG_SETUP, AecBase60)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecDbGeo, AecDbEntity)
@@ -41,6 +49,9 @@ ACRX_DXF_DEFINE_MEMBERS(AecsDbDispRepMemberPlan, AecDbDispRep, 0, 0, 0, AECS_DIS
 ACRX_DXF_DEFINE_MEMBERS(AecDbZoneStyle, AecDbStyle, 0, 0, 0, AEC_ZONE_STYLE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbAreaStyle, AecDbStyle, 0, 0, 0, AEC_AREA_STYLE, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbZone, AecDbGeo, 0, 0, 0, AEC_ZONE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepZone, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_ZONE, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepZoneDiagram, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_ZONE_DIAGRAM, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepZonePlan, AecDbDispRep, 0, 0, 0, AEC_DISP_REP_ZONE_PLAN, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbAreaGroup, AecDbEntity, 0, 0, 0, AEC_AREA_GROUP, AecArchBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbMvBlockDef, AecDbDictRecord, 0, 0, 0, AEC_MVBLOCK_DEF, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbMvBlockRef, AecDbGeo, 0, 0, 0, AEC_MVBLOCK_REF, AecBase60)
@@ -80,6 +91,12 @@ struct RegisterClasses {
         AecDbDispRep::rxInit();
         AecDbDispSet::rxInit();
         AecDbDispConfig::rxInit();
+        AecDbDispProps::rxInit();
+        AecDbDispPropsZone::rxInit();
+        AecDbDispOverrides::rxInit();
+        AecDispRepTData::rxInit();
+        AecStreamAcad::rxInit();
+        AecStreamObjExplode::rxInit();
         AecDbLayerKeyStyle::rxInit();
         AecDbDrawingSetup::rxInit();
         AecDbGeo::rxInit();
@@ -102,6 +119,9 @@ struct RegisterClasses {
         AecDbZoneStyle::rxInit();
         AecDbAreaStyle::rxInit();
         AecDbZone::rxInit();
+        AecDbDispRepZone::rxInit();
+        AecDbDispRepZoneDiagram::rxInit();
+        AecDbDispRepZonePlan::rxInit();
         AecDbAreaGroup::rxInit();
         AecDbMvBlockDef::rxInit();
         AecDbMvBlockRef::rxInit();
