@@ -32,6 +32,8 @@
 //                                 one view per representation class.
 //   -AECMVBLOCKADD                "\nMulti-view block name: ", "\nInsertion point: ": a reference
 //                                 (scale 1, rotation 0), attribute texts from the blocks.
+//   -AECDISPLAYSETADDREP          "\nDisplay set name: ", then representation names until Enter:
+//                                 appends them to the set (AecDisplayCommands.cpp).
 //   AECSTARTUP                    does nothing; the host runs it after opening a drawing so that
 //                                 editor reactors see it end.
 //   -AECMASSELEMENTADD            "\nShape [Box/Cylinder/Extrusion] <Box>: ", the sizes, location and
@@ -57,6 +59,8 @@ bool aecStartProduct();
 bool aecRegisterWallSpaceCommands(AcEdCommandStack* stack, const ACHAR* group);
 // Registers -AECMASSELEMENTADD, -AECCOLUMNADD and -AECPROFILEDEFINE in `group`.
 bool aecRegisterMassCommands(AcEdCommandStack* stack, const ACHAR* group);
+// Registers -AECDISPLAYSETADDREP (and the display-properties command) in `group`.
+bool aecRegisterDisplayCommands(AcEdCommandStack* stack, const ACHAR* group);
 // Registers -AECZONEADD, -AECZONEATTACH, -AECMVBLOCKDEFINE and -AECMVBLOCKADD in `group`.
 bool aecRegisterZoneBlockCommands(AcEdCommandStack* stack, const ACHAR* group);
 // Registers -AECDOORADD, -AECWINDOWADD and -AECWINDOWASSEMBLYADD in `group`.

@@ -15,12 +15,14 @@
 #include "accmd.h"
 #include "acadstrc.h"
 
+class AcRxClass;
 class AecAppArx;
+class AecUiPropertySheet;
 
 class AecUiCmd {
 public:
-    AecUiCmd() = default;
-    virtual ~AecUiCmd() = default;
+    AecUiCmd();
+    virtual ~AecUiCmd();
     AecUiCmd(const AecUiCmd&) = delete;
     AecUiCmd& operator=(const AecUiCmd&) = delete;
 
@@ -28,6 +30,11 @@ public:
     virtual int dispatchMenuId(Adesk::UInt32 menuId);
     // Registers the commands of the object; the result of the last registration.
     virtual Acad::ErrorStatus registerCommands();
+    // Offered every property sheet of the framework (see AecUiPp.h) for an object whose class
+    // is in the class list; adds pages to it when it wants to. Nothing by default.
+    virtual void sheetHook(AecUiPropertySheet* sheet);
+    // Appends the object classes whose sheets the hook serves. None by default.
+    virtual void classList(std::vector<AcRxClass*>& classes);
 
     // eDuplicateKey when the group has the name or the number already; eInvalidInput for a
     // missing name or handler or an object that belongs to no application.
@@ -48,3 +55,6 @@ private:
     AecAppArx* m_app = nullptr;
     std::vector<Entry> m_entries;
 };
+
+// The command objects alive, in the order they were made.
+std::vector<AecUiCmd*> aecUiCommandObjects();

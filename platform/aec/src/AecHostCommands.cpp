@@ -91,5 +91,6 @@ bool aecStartProduct() {
     }
     aecprofile::provideSpaceAddSettings();
     return aecRegisterWallSpaceCommands(stack, kGroup) && aecRegisterMassCommands(stack, kGroup) &&
-           aecRegisterZoneBlockCommands(stack, kGroup) && aecRegisterOpeningCommands(stack, kGroup);
+           aecRegisterZoneBlockCommands(stack, kGroup) && aecRegisterOpeningCommands(stack, kGroup) &&
+           aecRegisterDisplayCommands(stack, kGroup);
 }

@@ -5,6 +5,24 @@
 #include "AecApp.h"
 #include "aced/command_exec.h"
 
+namespace {
+
+std::vector<AecUiCmd*>& liveCommandObjects() {
+    static std::vector<AecUiCmd*> objects;
+    return objects;
+}
+
+}  // namespace
+
+AecUiCmd::AecUiCmd() { liveCommandObjects().push_back(this); }
+
+AecUiCmd::~AecUiCmd() { std::erase(liveCommandObjects(), this); }
+
+std::vector<AecUiCmd*> aecUiCommandObjects() { return liveCommandObjects(); }
+
+void AecUiCmd::sheetHook(AecUiPropertySheet*) {}
+void AecUiCmd::classList(std::vector<AcRxClass*>&) {}
+
 int AecUiCmd::dispatchMenuId(Adesk::UInt32) { return 0; }
 
 Acad::ErrorStatus AecUiCmd::registerCommands() { return Acad::eOk; }
