@@ -45,6 +45,29 @@ bool sameDirection(const AcGeVector3d& a, const AcGeVector3d& b) {
     return a.normal().isEqualTo(b.normal(), AcGeTol());
 }
 
+Acad::ErrorStatus eraseObject(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (Acad::ErrorStatus es = acdbOpenAcDbObject(object, id, AcDb::kForWrite); es != Acad::eOk) return es;
+    const Acad::ErrorStatus es = object->erase();
+    object->close();
+    return es;
+}
+
+// Renames the entry `oldName` (found without regard to case) of a display dictionary; the name
+// it was stored under in `stored`. eInvalidInput for an empty new name, eDuplicateKey when
+// another entry has it.
+Acad::ErrorStatus renameEntry(AcDbDatabase* db, const ACHAR* dictionaryName, const ACHAR* oldName, const ACHAR* newName,
+                              std::wstring& stored) {
+    if (newName == nullptr || *newName == 0) return Acad::eInvalidInput;
+    AcDbObjectId id, other;
+    if (Acad::ErrorStatus es = findIn(db, dictionaryName, oldName, id); es != Acad::eOk) return es;
+    if (findIn(db, dictionaryName, newName, other) == Acad::eOk && other != id) return Acad::eDuplicateKey;
+    Opened<AcDbDictionary> dictionary(aecdb::namedDictionary(db, dictionaryName, AcDb::kForWrite, false));
+    if (!dictionary) return Acad::eKeyNotFound;
+    if (Acad::ErrorStatus es = dictionary->nameAt(id, stored); es != Acad::eOk) return es;
+    return dictionary->setName(stored.c_str(), newName);
+}
+
 }  // namespace
 
 // ---- representations ---------------------------------------------------------------------
@@ -534,16 +557,8 @@ Acad::ErrorStatus aecAddDisplayConfig(AcDbDatabase* db, const ACHAR* name, AcDbO
 }
 
 Acad::ErrorStatus aecRenameDisplayConfig(AcDbDatabase* db, const ACHAR* oldName, const ACHAR* newName) {
-    if (newName == nullptr || *newName == 0) return Acad::eInvalidInput;
-    AcDbObjectId id, other;
-    if (Acad::ErrorStatus es = aecDisplayConfigId(db, oldName, id); es != Acad::eOk) return es;
-    if (aecDisplayConfigId(db, newName, other) == Acad::eOk && other != id) return Acad::eDuplicateKey;
-    Opened<AcDbDictionary> configs(aecdb::namedDictionary(db, kConfigsDictionary, AcDb::kForWrite, false));
-    if (!configs) return Acad::eKeyNotFound;
     std::wstring stored;
-    if (Acad::ErrorStatus es = configs->nameAt(id, stored); es != Acad::eOk) return es;
-    if (Acad::ErrorStatus es = configs->setName(stored.c_str(), newName); es != Acad::eOk) return es;
-    configs.reset();
+    if (Acad::ErrorStatus es = renameEntry(db, kConfigsDictionary, oldName, newName, stored); es != Acad::eOk) return es;
     std::wstring current;
     if (aecCurrentDisplayConfig(db, current) == Acad::eOk && win::equalNoCase(current, stored)) {
         AecDbDrawingSetup* setup = nullptr;
@@ -563,23 +578,12 @@ Acad::ErrorStatus aecRemoveDisplayConfig(AcDbDatabase* db, const ACHAR* name) {
     if (aecCurrentDisplayConfig(db, current) == Acad::eOk && aecDisplayConfigId(db, current.c_str(), currentId) == Acad::eOk &&
         currentId == id)
         return Acad::eInvalidInput;
-    AcDbObject* config = nullptr;
-    if (Acad::ErrorStatus es = acdbOpenAcDbObject(config, id, AcDb::kForWrite); es != Acad::eOk) return es;
-    const Acad::ErrorStatus es = config->erase();
-    config->close();
-    return es;
+    return eraseObject(id);
 }
 
 Acad::ErrorStatus aecRenameDisplaySet(AcDbDatabase* db, const ACHAR* oldName, const ACHAR* newName) {
-    if (newName == nullptr || *newName == 0) return Acad::eInvalidInput;
-    AcDbObjectId id, other;
-    if (Acad::ErrorStatus es = aecDisplaySetId(db, oldName, id); es != Acad::eOk) return es;
-    if (aecDisplaySetId(db, newName, other) == Acad::eOk && other != id) return Acad::eDuplicateKey;
-    Opened<AcDbDictionary> sets(aecdb::namedDictionary(db, kSetsDictionary, AcDb::kForWrite, false));
-    if (!sets) return Acad::eKeyNotFound;
     std::wstring stored;
-    if (Acad::ErrorStatus es = sets->nameAt(id, stored); es != Acad::eOk) return es;
-    return sets->setName(stored.c_str(), newName);
+    return renameEntry(db, kSetsDictionary, oldName, newName, stored);
 }
 
 Acad::ErrorStatus aecRemoveDisplaySet(AcDbDatabase* db, const ACHAR* name) {
@@ -598,11 +602,7 @@ Acad::ErrorStatus aecRemoveDisplaySet(AcDbDatabase* db, const ACHAR* name) {
         if (config->defaultSet() == id) config->setDefaultSet(AcDbObjectId());
         config->close();
     }
-    AcDbObject* set = nullptr;
-    if (Acad::ErrorStatus es = acdbOpenAcDbObject(set, id, AcDb::kForWrite); es != Acad::eOk) return es;
-    const Acad::ErrorStatus es = set->erase();
-    set->close();
-    return es;
+    return eraseObject(id);
 }
 
 Acad::ErrorStatus aecRepByName(AcDbDatabase* db, const ACHAR* name, AcDbObjectId& repId) {
