@@ -143,8 +143,6 @@ public:
     // the opening, in place of the former one (erased). eNotInDatabase for an opening outside
     // a database; the anchor is deleted when it cannot be added.
     Acad::ErrorStatus setAnchor(AecDbOpeningAnchor* anchor);
-    // The update after the opening's property data changed: its graphics count as modified.
-    Acad::ErrorStatus propertyDataChanged();
 
 protected:
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;

@@ -20,6 +20,7 @@
 #include "AcGeMatrix3d.h"
 #include "AcGePoint3d.h"
 #include "rxobject.h"
+#include "rxservice.h"
 
 class AcDbDatabase;
 class AcDbObject;
@@ -27,8 +28,8 @@ class AecDbDispProps;
 class AecDispCompEnt;
 
 // Display data of doors and windows, filled in by the openings (opaque here).
-class AecDoorDisplayData;
-class AecWindowDisplayData;
+struct AecDoorDisplayData;
+struct AecWindowDisplayData;
 
 class AecDispRepTData : public AcRxObject {
 public:
@@ -103,7 +104,7 @@ public:
     // A second transformation and the conversion of directions: both the identity here.
     AcGeMatrix3d secondTransform() const { return AcGeMatrix3d::kIdentity; }
     AcGeVector3d convertDirection(const AcGeVector3d& v) const { return v; }
-    // The view twist: VIEWTWIST of the drawing.
+    // The view twist, as the "AecViewTwist" drawing service answers it (0 without the service).
     double viewTwist() const;
 
     // The component segments take their layer and colour from; reset: the entity's own.
@@ -154,3 +155,16 @@ private:
 // Draws the entity into the stream through each representation of the current top view set
 // that works with its class; the number of representations whose draw ran.
 int aecDrawThroughReps(AecStreamAcad* stream, AcDbEntity* entity);
+
+// The AEC drawing service that answers the current view's twist angle (VIEWTWIST). The AEC base
+// module registers it in the "ServiceDictionary" under "AecViewTwist" when its services start.
+class AecViewTwistService : public AcRxService {
+public:
+    ACRX_DECLARE_MEMBERS(AecViewTwistService);
+    virtual double viewTwist() const;
+};
+
+inline constexpr const ACHAR* kAecViewTwistService = L"AecViewTwist";
+
+// Registers the service once; later calls keep the one registered.
+void aecRegisterViewTwistService();

@@ -5,6 +5,7 @@
 
 #include "AcDbHostApplicationServices.h"
 #include "AecDisplay.h"
+#include "AecStream.h"
 #include "AecUiCmd.h"
 #include "accmd.h"
 #include "acrx/linker.h"
@@ -278,6 +279,7 @@ Acad::ErrorStatus aecStartModuleServices(const ACHAR* module, AecAppDbx*) {
     const ACHAR* name = pseudoName(module);
     if (name == nullptr) return Acad::eKeyNotFound;
     ++serviceStarts()[name];
+    if (win::equalNoCase(name, L"AecBase60")) aecRegisterViewTwistService();
     return Acad::eOk;
 }
 

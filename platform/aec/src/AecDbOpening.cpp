@@ -249,12 +249,6 @@ Acad::ErrorStatus AecOpeningGeo::setAnchor(AecDbOpeningAnchor* anchor) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AecOpeningGeo::propertyDataChanged() {
-    assertWriteEnabled();
-    recordGraphicsModified(true);
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AecOpeningGeo::subErase(Adesk::Boolean erasing) {
     if (Acad::ErrorStatus es = AecDbGeo::subErase(erasing); es != Acad::eOk) return es;
     // The anchor belongs to the opening: it goes and comes back with it.

@@ -6,6 +6,7 @@
 #include "AecDispProps.h"
 #include "AecDisplay.h"
 #include "acedsysvar.h"
+#include "rxdict.h"
 #include "adscodes.h"
 
 // ---- stream ------------------------------------------------------------------------------
@@ -30,8 +31,20 @@ const AcGeMatrix3d& AecStreamAcad::currentTransform() const {
 }
 
 double AecStreamAcad::viewTwist() const {
+    AcRxDictionary* services = acrxServiceDictionary;
+    auto* service = services != nullptr ? AecViewTwistService::cast(services->at(kAecViewTwistService)) : nullptr;
+    return service != nullptr ? service->viewTwist() : 0.0;
+}
+
+double AecViewTwistService::viewTwist() const {
     resbuf rb{};
     return acedGetVar(L"VIEWTWIST", &rb) == RTNORM && rb.restype == RTREAL ? rb.resval.rreal : 0.0;
+}
+
+void aecRegisterViewTwistService() {
+    AcRxDictionary* services = acrxServiceDictionary;
+    if (services == nullptr || services->at(kAecViewTwistService) != nullptr) return;
+    services->atPut(kAecViewTwistService, new AecViewTwistService);
 }
 
 void AecStreamAcad::setCurrentComponent(const AecDispCompEnt* component) { m_component = component; }

@@ -14,6 +14,7 @@
 #include "AcDbLayerTable.h"
 #include "AcDbLine.h"
 #include "AcDbText.h"
+#include "AecApp.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecDbZone.h"
@@ -21,6 +22,7 @@
 #include "AecDisplay.h"
 #include "AecStream.h"
 #include "arch_fixtures.h"
+#include "rxdict.h"
 
 // Properties of a module: DWG data only (one Double), refused in DXF files.
 class TestModuleProps : public AecDbDispProps {
@@ -484,6 +486,29 @@ TEST(AecStream, PropertyDataChangedMarksGraphicsModified) {
     AecDbEntity::cast(entity)->propertyDataChanged();
     EXPECT_TRUE(entity->isModifiedGraphics());
     entity->close();
+}
+
+class FixedTwist : public AecViewTwistService {
+public:
+    double viewTwist() const override { return 0.5; }
+};
+
+// The stream asks the drawing service in the service dictionary for the twist: none there
+// gives 0; starting the AEC base services keeps a service that is registered already.
+TEST(AecStream, ViewTwistComesFromTheDrawingService) {
+    AcRxDictionary* services = acrxServiceDictionary;
+    ASSERT_NE(services, nullptr);
+    delete services->remove(kAecViewTwistService);
+    DoorDrawing d;
+    AecStreamObjExplode stream(&d.db);
+    EXPECT_DOUBLE_EQ(stream.viewTwist(), 0.0);
+    services->atPut(kAecViewTwistService, new FixedTwist);
+    ASSERT_EQ(aecStartModuleServices(L"AecBase60", nullptr), Acad::eOk);
+    EXPECT_DOUBLE_EQ(stream.viewTwist(), 0.5);
+    ASSERT_EQ(aecStopModuleServices(L"AecBase60", nullptr), Acad::eOk);
+    delete services->remove(kAecViewTwistService);
+    aecRegisterViewTwistService();
+    EXPECT_NE(AecViewTwistService::cast(services->at(kAecViewTwistService)), nullptr);
 }
 
 }  // namespace

@@ -36,14 +36,15 @@ protected:
 
 TEST_F(AecOpeningCommands, OpeningsGoIntoTheWallPickedAndSurviveASecondSave) {
     // A wall 0.3 wide centred on y = 0.15; a line that is no wall; a window first placed past
-    // the wall's end and then at 4 with the default sizes; a second wall.
+    // the wall's end and then at 4 with the default sizes; a second wall, exploded into lines.
     write("run.scr",
           "-AECWALLADD W 0.3 0,0.15 10,0.15 <Enter>\n"
           "LINE 0,20 5,20 <Enter>\n"
           "-AECDOORADD 2,20 1,0.15 2 1.01 2.01 0\n"
           "-AECWINDOWADD 1,0.15 9.5 1.26 1.51 0.9 4 <Enter> <Enter> <Enter>\n"
           "-AECWINDOWASSEMBLYADD 1,0.15 6.5 2.4 2.1 0\n"
-          "-AECWALLADD W 0.2 0,5 4,5 <Enter>\n");
+          "-AECWALLADD W 0.2 0,5 4,5 <Enter>\n"
+          "EXPLODE L <Enter>\n");
     const HostRun r = run("--load AecTestApp.arx --script run.scr --save out.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* prompt : {"\nSelect a wall: ", "\nDistance from wall start <0>: ", "\nWidth <1.01>: ",
@@ -67,7 +68,7 @@ TEST_F(AecOpeningCommands, OpeningsGoIntoTheWallPickedAndSurviveASecondSave) {
     const auto windows = objectsOf(dxf, "AEC_WINDOW");
     const auto assemblies = objectsOf(dxf, "AEC_WINDOW_ASSEMBLY");
     const auto anchors = objectsOf(dxf, "AEC_ANCHOR_OPENING");
-    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_EQ(walls.size(), 1u);
     ASSERT_EQ(doors.size(), 1u);
     ASSERT_EQ(windows.size(), 1u);
     ASSERT_EQ(assemblies.size(), 1u);
@@ -93,11 +94,29 @@ TEST_F(AecOpeningCommands, OpeningsGoIntoTheWallPickedAndSurviveASecondSave) {
     for (const char* style : {"AEC_DOOR_STYLE", "AEC_WINDOW_STYLE", "AEC_WINDOW_ASSEMBLY_STYLE"})
         EXPECT_EQ(objectsOf(dxf, style).size(), 1u) << style;
 
+    // The exploded wall: four lines around (0,4.9)-(4,5.1) besides the line drawn first.
+    std::vector<std::vector<std::string>> ends;
+    for (const Groups& line : objectsOf(dxf, "LINE")) {
+        std::vector<std::string> e = pointOf(line, 10);
+        const std::vector<std::string> to = pointOf(line, 11);
+        e.insert(e.end(), to.begin(), to.end());
+        if (e[1] != "20.0") ends.push_back(e);
+    }
+    ASSERT_EQ(ends.size(), 4u);
+    for (const auto& e : ends) {
+        for (int i : {0, 3}) EXPECT_TRUE(e[i] == "0.0" || e[i] == "4.0") << e[i];
+        for (int i : {1, 4}) EXPECT_TRUE(e[i] == "4.9" || e[i] == "5.1") << e[i];
+    }
+    // The display properties of the representations are saved with the drawing.
+    EXPECT_NE(dxf.find("AEC_DISPLAY_PROPS_DEFAULTS"), std::string::npos);
+    EXPECT_FALSE(objectsOf(dxf, "AEC_DISP_PROPS").empty());
+
     // Opened and saved again, the openings and anchors stay as they were.
     const HostRun again = run("out.dxf --save again.dxf");
     ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
     const std::string second = read(dir_.path() / "again.dxf");
-    for (const char* type : {"AEC_DOOR", "AEC_WINDOW", "AEC_WINDOW_ASSEMBLY", "AEC_ANCHOR_OPENING", "AEC_DOOR_STYLE"})
+    for (const char* type : {"AEC_DOOR", "AEC_WINDOW", "AEC_WINDOW_ASSEMBLY", "AEC_ANCHOR_OPENING", "AEC_DOOR_STYLE",
+                             "AEC_WALL", "LINE", "AEC_DISP_PROPS"})
         EXPECT_EQ(objectsOf(second, type), objectsOf(dxf, type)) << type;
 }
 

@@ -113,7 +113,7 @@ TEST(AecOpening, PropertyDataChangeMarksTheGraphicsModified) {
     AecDbWindow* window = nullptr;
     ASSERT_EQ(aecOpenObject(window, id, AcDb::kForWrite), Acad::eOk);
     EXPECT_FALSE(window->isModifiedGraphics());
-    EXPECT_EQ(window->propertyDataChanged(), Acad::eOk);
+    window->propertyDataChanged();
     EXPECT_TRUE(window->isModifiedGraphics());
     window->close();
 }
