@@ -12,6 +12,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
+#include "AcDbRegion.h"
 #include "AecApp.h"
 #include "AecDbMassElem.h"
 #include "AecDbSpace.h"
@@ -357,6 +358,10 @@ TEST(ArchDbDispRepWallWrap, FilingAndOpen) {
     EXPECT_EQ(ArchDbDispRepWallWrap::open(wrapper, d.wall({0, 0, 0}, {1, 0, 0}), AcDb::kForRead),
               Acad::eNotThatKindOfClass);
     EXPECT_EQ(wrapper, nullptr);
+    // No transaction manager here: after the null-id check every id answers 3.
+    EXPECT_EQ(ArchDbDispRepWallWrap::openTrans(wrapper, AcDbObjectId(), AcDb::kForRead), Acad::eNullObjectId);
+    EXPECT_EQ(ArchDbDispRepWallWrap::openTrans(wrapper, d.walls[0], AcDb::kForRead), Acad::eInvalidInput);
+    EXPECT_EQ(wrapper, nullptr);
     std::wstring name;
     ArchDbDispRepWallWrap().viewTypeDisplayName(name);
     EXPECT_EQ(name, L"Arch Plan 1-200");
@@ -377,6 +382,91 @@ TEST(WessicDbxApp, StartsTheAecModulesOnce) {
     app.getRequiredModules(required);
     ASSERT_EQ(required.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(std::wstring(required[i]), modules[i]);
+}
+
+// The finished room of an array (the first).
+RoomBoundary* firstRoom(CRoomObArray& rooms) {
+    for (int i = 0; i < rooms.GetSize(); ++i)
+        if (rooms.boundaryAt(i)->m_bFinished && rooms.boundaryAt(i)->m_bIsRoom) return rooms.boundaryAt(i);
+    return nullptr;
+}
+
+TEST(FindRoomsRegions, HolesMoveTheirWallsToTheCutOuts) {
+    Drawing d;
+    d.box(0, 0, 5, 4);
+    const AcDbObjectId free = d.wall({1, 2, 0}, {3, 2, 0});
+    ASSERT_GT(getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005), 0);
+    RoomBoundary* room = firstRoom(d.rooms);
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(room->m_aWallIds.contains(free));
+    std::unique_ptr<AcDbRegion> region(room->createAcDbRegion(&d.rooms));
+    ASSERT_TRUE(region);
+    double area = 0.0;
+    ASSERT_EQ(region->getArea(area), Acad::eOk);
+    EXPECT_NEAR(area, 17.84, 1e-6);
+    EXPECT_EQ(region->numLoops(), 2);
+    EXPECT_FALSE(room->m_aWallIds.contains(free));
+    EXPECT_EQ(room->m_aWallIds.length(), 4);
+    ASSERT_EQ(room->m_aCutOutIds.length(), 1);
+    EXPECT_EQ(room->m_aCutOutIds[0], free);
+    // The boundary keeps its ring for the other creators.
+    EXPECT_NEAR(netArea(room, &d.rooms), 17.84, 1e-6);
+}
+
+TEST(FindRoomsRegions, ArcsAndCutOuts) {
+    {
+        SCOPED_TRACE("arc segment, both directions");
+        Drawing d;
+        d.rectangle(0, 0, 4, 5);
+        d.polyline({{4, 0}, {10, 0}, {10, 5}, {4, 5}}, {0, 1, 0, 0});
+        getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
+        std::vector<double> areas;
+        for (int i = 0; i < d.rooms.GetSize(); ++i) {
+            RoomBoundary* b = d.rooms.boundaryAt(i);
+            if (!b->m_bFinished) continue;
+            std::unique_ptr<AcDbRegion> region(b->createAcDbRegion(&d.rooms));
+            ASSERT_TRUE(region);
+            double area = 0.0;
+            region->getArea(area);
+            areas.push_back(area);
+            b->m_pRing->reverse();  // the same outline walked the other way round
+            region.reset(b->createAcDbRegion(&d.rooms));
+            ASSERT_TRUE(region);
+            double reversed = 0.0;
+            region->getArea(reversed);
+            EXPECT_NEAR(reversed, area, 1e-9);
+        }
+        std::sort(areas.begin(), areas.end());
+        ASSERT_EQ(areas.size(), 2u);
+        EXPECT_NEAR(areas[0], 20.0, 1e-9);
+        EXPECT_NEAR(areas[1], 30.0 + 3.125 * std::numbers::pi, 1e-9);
+    }
+    {
+        SCOPED_TRACE("column cut out");
+        Drawing d;
+        d.box(0, 0, 5, 4);
+        AecMassElemParams box;
+        box.width = box.depth = 0.4;
+        box.location = {2.5, 2, 0};
+        AcDbObjectId id;
+        ASSERT_EQ(aecAddMassElem(&d.db, box, id), Acad::eOk);
+        d.cutOuts.append(id);
+        getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005);
+        RoomBoundary* room = firstRoom(d.rooms);
+        ASSERT_NE(room, nullptr);
+        std::unique_ptr<AcDbRegion> region(room->createAcDbRegion(&d.rooms));
+        ASSERT_TRUE(region);
+        double area = 0.0;
+        region->getArea(area);
+        EXPECT_NEAR(area, 18.08, 1e-6);
+        EXPECT_EQ(room->m_aWallIds.length(), 4);
+    }
+    RoomBoundary empty;
+    CRoomObArray none;
+    // No outline: an empty region, as the platform leaves it.
+    std::unique_ptr<AcDbRegion> nothing(empty.createAcDbRegion(&none));
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->isNull());
 }
 
 AcDbObjectId massElement(Drawing& d, const AecMassElemParams& params) {
