@@ -31,13 +31,13 @@ HINSTANCE moduleInstance();
 // 32762 tolerance range).
 CString finderText(unsigned int number);
 
-// The progress meter of the outside user-interface module, when it is there.
-int setStatusBarProgressMeter(const CString& label, int lower, int upper);
-int setStatusBarProgressMeterPos(int position);
+// The progress meter of the outside user-interface module; without it -1 and 0.
+WESSICDBX_EXPORT int setStatusBarProgressMeter(const CString& label, int lower, int upper);
+WESSICDBX_EXPORT int setStatusBarProgressMeterPos(int position);
 void restoreStatusBar();
 
 // Removes doubled stretches of the walls' edges and cuts edges that run into another wall.
-void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);
+WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);
 // Traces the edges into closed boundaries appended to `rooms`.
 void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
 // Gives every boundary its ring, or none when no valid closed ring can be made.

@@ -22,6 +22,7 @@
 #include "AecGe.h"
 #include "ArchDbDispRepWallWrap.h"
 #include "FindRooms.h"
+#include "FindRoomsDetail.h"
 #include "WessicDbxApp.h"
 #include "libloaderapi.h"
 #include "win/ui_driver.h"
@@ -300,6 +301,113 @@ TEST(FindRooms2d, ArcRingHasOneArcSegment) {
     for (int i = 0; i < d.rooms.GetSize(); ++i)
         for (const AecGeRingSeg& seg : d.rooms.boundaryAt(i)->m_pRing->segments()) arcs += seg.isArc() ? 1 : 0;
     EXPECT_EQ(arcs, 1);
+}
+
+TEST(FindRoomsWalls, OutermostRingAndExactWalls) {
+    {
+        Drawing d;
+        d.box(0, 0, 5, 4);
+        AecGeRing* ring = nullptr;
+        ASSERT_TRUE(getOutermostRing(d.walls, ring));
+        std::unique_ptr<AecGeRing> owned(ring);
+        EXPECT_NEAR(ring->signedArea(), 21.84, 1e-9);
+        AecGeRing* none = nullptr;
+        EXPECT_FALSE(getOutermostRing(AcArray<AcDbObjectId>(), none));
+        EXPECT_EQ(none, nullptr);
+    }
+    // Exact walls: a room counts only when its walls are exactly the given ones.
+    struct Case {
+        const char* name;
+        void (*build)(Drawing&);
+        int rooms, exactRooms;
+    };
+    const Case cases[] = {
+        {"one room of all the walls", [](Drawing& d) { d.box(0, 0, 5, 4); }, 1, 1},
+        {"two rooms, each of some of the walls",
+         [](Drawing& d) {
+             d.box(0, 0, 9, 4);
+             d.wall({5, 0, 0}, {5, 4, 0});
+         },
+         2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        c.build(d);
+        CRoomObArray loose, exact;
+        getRoomsArrayEx(d.walls, d.cutOuts, &loose, 0.005, false, 0, 0.0);
+        getRoomsArrayEx(d.walls, d.cutOuts, &exact, 0.005, true, 0, 0.0);
+        EXPECT_EQ(loose.getRoomFinishedCount(), c.rooms);
+        EXPECT_EQ(exact.getRoomFinishedCount(), c.exactRooms);
+    }
+}
+
+// Hand-made wall edges through the overlap clean-up: each wall's edges afterwards, in order.
+TEST(FindRoomsOverlaps, DoubledStretchesAndWallsRunningIn) {
+    using Seg = std::pair<AcGePoint2d, AcGePoint2d>;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Seg>> walls;
+        std::vector<std::vector<Seg>> want;
+    };
+    const Case cases[] = {
+        {"partly doubled stretch goes from both",
+         {{{{0, 0}, {5, 0}}}, {{{3, 0}, {8, 0}}}},
+         {{{{3, 0}, {0, 0}}}, {{{5, 0}, {8, 0}}}}},
+        {"covered edge goes, the covering one is split around it",
+         {{{{0, 0}, {5, 0}}}, {{{1, 0}, {4, 0}}}},
+         {{{{0, 0}, {1, 0}}, {{4, 0}, {5, 0}}}, {}}},
+        {"edge running into another wall is cut at its face",
+         {{{{0, 0}, {10, 0}}}, {{{5, 0}, {5, 3}}, {{5, 3}, {6, 3}}, {{6, 3}, {6, 1}}}},
+         {{{{5, 0}, {0, 0}}}, {{{5, 0}, {5, 3}}, {{5, 3}, {6, 3}}, {{6, 3}, {6, 1}}}}},
+        {"walls meeting end to end stay", {{{{0, 0}, {5, 0}}}, {{{5, 0}, {5, 4}}}}, {{{{0, 0}, {5, 0}}}, {{{5, 0}, {5, 4}}}}},
+    };
+    AcGeTol tol;
+    tol.setEqualPoint(0.005);
+    tol.setEqualVector(0.005);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObArray edges;
+        std::vector<std::unique_ptr<WallStruct>> walls;
+        for (const auto& wallSegs : c.walls) {
+            walls.push_back(std::make_unique<WallStruct>());
+            for (const Seg& seg : wallSegs) {
+                auto* e = new WallEdge;
+                e->m_seg.set(seg.first, seg.second);
+                edges.Add(e);
+                walls.back()->m_pEdges->Add(e);
+            }
+        }
+        wessic::resolveWallOverlaps(walls, &edges, tol);
+        ASSERT_EQ(walls.size(), c.want.size());
+        int total = 0;
+        for (std::size_t w = 0; w < walls.size(); ++w) {
+            SCOPED_TRACE(w);
+            ASSERT_EQ(walls[w]->m_pEdges->GetSize(), static_cast<INT_PTR>(c.want[w].size()));
+            for (std::size_t k = 0; k < c.want[w].size(); ++k) {
+                const WallEdge* e = wessic::edgeAt(walls[w]->m_pEdges, static_cast<INT_PTR>(k));
+                EXPECT_TRUE(e->m_seg.startPoint().isEqualTo(c.want[w][k].first, tol)) << k;
+                EXPECT_TRUE(e->m_seg.endPoint().isEqualTo(c.want[w][k].second, tol)) << k;
+            }
+            total += static_cast<int>(c.want[w].size());
+        }
+        EXPECT_EQ(edges.GetSize(), total);  // dropped edges leave the list too
+        walls.clear();
+        for (INT_PTR i = 0; i < edges.GetSize(); ++i) delete edges.GetAt(i);
+    }
+}
+
+TEST(FindRoomsProgress, WithoutTheUserInterfaceModuleTheMeterAnswersMinusOneAndZero) {
+    EXPECT_EQ(wessic::setStatusBarProgressMeter(L"Walls", 0, 10), -1);
+    EXPECT_EQ(wessic::setStatusBarProgressMeterPos(5), 0);
+    // A drawing large enough to run the meters still gives its rooms: a row of 40 rooms.
+    Drawing d;
+    d.wall({0, 0, 0}, {160, 0, 0});
+    d.wall({0, 4, 0}, {160, 4, 0});
+    for (int x = 0; x <= 160; x += 4) d.wall({double(x), 0, 0}, {double(x), 4, 0});
+    ASSERT_GT(d.walls.length(), 30);
+    getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005);
+    EXPECT_EQ(d.rooms.getRoomFinishedCount(), 40);
 }
 
 TEST(RoomBoundaryLists, CountsFollowTheLists) {
