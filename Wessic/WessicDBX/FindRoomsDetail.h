@@ -12,6 +12,30 @@ class AcDbPolyline;
 
 namespace wessic {
 
+// Axis-parallel boxes in a grid of about one cell per box, so that the boxes meeting a point or a
+// box are found without looking at every box.
+class BoxIndex {
+public:
+    struct Box {
+        double x0, y0, x1, y1;
+        bool meets(const Box& other) const {
+            return x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1;
+        }
+    };
+    explicit BoxIndex(std::vector<Box> boxes);
+    const Box& box(int i) const { return m_boxes[static_cast<std::size_t>(i)]; }
+    // The indices of the boxes that meet `query` (touching counts), ascending, each once.
+    std::vector<int> meeting(const Box& query) const;
+
+private:
+    int cellX(double x) const;
+    int cellY(double y) const;
+    std::vector<Box> m_boxes;
+    double m_x0 = 0.0, m_y0 = 0.0, m_cellW = 1.0, m_cellH = 1.0;
+    int m_side = 1;
+    std::vector<std::vector<int>> m_cells;
+};
+
 // Module-wide settings of the finder (the last getRoomsArray/getRoomsArrayEx call's) and its
 // switches while it runs.
 struct FinderState {
