@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "AcDbArc.h"
 #include "AcDbBlockReference.h"
@@ -278,15 +279,17 @@ FinderState& finderState() {
 
 namespace {
 
-// Calls the export of the outside user-interface module, when both are there.
-template <class Proc, class... Args>
-bool callMeter(const char* name, int& answer, Args... args) {
-    HMODULE module = LoadLibraryW(L"Wessic.arx");
-    if (module == nullptr) return false;
-    auto proc = reinterpret_cast<Proc>(GetProcAddress(module, name));
-    if (proc != nullptr) answer = proc(args...);
-    FreeLibrary(module);
-    return proc != nullptr;
+// The outside user-interface module while a meter runs: looked up once when the meter starts
+// (the finder moves the meter at every step of its trace), released when it ends. Meters nest
+// (the island test traces inside the island meter): the innermost moves.
+struct MeterModule {
+    HMODULE module = nullptr;
+    int (*position)(int) = nullptr;
+};
+
+std::vector<MeterModule>& meterModules() {
+    static std::vector<MeterModule> meters;
+    return meters;
 }
 
 }  // namespace
@@ -300,21 +303,34 @@ CString finderText(unsigned int number) {
 }
 
 int setStatusBarProgressMeter(const CString& label, int lower, int upper) {
+    MeterModule meter;
+    meter.module = LoadLibraryW(L"Wessic.arx");
     int answer = -1;
-    return callMeter<int (*)(const wchar_t*, int, int)>("ArchSetStatusBarProgressMeterAutoCAD", answer,
-                                                        static_cast<const wchar_t*>(label), lower, upper)
-               ? answer
-               : -1;
+    if (meter.module != nullptr) {
+        auto start = reinterpret_cast<int (*)(const wchar_t*, int, int)>(
+            GetProcAddress(meter.module, "ArchSetStatusBarProgressMeterAutoCAD"));
+        meter.position =
+            reinterpret_cast<int (*)(int)>(GetProcAddress(meter.module, "ArchSetStatusBarProgressMeterPosAutoCAD"));
+        if (start != nullptr) answer = start(static_cast<const wchar_t*>(label), lower, upper);
+    }
+    meterModules().push_back(meter);
+    return answer;
 }
 
 int setStatusBarProgressMeterPos(int position) {
-    int answer = 0;
-    return callMeter<int (*)(int)>("ArchSetStatusBarProgressMeterPosAutoCAD", answer, position) ? answer : 0;
+    const auto& meters = meterModules();
+    return !meters.empty() && meters.back().position != nullptr ? meters.back().position(position) : 0;
 }
 
 void restoreStatusBar() {
-    int ignored = 0;
-    callMeter<int (*)()>("ArchRestoreStatusBarAutoCAD", ignored);
+    auto& meters = meterModules();
+    if (meters.empty()) return;
+    const MeterModule meter = meters.back();
+    meters.pop_back();
+    if (meter.module == nullptr) return;
+    if (auto restore = reinterpret_cast<int (*)()>(GetProcAddress(meter.module, "ArchRestoreStatusBarAutoCAD")))
+        restore();
+    FreeLibrary(meter.module);
 }
 
 }  // namespace wessic

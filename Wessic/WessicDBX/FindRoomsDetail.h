@@ -55,10 +55,11 @@ HINSTANCE moduleInstance();
 // 32762 tolerance range).
 CString finderText(unsigned int number);
 
-// The progress meter of the outside user-interface module; without it -1 and 0.
+// The progress meter of the outside user-interface module; without it -1 and 0. Every start is
+// ended by one restore.
 WESSICDBX_EXPORT int setStatusBarProgressMeter(const CString& label, int lower, int upper);
 WESSICDBX_EXPORT int setStatusBarProgressMeterPos(int position);
-void restoreStatusBar();
+WESSICDBX_EXPORT void restoreStatusBar();
 
 // Removes doubled stretches of the walls' edges and cuts edges that run into another wall.
 WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);

@@ -400,6 +400,7 @@ TEST(FindRoomsOverlaps, DoubledStretchesAndWallsRunningIn) {
 TEST(FindRoomsProgress, WithoutTheUserInterfaceModuleTheMeterAnswersMinusOneAndZero) {
     EXPECT_EQ(wessic::setStatusBarProgressMeter(L"Walls", 0, 10), -1);
     EXPECT_EQ(wessic::setStatusBarProgressMeterPos(5), 0);
+    wessic::restoreStatusBar();
     // A drawing large enough to run the meters still gives its rooms: a row of 40 rooms.
     Drawing d;
     d.wall({0, 0, 0}, {160, 0, 0});
