@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -437,13 +438,44 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    // The segments of each ring met by another ring's extents, through an index per ring made
+    // when first needed. A ring whose extents meet no segment of the outer ring lies wholly on
+    // one side of it, well away from it: the side of its first point decides, and the pieces
+    // between crossings need not be worked out.
+    std::vector<std::unique_ptr<BoxIndex>> segmentIndexes(static_cast<std::size_t>(n));
+    auto segmentIndex = [&](int i) -> const BoxIndex& {
+        auto& index = segmentIndexes[static_cast<std::size_t>(i)];
+        if (!index) {
+            std::vector<BoxIndex::Box> segBoxes;
+            for (const AecGeRingSeg& seg : rooms->boundaryAt(i)->m_pRing->segments()) {
+                const AcGePoint2d a = seg.startPoint(), b = seg.endPoint();
+                BoxIndex::Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+                if (seg.isArc()) {
+                    const AcGePoint2d c = seg.center();
+                    const double r = seg.radius();
+                    box = {std::min(box.x0, c.x - r), std::min(box.y0, c.y - r), std::max(box.x1, c.x + r),
+                           std::max(box.y1, c.y + r)};
+                }
+                segBoxes.push_back({box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin});
+            }
+            index = std::make_unique<BoxIndex>(std::move(segBoxes));
+        }
+        return *index;
+    };
+    auto isInside = [&](int inner, int outer) {
+        const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
+        const AecGeRing* outerRing = rooms->boundaryAt(outer)->m_pRing;
+        if (segmentIndex(outer).meeting(boxes[static_cast<std::size_t>(inner)]).empty())
+            return outerRing->pointLocation(firstPoints[static_cast<std::size_t>(inner)], pointTol) == kAecGeInside;
+        return ring->isInside(*outerRing, pointTol);
+    };
     for (const auto& [i, j] : pairs) {
         RoomBoundary* bi = rooms->boundaryAt(i);
         RoomBoundary* bj = rooms->boundaryAt(j);
-        if (holdsFirstPoint(j, i) && bi->m_pRing->isInside(*bj->m_pRing, pointTol)) {
+        if (holdsFirstPoint(j, i) && isInside(i, j)) {
             bi->addIsContained(j);
             bj->addContains(i);
-        } else if (holdsFirstPoint(i, j) && bj->m_pRing->isInside(*bi->m_pRing, pointTol)) {
+        } else if (holdsFirstPoint(i, j) && isInside(j, i)) {
             bi->addContains(j);
             bj->addIsContained(i);
         }
