@@ -347,16 +347,18 @@ bool isSameWallSet(const AcArray<AcDbObjectId>& first, const AcArray<AcDbObjectI
     return true;
 }
 
+// Whether no other boundary the container holds is nested with the inner one. The inner
+// boundary's lists are short where the container's may hold every room: those are walked.
 bool isDirectContainer(CRoomObArray* rooms, int k, int j) {
     const RoomBoundary* container = rooms->boundaryAt(k);
     if (container->m_iContainsCount == 1) return true;
     const RoomBoundary* inner = rooms->boundaryAt(j);
-    for (int m = 0; m < container->m_iContainsCount; ++m) {
-        const int c = container->getContainsAt(m);
-        if (c == j) continue;
-        if (inner->checkContains(c) || inner->checkIsContained(c)) return false;
-    }
-    return true;
+    auto nested = [&](const AcArray<int>& list, int count) {
+        for (int m = 0; m < count; ++m)
+            if (list[m] != j && container->checkContains(list[m])) return true;
+        return false;
+    };
+    return !nested(inner->m_aContains, inner->m_iContainsCount) && !nested(inner->m_aIsContained, inner->m_iIsContainedCount);
 }
 
 void removeNestedSubtractions(RoomBoundary* b, CRoomObArray* rooms) {
