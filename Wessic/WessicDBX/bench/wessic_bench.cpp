@@ -16,15 +16,12 @@
 #include <vector>
 
 #include "AcDbDatabase.h"
-#include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
-#include "AecApp.h"
 #include "AecDbBase.h"
 #include "AecDbWall.h"
-#include "AecDisplay.h"
-#include "ArchDbDispRepWallWrap.h"
 #include "FindRooms.h"
 #include "arch_bench.h"
+#include "finder_drawing.h"
 
 namespace {
 
@@ -46,18 +43,7 @@ Grid makeGrid(int n, unsigned seed) {
 }
 
 // A drawing as the finder finds it after the module is loaded.
-struct Drawing {
-    Drawing() {
-        static const bool registered = [] {
-            ArchDbDispRepWallWrap::rxInit();
-            aecRegisterView(ArchDbDispRepWallWrap::desc(), 0);
-            return true;
-        }();
-        (void)registered;
-        aecProvideViewReps(&db);
-        acdbHostApplicationServices()->setWorkingDatabase(&db);
-    }
-    ~Drawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+struct Drawing : FinderDrawing {
     void line(double x0, double y0, double x1, double y1) {
         AcDbObjectId id;
         if (aecPostToDatabase(new AcDbLine(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0)), &db, id) == Acad::eOk)
@@ -69,16 +55,21 @@ struct Drawing {
             Acad::eOk)
             ids.append(id);
     }
-    AcDbDatabase db{true, true};
     AcArray<AcDbObjectId> ids;
 };
 
-void singleLines(Drawing& d, const Grid& g) {
+// Calls f(x0, y0, x1, y1) for every grid edge: the rows bottom up, then the columns left to right.
+template <class F>
+void forEachGridEdge(const Grid& g, F&& f) {
     const int n = static_cast<int>(g.xs.size()) - 1;
     for (int r = 0; r <= n; ++r)
-        for (int c = 0; c < n; ++c) d.line(g.xs[c], g.ys[r], g.xs[c + 1], g.ys[r]);
+        for (int c = 0; c < n; ++c) f(g.xs[c], g.ys[r], g.xs[c + 1], g.ys[r]);
     for (int c = 0; c <= n; ++c)
-        for (int r = 0; r < n; ++r) d.line(g.xs[c], g.ys[r], g.xs[c], g.ys[r + 1]);
+        for (int r = 0; r < n; ++r) f(g.xs[c], g.ys[r], g.xs[c], g.ys[r + 1]);
+}
+
+void singleLines(Drawing& d, const Grid& g) {
+    forEachGridEdge(g, [&](double x0, double y0, double x1, double y1) { d.line(x0, y0, x1, y1); });
 }
 
 void doubleLines(Drawing& d, const Grid& g) {
@@ -101,11 +92,7 @@ void doubleLines(Drawing& d, const Grid& g) {
 }
 
 void walls(Drawing& d, const Grid& g) {
-    const int n = static_cast<int>(g.xs.size()) - 1;
-    for (int r = 0; r <= n; ++r)
-        for (int c = 0; c < n; ++c) d.wall(g.xs[c], g.ys[r], g.xs[c + 1], g.ys[r]);
-    for (int c = 0; c <= n; ++c)
-        for (int r = 0; r < n; ++r) d.wall(g.xs[c], g.ys[r], g.xs[c], g.ys[r + 1]);
+    forEachGridEdge(g, [&](double x0, double y0, double x1, double y1) { d.wall(x0, y0, x1, y1); });
 }
 
 struct Result {

@@ -23,6 +23,7 @@
 #include "ArchDbDispRepWallWrap.h"
 #include "FindRooms.h"
 #include "FindRoomsDetail.h"
+#include "finder_drawing.h"
 #include "WessicDbxApp.h"
 #include "libloaderapi.h"
 #include "win/ui_driver.h"
@@ -31,21 +32,11 @@ namespace {
 
 using Pt = AcGePoint3d;
 
-struct Drawing {
+struct Drawing : FinderDrawing {
     Drawing() {
-        // What loading the module and opening a drawing do: its class as a view, and the
-        // drawing's representation object of it.
-        static const bool registered = [] {
-            ArchDbDispRepWallWrap::rxInit();
-            aecRegisterView(ArchDbDispRepWallWrap::desc(), 0);
-            return true;
-        }();
-        (void)registered;
-        EXPECT_EQ(aecProvideViewReps(&db), Acad::eOk);
-        acdbHostApplicationServices()->setWorkingDatabase(&db);
+        EXPECT_EQ(viewReps, Acad::eOk);
         win::ui::clearTranscript();
     }
-    ~Drawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 
     AcDbObjectId wall(const Pt& a, const Pt& b, double width = 0.2, double bulge = 0.0) {
         AcDbObjectId id;
@@ -77,7 +68,6 @@ struct Drawing {
         polyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
     }
 
-    AcDbDatabase db{true, true};
     AcArray<AcDbObjectId> walls, cutOuts, segments;
     CRoomObArray rooms;
 };
