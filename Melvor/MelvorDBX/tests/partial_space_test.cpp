@@ -628,4 +628,24 @@ TEST_F(PartialSpace, DxfRecordOutsideFilesAndItsVersionGroup) {
     }
 }
 
+TEST_F(PartialSpace, ModifiedBorderMovesTheDivisionOrChangesNothing) {
+    const AcDbObjectId id = room10x6();
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+    archPartialSpace* ps = open(id);
+    archPartialSpaceImp* root = ps->root();
+    const int type = root->getCurveType();
+    EXPECT_TRUE(ps->modBorder(root, new AcDbLine(AcGePoint3d(6, 0, 0), AcGePoint3d(6, 6, 0)), type));
+    EXPECT_EQ(leafAreas(root), std::vector<double>({36, 24}));
+    // A border that no longer crosses the room is refused: the previous one stays.
+    AcDbLine outside(AcGePoint3d(20, 0, 0), AcGePoint3d(20, 6, 0));
+    EXPECT_FALSE(ps->modBorder(root, &outside, type));
+    EXPECT_EQ(leafAreas(root), std::vector<double>({36, 24}));
+    AcDbCurve* border = nullptr;
+    root->getCurvePtr(border);
+    AcGePoint3d s;
+    border->getStartPoint(s);
+    EXPECT_DOUBLE_EQ(s.x, 6.0);
+    ps->close();
+}
+
 }  // namespace
