@@ -1,7 +1,7 @@
 # make run    installs what is missing, builds and runs the example
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks: opening and saving drawings; wall outlines, spaces
-#             and the union of wall footprints; filling workbooks
+#             and the union of wall footprints; filling workbooks; the room finder on grid plans
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
 #             in build-asan (a debug build)
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
@@ -22,6 +22,7 @@ bench: build
 	$(BUILD)/bin/dxf_bench
 	$(BUILD)/bin/aec_bench
 	$(BUILD)/bin/xl_bench
+	$(BUILD)/bin/wessic_bench
 
 build: configure
 	cmake --build $(BUILD)

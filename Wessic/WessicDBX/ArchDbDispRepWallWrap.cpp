@@ -28,6 +28,13 @@ Acad::ErrorStatus ArchDbDispRepWallWrap::open(ArchDbDispRepWallWrap*& wrapper, A
     return Acad::eOk;
 }
 
+Acad::ErrorStatus ArchDbDispRepWallWrap::openTrans(ArchDbDispRepWallWrap*& wrapper, AcDbObjectId id,
+                                                   AcDb::OpenMode /*mode*/, bool /*openErased*/) {
+    wrapper = nullptr;
+    if (id.isNull()) return Acad::eNullObjectId;
+    return Acad::eInvalidInput;
+}
+
 void ArchDbDispRepWallWrap::viewTypeDisplayName(std::wstring& name) const { name = L"Arch Plan 1-200"; }
 
 Adesk::Boolean ArchDbDispRepWallWrap::drawFull(AecDisplayDrawData& data) {

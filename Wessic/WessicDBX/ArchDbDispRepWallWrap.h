@@ -22,6 +22,10 @@ public:
     // 16 for a null id; 46 when the id is not of a wrapper (or a proxy); else the open status.
     static Acad::ErrorStatus open(ArchDbDispRepWallWrap*& wrapper, AcDbObjectId id, AcDb::OpenMode mode,
                                   bool openErased = false);
+    // As open, the object taken from the top transaction of the id's database: 16 for a null
+    // id; drawings of this host carry no transaction manager, so any other id answers 3.
+    static Acad::ErrorStatus openTrans(ArchDbDispRepWallWrap*& wrapper, AcDbObjectId id, AcDb::OpenMode mode,
+                                       bool openErased = false);
 
     Adesk::Int16 AecBirthVersion() const override { return m_AecBirthVersionArchDbDispRepWallWrap; }
     Adesk::Int16 AecCurrentVersion() const override { return m_AecCurrentVersionArchDbDispRepWallWrap; }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "AcDbArc.h"
 #include "AcDbBlockReference.h"
@@ -10,6 +11,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
+#include "AcDbRegion.h"
 #include "AcGeCircArc2d.h"
 #include "AcGeContext.h"
 #include "AcGeCurve3d.h"
@@ -20,6 +22,8 @@
 #include "AecDrawingSetup.h"
 #include "AecGe.h"
 #include "ArchDbDispRepWallWrap.h"
+#include "ZUB_CArc.h"
+#include "ZubRegion.h"
 #include "FindRoomsDetail.h"
 #include "afxmsgbox.h"
 #include "libloaderapi.h"
@@ -110,7 +114,73 @@ AcDbPolyline* createPolylineFromRing(const AecGeRing* ring) {
     return polyline;
 }
 
+// Appends a new line (bulge below 1e-5) or arc at z 0 per ring segment, for the caller.
+int appendCurvesFromRing(AcDbVoidPtrArray& curves, const AecGeRing* ring) {
+    if (ring == nullptr) return 1;
+    for (const AecGeRingSeg& seg : ring->segments()) {
+        const AcGePoint2d s = seg.startPoint(), e = seg.endPoint();
+        if (std::fabs(seg.bulge()) < 1e-5) {
+            curves.append(new AcDbLine(AcGePoint3d(s.x, s.y, 0.0), AcGePoint3d(e.x, e.y, 0.0)));
+            continue;
+        }
+        const ZUB_CArc arc(ZUB_CPoint3D(s.x, s.y, 0.0, 1e-12), ZUB_CPoint3D(e.x, e.y, 0.0, 1e-12), seg.bulge());
+        const ZUB_CPoint3D centre = arc.GetPoint();
+        curves.append(new AcDbArc(AcGePoint3d(centre.GetX(), centre.GetY(), 0.0), arc.GetRadius(), arc.GetStartAngle(),
+                                  arc.GetEndAngle()));
+    }
+    return 1;
+}
+
+// A new region of the ring in `region`: 1 when made; 0 when not, with `region` left empty or, when
+// the platform gave it up, null. The curves go with the attempt. The ring is walked
+// counterclockwise: a region takes its normal from its loop's direction, and regions of opposite
+// normals do not subtract from each other.
+int regionFromRing(const AecGeRing* ring, AcDbRegion*& region) {
+    AcDbVoidPtrArray curves;
+    if (ring != nullptr) {
+        const AecGeRing forward = counterClockwise(*ring);
+        appendCurvesFromRing(curves, &forward);
+    }
+    region = new AcDbRegion;
+    const int made = createRegion(region, curves);
+    // Curves left behind when no region could be made are still ours.
+    for (int i = 0; i < curves.length(); ++i) delete static_cast<AcDbEntity*>(curves[i]);
+    return made;
+}
+
 }  // namespace
+
+AcDbRegion* RoomBoundary::createAcDbRegion(CRoomObArray* rooms) {
+    AcDbRegion* region = nullptr;
+    regionFromRing(m_pRing, region);
+    if (region == nullptr) return nullptr;
+    AcArray<AcDbObjectId> holeWalls;
+    auto subtract = [&](const AecGeRing* ring) {
+        AcDbRegion* hole = nullptr;
+        if (regionFromRing(ring, hole) != 1) {
+            delete hole;
+            return false;
+        }
+        region->booleanOper(AcDb::kBoolSubtract, hole);
+        delete hole;
+        return true;
+    };
+    for (int k = 0; k < m_iSubtractionCount; ++k) {
+        const RoomBoundary* hole = rooms->boundaryAt(getSubtractionAt(k));
+        if (!subtract(hole->m_pRing)) continue;
+        // A hole that is no finished room has not listed its walls: they are those of its edges.
+        auto collect = [&](const AcDbObjectId& id) {
+            if (!holeWalls.contains(id)) holeWalls.append(id);
+        };
+        for (int i = 0; i < hole->m_aWallIds.length(); ++i) collect(hole->m_aWallIds[i]);
+        for (INT_PTR i = 0; hole->m_pEdges != nullptr && i < hole->m_pEdges->GetSize(); ++i)
+            collect(wessic::edgeAt(hole->m_pEdges, i)->m_idWall);
+    }
+    for (INT_PTR k = 0; k < m_pMassings->GetSize(); ++k) subtract(static_cast<Massing*>(m_pMassings->GetAt(k))->m_pRing);
+    m_aCutOutIds.append(holeWalls);
+    for (int i = 0; i < m_aCutOutIds.length(); ++i) m_aWallIds.remove(m_aCutOutIds[i]);
+    return region;
+}
 
 AecGeProfile* RoomBoundary::createProfile(CRoomObArray* rooms) {
     if (m_pRing == nullptr) return nullptr;
@@ -209,15 +279,17 @@ FinderState& finderState() {
 
 namespace {
 
-// Calls the export of the outside user-interface module, when both are there.
-template <class Proc, class... Args>
-bool callMeter(const char* name, int& answer, Args... args) {
-    HMODULE module = LoadLibraryW(L"Wessic.arx");
-    if (module == nullptr) return false;
-    auto proc = reinterpret_cast<Proc>(GetProcAddress(module, name));
-    if (proc != nullptr) answer = proc(args...);
-    FreeLibrary(module);
-    return proc != nullptr;
+// The outside user-interface module while a meter runs: looked up once when the meter starts
+// (the finder moves the meter at every step of its trace), released when it ends. Meters nest
+// (the island test traces inside the island meter): the innermost moves.
+struct MeterModule {
+    HMODULE module = nullptr;
+    int (*position)(int) = nullptr;
+};
+
+std::vector<MeterModule>& meterModules() {
+    static std::vector<MeterModule> meters;
+    return meters;
 }
 
 }  // namespace
@@ -231,21 +303,34 @@ CString finderText(unsigned int number) {
 }
 
 int setStatusBarProgressMeter(const CString& label, int lower, int upper) {
+    MeterModule meter;
+    meter.module = LoadLibraryW(L"Wessic.arx");
     int answer = -1;
-    return callMeter<int (*)(const wchar_t*, int, int)>("ArchSetStatusBarProgressMeterAutoCAD", answer,
-                                                        static_cast<const wchar_t*>(label), lower, upper)
-               ? answer
-               : -1;
+    if (meter.module != nullptr) {
+        auto start = reinterpret_cast<int (*)(const wchar_t*, int, int)>(
+            GetProcAddress(meter.module, "ArchSetStatusBarProgressMeterAutoCAD"));
+        meter.position =
+            reinterpret_cast<int (*)(int)>(GetProcAddress(meter.module, "ArchSetStatusBarProgressMeterPosAutoCAD"));
+        if (start != nullptr) answer = start(static_cast<const wchar_t*>(label), lower, upper);
+    }
+    meterModules().push_back(meter);
+    return answer;
 }
 
 int setStatusBarProgressMeterPos(int position) {
-    int answer = 0;
-    return callMeter<int (*)(int)>("ArchSetStatusBarProgressMeterPosAutoCAD", answer, position) ? answer : 0;
+    const auto& meters = meterModules();
+    return !meters.empty() && meters.back().position != nullptr ? meters.back().position(position) : 0;
 }
 
 void restoreStatusBar() {
-    int ignored = 0;
-    callMeter<int (*)()>("ArchRestoreStatusBarAutoCAD", ignored);
+    auto& meters = meterModules();
+    if (meters.empty()) return;
+    const MeterModule meter = meters.back();
+    meters.pop_back();
+    if (meter.module == nullptr) return;
+    if (auto restore = reinterpret_cast<int (*)()>(GetProcAddress(meter.module, "ArchRestoreStatusBarAutoCAD")))
+        restore();
+    FreeLibrary(meter.module);
 }
 
 }  // namespace wessic

@@ -19,6 +19,7 @@
 
 class AcDbDatabase;
 class AcDbPolyline;
+class AcDbRegion;
 class AecDbSpace;
 class AecGeProfile;
 class AecGeRing;
@@ -97,6 +98,11 @@ public:
     // The outline and the holes (subtraction boundaries, then cut-outs) as new closed
     // polylines; 0 when the boundary has no ring.
     int createAcDbPolylines(CRoomObArray* rooms, AcDbPolyline*& outline, AcArray<void*>& holes);
+    // The boundary as a new region with the regions of its holes (subtraction boundaries, then
+    // cut-outs) subtracted; a hole whose region cannot be made is skipped. The walls of the
+    // subtracted holes move from m_aWallIds to m_aCutOutIds. An empty region when the outline makes
+    // none; null when the platform gave the region up.
+    AcDbRegion* createAcDbRegion(CRoomObArray* rooms);
 
     AcDbObjectId m_idSpace;
     AcArray<AcDbObjectId> m_aWallIds;

@@ -12,6 +12,30 @@ class AcDbPolyline;
 
 namespace wessic {
 
+// Axis-parallel boxes in a grid of about one cell per box, so that the boxes meeting a point or a
+// box are found without looking at every box.
+class BoxIndex {
+public:
+    struct Box {
+        double x0, y0, x1, y1;
+        bool meets(const Box& other) const {
+            return x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1;
+        }
+    };
+    explicit BoxIndex(std::vector<Box> boxes);
+    const Box& box(int i) const { return m_boxes[static_cast<std::size_t>(i)]; }
+    // The indices of the boxes that meet `query` (touching counts), ascending, each once.
+    std::vector<int> meeting(const Box& query) const;
+
+private:
+    int cellX(double x) const;
+    int cellY(double y) const;
+    std::vector<Box> m_boxes;
+    double m_x0 = 0.0, m_y0 = 0.0, m_cellW = 1.0, m_cellH = 1.0;
+    int m_side = 1;
+    std::vector<std::vector<int>> m_cells;
+};
+
 // Module-wide settings of the finder (the last getRoomsArray/getRoomsArrayEx call's) and its
 // switches while it runs.
 struct FinderState {
@@ -31,13 +55,14 @@ HINSTANCE moduleInstance();
 // 32762 tolerance range).
 CString finderText(unsigned int number);
 
-// The progress meter of the outside user-interface module, when it is there.
-int setStatusBarProgressMeter(const CString& label, int lower, int upper);
-int setStatusBarProgressMeterPos(int position);
-void restoreStatusBar();
+// The progress meter of the outside user-interface module; without it -1 and 0. Every start is
+// ended by one restore.
+WESSICDBX_EXPORT int setStatusBarProgressMeter(const CString& label, int lower, int upper);
+WESSICDBX_EXPORT int setStatusBarProgressMeterPos(int position);
+WESSICDBX_EXPORT void restoreStatusBar();
 
 // Removes doubled stretches of the walls' edges and cuts edges that run into another wall.
-void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);
+WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);
 // Traces the edges into closed boundaries appended to `rooms`.
 void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
 // Gives every boundary its ring, or none when no valid closed ring can be made.

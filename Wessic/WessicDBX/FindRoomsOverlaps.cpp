@@ -120,22 +120,49 @@ void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArr
     const int n = static_cast<int>(walls.size());
     const bool meter = n > 10;
     if (meter) setStatusBarProgressMeter(finderText(32759), 0, n * (n - 1));
-    int pairs = 0;
+    // Two walls act on each other only where an end of one edge lies on an edge of the other, so
+    // only walls whose extents meet are paired, in the same order as all pairs would be. Cutting
+    // only shortens edges: the extents taken here hold the edges throughout.
+    std::vector<BoxIndex::Box> boxes;
+    const double margin = 2.0 * tol.equalPoint();
+    for (const auto& wall : walls) {
+        BoxIndex::Box box{0.0, 0.0, 0.0, 0.0};
+        bool first = true;
+        for (INT_PTR k = 0; k < wall->m_pEdges->GetSize(); ++k) {
+            const WallEdge* e = edgeAt(wall->m_pEdges, k);
+            for (const AcGePoint2d& p : {e->m_seg.startPoint(), e->m_seg.endPoint()}) {
+                if (first) box = {p.x, p.y, p.x, p.y};
+                box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+                first = false;
+            }
+        }
+        boxes.push_back({box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin});
+    }
+    const BoxIndex index(boxes);
+    long long reported = 0;
     for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
+        for (int j : index.meeting(index.box(i))) {
+            if (j <= i) continue;
             resolveEdgeOverlaps(walls[j].get(), walls[i].get(), edges, tol);
             resolveEdgeOverlaps(walls[i].get(), walls[j].get(), edges, tol);
-            if (meter && ++pairs % 5 == 0) setStatusBarProgressMeterPos(pairs);
+            // The meter counts every pair, met or not.
+            const long long ordinal = static_cast<long long>(i) * n - static_cast<long long>(i) * (i + 1) / 2 + (j - i);
+            if (meter && ordinal / 5 > reported / 5) {
+                reported = ordinal;
+                setStatusBarProgressMeterPos(static_cast<int>(ordinal));
+            }
         }
-    for (INT_PTR i = edges->GetSize() - 1; i >= 0; --i) {
+    // Edges marked as doubled leave their walls and the list (which keeps its order).
+    for (auto& wall : walls)
+        for (INT_PTR k = wall->m_pEdges->GetSize() - 1; k >= 0; --k)
+            if (edgeAt(wall->m_pEdges, k)->m_bUsed) wall->m_pEdges->RemoveAt(k);
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
         WallEdge* e = edgeAt(edges, i);
-        if (!e->m_bUsed) continue;
-        for (auto& wall : walls)
-            for (INT_PTR k = wall->m_pEdges->GetSize() - 1; k >= 0; --k)
-                if (wall->m_pEdges->GetAt(k) == e) wall->m_pEdges->RemoveAt(k);
-        delete e;
-        edges->RemoveAt(i);
+        if (e->m_bUsed) delete e;
+        else edges->SetAt(kept++, e);
     }
+    edges->SetSize(kept);
     if (meter) restoreStatusBar();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -346,16 +347,18 @@ bool isSameWallSet(const AcArray<AcDbObjectId>& first, const AcArray<AcDbObjectI
     return true;
 }
 
+// Whether no other boundary the container holds is nested with the inner one. The inner
+// boundary's lists are short where the container's may hold every room: those are walked.
 bool isDirectContainer(CRoomObArray* rooms, int k, int j) {
     const RoomBoundary* container = rooms->boundaryAt(k);
     if (container->m_iContainsCount == 1) return true;
     const RoomBoundary* inner = rooms->boundaryAt(j);
-    for (int m = 0; m < container->m_iContainsCount; ++m) {
-        const int c = container->getContainsAt(m);
-        if (c == j) continue;
-        if (inner->checkContains(c) || inner->checkIsContained(c)) return false;
-    }
-    return true;
+    auto nested = [&](const AcArray<int>& list, int count) {
+        for (int m = 0; m < count; ++m)
+            if (list[m] != j && container->checkContains(list[m])) return true;
+        return false;
+    };
+    return !nested(inner->m_aContains, inner->m_iContainsCount) && !nested(inner->m_aIsContained, inner->m_iIsContainedCount);
 }
 
 void removeNestedSubtractions(RoomBoundary* b, CRoomObArray* rooms) {
@@ -380,21 +383,18 @@ void collectWallsOfFinished(CRoomObArray* rooms) {
 
 // Whether the boundary is only the outline of an island of walls: a re-trace of its walls'
 // edges gives one loop using every edge. Then its containers take it as a hole.
-void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges, const AcGeTol& tol) {
+void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges,
+                    const std::map<AcDbObjectId, std::vector<int>>& byWall, const AcGeTol& tol) {
     RoomBoundary* b = rooms->boundaryAt(i);
     AcArray<AcDbObjectId> walls;
     for (INT_PTR m = 0; m < b->m_pEdges->GetSize(); ++m) {
         const AcDbObjectId id = edgeAt(b->m_pEdges, m)->m_idWall;
         if (!walls.contains(id)) walls.append(id);
     }
-    std::map<AcDbObjectId, std::vector<int>> byWall;
-    for (INT_PTR m = 0; m < edges->GetSize(); ++m) {
-        const AcDbObjectId id = edgeAt(edges, m)->m_idWall;
-        if (walls.contains(id)) byWall[id].push_back(static_cast<int>(m));
-    }
     CObArray copies;
     for (int w = 0; w < walls.length(); ++w)
-        for (int m : byWall[walls[w]]) copies.Add(new WallEdge(edgeAt(edges, m)));
+        if (auto it = byWall.find(walls[w]); it != byWall.end())
+            for (int m : it->second) copies.Add(new WallEdge(edgeAt(edges, m)));
     CRoomObArray trial;
     finderState().islandTest = true;
     traceBoundaries(&copies, &trial, tol);
@@ -411,6 +411,77 @@ void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges, const AcG
         t->m_pEdges->RemoveAll();
     }
     for (INT_PTR m = 0; m < copies.GetSize(); ++m) delete edgeAt(&copies, m);
+}
+
+// Records which boundary lies inside which, pair by pair in index order. A ring lies inside
+// another only when its first point lies within the other's extents (widened by the tolerance):
+// the index of extents offers just those pairs, so the pairs tested are far fewer than all.
+void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
+    std::vector<BoxIndex::Box> boxes;
+    std::vector<AcGePoint2d> firstPoints;
+    const double margin = 2.0 * pointTol;
+    for (int i = 0; i < n; ++i) {
+        const AecGeRing* ring = rooms->boundaryAt(i)->m_pRing;
+        AcGePoint2d a, b;  // (min x, max y), (max x, min y)
+        ring->getExtents(a, b);
+        boxes.push_back({a.x - margin, b.y - margin, b.x + margin, a.y + margin});
+        firstPoints.push_back(ring->segments().front().startPoint());
+    }
+    const BoxIndex index(boxes);
+    auto holdsFirstPoint = [&](int outer, int inner) {
+        const AcGePoint2d& p = firstPoints[inner];
+        return index.box(outer).meets({p.x, p.y, p.x, p.y});
+    };
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < n; ++i) {
+        const AcGePoint2d& p = firstPoints[i];
+        for (int j : index.meeting({p.x, p.y, p.x, p.y}))
+            if (j != i) pairs.emplace_back(std::min(i, j), std::max(i, j));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    // The segments of each ring met by another ring's extents, through an index per ring made
+    // when first needed. A ring whose extents meet no segment of the outer ring lies wholly on
+    // one side of it, well away from it: the side of its first point decides, and the pieces
+    // between crossings need not be worked out.
+    std::vector<std::unique_ptr<BoxIndex>> segmentIndexes(static_cast<std::size_t>(n));
+    auto segmentIndex = [&](int i) -> const BoxIndex& {
+        auto& index = segmentIndexes[static_cast<std::size_t>(i)];
+        if (!index) {
+            std::vector<BoxIndex::Box> segBoxes;
+            for (const AecGeRingSeg& seg : rooms->boundaryAt(i)->m_pRing->segments()) {
+                const AcGePoint2d a = seg.startPoint(), b = seg.endPoint();
+                BoxIndex::Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+                if (seg.isArc()) {
+                    const AcGePoint2d c = seg.center();
+                    const double r = seg.radius();
+                    box = {std::min(box.x0, c.x - r), std::min(box.y0, c.y - r), std::max(box.x1, c.x + r),
+                           std::max(box.y1, c.y + r)};
+                }
+                segBoxes.push_back({box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin});
+            }
+            index = std::make_unique<BoxIndex>(std::move(segBoxes));
+        }
+        return *index;
+    };
+    auto isInside = [&](int inner, int outer) {
+        const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
+        const AecGeRing* outerRing = rooms->boundaryAt(outer)->m_pRing;
+        if (segmentIndex(outer).meeting(boxes[static_cast<std::size_t>(inner)]).empty())
+            return outerRing->pointLocation(firstPoints[static_cast<std::size_t>(inner)], pointTol) == kAecGeInside;
+        return ring->isInside(*outerRing, pointTol);
+    };
+    for (const auto& [i, j] : pairs) {
+        RoomBoundary* bi = rooms->boundaryAt(i);
+        RoomBoundary* bj = rooms->boundaryAt(j);
+        if (holdsFirstPoint(j, i) && isInside(i, j)) {
+            bi->addIsContained(j);
+            bj->addContains(i);
+        } else if (holdsFirstPoint(i, j) && isInside(j, i)) {
+            bi->addContains(j);
+            bj->addIsContained(i);
+        }
+    }
 }
 
 }  // namespace
@@ -446,25 +517,16 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
         collectWallsOfFinished(rooms);
         return 1;
     }
-    const double pointTol = tol.equalPoint();
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            RoomBoundary* bi = rooms->boundaryAt(i);
-            RoomBoundary* bj = rooms->boundaryAt(j);
-            if (bi->m_pRing->isInside(*bj->m_pRing, pointTol)) {
-                bi->addIsContained(j);
-                bj->addContains(i);
-            } else if (bj->m_pRing->isInside(*bi->m_pRing, pointTol)) {
-                bi->addContains(j);
-                bj->addIsContained(i);
-            }
-        }
+    nestByContainment(rooms, n, tol.equalPoint());
     const bool meter = state.progress;
     if (meter) setStatusBarProgressMeter(finderText(32761), 0, n);
     if (islandTest) {
+        // The edges of each wall, in edge order.
+        std::map<AcDbObjectId, std::vector<int>> byWall;
+        for (INT_PTR m = 0; m < edges->GetSize(); ++m) byWall[edgeAt(edges, m)->m_idWall].push_back(static_cast<int>(m));
         for (int i = 0; i < n; ++i) {
             if (meter) setStatusBarProgressMeterPos(i);
-            testWallIsland(rooms, i, edges, tol);
+            testWallIsland(rooms, i, edges, byWall, tol);
         }
         if (exactWalls)
             for (int i = 0; i < n; ++i) {
@@ -477,6 +539,12 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     if (meter) restoreStatusBar();
     deleteEdgeList(false);
 
+    auto containersOf = [&](int j) {
+        const RoomBoundary* b = rooms->boundaryAt(j);
+        std::vector<int> list;
+        for (int m = 0; m < b->m_iIsContainedCount; ++m) list.push_back(b->getIsContainedAt(m));
+        return list;
+    };
     auto candidates = [&] {
         int count = 0;
         for (int i = 0; i < n; ++i) {
@@ -495,8 +563,10 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
             }
         }
         if (level.empty()) break;
+        // Every boundary that contains j is in j's list of containers, in index order: only
+        // those are looked at.
         for (int j : level)
-            for (int k = 0; k < n; ++k) {
+            for (int k : containersOf(j)) {
                 const RoomBoundary* c = rooms->boundaryAt(k);
                 if (k == j || !c->m_bIsRoom || c->m_bFinished || !c->checkContains(j)) continue;
                 if (!isDirectContainer(rooms, k, j)) continue;
@@ -505,13 +575,13 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
             }
         for (int k : containers) {
             rooms->boundaryAt(k)->m_bIsRoom = false;
-            for (int m = 0; m < n; ++m) {
+            for (int m : containersOf(k)) {
                 RoomBoundary* o = rooms->boundaryAt(m);
                 if (m != k && o->m_bIsRoom && !o->m_bFinished && o->checkContains(k)) o->moveFromContainsToSubtraction(k);
             }
         }
         for (int j : level)
-            for (int m = 0; m < n; ++m) {
+            for (int m : containersOf(j)) {
                 RoomBoundary* o = rooms->boundaryAt(m);
                 if (m != j && o->m_bIsRoom && !o->m_bFinished && o->checkContains(j)) o->removeContains(j);
             }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AcDbDwgMemoryFiler.h"
+#include "AcDbDxfItemFiler.h"
 #include "AcDbCircle.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
@@ -588,6 +589,63 @@ TEST_F(PartialSpace, DwgRecordVersionsAndLostSpaces) {
     archPartialSpace fromFile, fromUndo;
     EXPECT_EQ(fromFile.dwgInFields(&file), Acad::eMakeMeProxy);
     EXPECT_EQ(fromUndo.dwgInFields(&undo), Acad::eOk);
+}
+
+TEST_F(PartialSpace, DxfRecordOutsideFilesAndItsVersionGroup) {
+    const AcDbObjectId id = room10x6();
+    archPartialSpace* ps = open(id, AcDb::kForRead);
+    AcDbDxfItemFiler file(AcDb::kFileFiler), copy(AcDb::kCopyFiler);
+    // A DXF file carries the DWG record instead (written by the file's writer).
+    EXPECT_EQ(ps->dxfOutFields(&file), Acad::eNotImplementedYet);
+    ASSERT_EQ(ps->dxfOutFields(&copy), Acad::eOk);
+    ps->close();
+    const AcDbDxfItemList items = copy.items();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2].code, 100);
+    EXPECT_EQ(items[items.size() - 2].text, L"archPartialSpace");
+    EXPECT_EQ(items.back().code, 70);
+    EXPECT_EQ(items.back().integer, 2);
+
+    struct Case {
+        const char* name;
+        bool withVersion;
+        int version;
+        Acad::ErrorStatus status;
+    };
+    for (const Case& c : {Case{"as written", true, 2, Acad::eOk}, Case{"version 1", true, 1, Acad::eOk},
+                          Case{"newer version", true, 3, Acad::eMakeMeProxy},
+                          Case{"no version group", false, 0, Acad::eInvalidDxfCode}}) {
+        SCOPED_TRACE(c.name);
+        AcDbDxfItemList record(items.begin(), items.end() - 1);
+        if (c.withVersion) record.push_back(AcDbDxfItem::ofInt(70, c.version));
+        AcDbDxfItemFiler in(AcDb::kCopyFiler);
+        in.setItems(record);
+        archPartialSpace read;
+        EXPECT_EQ(read.dxfInFields(&in), c.status);
+        if (!c.withVersion) {
+            EXPECT_NE(std::wstring(in.errorMessage()).find(L"version group code 70"), std::wstring::npos);
+        }
+    }
+}
+
+TEST_F(PartialSpace, ModifiedBorderMovesTheDivisionOrChangesNothing) {
+    const AcDbObjectId id = room10x6();
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+    archPartialSpace* ps = open(id);
+    archPartialSpaceImp* root = ps->root();
+    const int type = root->getCurveType();
+    EXPECT_TRUE(ps->modBorder(root, new AcDbLine(AcGePoint3d(6, 0, 0), AcGePoint3d(6, 6, 0)), type));
+    EXPECT_EQ(leafAreas(root), std::vector<double>({36, 24}));
+    // A border that no longer crosses the room is refused: the previous one stays.
+    AcDbLine outside(AcGePoint3d(20, 0, 0), AcGePoint3d(20, 6, 0));
+    EXPECT_FALSE(ps->modBorder(root, &outside, type));
+    EXPECT_EQ(leafAreas(root), std::vector<double>({36, 24}));
+    AcDbCurve* border = nullptr;
+    root->getCurvePtr(border);
+    AcGePoint3d s;
+    border->getStartPoint(s);
+    EXPECT_DOUBLE_EQ(s.x, 6.0);
+    ps->close();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
+#include "AcDbRegion.h"
 #include "AecApp.h"
 #include "AecDbMassElem.h"
 #include "AecDbSpace.h"
@@ -21,6 +22,8 @@
 #include "AecGe.h"
 #include "ArchDbDispRepWallWrap.h"
 #include "FindRooms.h"
+#include "FindRoomsDetail.h"
+#include "finder_drawing.h"
 #include "WessicDbxApp.h"
 #include "libloaderapi.h"
 #include "win/ui_driver.h"
@@ -29,21 +32,11 @@ namespace {
 
 using Pt = AcGePoint3d;
 
-struct Drawing {
+struct Drawing : FinderDrawing {
     Drawing() {
-        // What loading the module and opening a drawing do: its class as a view, and the
-        // drawing's representation object of it.
-        static const bool registered = [] {
-            ArchDbDispRepWallWrap::rxInit();
-            aecRegisterView(ArchDbDispRepWallWrap::desc(), 0);
-            return true;
-        }();
-        (void)registered;
-        EXPECT_EQ(aecProvideViewReps(&db), Acad::eOk);
-        acdbHostApplicationServices()->setWorkingDatabase(&db);
+        EXPECT_EQ(viewReps, Acad::eOk);
         win::ui::clearTranscript();
     }
-    ~Drawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 
     AcDbObjectId wall(const Pt& a, const Pt& b, double width = 0.2, double bulge = 0.0) {
         AcDbObjectId id;
@@ -75,7 +68,6 @@ struct Drawing {
         polyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
     }
 
-    AcDbDatabase db{true, true};
     AcArray<AcDbObjectId> walls, cutOuts, segments;
     CRoomObArray rooms;
 };
@@ -301,6 +293,114 @@ TEST(FindRooms2d, ArcRingHasOneArcSegment) {
     EXPECT_EQ(arcs, 1);
 }
 
+TEST(FindRoomsWalls, OutermostRingAndExactWalls) {
+    {
+        Drawing d;
+        d.box(0, 0, 5, 4);
+        AecGeRing* ring = nullptr;
+        ASSERT_TRUE(getOutermostRing(d.walls, ring));
+        std::unique_ptr<AecGeRing> owned(ring);
+        EXPECT_NEAR(ring->signedArea(), 21.84, 1e-9);
+        AecGeRing* none = nullptr;
+        EXPECT_FALSE(getOutermostRing(AcArray<AcDbObjectId>(), none));
+        EXPECT_EQ(none, nullptr);
+    }
+    // Exact walls: a room counts only when its walls are exactly the given ones.
+    struct Case {
+        const char* name;
+        void (*build)(Drawing&);
+        int rooms, exactRooms;
+    };
+    const Case cases[] = {
+        {"one room of all the walls", [](Drawing& d) { d.box(0, 0, 5, 4); }, 1, 1},
+        {"two rooms, each of some of the walls",
+         [](Drawing& d) {
+             d.box(0, 0, 9, 4);
+             d.wall({5, 0, 0}, {5, 4, 0});
+         },
+         2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        c.build(d);
+        CRoomObArray loose, exact;
+        getRoomsArrayEx(d.walls, d.cutOuts, &loose, 0.005, false, 0, 0.0);
+        getRoomsArrayEx(d.walls, d.cutOuts, &exact, 0.005, true, 0, 0.0);
+        EXPECT_EQ(loose.getRoomFinishedCount(), c.rooms);
+        EXPECT_EQ(exact.getRoomFinishedCount(), c.exactRooms);
+    }
+}
+
+// Hand-made wall edges through the overlap clean-up: each wall's edges afterwards, in order.
+TEST(FindRoomsOverlaps, DoubledStretchesAndWallsRunningIn) {
+    using Seg = std::pair<AcGePoint2d, AcGePoint2d>;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Seg>> walls;
+        std::vector<std::vector<Seg>> want;
+    };
+    const Case cases[] = {
+        {"partly doubled stretch goes from both",
+         {{{{0, 0}, {5, 0}}}, {{{3, 0}, {8, 0}}}},
+         {{{{3, 0}, {0, 0}}}, {{{5, 0}, {8, 0}}}}},
+        {"covered edge goes, the covering one is split around it",
+         {{{{0, 0}, {5, 0}}}, {{{1, 0}, {4, 0}}}},
+         {{{{0, 0}, {1, 0}}, {{4, 0}, {5, 0}}}, {}}},
+        {"edge running into another wall is cut at its face",
+         {{{{0, 0}, {10, 0}}}, {{{5, 0}, {5, 3}}, {{5, 3}, {6, 3}}, {{6, 3}, {6, 1}}}},
+         {{{{5, 0}, {0, 0}}}, {{{5, 0}, {5, 3}}, {{5, 3}, {6, 3}}, {{6, 3}, {6, 1}}}}},
+        {"walls meeting end to end stay", {{{{0, 0}, {5, 0}}}, {{{5, 0}, {5, 4}}}}, {{{{0, 0}, {5, 0}}}, {{{5, 0}, {5, 4}}}}},
+    };
+    AcGeTol tol;
+    tol.setEqualPoint(0.005);
+    tol.setEqualVector(0.005);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObArray edges;
+        std::vector<std::unique_ptr<WallStruct>> walls;
+        for (const auto& wallSegs : c.walls) {
+            walls.push_back(std::make_unique<WallStruct>());
+            for (const Seg& seg : wallSegs) {
+                auto* e = new WallEdge;
+                e->m_seg.set(seg.first, seg.second);
+                edges.Add(e);
+                walls.back()->m_pEdges->Add(e);
+            }
+        }
+        wessic::resolveWallOverlaps(walls, &edges, tol);
+        ASSERT_EQ(walls.size(), c.want.size());
+        int total = 0;
+        for (std::size_t w = 0; w < walls.size(); ++w) {
+            SCOPED_TRACE(w);
+            ASSERT_EQ(walls[w]->m_pEdges->GetSize(), static_cast<INT_PTR>(c.want[w].size()));
+            for (std::size_t k = 0; k < c.want[w].size(); ++k) {
+                const WallEdge* e = wessic::edgeAt(walls[w]->m_pEdges, static_cast<INT_PTR>(k));
+                EXPECT_TRUE(e->m_seg.startPoint().isEqualTo(c.want[w][k].first, tol)) << k;
+                EXPECT_TRUE(e->m_seg.endPoint().isEqualTo(c.want[w][k].second, tol)) << k;
+            }
+            total += static_cast<int>(c.want[w].size());
+        }
+        EXPECT_EQ(edges.GetSize(), total);  // dropped edges leave the list too
+        walls.clear();
+        for (INT_PTR i = 0; i < edges.GetSize(); ++i) delete edges.GetAt(i);
+    }
+}
+
+TEST(FindRoomsProgress, WithoutTheUserInterfaceModuleTheMeterAnswersMinusOneAndZero) {
+    EXPECT_EQ(wessic::setStatusBarProgressMeter(L"Walls", 0, 10), -1);
+    EXPECT_EQ(wessic::setStatusBarProgressMeterPos(5), 0);
+    wessic::restoreStatusBar();
+    // A drawing large enough to run the meters still gives its rooms: a row of 40 rooms.
+    Drawing d;
+    d.wall({0, 0, 0}, {160, 0, 0});
+    d.wall({0, 4, 0}, {160, 4, 0});
+    for (int x = 0; x <= 160; x += 4) d.wall({double(x), 0, 0}, {double(x), 4, 0});
+    ASSERT_GT(d.walls.length(), 30);
+    getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005);
+    EXPECT_EQ(d.rooms.getRoomFinishedCount(), 40);
+}
+
 TEST(RoomBoundaryLists, CountsFollowTheLists) {
     RoomBoundary b;
     b.addContains(3);
@@ -357,6 +457,10 @@ TEST(ArchDbDispRepWallWrap, FilingAndOpen) {
     EXPECT_EQ(ArchDbDispRepWallWrap::open(wrapper, d.wall({0, 0, 0}, {1, 0, 0}), AcDb::kForRead),
               Acad::eNotThatKindOfClass);
     EXPECT_EQ(wrapper, nullptr);
+    // No transaction manager here: after the null-id check every id answers 3.
+    EXPECT_EQ(ArchDbDispRepWallWrap::openTrans(wrapper, AcDbObjectId(), AcDb::kForRead), Acad::eNullObjectId);
+    EXPECT_EQ(ArchDbDispRepWallWrap::openTrans(wrapper, d.walls[0], AcDb::kForRead), Acad::eInvalidInput);
+    EXPECT_EQ(wrapper, nullptr);
     std::wstring name;
     ArchDbDispRepWallWrap().viewTypeDisplayName(name);
     EXPECT_EQ(name, L"Arch Plan 1-200");
@@ -377,6 +481,91 @@ TEST(WessicDbxApp, StartsTheAecModulesOnce) {
     app.getRequiredModules(required);
     ASSERT_EQ(required.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(std::wstring(required[i]), modules[i]);
+}
+
+// The finished room of an array (the first).
+RoomBoundary* firstRoom(CRoomObArray& rooms) {
+    for (int i = 0; i < rooms.GetSize(); ++i)
+        if (rooms.boundaryAt(i)->m_bFinished && rooms.boundaryAt(i)->m_bIsRoom) return rooms.boundaryAt(i);
+    return nullptr;
+}
+
+TEST(FindRoomsRegions, HolesMoveTheirWallsToTheCutOuts) {
+    Drawing d;
+    d.box(0, 0, 5, 4);
+    const AcDbObjectId free = d.wall({1, 2, 0}, {3, 2, 0});
+    ASSERT_GT(getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005), 0);
+    RoomBoundary* room = firstRoom(d.rooms);
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(room->m_aWallIds.contains(free));
+    std::unique_ptr<AcDbRegion> region(room->createAcDbRegion(&d.rooms));
+    ASSERT_TRUE(region);
+    double area = 0.0;
+    ASSERT_EQ(region->getArea(area), Acad::eOk);
+    EXPECT_NEAR(area, 17.84, 1e-6);
+    EXPECT_EQ(region->numLoops(), 2);
+    EXPECT_FALSE(room->m_aWallIds.contains(free));
+    EXPECT_EQ(room->m_aWallIds.length(), 4);
+    ASSERT_EQ(room->m_aCutOutIds.length(), 1);
+    EXPECT_EQ(room->m_aCutOutIds[0], free);
+    // The boundary keeps its ring for the other creators.
+    EXPECT_NEAR(netArea(room, &d.rooms), 17.84, 1e-6);
+}
+
+TEST(FindRoomsRegions, ArcsAndCutOuts) {
+    {
+        SCOPED_TRACE("arc segment, both directions");
+        Drawing d;
+        d.rectangle(0, 0, 4, 5);
+        d.polyline({{4, 0}, {10, 0}, {10, 5}, {4, 5}}, {0, 1, 0, 0});
+        getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
+        std::vector<double> areas;
+        for (int i = 0; i < d.rooms.GetSize(); ++i) {
+            RoomBoundary* b = d.rooms.boundaryAt(i);
+            if (!b->m_bFinished) continue;
+            std::unique_ptr<AcDbRegion> region(b->createAcDbRegion(&d.rooms));
+            ASSERT_TRUE(region);
+            double area = 0.0;
+            region->getArea(area);
+            areas.push_back(area);
+            b->m_pRing->reverse();  // the same outline walked the other way round
+            region.reset(b->createAcDbRegion(&d.rooms));
+            ASSERT_TRUE(region);
+            double reversed = 0.0;
+            region->getArea(reversed);
+            EXPECT_NEAR(reversed, area, 1e-9);
+        }
+        std::sort(areas.begin(), areas.end());
+        ASSERT_EQ(areas.size(), 2u);
+        EXPECT_NEAR(areas[0], 20.0, 1e-9);
+        EXPECT_NEAR(areas[1], 30.0 + 3.125 * std::numbers::pi, 1e-9);
+    }
+    {
+        SCOPED_TRACE("column cut out");
+        Drawing d;
+        d.box(0, 0, 5, 4);
+        AecMassElemParams box;
+        box.width = box.depth = 0.4;
+        box.location = {2.5, 2, 0};
+        AcDbObjectId id;
+        ASSERT_EQ(aecAddMassElem(&d.db, box, id), Acad::eOk);
+        d.cutOuts.append(id);
+        getRoomsArray(d.walls, d.cutOuts, &d.rooms, 0.005);
+        RoomBoundary* room = firstRoom(d.rooms);
+        ASSERT_NE(room, nullptr);
+        std::unique_ptr<AcDbRegion> region(room->createAcDbRegion(&d.rooms));
+        ASSERT_TRUE(region);
+        double area = 0.0;
+        region->getArea(area);
+        EXPECT_NEAR(area, 18.08, 1e-6);
+        EXPECT_EQ(room->m_aWallIds.length(), 4);
+    }
+    RoomBoundary empty;
+    CRoomObArray none;
+    // No outline: an empty region, as the platform leaves it.
+    std::unique_ptr<AcDbRegion> nothing(empty.createAcDbRegion(&none));
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->isNull());
 }
 
 AcDbObjectId massElement(Drawing& d, const AecMassElemParams& params) {
