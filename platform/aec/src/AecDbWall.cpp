@@ -29,10 +29,13 @@ KeptPlan gKept;
 std::shared_ptr<aecwall::Plan> keptPlanOf(AcDbObjectId blockId) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
-    std::vector<AcDbObjectId> entities = block->entityIds();
+    // Compared in place: copying the block's list on every lookup made a drawing's walls
+    // quadratic to draw.
+    const bool same = gKept.plan && gKept.blockId == blockId && gKept.changes == gWallChanges &&
+                      gKept.entities == block->entityIds();
+    std::vector<AcDbObjectId> entities = same ? std::vector<AcDbObjectId>() : block->entityIds();
     block->close();
-    if (gKept.plan && gKept.blockId == blockId && gKept.changes == gWallChanges && gKept.entities == entities)
-        return gKept.plan;
+    if (same) return gKept.plan;
     gKept.plan = std::make_shared<aecwall::Plan>(aecwall::collect(blockId, nullptr, AcDbObjectId()));
     gKept.blockId = blockId;
     gKept.changes = gWallChanges;
@@ -46,11 +49,8 @@ std::shared_ptr<aecwall::Plan> planOf(const AecDbWall& wall, std::size_t& index)
     const AcDbObjectId self = wall.objectId();
     if (!self.isNull() && !wall.ownerId().isNull() && !wall.isWriteEnabled()) {
         if (std::shared_ptr<aecwall::Plan> kept = keptPlanOf(wall.ownerId())) {
-            for (std::size_t i = 0; i < kept->walls().size(); ++i)
-                if (kept->walls()[i].id == self) {
-                    index = i;
-                    return kept;
-                }
+            index = kept->indexOf(self);
+            if (index < kept->walls().size()) return kept;
         }
     }
     std::vector<aecwall::WallData> walls;

@@ -173,6 +173,7 @@ std::vector<WallData> collect(AcDbObjectId blockId, const AecDbWall* self, AcDbO
 
 struct Plan::Impl {
     std::vector<WallData> walls;
+    std::unordered_map<Adesk::IntPtr, std::size_t> indexById;
     std::vector<std::vector<AecDbWall::Connection>> connections;
     std::vector<AecGeRing> footprints;
     std::vector<Box> footBoxes;
@@ -294,6 +295,8 @@ struct Plan::Impl {
 
 Plan::Plan(std::vector<WallData> walls) : m_impl(new Impl) {
     m_impl->walls = std::move(walls);
+    for (std::size_t i = 0; i < m_impl->walls.size(); ++i)
+        if (!m_impl->walls[i].id.isNull()) m_impl->indexById.try_emplace(m_impl->walls[i].id.asOldId(), i);
     m_impl->connect();
     m_impl->buildFootprints();
 }
@@ -301,6 +304,10 @@ Plan::Plan(std::vector<WallData> walls) : m_impl(new Impl) {
 Plan::~Plan() { delete m_impl; }
 
 const std::vector<WallData>& Plan::walls() const { return m_impl->walls; }
+std::size_t Plan::indexOf(AcDbObjectId id) const {
+    auto it = id.isNull() ? m_impl->indexById.end() : m_impl->indexById.find(id.asOldId());
+    return it == m_impl->indexById.end() ? m_impl->walls.size() : it->second;
+}
 std::vector<AecDbWall::Connection> Plan::connections(std::size_t wall) const { return m_impl->connections[wall]; }
 const AecGeRing& Plan::footprint(std::size_t wall) const { return m_impl->footprints[wall]; }
 const std::vector<std::vector<AecGeRingSeg>>& Plan::pieces() const {

@@ -31,6 +31,8 @@ public:
     Plan& operator=(const Plan&) = delete;
 
     const std::vector<WallData>& walls() const;
+    // The index of the wall with that id (the first one); walls().size() when none has it.
+    std::size_t indexOf(AcDbObjectId id) const;
     std::vector<AecDbWall::Connection> connections(std::size_t wall) const;
     // The footprint ring (counterclockwise) of a wall; empty for a degenerate one.
     const AecGeRing& footprint(std::size_t wall) const;
