@@ -459,7 +459,8 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
             items.push_back(AcDbDxfItem::ofInt(code, fg.integer));
             break;
         case ValueType::kBinary:
-            items.push_back(AcDbDxfItem::ofBytes(code, fg.bytes));
+            items.push_back(
+                AcDbDxfItem::ofBytes(code, std::vector<unsigned char>(fg.bytes.begin(), fg.bytes.end())));
             break;
         case ValueType::kObjectId:
             items.push_back(AcDbDxfItem::ofId(code, resolve(handleOfText(fg.text))));

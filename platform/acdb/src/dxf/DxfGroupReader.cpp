@@ -1,6 +1,7 @@
 #include "dxf/DxfGroupReader.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "dxf/DxfNumber.h"
 #include "dxfcodes.h"
@@ -61,6 +62,15 @@ std::wstring_view TextPool::keep(std::wstring_view text) {
     return std::wstring_view(at, text.size());
 }
 
+std::span<const unsigned char> TextPool::keep(std::span<const unsigned char> bytes) {
+    if (bytes.empty()) return {};
+    m_byteBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), m_byteBlocks.back().get());
+    return std::span<const unsigned char>(m_byteBlocks.back().get(), bytes.size());
+}
+
+static_assert(std::is_trivially_copyable_v<FileGroup>);
+
 FileValueKind fileValueKindOf(int code) {
     if (isCoordinateTail(code)) return FileValueKind::kReal;
     switch (AcDbDxf::valueTypeOf(code)) {
@@ -114,14 +124,6 @@ bool GroupReader::fail(Acad::ErrorStatus status, long line, const std::wstring& 
     return false;
 }
 
-void GroupReader::pushBack() {
-    // Read again from where it started (cheaper than keeping a copy of every group read).
-    if (!m_haveLast) return;
-    m_pos = m_lastPos;
-    m_line = m_lastLine;
-    m_haveLast = false;
-}
-
 bool GroupReader::atEnd() {
     if (m_binary) return m_pos >= m_data.size();
     // Only blank lines left counts as the end.
@@ -134,15 +136,7 @@ bool GroupReader::atEnd() {
 
 bool GroupReader::next(FileGroup& group) {
     if (m_error) return false;
-    const std::size_t pos = m_pos;
-    const long line = m_line;
-    const bool ok = m_binary ? nextBinary(group) : nextAscii(group);
-    if (ok) {
-        m_lastPos = pos;
-        m_lastLine = line;
-        m_haveLast = true;
-    }
-    return ok;
+    return m_binary ? nextBinary(group) : nextAscii(group);
 }
 
 bool GroupReader::readLine(std::string_view& line) {
@@ -231,12 +225,13 @@ bool GroupReader::convertAscii(FileGroup& group, std::string_view value, long va
     case FileValueKind::kBinary: {
         std::string_view hex = trimBlanks(value);
         if (hex.size() % 2 != 0) return bad(L"binary data (hexadecimal pairs)");
-        group.bytes.reserve(hex.size() / 2);
+        m_chunk.clear();
         for (std::size_t i = 0; i < hex.size(); i += 2) {
             std::optional<std::uint64_t> byte = parseHex64(hex.substr(i, 2));
             if (!byte) return bad(L"binary data (hexadecimal pairs)");
-            group.bytes.push_back(static_cast<unsigned char>(*byte));
+            m_chunk.push_back(static_cast<unsigned char>(*byte));
         }
+        group.bytes = m_texts.keep(m_chunk);
         return true;
     }
     }
@@ -349,8 +344,8 @@ bool GroupReader::nextBinary(FileGroup& group) {
         if (!need(1)) return truncated(code);
         std::size_t n = static_cast<unsigned char>(m_data[m_pos++]);
         if (!need(n)) return truncated(code);
-        group.bytes.assign(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos),
-                           m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + n));
+        group.bytes = m_texts.keep(std::span<const unsigned char>(
+            reinterpret_cast<const unsigned char*>(m_data.data()) + m_pos, n));
         m_pos += n;
         return true;
     }
