@@ -87,7 +87,6 @@ public:
 private:
     bool nextAscii(FileGroup& group);
     bool nextBinary(FileGroup& group);
-    bool readLine(std::string_view& line);
     bool fail(Acad::ErrorStatus status, long line, const std::wstring& what);
     bool convertAscii(FileGroup& group, std::string_view value, long valueLine);
     // The decoded text of a value, in the pool.
