@@ -242,15 +242,13 @@ AcDbObjectId Builder::tableRootOf(const std::wstring& name) const {
 
 void Builder::reserve(const DxfRecord& rec) {
     const std::uint64_t h = fileHandleOf(rec);
-    if (h == 0 || m_holders.count(h) != 0) return;   // none, or a later holder: a new handle
-    m_holders.insert(h);
-    if (m_taken.count(h) != 0) {
+    if (h == 0 || !m_holders.insert(h).second) return;   // none, or a later holder: a new handle
+    if (!m_taken.insert(h).second) {
         // The database's own tables hold it: the record moves to a new handle, and references
         // to the file's handle follow it.
         m_moved.emplace_back(&rec, h);
         return;
     }
-    m_taken.insert(h);
     m_known.insert(h);
     m_handleOf[&rec] = h;
 }
@@ -259,11 +257,8 @@ void Builder::noteReferences(const DxfRecord& rec) {
     for (const FileGroup& g : rec.groups) {
         if (g.kind != FileValueKind::kHandle || g.code == 5 || g.code == 105) continue;
         const std::uint64_t h = handleOfText(g.text);
-        if (h != 0 && m_taken.count(h) == 0) {
-            // A handle no record holds: a stub keeps the reference (and the handle) alive.
-            m_taken.insert(h);
-            m_known.insert(h);
-        }
+        // A handle no record holds: a stub keeps the reference (and the handle) alive.
+        if (h != 0 && m_taken.insert(h).second) m_known.insert(h);
     }
 }
 
