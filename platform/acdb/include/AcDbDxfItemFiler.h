@@ -94,7 +94,6 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_objectStart = 0;   // a group 0 here starts the object being read
     bool m_canPushBack = false;
-    AcDbDxfItem m_current;          // the storage texts of the last item read point into
     AcDb::FilerType m_type;
     AcDbDatabase* m_db;             // not owned
     bool m_modifying;

@@ -83,41 +83,42 @@ Acad::ErrorStatus AcDbDxfItemFiler::readItem(resbuf* pItem) {
         return Acad::eEndOfFile;
     }
     if (!beginItem()) return m_status;
-    m_current = m_items[m_pos++];
+    // The resbuf views the item in the list: nothing is copied per item read.
+    AcDbDxfItem& current = m_items[m_pos++];
     m_canPushBack = true;
     if (pItem == nullptr) return m_status;
     pItem->rbnext = nullptr;
-    pItem->restype = static_cast<short>(m_current.code);
+    pItem->restype = static_cast<short>(current.code);
     pItem->resval = ads_u_val{};
-    switch (m_current.type()) {
+    switch (current.type()) {
     case AcDbDxf::ValueType::kText:
     case AcDbDxf::ValueType::kHandle:
-        pItem->resval.rstring = m_current.text.data();
+        pItem->resval.rstring = current.text.data();
         break;
     case AcDbDxf::ValueType::kReal:
-        pItem->resval.rreal = m_current.point[0];
+        pItem->resval.rreal = current.point[0];
         break;
     case AcDbDxf::ValueType::kPoint2d:
     case AcDbDxf::ValueType::kPoint3d:
-        for (int i = 0; i < 3; ++i) pItem->resval.rpoint[i] = m_current.point[i];
+        for (int i = 0; i < 3; ++i) pItem->resval.rpoint[i] = current.point[i];
         break;
     case AcDbDxf::ValueType::kInt16:
     case AcDbDxf::ValueType::kBool:
-        pItem->resval.rint = static_cast<short>(m_current.integer);
+        pItem->resval.rint = static_cast<short>(current.integer);
         break;
     case AcDbDxf::ValueType::kInt32:
-        pItem->resval.rlong = static_cast<Adesk::Int32>(m_current.integer);
+        pItem->resval.rlong = static_cast<Adesk::Int32>(current.integer);
         break;
     case AcDbDxf::ValueType::kInt64:
-        pItem->resval.mnInt64 = m_current.integer;
+        pItem->resval.mnInt64 = current.integer;
         break;
     case AcDbDxf::ValueType::kBinary:
-        pItem->resval.rbinary.clen = static_cast<short>(m_current.bytes.size());
-        pItem->resval.rbinary.buf = reinterpret_cast<char*>(m_current.bytes.data());
+        pItem->resval.rbinary.clen = static_cast<short>(current.bytes.size());
+        pItem->resval.rbinary.buf = reinterpret_cast<char*>(current.bytes.data());
         break;
     case AcDbDxf::ValueType::kObjectId: {
         ads_name name;
-        acdbGetAdsName(name, m_current.id);
+        acdbGetAdsName(name, current.id);
         pItem->resval.rlname[0] = name[0];
         pItem->resval.rlname[1] = name[1];
         break;

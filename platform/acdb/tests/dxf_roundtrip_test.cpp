@@ -2,6 +2,7 @@
 // dictionaries, xrecords, an object class with ids of every reference kind, and an object
 // class without a DXF form (kept as DWG data in 310 chunks). Classes the reader does not know
 // become proxies that are written back unchanged.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "AcDbDxfFile.h"
 #include "AcDbProxyEntity.h"
 #include "AcDbProxyObject.h"
+#include "AcDbXrecord.h"
+#include "dbents.h"
 #include "dbmain.h"
 #include "dxf_support.h"
 
@@ -509,6 +512,47 @@ TEST_F(DxfRoundTrip, ObjectWithoutDxfFormIsWrittenAsDwgChunks) {
          c = text.find("310\r\n", c + 1)) {
         const std::size_t begin = c + 5;
         EXPECT_LE(text.find("\r\n", begin) - begin, 254u);
+    }
+}
+
+TEST_F(DxfRoundTrip, WhatEntitiesOwnFollowsTheDrawingsDictionaries) {
+    // Objects nobody owns come last, in handle order; what the entities own comes before them,
+    // for entities of plain classes as for others (the marker's class is the file's own).
+    registerClasses();
+    AcDbDatabase db(true, true);
+    AcDbObjectId stray;
+    auto* strayRecord = new AcDbXrecord;
+    ASSERT_EQ(db.addAcDbObject(stray, strayRecord), Acad::eOk);
+    strayRecord->close();
+    AcDbEntity* const entities[] = {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)),
+                                    new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2),
+                                    new DxfTestMarker(AcGePoint3d(1, 1, 0))};
+    std::vector<AcDbObjectId> owned;
+    for (AcDbEntity* ent : entities) {
+        const AcDbObjectId id = appendTo(db.modelSpaceId(), ent);
+        AcDbObject* obj = nullptr;
+        ASSERT_EQ(acdbOpenAcDbObject(obj, id, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(obj->createExtensionDictionary(), Acad::eOk);
+        const AcDbObjectId dict = obj->extensionDictionary();
+        obj->close();
+        owned.push_back(dict);
+        owned.push_back(addToDictionary(dict, L"NOTE", new AcDbXrecord));
+    }
+    std::string text = save(db);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    auto at = [&](AcDbObjectId id) {
+        ACHAR handle[17];
+        id.handle().getIntoAsciiBuffer(handle, 17);
+        return text.find("\n  5\n" + narrow(handle) + "\n", text.find("\nOBJECTS\n"));
+    };
+    const std::size_t strayAt = at(stray);
+    ASSERT_NE(strayAt, std::string::npos);
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(at(owned[i]), strayAt);
+        if (i > 0) {
+            EXPECT_LT(at(owned[i - 1]), at(owned[i]));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rxobject.h"
 
@@ -42,8 +43,14 @@ public:
     void setParent(AcRxClass* parent, const ACHAR* parentName);
 
 private:
+    // Fills lineage_: this class and its ancestors up to the root.
+    void buildLineage() const;
+
     std::wstring name_, dxfName_, appName_, parentName_;
     AcRxClass* parent_;
+    mutable std::vector<const AcRxClass*> lineage_;   // empty when the parents form a cycle
+    mutable unsigned lineageOf_ = 0;   // the hierarchy's state it was built in; rebuilt after
+                                       // any class changed its parent
     int dwgVersion_, maintenanceVersion_, proxyFlags_;
     AcRxPseudoConstructor constructor_;
     AppNameChangeFuncPtr appNameCallback_ = nullptr;

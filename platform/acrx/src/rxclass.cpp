@@ -1,5 +1,6 @@
 #include "rxclass.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -14,6 +15,13 @@
 namespace {
 
 std::wstring textOf(const ACHAR* s) { return s ? std::wstring(s) : std::wstring(); }
+
+// Parent chains longer than this are taken as cycles (classes that name each other as parent).
+constexpr int kMaxDepth = 4096;
+
+// Counts the changes of any class's parent: a class's cached lineage is good while it was built
+// in the current state.
+unsigned hierarchyState = 1;
 
 AcRxDictionary& classes() { return *acrx::detail::runtime().classes; }
 
@@ -83,7 +91,7 @@ AcRxClass::AcRxClass(const ACHAR* name, AcRxClass* parent, int dwgVersion, int m
       proxyFlags_(proxyFlags),
       constructor_(pseudoConstructor) {}
 
-AcRxClass::~AcRxClass() = default;
+AcRxClass::~AcRxClass() { ++hierarchyState; }
 
 const ACHAR* AcRxClass::name() const { return name_.c_str(); }
 const ACHAR* AcRxClass::dxfName() const { return dxfName_.c_str(); }
@@ -103,15 +111,39 @@ int AcRxClass::getClassVersion(int& maintenanceVersion) const {
 
 void AcRxClass::setParent(AcRxClass* parent, const ACHAR* parentName) {
     parent_ = parent;
+    ++hierarchyState;
     parentName_ = parent ? std::wstring(parent->name()) : textOf(parentName);
+}
+
+void AcRxClass::buildLineage() const {
+    lineage_.clear();
+    int steps = 0;
+    for (const AcRxClass* c = this; c != nullptr; c = c->parent_) {
+        if (++steps > kMaxDepth) {
+            lineage_.clear();
+            break;
+        }
+        lineage_.push_back(c);
+    }
+    lineageOf_ = hierarchyState;
 }
 
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
     if (other == nullptr) return false;
-    // The step limit guards against a cycle made by classes that name each other as parent.
+    // A look through this class's lineage, side by side in memory; `other` itself is only
+    // compared (a class deleted meanwhile is simply not found).
+    if (lineageOf_ != hierarchyState) buildLineage();
+    const AcRxClass* const* c = lineage_.data();
+    const AcRxClass* const* end = c + lineage_.size();
+    if (c != end) {
+        for (; c != end; ++c)
+            if (*c == other) return true;
+        return false;
+    }
+    // Parents that form a cycle: the walk up, bounded.
     int steps = 0;
-    for (const AcRxClass* c = this; c != nullptr && steps < 4096; c = c->myParent(), ++steps)
-        if (c == other) return true;
+    for (const AcRxClass* p = this; p != nullptr && steps < kMaxDepth; p = p->parent_, ++steps)
+        if (p == other) return true;
     return false;
 }
 

@@ -124,11 +124,27 @@ TEST_F(ClassDictionary, ParentRegisteredLaterIsLinkedByName) {
     // A deleted parent leaves its child waiting for a class of its name again.
     deleteAcRxClass(parent);
     EXPECT_EQ(child->myParent(), nullptr);
+    EXPECT_FALSE(child->isDerivedFrom(AcRxObject::desc()));
     EXPECT_STREQ(child->parentName(), L"TestLateParent");
     parent = newAcRxClass(L"TestLateParent", L"AcRxObject");
     EXPECT_EQ(child->myParent(), parent);
     deleteAcRxClass(child);
     deleteAcRxClass(parent);
+}
+
+TEST_F(ClassDictionary, ClassesNamingEachOtherAsParentEndTheWalkUp) {
+    AcRxClass* first = newAcRxClass(L"TestCycleFirst", L"TestCycleSecond");
+    AcRxClass* second = newAcRxClass(L"TestCycleSecond", L"TestCycleFirst");
+    ASSERT_EQ(first->myParent(), second);
+    ASSERT_EQ(second->myParent(), first);
+    EXPECT_TRUE(first->isDerivedFrom(second));
+    EXPECT_TRUE(second->isDerivedFrom(first));
+    EXPECT_FALSE(first->isDerivedFrom(AcRxObject::desc()));
+    EXPECT_FALSE(TestRoom::desc()->isDerivedFrom(first));
+    deleteAcRxClass(first);
+    EXPECT_EQ(second->myParent(), nullptr);
+    EXPECT_TRUE(second->isDerivedFrom(second));
+    deleteAcRxClass(second);
 }
 
 TEST_F(ClassDictionary, DeletedClassCanBeRegisteredAgain) {

@@ -49,6 +49,8 @@ private:
     void updateDecoder();
 
     GroupReader m_reader;
+    FileGroup m_pending;            // a 0 group read past the end of a record, next to hand out
+    bool m_hasPending = false;
     DxfDocument& m_doc;
     DxfError& m_error;
     std::wstring m_codePage;
@@ -56,6 +58,11 @@ private:
 };
 
 bool Parser::next(FileGroup& g) {
+    if (m_hasPending) {
+        g = m_pending;
+        m_hasPending = false;
+        return true;
+    }
     while (m_reader.next(g)) {
         if (g.code != 999) return true;
     }
@@ -89,11 +96,12 @@ bool Parser::readRecord(const FileGroup& start, DxfRecord& record) {
     FileGroup g;
     while (next(g)) {
         if (g.code == 0) {
-            m_reader.pushBack();
+            m_pending = g;
+            m_hasPending = true;
             record.groups = m_doc.records.place(groups);
             return true;
         }
-        groups.push_back(std::move(g));
+        groups.push_back(g);
     }
     record.groups = m_doc.records.place(groups);
     if (m_error) return false;
@@ -267,10 +275,10 @@ std::span<const FileGroup> GroupPool::place(std::vector<FileGroup>& groups) {
     if (n > m_left) {
         // A long record gets a block of its own; the current block keeps serving short ones.
         if (n > kBlock / 4) {
-            m_blocks.push_back(std::make_unique<FileGroup[]>(n));
+            m_blocks.push_back(std::make_unique_for_overwrite<FileGroup[]>(n));
             at = m_blocks.back().get();
         } else {
-            m_blocks.push_back(std::make_unique<FileGroup[]>(kBlock));
+            m_blocks.push_back(std::make_unique_for_overwrite<FileGroup[]>(kBlock));
             m_free = m_blocks.back().get();
             m_left = kBlock;
         }
@@ -280,7 +288,7 @@ std::span<const FileGroup> GroupPool::place(std::vector<FileGroup>& groups) {
         m_free += n;
         m_left -= n;
     }
-    std::move(groups.begin(), groups.end(), at);
+    std::copy(groups.begin(), groups.end(), at);
     return std::span<const FileGroup>(at, n);
 }
 

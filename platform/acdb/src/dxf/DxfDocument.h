@@ -18,7 +18,7 @@ namespace acdbdxf {
 // never move (so that records can view them for as long as the pool lives).
 class GroupPool {
 public:
-    // Moves the groups into the pool; the view of them there.
+    // Copies the groups into the pool; the view of them there.
     std::span<const FileGroup> place(std::vector<FileGroup>& groups);
 
 private:

@@ -71,11 +71,24 @@ const wchar_t* recordMarkerOf(std::wstring_view type) {
 // Handles above 2^62 are taken as none: the handle seed must stay above every handle.
 constexpr std::uint64_t kMaxHandle = std::uint64_t(1) << 62;
 
+// The handle of a text of up to 16 hex digits, blanks around them allowed; 0 for any other.
 std::uint64_t handleOfText(std::wstring_view text) {
     if (text.empty() || text.size() > 16) return 0;
-    char hex[16];
-    for (std::size_t i = 0; i < text.size(); ++i) hex[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
-    const std::uint64_t h = parseHex64(std::string_view(hex, text.size())).value_or(0);
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    std::size_t b = 0, e = text.size();
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    if (b == e) return 0;
+    std::uint64_t h = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        const wchar_t c = text[i];
+        unsigned digit = 0;
+        if (c >= L'0' && c <= L'9') digit = static_cast<unsigned>(c - L'0');
+        else if (c >= L'A' && c <= L'F') digit = static_cast<unsigned>(c - L'A' + 10);
+        else if (c >= L'a' && c <= L'f') digit = static_cast<unsigned>(c - L'a' + 10);
+        else return 0;
+        h = (h << 4) | digit;
+    }
     return h < kMaxHandle ? h : 0;
 }
 
@@ -229,15 +242,13 @@ AcDbObjectId Builder::tableRootOf(const std::wstring& name) const {
 
 void Builder::reserve(const DxfRecord& rec) {
     const std::uint64_t h = fileHandleOf(rec);
-    if (h == 0 || m_holders.count(h) != 0) return;   // none, or a later holder: a new handle
-    m_holders.insert(h);
-    if (m_taken.count(h) != 0) {
+    if (h == 0 || !m_holders.insert(h).second) return;   // none, or a later holder: a new handle
+    if (!m_taken.insert(h).second) {
         // The database's own tables hold it: the record moves to a new handle, and references
         // to the file's handle follow it.
         m_moved.emplace_back(&rec, h);
         return;
     }
-    m_taken.insert(h);
     m_known.insert(h);
     m_handleOf[&rec] = h;
 }
@@ -246,11 +257,8 @@ void Builder::noteReferences(const DxfRecord& rec) {
     for (const FileGroup& g : rec.groups) {
         if (g.kind != FileValueKind::kHandle || g.code == 5 || g.code == 105) continue;
         const std::uint64_t h = handleOfText(g.text);
-        if (h != 0 && m_taken.count(h) == 0) {
-            // A handle no record holds: a stub keeps the reference (and the handle) alive.
-            m_taken.insert(h);
-            m_known.insert(h);
-        }
+        // A handle no record holds: a stub keeps the reference (and the handle) alive.
+        if (h != 0 && m_taken.insert(h).second) m_known.insert(h);
     }
 }
 
@@ -459,7 +467,8 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
             items.push_back(AcDbDxfItem::ofInt(code, fg.integer));
             break;
         case ValueType::kBinary:
-            items.push_back(AcDbDxfItem::ofBytes(code, fg.bytes));
+            items.push_back(
+                AcDbDxfItem::ofBytes(code, std::vector<unsigned char>(fg.bytes.begin(), fg.bytes.end())));
             break;
         case ValueType::kObjectId:
             items.push_back(AcDbDxfItem::ofId(code, resolve(handleOfText(fg.text))));

@@ -17,6 +17,7 @@
 #include "AcDbProxyObject.h"
 #include "AcDbSequenceEnd.h"
 #include "AcDbSymbolTable.h"
+#include "dbents.h"
 #include "core/Store.h"
 #include "dxf/DxfExtras.h"
 #include "dxf/DxfFileReader.h"
@@ -164,6 +165,9 @@ private:
     // Whether the entity has parts (polylines with vertices, blocks references with
     // attributes): a matter of its class, asked once per class.
     bool isComplex(const AcDbEntity* ent);
+    // Whether the object's class owns nothing but an extension dictionary, so that what it owns
+    // is known without filing it; asked once per class.
+    bool ownsOnlyDictionary(const AcDbObject* obj);
 
     AcDbDatabase* m_db;
     Store& m_store;
@@ -186,7 +190,25 @@ private:
     };
     std::map<std::wstring, ProxyClass> m_proxyClasses;
     std::unordered_map<const AcRxClass*, bool> m_complexClasses;
+    std::unordered_map<const AcRxClass*, bool> m_dictionaryOnlyClasses;
 };
+
+bool Writer::ownsOnlyDictionary(const AcDbObject* obj) {
+    auto [it, added] = m_dictionaryOnlyClasses.try_emplace(obj->isA(), false);
+    if (added) {
+        // The simple entities of the platform: their data names no object they own beyond the
+        // extension dictionary every object may have. Their subclasses may, so the class must
+        // match exactly.
+        const AcRxClass* const simple[] = {
+            AcDbLine::desc(),     AcDbArc::desc(),       AcDbCircle::desc(),
+            AcDbEllipse::desc(),  AcDbPolyline::desc(),  AcDbPoint::desc(),
+            AcDbText::desc(),     AcDbAttribute::desc(), AcDbAttributeDefinition::desc(),
+            AcDbFace::desc(),     AcDbSolid::desc(),     AcDbHatch::desc(),
+            AcDbRegion::desc(),   AcDbSequenceEnd::desc()};
+        it->second = std::find(std::begin(simple), std::end(simple), obj->isA()) != std::end(simple);
+    }
+    return it->second;
+}
 
 bool Writer::isComplex(const AcDbEntity* ent) {
     auto [it, added] = m_complexClasses.try_emplace(ent->isA(), false);
@@ -498,6 +520,11 @@ const AcDbObjectIdArray& Writer::ownedIds(const AcDbObject* obj) {
 }
 
 void Writer::noteOwned(const AcDbObject* obj) {
+    if (ownsOnlyDictionary(obj)) {
+        if (const AcDbObjectId dict = obj->extensionDictionary(); !dict.isNull())
+            m_ownedByOthers.push_back(dict);
+        return;
+    }
     const AcDbObjectIdArray& owned = ownedIds(obj);
     m_ownedByOthers.insert(m_ownedByOthers.end(), owned.begin(), owned.end());
 }

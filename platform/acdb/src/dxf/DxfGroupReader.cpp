@@ -1,6 +1,8 @@
 #include "dxf/DxfGroupReader.h"
 
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "dxf/DxfNumber.h"
 #include "dxfcodes.h"
@@ -35,6 +37,31 @@ std::optional<std::int64_t> plainCode(std::string_view text) {
 
 constexpr std::size_t kPoolBlock = std::size_t(1) << 16;   // characters
 
+// The line that starts at `pos` (without its LF, CR LF or CR); `pos` moves past its end. False
+// at the end of the data.
+inline bool scanLine(std::string_view data, std::size_t& pos, std::string_view& line) {
+    const std::size_t size = data.size();
+    if (pos >= size) return false;
+    const char* const p = data.data();
+    std::size_t end = pos;
+    // Most bytes are above CR: one test each, the line ends looked at only below it.
+    while (end < size) {
+        const unsigned char c = static_cast<unsigned char>(p[end]);
+        if (c <= '\r' && (c == '\n' || c == '\r')) break;
+        ++end;
+    }
+    line = std::string_view(p + pos, end - pos);
+    if (end < size) {
+        if (p[end] == '\r' && end + 1 < size && p[end + 1] == '\n') ++end;
+        ++end;
+    }
+    pos = end;
+    return true;
+}
+
+// The value kind of every group code up to this one from a table.
+constexpr int kKindTableSize = 1072;
+
 }  // namespace
 
 wchar_t* TextPool::allocate(std::size_t n) {
@@ -61,7 +88,18 @@ std::wstring_view TextPool::keep(std::wstring_view text) {
     return std::wstring_view(at, text.size());
 }
 
-FileValueKind fileValueKindOf(int code) {
+std::span<const unsigned char> TextPool::keep(std::span<const unsigned char> bytes) {
+    if (bytes.empty()) return {};
+    m_byteBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), m_byteBlocks.back().get());
+    return std::span<const unsigned char>(m_byteBlocks.back().get(), bytes.size());
+}
+
+static_assert(std::is_trivially_copyable_v<FileGroup>);
+
+namespace {
+
+FileValueKind kindByType(int code) {
     if (isCoordinateTail(code)) return FileValueKind::kReal;
     switch (AcDbDxf::valueTypeOf(code)) {
     case AcDbDxf::ValueType::kPoint3d:
@@ -80,6 +118,21 @@ FileValueKind fileValueKindOf(int code) {
     }
     return FileValueKind::kText;
 }
+
+const std::array<FileValueKind, kKindTableSize> kindTable = [] {
+    std::array<FileValueKind, kKindTableSize> kinds{};
+    for (int c = 0; c < kKindTableSize; ++c) kinds[static_cast<std::size_t>(c)] = kindByType(c);
+    return kinds;
+}();
+
+inline FileValueKind kindOf(int code) {
+    if (code >= 0 && code < kKindTableSize) return kindTable[static_cast<std::size_t>(code)];
+    return kindByType(code);
+}
+
+}  // namespace
+
+FileValueKind fileValueKindOf(int code) { return kindOf(code); }
 
 GroupReader::GroupReader(std::string data, TextPool& texts) : m_data(std::move(data)), m_texts(texts) {
     if (m_data.size() >= kBinarySentinelSize &&
@@ -114,14 +167,6 @@ bool GroupReader::fail(Acad::ErrorStatus status, long line, const std::wstring& 
     return false;
 }
 
-void GroupReader::pushBack() {
-    // Read again from where it started (cheaper than keeping a copy of every group read).
-    if (!m_haveLast) return;
-    m_pos = m_lastPos;
-    m_line = m_lastLine;
-    m_haveLast = false;
-}
-
 bool GroupReader::atEnd() {
     if (m_binary) return m_pos >= m_data.size();
     // Only blank lines left counts as the end.
@@ -134,36 +179,13 @@ bool GroupReader::atEnd() {
 
 bool GroupReader::next(FileGroup& group) {
     if (m_error) return false;
-    const std::size_t pos = m_pos;
-    const long line = m_line;
-    const bool ok = m_binary ? nextBinary(group) : nextAscii(group);
-    if (ok) {
-        m_lastPos = pos;
-        m_lastLine = line;
-        m_haveLast = true;
-    }
-    return ok;
-}
-
-bool GroupReader::readLine(std::string_view& line) {
-    if (m_pos >= m_data.size()) return false;
-    std::size_t start = m_pos;
-    std::size_t end = start;
-    while (end < m_data.size() && m_data[end] != '\n' && m_data[end] != '\r') ++end;
-    line = std::string_view(m_data).substr(start, end - start);
-    if (end < m_data.size()) {
-        if (m_data[end] == '\r' && end + 1 < m_data.size() && m_data[end + 1] == '\n') ++end;
-        ++end;
-    }
-    m_pos = end;
-    ++m_line;
-    return true;
+    return m_binary ? nextBinary(group) : nextAscii(group);
 }
 
 bool GroupReader::nextAscii(FileGroup& group) {
     std::string_view codeLine;
-    if (!readLine(codeLine)) return false;
-    long codeLineNo = m_line;
+    if (!scanLine(m_data, m_pos, codeLine)) return false;
+    const long codeLineNo = ++m_line;
     std::string_view codeText = trimBlanks(codeLine);
     if (codeText.empty() && atEnd()) return false;   // blank lines at the end of the file
     std::optional<std::int64_t> code = plainCode(codeText);
@@ -172,14 +194,15 @@ bool GroupReader::nextAscii(FileGroup& group) {
         return fail(Acad::eInvalidDxfCode, codeLineNo,
                     L"the group code \"" + widen(codeText) + L"\" is not a number");
     std::string_view value;
-    if (!readLine(value))
+    if (!scanLine(m_data, m_pos, value))
         return fail(Acad::eEndOfFile, codeLineNo,
                     L"the file ends after group code " + std::to_wstring(*code) +
                         L" without its value");
+    ++m_line;
     group = FileGroup();
     group.code = static_cast<int>(*code);
     group.line = codeLineNo;
-    group.kind = fileValueKindOf(group.code);
+    group.kind = kindOf(group.code);
     return convertAscii(group, value, m_line);
 }
 
@@ -231,12 +254,13 @@ bool GroupReader::convertAscii(FileGroup& group, std::string_view value, long va
     case FileValueKind::kBinary: {
         std::string_view hex = trimBlanks(value);
         if (hex.size() % 2 != 0) return bad(L"binary data (hexadecimal pairs)");
-        group.bytes.reserve(hex.size() / 2);
+        m_chunk.clear();
         for (std::size_t i = 0; i < hex.size(); i += 2) {
             std::optional<std::uint64_t> byte = parseHex64(hex.substr(i, 2));
             if (!byte) return bad(L"binary data (hexadecimal pairs)");
-            group.bytes.push_back(static_cast<unsigned char>(*byte));
+            m_chunk.push_back(static_cast<unsigned char>(*byte));
         }
+        group.bytes = m_texts.keep(m_chunk);
         return true;
     }
     }
@@ -305,7 +329,7 @@ bool GroupReader::nextBinary(FileGroup& group) {
     group = FileGroup();
     group.code = code;
     group.line = start;
-    group.kind = fileValueKindOf(code);
+    group.kind = kindOf(code);
     switch (group.kind) {
     case FileValueKind::kText:
     case FileValueKind::kHandle: {
@@ -349,8 +373,8 @@ bool GroupReader::nextBinary(FileGroup& group) {
         if (!need(1)) return truncated(code);
         std::size_t n = static_cast<unsigned char>(m_data[m_pos++]);
         if (!need(n)) return truncated(code);
-        group.bytes.assign(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos),
-                           m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + n));
+        group.bytes = m_texts.keep(std::span<const unsigned char>(
+            reinterpret_cast<const unsigned char*>(m_data.data()) + m_pos, n));
         m_pos += n;
         return true;
     }

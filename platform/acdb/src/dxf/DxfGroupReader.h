@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,29 +29,34 @@ enum class FileValueKind { kText, kReal, kInt16, kInt32, kInt64, kBool, kBinary,
 
 FileValueKind fileValueKindOf(int groupCode);
 
-// The texts of the groups of one file, in blocks that never move: a view into the pool stays
-// valid as long as the pool lives (moving the pool keeps it valid too).
+// The texts (and binary chunks) of the groups of one file, in blocks that never move: a view
+// into the pool stays valid as long as the pool lives (moving the pool keeps it valid too).
 class TextPool {
 public:
     // A lasting copy of the text.
     std::wstring_view keep(std::wstring_view text);
     // Room for n characters that the caller fills.
     wchar_t* allocate(std::size_t n);
+    // A lasting copy of the bytes.
+    std::span<const unsigned char> keep(std::span<const unsigned char> bytes);
 
 private:
     std::vector<std::unique_ptr<wchar_t[]>> m_blocks;
+    std::vector<std::unique_ptr<unsigned char[]>> m_byteBlocks;   // one per binary chunk
     wchar_t* m_free = nullptr;
     std::size_t m_left = 0;
 };
 
+// A plain value (its texts and bytes are views into the file's TextPool): copying a group
+// copies a few words.
 struct FileGroup {
     int code = 0;
     FileValueKind kind = FileValueKind::kText;
-    std::wstring_view text;            // texts (in the file's TextPool); handles and ids as upper-case hex
+    std::wstring_view text;                // texts; handles and ids as upper-case hex
     double real = 0.0;
-    std::int64_t integer = 0;          // integers and booleans
-    std::vector<unsigned char> bytes;  // binary chunks
-    long line = 0;                     // the group code's line (binary files: byte offset)
+    std::int64_t integer = 0;              // integers and booleans
+    std::span<const unsigned char> bytes;  // binary chunks
+    long line = 0;                         // the group code's line (binary files: byte offset)
 };
 
 struct DxfError {
@@ -71,8 +77,6 @@ public:
 
     // The next group; false at the end of the data or on an error (see error()).
     bool next(FileGroup& group);
-    // Makes the group just read the next one again (one deep).
-    void pushBack();
     bool atEnd();
 
     const DxfError& error() const { return m_error; }
@@ -83,7 +87,6 @@ public:
 private:
     bool nextAscii(FileGroup& group);
     bool nextBinary(FileGroup& group);
-    bool readLine(std::string_view& line);
     bool fail(Acad::ErrorStatus status, long line, const std::wstring& what);
     bool convertAscii(FileGroup& group, std::string_view value, long valueLine);
     // The decoded text of a value, in the pool.
@@ -94,15 +97,13 @@ private:
     std::string m_data;
     TextPool& m_texts;
     std::wstring m_decoded;           // room for a text being decoded
+    std::vector<unsigned char> m_chunk;   // room for a binary chunk being decoded
     std::size_t m_pos = 0;
     long m_line = 0;                  // lines read so far (ASCII)
     bool m_binary = false;
     bool m_twoByteCodes = true;
     TextDecoder m_decoder;
     DxfError m_error;
-    std::size_t m_lastPos = 0;        // where the group just read started
-    long m_lastLine = 0;
-    bool m_haveLast = false;
 };
 
 }  // namespace acdbdxf

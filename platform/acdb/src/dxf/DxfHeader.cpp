@@ -232,10 +232,13 @@ void applyHeader(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
             if (var.name == v.name) known = &v;
         if (known == nullptr) {
             // Kept once (a file that sets a variable twice keeps the first).
-            // Its texts are copied out of the file's pool, which goes when the reading ends.
+            // Its texts and bytes are copied out of the file's pool, which goes when the reading ends.
             if (seen.insert(var.name).second) {
                 std::vector<FileGroup> groups = var.groups;
-                for (FileGroup& g : groups) g.text = extras.texts.keep(g.text);
+                for (FileGroup& g : groups) {
+                    g.text = extras.texts.keep(g.text);
+                    g.bytes = extras.texts.keep(g.bytes);
+                }
                 extras.headerVariables.emplace_back(var.name, std::move(groups));
             }
             continue;

@@ -80,13 +80,6 @@ std::optional<double> parseShortDecimal(std::string_view text) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 char* formatReal(char* out, double value, int digits) {
     if (!std::isfinite(value)) {
         std::memcpy(out, "0.0", 3);

@@ -32,7 +32,12 @@ std::optional<std::int64_t> parseInteger(std::string_view text, std::int64_t min
 std::optional<std::uint64_t> parseHex64(std::string_view text);
 std::string formatHex64(std::uint64_t value);
 
-// Blanks (spaces, tabs, CR) cut from both ends.
-std::string_view trimBlanks(std::string_view text);
+// Blanks (spaces, tabs, CR, LF) cut from both ends. Inline: asked for nearly every number read.
+inline std::string_view trimBlanks(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 }  // namespace acdbdxf
