@@ -214,11 +214,12 @@ Acad::ErrorStatus QuorvelSpace::dwgOutFields(AcDbDwgFiler* pFiler) const {
     return m_room.dwgOutStdMember(pFiler);
 }
 
-void QuorvelSpace::queueReadFromFile(AcDbDatabase* current) {
+void QuorvelSpace::queueReadFromFile(const AcDbObjectId& id, AcDbDatabase* roomDb) {
     // Rooms of side drawings get no reactors from the current drawing's initialisation.
-    if (current == nullptr || database() != current) return;
+    AcDbDatabase* current = ZUB_getPointerToCurrentDatabase();
+    if (id.isNull() || current == nullptr || roomDb != current) return;
     AcDbObjectIdArray& read = GetAppFromDbx().idsRoomsRead;
-    if (!read.contains(objectId())) read.append(objectId());
+    if (!read.contains(id)) read.append(id);
 }
 
 Acad::ErrorStatus QuorvelSpace::dwgInFields(AcDbDwgFiler* pFiler) {
@@ -229,7 +230,7 @@ Acad::ErrorStatus QuorvelSpace::dwgInFields(AcDbDwgFiler* pFiler) {
     if ((es = pFiler->readInt16(&m_version)) != Acad::eOk) return es;
     if ((es = m_room.dwgInStdMember(pFiler)) != Acad::eOk) return es;
     if (type == AcDb::kFileFiler) {
-        queueReadFromFile(ZUB_getPointerToCurrentDatabase());
+        queueReadFromFile(objectId(), database() != nullptr ? database() : pFiler->database());
         updateToCurrentVersion();
     }
     return Acad::eOk;
@@ -254,8 +255,12 @@ Acad::ErrorStatus QuorvelSpace::dxfInFields(AcDbDxfFiler* pFiler) {
     m_version = rb.resval.rint;
     if (m_room.dxfInStdMember(pFiler) != Acad::eOk) return pFiler->filerStatus();
     if (!expectGroup(pFiler, AcDb::kDxfSoftPointerId, rb)) return pFiler->filerStatus();
-    // As on the DWG path: only rooms of the current drawing wait for their reactors.
-    queueReadFromFile(ZUB_getPointerToCurrentDatabase());
+    // The room's own id as filed; as on the DWG path, only rooms of the current drawing wait
+    // for their reactors.
+    AcDbObjectId self;
+    acdbGetObjectId(self, rb.resval.rlname);
+    AcDbDatabase* roomDb = database() != nullptr ? database() : pFiler->database();
+    queueReadFromFile(self, roomDb != nullptr ? roomDb : self.database());
     updateToCurrentVersion();
     return pFiler->filerStatus();
 }

@@ -134,7 +134,7 @@ public:
 
 private:
     void initRoom();
-    void queueReadFromFile(AcDbDatabase* current);
+    void queueReadFromFile(const AcDbObjectId& id, AcDbDatabase* roomDb);
     int setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObjectId& styleId);
 
     ZUB_CStdMember m_room;
