@@ -34,11 +34,6 @@ constexpr int kEveryReason = 0xFDF;
 
 constexpr const wchar_t* kSubclass = L"ARCHCSPACE";
 
-AcDbDatabase* drawingOf(const AcDbObject* obj) {
-    AcDbDatabase* db = obj->database();
-    return db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
-}
-
 // Appends `id` to the list unless it is there; true when it was appended.
 bool appendOnce(AcDbObjectIdArray& ids, const AcDbObjectId& id) {
     if (ids.contains(id)) return false;
@@ -106,7 +101,7 @@ void QuorvelSpace::initRoom() {
 }
 
 int QuorvelSpace::performUpdate(ZUB_CStdMember::eMemberType memberType, int index) {
-    AcDbDatabase* db = drawingOf(this);
+    AcDbDatabase* db = drawing();
     const AcDbObjectId self = objectId();
     if (memberType == ZUB_CStdMember::kIntMember && index == kNachvollziehbar) {
         QuorvelSpacePrefs::appendIdRoomToUpdate(self, kSketch, db);
@@ -161,34 +156,28 @@ int QuorvelSpace::Initialisierung(const CString& classKey) {
 int QuorvelSpace::createAndAddReactors() {
     if (QuorvelSpaceBase::createAndAddReactors() == 0) return 0;
     // Reactors of an earlier call come off their objects before they go.
-    const auto detach = [](const AcDbObjectIdArray& ids, AcDbObjectReactor* reactor) {
-        for (int i = 0; reactor != nullptr && i < ids.length(); ++i) {
-            AcDbObject* obj = nullptr;
-            if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForWrite) != Acad::eOk) continue;
-            ZubRemoveReactor(obj, reactor);
-            obj->close();
-        }
+    const auto onObjects = [this](AcDbObjectReactor* spaces, AcDbObjectReactor* walls, bool add) {
+        const auto each = [add](const AcDbObjectIdArray& ids, AcDbObjectReactor* reactor) {
+            for (int i = 0; reactor != nullptr && i < ids.length(); ++i) {
+                AcDbObject* obj = nullptr;
+                if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForWrite) != Acad::eOk) continue;
+                if (add) ZubAddReactor(obj, reactor);
+                else ZubRemoveReactor(obj, reactor);
+                obj->close();
+            }
+        };
+        each(QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces), spaces);
+        for (auto list : {kIdsChildren, kIdsPolylines, kIdsMassElements})
+            each(QuorvelSpaceBase::getObjectIdArrayMember(list), walls);
     };
-    detach(QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces), m_spaceReactor);
-    for (auto list : {kIdsChildren, kIdsPolylines, kIdsMassElements})
-        detach(QuorvelSpaceBase::getObjectIdArrayMember(list), m_wallReactor);
+    onObjects(m_spaceReactor, m_wallReactor, false);
     delete m_wallReactor;
     delete m_spaceReactor;
     m_wallReactor = new QuorvelWallReact(objectId());
     m_spaceReactor = new QuorvelSpaceReact(objectId());
-    const auto attach = [](const AcDbObjectIdArray& ids, AcDbObjectReactor* reactor) {
-        for (int i = 0; i < ids.length(); ++i) {
-            AcDbObject* obj = nullptr;
-            if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForWrite) != Acad::eOk) continue;
-            ZubAddReactor(obj, reactor);
-            obj->close();
-        }
-    };
-    attach(QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces), m_spaceReactor);
-    for (auto list : {kIdsChildren, kIdsPolylines, kIdsMassElements})
-        attach(QuorvelSpaceBase::getObjectIdArrayMember(list), m_wallReactor);
+    onObjects(m_spaceReactor, m_wallReactor, true);
     schalteBlockReactor(1);
-    QuorvelSpacePrefs::RoomNumber(1, drawingOf(this));
+    QuorvelSpacePrefs::RoomNumber(1, drawing());
     return 1;
 }
 
@@ -271,7 +260,7 @@ void QuorvelSpace::updateToCurrentVersion() {
     if (m_version < 4) {
         m_room.setDoubleMember(kFlaechenfaktor, 1.0, 0);
         m_room.setDoubleMember(kFlaecheBrutto, 0.0, 0);
-        QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), kArea, drawingOf(this));
+        QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), kArea, drawing());
     }
     if (m_version < 5) m_member.setCStringMember(kHoehenPrefix, CString(), 0);
     if (m_version < 7) m_member.setCStringMember(kGuid, CString(), 0);
@@ -357,7 +346,7 @@ Acad::ErrorStatus QuorvelSpace::audit(AcDbAuditInfo* pAuditInfo) {
         ++found;
         CString fixText;
         if (fix) {
-            AcDbDatabase* db = drawingOf(this);
+            AcDbDatabase* db = drawing();
             AcDbObjectId standard = standardId(db);
             if (standard.isNull() && init(db)) standard = standardId(db);
             ZUB_CUpgradeOpenEntity upgrade(this);

@@ -46,11 +46,6 @@ constexpr int kNumbers = 0x200;
 constexpr const wchar_t* kSubclass = L"ARCHCSPACEBASE";
 constexpr double kPi = 3.14159265358979323846;
 
-AcDbDatabase* drawingOf(const AcDbObject* obj) {
-    AcDbDatabase* db = obj->database();
-    return db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
-}
-
 // A new GUID in its braced upper-case text form.
 CString newGuidText() {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -81,6 +76,11 @@ double ZubCurrentOleDate() {
 }
 
 QuorvelSpaceBase::QuorvelSpaceBase() { init(); }
+
+AcDbDatabase* QuorvelSpaceBase::drawing() const {
+    AcDbDatabase* db = database();
+    return db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
+}
 
 QuorvelSpaceBase::QuorvelSpaceBase(const QuorvelSpaceBase* other) {
     init();
@@ -171,7 +171,7 @@ int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
             if (upgrade.didUpgrade()) downgradeOpen();
         }
     }
-    AcDbDatabase* db = drawingOf(this);
+    AcDbDatabase* db = drawing();
     if (eraseFlag != 0) removeFromPrefsArray(db);
     else addToPrefsArray(db);
     return result;
@@ -281,7 +281,7 @@ void QuorvelSpaceBase::schalteGrafikReactor(int on) {
 }
 
 int QuorvelSpaceBase::performUpdate(ZUB_CStdMember::eMemberType memberType, int index) {
-    AcDbDatabase* db = drawingOf(this);
+    AcDbDatabase* db = drawing();
     const AcDbObjectId self = objectId();
     const AcDbObjectId parent = getObjectIdMember(kIdParent);
     const bool isNode = isHierarchyNode();
@@ -510,7 +510,7 @@ Acad::ErrorStatus QuorvelSpaceBase::subWblockClone(AcRxObject* pOwnerObject, AcD
 // ---- audit ---------------------------------------------------------------------------------------
 
 Acad::ErrorStatus QuorvelSpaceBase::audit(AcDbAuditInfo* pAuditInfo) {
-    AcDbDatabase* db = drawingOf(this);
+    AcDbDatabase* db = drawing();
     const bool fix = pAuditInfo->fixErrors();
     const bool hadPrefs = !QuorvelSpacePrefs::getObjectId(db).isNull();
     bool registered = false;

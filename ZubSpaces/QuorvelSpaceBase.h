@@ -191,6 +191,8 @@ public:
 
 protected:
     QuorvelSpaceBase();
+    // The object's drawing; the working drawing while it is in none.
+    AcDbDatabase* drawing() const;
     explicit QuorvelSpaceBase(const QuorvelSpaceBase* other);
     // A hierarchy node's hooks of the parent and number changes (none for a room).
     virtual bool isHierarchyNode() const { return false; }

@@ -39,23 +39,13 @@ using kavraxtest::WorkingDrawing;
 using B = QuorvelSpaceBase;
 using R = QuorvelSpace;
 using P = QuorvelSpacePrefs;
-using Entries = std::vector<std::pair<AcDbObjectId, int>>;
+using kavraxtest::Entries;
+using kavraxtest::emptyQueue;
+using kavraxtest::queueOf;
 using Points = std::vector<AcGePoint2d>;
 
 const Points kLShape = {{0, 0}, {8, 0}, {8, 3}, {5, 3}, {5, 6}, {0, 6}};
 const Points kHole = {{2, 2}, {2.5, 2}, {2.5, 2.5}, {2, 2.5}};
-
-Entries queueOf(AcDbDatabase* db) {
-    const AcDbObjectIdArray ids = P::getObjectIdArrayMember(P::kQueueIds, db);
-    const AcDbIntArray bits = P::getIntArrayMember(P::kQueueReasons, db);
-    Entries entries;
-    for (int i = 0; i < ids.length() && i < bits.length(); ++i) entries.emplace_back(ids[i], bits[i]);
-    return entries;
-}
-
-void emptyQueue(AcDbDatabase* db) {
-    while (P::getNumRoomsToUpdate(db) > 0) P::setFirstRoomUpdateOk(db);
-}
 
 class Room : public WorkingDrawing {
 protected:
