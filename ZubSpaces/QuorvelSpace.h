@@ -1,35 +1,145 @@
-// QuorvelSpace: a room. So far the room base with the room's registration in the drawing's room
-// settings; its own data, areas, stamps and drawing come with the room entity. Registered under
-// the parent QuorvelSpaceBase, without a DXF name or pseudo-constructor until then: rooms in a
-// drawing stay unknown objects and are saved unchanged.
+// QuorvelSpace: a room. The room base with the room's own member store (traceable flag,
+// walls-are-OK flag, area factor, gross area, two deductions, sketch, centroid, floor-level texts,
+// deduction polylines), its wall and space reactors, its filing with the version upgrade, its
+// audit and the links to its AEC spaces and bounding objects.
+//
+// Registered as "ARCH_SPACE" under the parent QuorvelSpaceBase. Own part after the base part:
+// DWG Int16 object version 9, the room's member store; DXF 100 "ARCHCSPACE", 70 object version,
+// the member store, 330 the room's own id.
 #pragma once
 
+#include "AcGePoint2d.h"
 #include "QuorvelSpaceBase.h"
+
+class AcDbAuditInfo;
+class QuorvelWallReact;
+class QuorvelSpaceReact;
 
 class KAVRAXDBX_EXPORT QuorvelSpace : public QuorvelSpaceBase {
 public:
     ACRX_DECLARE_MEMBERS(QuorvelSpace);
+
+    static constexpr Adesk::Int16 kCurrentVersion = 9;
+
+    enum eIntMember { kNachvollziehbar = 0, kWallsAreOk, kIntCount };
+    enum eDoubleMember { kFlaechenfaktor = 0, kFlaecheBrutto, kAbzug1, kAbzug2, kDoubleCount };
+    enum eObjectIdMember { kIdSketch = 0, kIdCount };
+    enum ePoint3dMember { kSchwerpunkt = 0, kPointCount };
+    enum eCStringMember { kOkFb = 0, kOkRb, kStringCount };
+    enum eObjectIdArrayMember { kIdsAbzug1 = 0, kIdsAbzug2, kIdArrayCount };
+
     QuorvelSpace();
     explicit QuorvelSpace(const QuorvelSpace* other);
     ~QuorvelSpace() override;
+    // Copies the base part and the member store. The reactor objects stay each room's own: the
+    // assigned room keeps the ones it has.
+    QuorvelSpace& operator=(const QuorvelSpace& other);
+
+    // The room's own members (the base's members keep their own accessors); setters notify.
+    using QuorvelSpaceBase::getIntMember;
+    using QuorvelSpaceBase::setIntMember;
+    using QuorvelSpaceBase::getDoubleMember;
+    using QuorvelSpaceBase::setDoubleMember;
+    using QuorvelSpaceBase::getObjectIdMember;
+    using QuorvelSpaceBase::setObjectIdMember;
+    using QuorvelSpaceBase::getPoint3dMember;
+    using QuorvelSpaceBase::setPoint3dMember;
+    using QuorvelSpaceBase::getCStringMember;
+    using QuorvelSpaceBase::setCStringMember;
+    using QuorvelSpaceBase::getObjectIdArrayMember;
+    using QuorvelSpaceBase::setObjectIdArrayMember;
+    using QuorvelSpaceBase::getStdMember;
+    using QuorvelSpaceBase::setFromStdMember;
+    int getIntMember(eIntMember index) const { return m_room.getIntMember(index); }
+    void setIntMember(eIntMember index, int value) { m_room.setIntMember(index, value, 1); }
+    double getDoubleMember(eDoubleMember index) const { return m_room.getDoubleMember(index); }
+    void setDoubleMember(eDoubleMember index, double value) { m_room.setDoubleMember(index, value, 1); }
+    AcDbObjectId getObjectIdMember(eObjectIdMember index) const { return m_room.getObjectIdMember(index); }
+    void setObjectIdMember(eObjectIdMember index, const AcDbObjectId& id) { m_room.setObjectIdMember(index, id, 1); }
+    AcGePoint3d getPoint3dMember(ePoint3dMember index) const { return m_room.getPoint3dMember(index); }
+    void setPoint3dMember(ePoint3dMember index, const AcGePoint3d& p) { m_room.setPoint3dMember(index, p, 1); }
+    CString getCStringMember(eCStringMember index) const { return m_room.getCStringMember(index); }
+    void setCStringMember(eCStringMember index, const CString& text) { m_room.setCStringMember(index, text, 1); }
+    AcDbObjectIdArray getObjectIdArrayMember(eObjectIdArrayMember index) const {
+        return m_room.getObjectIdArrayMember(index);
+    }
+    void setObjectIdArrayMember(eObjectIdArrayMember index, const AcDbObjectIdArray& ids) {
+        m_room.setObjectIdArrayMember(index, ids, 1);
+    }
+    const ZUB_CStdMember& getRoomStdMember() const { return m_room; }
+    void setFromRoomStdMember(const ZUB_CStdMember& member) { m_room = member; }
+
+    void setOkFb(const CString& text) { setCStringMember(kOkFb, text); }
+    void setOkRb(const CString& text) { setCStringMember(kOkRb, text); }
+    void setbWallsAreOk(int flag) { setIntMember(kWallsAreOk, flag); }
+    Adesk::Int16 version() const { return m_version; }
+    QuorvelWallReact* getpAecWallReact() const { return m_wallReactor; }
+    QuorvelSpaceReact* getpAecSpaceReact() const { return m_spaceReactor; }
+
+    // The hook of the room's own members: traceable flag 0x400; walls-are-OK 0x8 for the room
+    // and its parent, then 0x400; area factor 0x1 and gross area 0x4, both moving the modified
+    // time. 1.
+    int performUpdate(ZUB_CStdMember::eMemberType memberType, int index) override;
 
     int addToPrefsArray(AcDbDatabase* pDb) override;
     int removeFromPrefsArray(AcDbDatabase* pDb) override;
-    int hatchIt() override { return 0; }
-    int setcStrRaumbezeichnung(const CString&) override { return 0; }
-    CString getcStrRaumnummerFormatiert(int) override { return getCStringMember(kNummer); }
-    CString getcStrRaumbezeichnung() override { return CString(); }
+    int hatchIt() override { return 1; }
+    int setcStrRaumbezeichnung(const CString& name) override;
+    CString getcStrRaumnummerFormatiert(int unused) override;
+    CString getcStrRaumbezeichnung() override;
     int calculateArea(double&, double&) override { return 0; }
-    AcGePoint3d getSchwerpunkt() override { return AcGePoint3d::kOrigin; }
+    AcGePoint3d getSchwerpunkt() override;
     int getExtents(AcDbExtents&) override { return 0; }
     int calculateExtents() override { return 0; }
-    int getbWallsAreOk() override { return 1; }
+    int createAndAddReactors() override;
+    int getbWallsAreOk() override { return getIntMember(kWallsAreOk); }
     void drawDirtySymbol(int, AcGiViewportDraw*) override {}
     CString getcStrRaumhoehe() override { return CString(); }
-    double getdFlaecheBrutto() override { return 0.0; }
+    double getdFlaecheBrutto() override { return getDoubleMember(kFlaecheBrutto); }
     int Initialisierung(const CString& classKey) override;
+    int deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) override;
+    int wblockCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) override;
     // The sum of the net areas, times the area factor in the traceable mode.
     double getdFlaecheNetto() const override;
+
+    // Centroid of the room's spaces weighted by their areas, stored in the centroid member;
+    // 1 also when the total area is 0 (centroid unchanged), 0 when a space cannot be read.
+    int calculateCentroid();
+
+    // Links to spaces and bounding objects.
+    int addAecSpace(const AcDbObjectId& spaceId);
+    void removeAecSpace(const AcDbObjectId& spaceId);
+    int Entferne(const AcDbObjectId& spaceId, const AcDbObjectId& unused);
+    int addBoundingAecWall(const AcDbObjectId& id);
+    int removeBoundingAecWall(const AcDbObjectId& id);
+    int removeNegatives(const AcDbObjectId& id);
+    int removeMassElem(const AcDbObjectId& id);
+    AcDbObjectId getRaumartId() const;
+    AcDbObjectId getRaumartId(int index) const;
+    AcDbObjectIdArray getArraySpaceStyles() const;
+    int setRaumartId(const AcDbObjectId& styleId);
+    int setRaumartId(int index, const AcDbObjectId& styleId);
+    // The room of `pDb` that refers to `id` in the way `kind` says (the kinds of
+    // CZubAecSpacesApp::FindByIdInArray).
+    static int FindById(const AcDbObjectId& id, AcDbObjectId& roomId, int kind, AcDbDatabase* pDb);
+
+    // Raises a room read from a file to the current version, step by step.
+    void updateToCurrentVersion();
+
+    Acad::ErrorStatus audit(AcDbAuditInfo* pAuditInfo) override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+
+private:
+    void initRoom();
+    void queueReadFromFile(const AcDbObjectId& id, AcDbDatabase* roomDb);
+    int setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObjectId& styleId);
+
+    ZUB_CStdMember m_room;
+    QuorvelWallReact* m_wallReactor = nullptr;    // owned
+    QuorvelSpaceReact* m_spaceReactor = nullptr;  // owned
 };
 
 // Adds `id` to (or removes it from) the room or hierarchy registry of the room settings of `pDb`.

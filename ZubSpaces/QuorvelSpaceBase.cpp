@@ -1,12 +1,25 @@
 #include "QuorvelSpaceBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <random>
 
+#include "AcDbAuditInfo.h"
 #include "AcDbDwgFiler.h"
+#include "AcDbExtents.h"
+#include "AcDbIdMapping.h"
+#include "ArchCRaumEditorReact.h"
+#include "QuorvelSpace.h"
+#include "ZUB_CAecGeometry.h"
+#include "ZubClone.h"
+#include "ZubLayerRecords.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "CBodenbelag_Common.h"
+#include "CHierarchiebez_Common.h"
+#include "CRaumbez_Common.h"
+#include "KavrinDesignation.h"
 #include "PDB_Error.h"
 #include "QuorvelReactors.h"
 #include "QuorvelSpaceGroup.h"
@@ -30,12 +43,8 @@ constexpr int kArea = 0x10;
 constexpr int kVisibility = 0x40;
 constexpr int kNumbers = 0x200;
 
-constexpr const wchar_t* kSubclass = L"QuorvelSpaceBase";
-
-AcDbDatabase* drawingOf(const AcDbObject* obj) {
-    AcDbDatabase* db = obj->database();
-    return db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
-}
+constexpr const wchar_t* kSubclass = L"ARCHCSPACEBASE";
+constexpr double kPi = 3.14159265358979323846;
 
 // A new GUID in its braced upper-case text form.
 CString newGuidText() {
@@ -67,6 +76,11 @@ double ZubCurrentOleDate() {
 }
 
 QuorvelSpaceBase::QuorvelSpaceBase() { init(); }
+
+AcDbDatabase* QuorvelSpaceBase::drawing() const {
+    AcDbDatabase* db = database();
+    return db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
+}
 
 QuorvelSpaceBase::QuorvelSpaceBase(const QuorvelSpaceBase* other) {
     init();
@@ -157,14 +171,12 @@ int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
             if (upgrade.didUpgrade()) downgradeOpen();
         }
     }
-    AcDbDatabase* db = drawingOf(this);
+    AcDbDatabase* db = drawing();
     if (eraseFlag != 0) removeFromPrefsArray(db);
     else addToPrefsArray(db);
     return result;
 }
 
-int QuorvelSpaceBase::deepCloneUsedEntities(AcDbObject*, AcDbIdMapping&) { return 1; }
-int QuorvelSpaceBase::wblockCloneUsedEntities(AcDbObject*, AcDbIdMapping&) { return 1; }
 
 void QuorvelSpaceBase::setcStrRaumhoehe(const CString& text) {
     if (text.IsEmpty()) return;
@@ -269,7 +281,7 @@ void QuorvelSpaceBase::schalteGrafikReactor(int on) {
 }
 
 int QuorvelSpaceBase::performUpdate(ZUB_CStdMember::eMemberType memberType, int index) {
-    AcDbDatabase* db = drawingOf(this);
+    AcDbDatabase* db = drawing();
     const AcDbObjectId self = objectId();
     const AcDbObjectId parent = getObjectIdMember(kIdParent);
     const bool isNode = isHierarchyNode();
@@ -361,21 +373,65 @@ int QuorvelSpaceBase::performUpdate(ZUB_CStdMember::eMemberType memberType, int 
     return 1;
 }
 
+namespace {
+
+// The "STANDARD" entry of a designation list of `db`, looked up without creating anything.
+template <class T>
+AcDbObjectId existingStandard(AcDbDatabase* db) {
+    AcDbObjectId id;
+    ArchCBasisNOD::getIdFromUnicName(id, T::getDictionaryName(), kavrin::kStandardName, db);
+    return id;
+}
+
+bool carriesStamp(AcDb::FilerType type) { return type == AcDb::kCopyFiler || type == AcDb::kUndoFiler; }
+bool carriesKeepAlive(AcDb::FilerType type) { return type == AcDb::kPurgeFiler || type == AcDb::kWblockCloneFiler; }
+
+}  // namespace
+
 Acad::ErrorStatus QuorvelSpaceBase::dwgOutFields(AcDbDwgFiler* pFiler) const {
     assertReadEnabled();
-    const Acad::ErrorStatus es = AcDbEntity::dwgOutFields(pFiler);
+    const AcDb::FilerType type = pFiler->filerType();
+    Acad::ErrorStatus es = AcDbEntity::dwgOutFields(pFiler);
     if (es != Acad::eOk) return es;
-    if (pFiler->writeInt16(m_version) != Acad::eOk) return pFiler->filerStatus();
-    m_member.dwgOutStdMember(pFiler);
+    if ((es = m_member.dwgOutStdMember(pFiler)) != Acad::eOk) return es;
+    if (carriesStamp(type)) {
+        if ((es = pFiler->writeDouble(m_stampRadius)) != Acad::eOk) return es;
+        if ((es = pFiler->writePoint3d(m_stampCentre)) != Acad::eOk) return es;
+    }
+    if (carriesKeepAlive(type)) {
+        // The settings, the top area group and the three "STANDARD" entries stay alive while
+        // rooms exist (purge) and travel with them (wblock). All come from the object's own
+        // drawing and are only looked up, never made, while filing.
+        AcDbDatabase* db = database();
+        const AcDbObjectId keep[] = {
+            db != nullptr ? QuorvelSpacePrefs::getObjectId(db) : AcDbObjectId(),
+            db != nullptr ? existingStandard<ArchCBodenbelag>(db) : AcDbObjectId(),
+            db != nullptr ? QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdTreeTopGroup, db)
+                          : AcDbObjectId(),
+            db != nullptr ? existingStandard<ArchCRaumbezeichnung>(db) : AcDbObjectId(),
+            db != nullptr ? existingStandard<ArchCHierarchiebezeichnung>(db) : AcDbObjectId()};
+        for (const AcDbObjectId& id : keep)
+            if ((es = pFiler->writeHardPointerId(id)) != Acad::eOk) return es;
+    }
     return pFiler->filerStatus();
 }
 
 Acad::ErrorStatus QuorvelSpaceBase::dwgInFields(AcDbDwgFiler* pFiler) {
     assertWriteEnabled(true, true);
-    const Acad::ErrorStatus es = AcDbEntity::dwgInFields(pFiler);
+    const AcDb::FilerType type = pFiler->filerType();
+    Acad::ErrorStatus es = AcDbEntity::dwgInFields(pFiler);
     if (es != Acad::eOk) return es;
-    if (pFiler->readInt16(&m_version) != Acad::eOk) return pFiler->filerStatus();
-    m_member.dwgInStdMember(pFiler);
+    if ((es = m_member.dwgInStdMember(pFiler)) != Acad::eOk) return es;
+    if (carriesStamp(type)) {
+        if ((es = pFiler->readDouble(&m_stampRadius)) != Acad::eOk) return es;
+        if ((es = pFiler->readPoint3d(&m_stampCentre)) != Acad::eOk) return es;
+    }
+    if (carriesKeepAlive(type)) {
+        for (int i = 0; i < 5; ++i) {
+            AcDbHardPointerId dropped;
+            if ((es = pFiler->readHardPointerId(&dropped)) != Acad::eOk) return es;
+        }
+    }
     return pFiler->filerStatus();
 }
 
@@ -384,7 +440,6 @@ Acad::ErrorStatus QuorvelSpaceBase::dxfOutFields(AcDbDxfFiler* pFiler) const {
     const Acad::ErrorStatus es = AcDbEntity::dxfOutFields(pFiler);
     if (es != Acad::eOk) return es;
     if (pFiler->writeSubclassMarker(kSubclass) != Acad::eOk) return pFiler->filerStatus();
-    if (pFiler->writeInt16(AcDb::kDxfInt16, m_version) != Acad::eOk) return pFiler->filerStatus();
     m_member.dxfOutStdMember(pFiler);
     return pFiler->filerStatus();
 }
@@ -392,14 +447,328 @@ Acad::ErrorStatus QuorvelSpaceBase::dxfOutFields(AcDbDxfFiler* pFiler) const {
 Acad::ErrorStatus QuorvelSpaceBase::dxfInFields(AcDbDxfFiler* pFiler) {
     assertWriteEnabled(true, true);
     if (AcDbEntity::dxfInFields(pFiler) != Acad::eOk) return pFiler->filerStatus();
-    if (!pFiler->atSubclassData(kSubclass)) return pFiler->filerStatus();
-    resbuf rb{};
-    if (pFiler->readItem(&rb) != Acad::eOk || rb.restype != AcDb::kDxfInt16) {
-        pFiler->pushBackItem();
-        pFiler->setError(Acad::eInvalidDxfCode, L"\nError: expected group code %d", AcDb::kDxfInt16);
-        return pFiler->filerStatus();
-    }
-    m_version = rb.resval.rint;
-    m_member.dxfInStdMember(pFiler);
+    if (pFiler->atSubclassData(kSubclass)) m_member.dxfInStdMember(pFiler);
     return pFiler->filerStatus();
+}
+
+// ---- cloning -------------------------------------------------------------------------------------
+
+namespace {
+
+bool cloneExists(const AcDbIdMapping& idMap, AcDbObjectId id, bool isPrimary) {
+    AcDbIdPair pair(id, AcDbObjectId::kNull, false, isPrimary, true);
+    return idMap.compute(pair) && !pair.value().isNull();
+}
+
+void reportClonedSource(const AcDbObjectId& id) {
+    if (ArchCRaumEditorReact* reactor = GetAppFromDbx().pEditorReactor) reactor->addObjectThatIsCloned(id);
+}
+
+}  // namespace
+
+int QuorvelSpaceBase::deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
+    // The stamp follows only spaces that were cloned.
+    if (ZUB_deepCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
+    return ZUB_deepCloneId(getObjectIdMember(kIdStamp), owner, idMap);
+}
+
+int QuorvelSpaceBase::wblockCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
+    if (ZUB_wblockCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
+    return ZUB_wblockCloneId(getObjectIdMember(kIdStamp), owner, idMap);
+}
+
+Acad::ErrorStatus QuorvelSpaceBase::subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject,
+                                                 AcDbIdMapping& idMap, Adesk::Boolean isPrimary) const {
+    pClonedObject = nullptr;
+    if (cloneExists(idMap, objectId(), isPrimary)) return Acad::eOk;
+    const Acad::ErrorStatus es = AcDbEntity::subDeepClone(pOwnerObject, pClonedObject, idMap, isPrimary);
+    auto* clone = QuorvelSpaceBase::cast(pClonedObject);
+    if (es != Acad::eOk || clone == nullptr) return es;
+    // Inserting a drawing as a block brings the spaces along by itself.
+    if (idMap.deepCloneContext() != AcDb::kDcInsert)
+        const_cast<QuorvelSpaceBase*>(this)->deepCloneUsedEntities(pOwnerObject, idMap);
+    clone->setCStringMember(kGuid, newGuidText());
+    reportClonedSource(objectId());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus QuorvelSpaceBase::subWblockClone(AcRxObject* pOwnerObject, AcDbObject*& pClonedObject,
+                                                   AcDbIdMapping& idMap, Adesk::Boolean isPrimary) const {
+    pClonedObject = nullptr;
+    if (cloneExists(idMap, objectId(), isPrimary)) return Acad::eOk;
+    if (idMap.deepCloneContext() == AcDb::kDcXrefBind && database() != nullptr &&
+        ownerId() == database()->paperSpaceId())
+        return Acad::eOk;
+    const Acad::ErrorStatus es = AcDbEntity::subWblockClone(pOwnerObject, pClonedObject, idMap, isPrimary);
+    if (es != Acad::eOk || pClonedObject == nullptr) return es;
+    // The clone keeps the source's GUID.
+    const_cast<QuorvelSpaceBase*>(this)->wblockCloneUsedEntities(AcDbObject::cast(pOwnerObject), idMap);
+    reportClonedSource(objectId());
+    return Acad::eOk;
+}
+
+// ---- audit ---------------------------------------------------------------------------------------
+
+Acad::ErrorStatus QuorvelSpaceBase::audit(AcDbAuditInfo* pAuditInfo) {
+    AcDbDatabase* db = drawing();
+    const bool fix = pAuditInfo->fixErrors();
+    const bool hadPrefs = !QuorvelSpacePrefs::getObjectId(db).isNull();
+    bool registered = false;
+    bool created = false;
+    if (hadPrefs) {
+        const AcDbObjectIdArray ids =
+            isHierarchyNode() ? QuorvelSpacePrefs::getIdArrayHier(db) : QuorvelSpacePrefs::getIdArrayRoom(db);
+        registered = ids.contains(objectId());
+    } else {
+        pAuditInfo->errorsFound(1);
+        if (fix && QuorvelSpacePrefs::initStandard(db) != 0) {
+            created = true;
+            pAuditInfo->errorsFixed(1);
+        }
+        // Each text is copied before the next one is fetched.
+        const CString name = isA()->name();
+        const CString value = KavrinGetMessage(5266);
+        const CString validation = KavrinGetMessage(5267);
+        const CString fixText = created ? CString(KavrinGetMessage(5268)) : CString();
+        pAuditInfo->printError(name, value, validation, fixText);
+    }
+    if (!registered && fix) addToPrefsArray(db);
+    if (fix) QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), 0xFDF, db);
+    if (hadPrefs) return Acad::eOk;
+    return created ? kAuditAllFixed : kAuditLeftUnfixed;
+}
+
+// ---- parents and room-book numbers ---------------------------------------------------------------
+
+void QuorvelSpaceBase::getCenterAndRadius(AcGePoint3d& centre, double& radius) {
+    if (m_stampRadius > 0.0 || !getObjectIdMember(kIdStamp).isNull()) {
+        centre = m_stampCentre;
+        radius = m_stampRadius;
+        return;
+    }
+    centre = getSchwerpunkt();
+    radius = 0.0;
+}
+
+int QuorvelSpaceBase::setzeParentInDB(unsigned int key, const CString& number) {
+    if (getbHasParentInDwg() != 0) return 0;
+    setIntMember(kParentDbKey, static_cast<int>(key));
+    setCStringMember(kParentDbNummer, number);
+    if (key == 0) return 0;
+    AcGePoint3d centre;
+    double radius = 0.0;
+    getCenterAndRadius(centre, radius);
+    setPoint3dMember(kPtParentSymbol, AcGePoint3d(centre.x - 4.0 * radius, centre.y, centre.z));
+    return 1;
+}
+
+namespace {
+
+int nameRaumbuch(QuorvelSpaceBase* object, CString& text, int flag, AcDbObjectIdArray& met) {
+    text = object->getcStrRaumnummerFormatiert(flag) + text;
+    met.append(object->objectId());
+    const AcDbObjectId parentId = object->getObjectIdMember(QuorvelSpaceBase::kIdParent);
+    if (parentId.isNull()) {
+        if (object->getIntMember(QuorvelSpaceBase::kParentDbKey) != 0)
+            text = object->getCStringMember(QuorvelSpaceBase::kParentDbNummer) + text;
+        return 1;
+    }
+    if (met.contains(parentId)) {
+        // A parent cycle in a damaged drawing: the path ends here.
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 1;
+    }
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, parentId, AcDb::kForRead) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    if (auto* parent = QuorvelSpaceBase::cast(obj)) nameRaumbuch(parent, text, 1, met);
+    else ZubInternalError(0, __FILE__, __LINE__);
+    obj->close();
+    return 1;
+}
+
+}  // namespace
+
+int QuorvelSpaceBase::getNameRaumbuch(CString& text, int flag) {
+    AcDbObjectIdArray met;
+    return nameRaumbuch(this, text, flag, met);
+}
+
+int QuorvelSpaceBase::formatRaumnummer(const AcDbObjectId& designationId, CString& number, CString& separator) {
+    if (designationId.isNull()) return 0;
+    ArchCHierarchiebezeichnung* designation = nullptr;
+    if (acdbOpenObject(designation, designationId, AcDb::kForRead) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    const int fill = designation->getbFillRaumnummer();
+    const int length = designation->getiNumFillRaumnummer();
+    const CString fillText = designation->getcStrFillRaumnummer();
+    separator = designation->getcStrTrennzeichen();
+    designation->close();
+    if (fill == 0) return 1;
+    const wchar_t fillChar = fillText.IsEmpty() ? L' ' : fillText[0];
+    while (number.GetLength() < length) number = CString(fillChar) + number;
+    return 1;
+}
+
+int QuorvelSpaceBase::setParentInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
+                                              const CString& number) {
+    wchar_t current[1024] = {0};
+    if (QuorvelSpacePrefs::getCurDwgPath(current, 1024) == 0 || current[0] == 0) return 0;
+    if (path.CompareNoCase(current) == 0) return 0;
+    auto* side = new AcDbDatabase(false, true);
+    int result = 0;
+    if (side->readDwgFile(path.GetString(), 0x20) == Acad::eOk) {
+        AcDbObjectId id;
+        int set = 0;
+        if (side->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) == Acad::eOk) {
+            AcDbObject* obj = nullptr;
+            if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) == Acad::eOk) {
+                if (auto* object = QuorvelSpaceBase::cast(obj)) {
+                    ZUB_CUpgradeOpenEntity upgrade(object);
+                    if (upgrade.isWriteEnabled()) set = object->setzeParentInDB(key, number);
+                }
+                obj->close();
+            }
+        }
+        if (set == 1) result = side->saveAs(path.GetString(), true, AcDb::kDHL_1800) == Acad::eOk ? 1 : 0;
+    }
+    delete side;
+    return result;
+}
+
+// ---- lookups -------------------------------------------------------------------------------------
+
+int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, AcDbDatabase* pDb) {
+    AcDbObjectIdArray rooms;
+    if (GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", rooms, pDb) == 0) return 1;
+    for (int i = 0; i < rooms.length(); ++i) {
+        AcDbObject* obj = nullptr;
+        if (rooms[i].isNull() || acdbOpenAcDbObject(obj, rooms[i], AcDb::kForRead) != Acad::eOk) continue;
+        auto* candidate = QuorvelSpace::cast(obj);
+        AcDb::Visibility visibility = AcDb::kVisible;
+        bool hit = false;
+        if (candidate != nullptr && getlayerVisibility(candidate->layerId(), visibility) != 0 &&
+            visibility == AcDb::kVisible) {
+            const AcDbObjectIdArray spaces = candidate->getObjectIdArrayMember(kIdsSpaces);
+            for (int s = 0; s < spaces.length(); ++s)
+                if (ZUB_CAecGeometry(spaces[s]).isPointInSpace(point) != 0) hit = true;
+        }
+        obj->close();
+        if (hit) {
+            room = rooms[i];
+            break;
+        }
+    }
+    return 1;
+}
+
+int QuorvelSpaceBase::FindRoomByPosition(const CString& key, AcGePoint3d& point, AcDbObjectId& id,
+                                         AcDbObjectId& parent, AcGePoint3d& centre, double& radius,
+                                         AcDbDatabase* pDb) {
+    id = AcDbObjectId::kNull;
+    parent = AcDbObjectId::kNull;
+    point.z = 0.0;
+    AcDbObjectIdArray ids;
+    GetAppFromDbx().getArrayOfAllObjects(key, ids, pDb);
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        auto* object = QuorvelSpaceBase::cast(obj);
+        bool hit = false;
+        if (object != nullptr) {
+            AcGePoint3d stampCentre;
+            object->getCenterAndRadius(stampCentre, radius);
+            const AcGePoint3d flat(stampCentre.x, stampCentre.y, 0.0);
+            hit = flat.distanceTo(point) <= radius;
+            if (hit) {
+                id = ids[i];
+                parent = object->getObjectIdMember(kIdParent);
+                centre = stampCentre;
+            }
+        }
+        obj->close();
+        if (hit) break;
+    }
+    return 1;
+}
+
+void QuorvelSpaceBase::calcMinimumRectangle(double& shortSide, double& longSide) const {
+    shortSide = 0.0;
+    longSide = 0.0;
+    if (QuorvelSpace::cast(this) == nullptr) return;
+    const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
+    double width = 0.0, height = 0.0;
+    bool any = false;
+    const auto areaAt = [&](double angle) {
+        AcDbExtents running;
+        any = false;
+        const AcGeMatrix3d turn = AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+        for (int i = 0; i < spaces.length(); ++i) {
+            AcDbEntity* space = nullptr;
+            if (acdbOpenObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) continue;
+            AcDbEntity* copy = nullptr;
+            if (space->getTransformedCopy(turn, copy) == Acad::eOk && copy != nullptr) {
+                AcDbExtents extents;
+                if (copy->getGeomExtents(extents) == Acad::eOk) {
+                    running.addExt(extents);
+                    any = true;
+                }
+                delete copy;
+                space->close();
+                continue;
+            }
+            space->close();
+            // A partial space makes no transformed copy: its outline (world coordinates) turns.
+            ZUB_CAecGeometry geometry(spaces[i]);
+            if (geometry.getbInitIsOk() == 0 || geometry.getpProfile() == nullptr || geometry.getpProfile()->isEmpty())
+                continue;
+            AecGeProfile outline = *geometry.getpProfile();
+            outline.transformBy(AcGeMatrix2d::rotation(angle));
+            AcGePoint2d a, b;
+            outline.getExtents(a, b);
+            running.addPoint(AcGePoint3d(a.x, b.y, 0.0));
+            running.addPoint(AcGePoint3d(b.x, a.y, 0.0));
+            any = true;
+        }
+        // No extents: no rectangle rather than the corner difference of empty extents.
+        width = any ? running.maxPoint().x - running.minPoint().x : 0.0;
+        height = any ? running.maxPoint().y - running.minPoint().y : 0.0;
+        return width * height;
+    };
+    constexpr double kEpsilon = 1e-6;
+    const double step = kPi / 40.0;
+    double best = 1e18, bestAngle = 0.0;
+    for (double angle = 0.0; angle <= kPi / 2.0 + kEpsilon; angle += step) {
+        const double a = areaAt(angle);
+        if (a <= best) {
+            best = a;
+            bestAngle = angle;
+        }
+    }
+    double hi = bestAngle + step, lo = bestAngle - step;
+    double areaHi = areaAt(hi), areaLo = areaAt(lo), previous = 1e18;
+    while (any) {
+        const double mid = (hi + lo) / 2.0;
+        const double a = areaAt(mid);
+        if (std::fabs(a - previous) < kEpsilon) break;
+        if (a > areaHi && a > areaLo) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            break;
+        }
+        previous = a;
+        if (areaHi - a > areaLo - a) {
+            hi = mid;
+            areaHi = a;
+        } else {
+            lo = mid;
+            areaLo = a;
+        }
+    }
+    if (!any) return;
+    shortSide = std::min(width, height);
+    longSide = std::max(width, height);
 }

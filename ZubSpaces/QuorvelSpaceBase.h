@@ -5,11 +5,14 @@
 //
 // Registered under the parent AcDbEntity without DXF name: only its kinds are made.
 //
-// Own part after the entity part (so far): DWG Int16 object version 9, the member store; DXF
-// 100 "QuorvelSpaceBase", 70 object version, the member store.
+// Base part after the entity part: DWG the member store, then the stamp radius and centre for
+// copy and undo filers, five hard pointers (settings, "STANDARD" covering, top area group,
+// "STANDARD" room name and hierarchy designation) for purge and wblock filers; DXF 100
+// "ARCHCSPACEBASE", the member store. Each kind files its Int16 object version behind it.
 #pragma once
 
 #include "AcDbEntity.h"
+#include "AcGePoint2d.h"
 #include "AcGePoint3d.h"
 #include "CString.h"
 #include "ZUB_CStdMember.h"
@@ -132,16 +135,64 @@ public:
     void schalteGrafikReactor(int on);
     static void printAllObjects(const AcDbObjectIdArray& ids) {}
 
+    // Parents: in the drawing (id member 2) or in the external room-book database (int member 0
+    // with string member 1).
+    int getbHasParentInDwg() const { return getObjectIdMember(kIdParent).isNull() ? 0 : 1; }
+    int getbHasParentInDB() const { return getbHasParentInDwg() == 0 && getIntMember(kParentDbKey) != 0 ? 1 : 0; }
+    int getbHasParent() const { return getbHasParentInDwg() != 0 || getbHasParentInDB() != 0 ? 1 : 0; }
+    // Links the object to a parent of the external database (key 0 clears the link, answering
+    // 0) and puts its symbol four stamp radii left of the stamp centre; 0 with a parent in the
+    // drawing.
+    int setzeParentInDB(unsigned int key, const CString& number);
+    // Puts the formatted numbers of the object and its ancestors in front of `text`, top down.
+    // A parent met before ends the walk (reported): a damaged drawing may hold a cycle.
+    int getNameRaumbuch(CString& text, int flag);
+    // Fills the number up to the hierarchy designation's length with its fill character.
+    static int formatRaumnummer(const AcDbObjectId& designationId, CString& number, CString& separator);
+    // Writes the external parent into the object of handle `handle` of another drawing file and
+    // saves it; 0 for the current drawing (never written this way) or when anything fails.
+    static int setParentInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
+                                       const CString& number);
+    // The stamp centre and radius; without a stamp the centroid and 0.
+    void getCenterAndRadius(AcGePoint3d& centre, double& radius);
+    // The stamp operations keep the stamp's centre and radius here.
+    void setCenterAndRadius(const AcGePoint3d& centre, double radius) {
+        m_stampCentre = centre;
+        m_stampRadius = radius;
+    }
+
+    // Lookups. A null database is the working drawing. `room` is written only on a hit: the
+    // first room of the drawing on a visible layer whose spaces contain the point. 1.
+    static int FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, AcDbDatabase* pDb);
+    // The first object of the family (`key`) whose stamp centre lies within its stamp radius of
+    // the point. 1.
+    static int FindRoomByPosition(const CString& key, AcGePoint3d& point, AcDbObjectId& id, AcDbObjectId& parent,
+                                  AcGePoint3d& centre, double& radius, AcDbDatabase* pDb);
+    // The sides of the smallest rectangle around the room's spaces over all rotations; 0 and 0
+    // for a hierarchy node or a room whose spaces give no extents.
+    void calcMinimumRectangle(double& shortSide, double& longSide) const;
+
     // The member-change hook: queues update reasons (see the table in the source); 1.
     virtual int performUpdate(ZUB_CStdMember::eMemberType memberType, int index);
 
+    Acad::ErrorStatus audit(AcDbAuditInfo* pAuditInfo) override;
+    Acad::ErrorStatus subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject, AcDbIdMapping& idMap,
+                                   Adesk::Boolean isPrimary) const override;
+    Acad::ErrorStatus subWblockClone(AcRxObject* pOwnerObject, AcDbObject*& pClonedObject, AcDbIdMapping& idMap,
+                                     Adesk::Boolean isPrimary) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
 
+    // Audit results: every error found was fixed (120), errors are left (122).
+    static constexpr Acad::ErrorStatus kAuditAllFixed = static_cast<Acad::ErrorStatus>(120);
+    static constexpr Acad::ErrorStatus kAuditLeftUnfixed = static_cast<Acad::ErrorStatus>(122);
+
 protected:
     QuorvelSpaceBase();
+    // The object's drawing; the working drawing while it is in none.
+    AcDbDatabase* drawing() const;
     explicit QuorvelSpaceBase(const QuorvelSpaceBase* other);
     // A hierarchy node's hooks of the parent and number changes (none for a room).
     virtual bool isHierarchyNode() const { return false; }
@@ -155,9 +206,10 @@ protected:
     AcGePoint3d m_stampCentre;
     int m_roomFlag = 0;
 
+    Adesk::Int16 m_version = 9;
+
 private:
     void init();
-    Adesk::Int16 m_version = 9;
 };
 
 // The current local time as an OLE automation date (days since 30 December 1899).

@@ -1,5 +1,7 @@
 #include "QuorvelSpaceGroup.h"
 
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
 #include "QuorvelSpace.h"
 #include "rxclass.h"
 
@@ -52,4 +54,30 @@ int QuorvelSpaceGroup::HinzuObjekte(const AcDbObjectIdArray& ids, int) {
     }
     if (added) setObjectIdArrayMember(kIdsChildren, children);
     return added ? 1 : 0;
+}
+
+Acad::ErrorStatus QuorvelSpaceGroup::dwgOutFields(AcDbDwgFiler* pFiler) const {
+    const Acad::ErrorStatus es = QuorvelSpaceBase::dwgOutFields(pFiler);
+    if (es != Acad::eOk) return es;
+    return pFiler->writeInt16(m_version);
+}
+
+Acad::ErrorStatus QuorvelSpaceGroup::dwgInFields(AcDbDwgFiler* pFiler) {
+    const Acad::ErrorStatus es = QuorvelSpaceBase::dwgInFields(pFiler);
+    if (es != Acad::eOk) return es;
+    return pFiler->readInt16(&m_version);
+}
+
+Acad::ErrorStatus QuorvelSpaceGroup::dxfOutFields(AcDbDxfFiler* pFiler) const {
+    if (QuorvelSpaceBase::dxfOutFields(pFiler) != Acad::eOk) return pFiler->filerStatus();
+    pFiler->writeInt16(AcDb::kDxfInt16, m_version);
+    return pFiler->filerStatus();
+}
+
+Acad::ErrorStatus QuorvelSpaceGroup::dxfInFields(AcDbDxfFiler* pFiler) {
+    if (QuorvelSpaceBase::dxfInFields(pFiler) != Acad::eOk) return pFiler->filerStatus();
+    resbuf rb{};
+    if (pFiler->readItem(&rb) == Acad::eOk && rb.restype == AcDb::kDxfInt16) m_version = rb.resval.rint;
+    else pFiler->pushBackItem();
+    return pFiler->filerStatus();
 }

@@ -36,6 +36,12 @@ public:
     int EntferneObjekte(const AcDbObjectIdArray& ids, int flag);
     int HinzuObjekte(const AcDbObjectIdArray& ids, int flag);
 
+    // The base part, then the Int16 object version (DXF: 70).
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+
 protected:
     bool isHierarchyNode() const override { return true; }
     void appendDependentChilds(AcDbObjectIdArray& ids) const override { getAllDependentChilds(ids); }

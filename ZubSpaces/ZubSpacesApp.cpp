@@ -193,7 +193,12 @@ int CZubAecSpacesApp::initStandardDictEntries(AcDbDatabase* pDb) {
 int CZubAecSpacesApp::performUpdate(AcRxClass* ownerClass, AcDbObject* owner, int memberType, int index) {
     const auto kind = static_cast<ZUB_CStdMember::eMemberType>(memberType);
     if (isRoomClass(ownerClass)) {
-        if (auto* room = QuorvelSpaceBase::cast(owner)) room->performUpdate(kind, index);
+        // The room's own store has a hook of its own; the base's store goes to the base's hook.
+        if (ownerClass == QuorvelSpace::desc()) {
+            if (auto* room = QuorvelSpace::cast(owner)) room->performUpdate(kind, index);
+        } else if (auto* room = QuorvelSpaceBase::cast(owner)) {
+            room->QuorvelSpaceBase::performUpdate(kind, index);
+        }
         return 1;
     }
     if (isDesignationClass(ownerClass)) {

@@ -48,7 +48,8 @@ TEST(KavraxFrame, RegistersItsClassesInOrder) {
     int maintenance = 0;
     EXPECT_EQ(prefs->getClassVersion(maintenance), 29);
     EXPECT_EQ(maintenance, 6);
-    for (const wchar_t* placeholder : {L"QuorvelSpaceSketch", L"QuorvelSpace", L"QuorvelSpaceGroup"})
+    EXPECT_STREQ(acrxFindClass(L"QuorvelSpace")->dxfName(), L"ARCH_SPACE");
+    for (const wchar_t* placeholder : {L"QuorvelSpaceSketch", L"QuorvelSpaceGroup"})
         EXPECT_STREQ(acrxFindClass(placeholder)->dxfName(), L"") << placeholder;
     for (const wchar_t* framework : {L"KavrinDbxApp", L"ArchFmDataQuery", L"ArchDbDispRepMvRef50"})
         EXPECT_NE(acrxFindClass(framework), nullptr) << framework;

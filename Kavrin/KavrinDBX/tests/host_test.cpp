@@ -1,11 +1,12 @@
 // KavraxDBX in archhost with KavraxDbxTestApp.arx standing in for the spaces application: the
-// standard set-up and the update queue of a drawing with a closed polyline, saved as DXF and
-// read back.
+// standard set-up and the update queue of a drawing with a closed polyline, and a room made from
+// polylines, each saved as DXF and read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -114,20 +115,70 @@ TEST_F(KavraxHost, RequiredModulesComeFirstThenThePeersUnlessKavrinCommonIsLoade
         << "MelvorDBX loads Dorvan18; neither it nor KavrinCommon18 is loaded again";
 }
 
-// Rooms are placeholders so far: a room of a drawing stays an unknown object, saved unchanged.
-TEST_F(KavraxHost, RoomsOfADrawingStayUnknownObjects) {
-    write("room.dxf",
-          "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nARCH_SPACE\n2\nQuorvelSpace\n3\nKavraxDBX\n90\n0\n280\n0\n"
-          "281\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nARCH_SPACE\n5\n3F\n8\n0\n100\nAcDbEntity\n100\n"
-          "QuorvelSpaceBase\n70\n9\n1\n1.01\n0\nENDSEC\n0\nEOF\n");
-    write("nothing.scr", "");
-    const HostRun r = run("--load KavraxDBX.dbx --script nothing.scr --save saved.dxf room.dxf");
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    auto saved = readDxfRecords(read(dir_.path() / "saved.dxf"));
-    const DxfRecord* room = findRecord(saved["ENTITIES"], "ARCH_SPACE", 5, "3F");
+// An L-shaped outline (polyline 1A) and a small square hole in it (polyline 2B).
+constexpr const char* kLPlan =
+    "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n1A\n8\n0\n90\n6\n70\n1\n"
+    "10\n0\n20\n0\n10\n8\n20\n0\n10\n8\n20\n3\n10\n5\n20\n3\n10\n5\n20\n6\n10\n0\n20\n6\n"
+    "0\nLWPOLYLINE\n5\n2B\n8\n0\n90\n4\n70\n1\n"
+    "10\n2\n20\n2\n10\n2.5\n20\n2\n10\n2.5\n20\n2.5\n10\n2\n20\n2.5\n0\nENDSEC\n0\nEOF\n";
+
+// The value of the first group `code` after the subclass marker whose text starts with `prefix`.
+bool hasGroup(const std::vector<std::pair<int, std::string>>& groups, int code, const std::string& prefix) {
+    for (const auto& g : groups)
+        if (g.first == code && g.second.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+TEST_F(KavraxHost, RoomFromPolylinesIsSavedFoundAndSavedAgainUnchanged) {
+    write("plan.dxf", kLPlan);
+    write("room.scr", "KXROOM\n4,0\n2.25,2\n\n");
+    const HostRun first = run(loads() + "--script room.scr --save first.dxf plan.dxf");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    const std::size_t at = first.out.find("room ");
+    ASSERT_NE(at, std::string::npos) << first.out;
+    const std::string line = first.out.substr(at, first.out.find_first_of("\r\n", at) - at);
+    const std::string handle = line.substr(5, line.find(' ', 5) - 5);
+    EXPECT_EQ(line, "room " + handle + " area 38.7500 perimeter 30.0000");
+
+    auto saved = readDxfRecords(read(dir_.path() / "first.dxf"));
+    const DxfRecord* cls = findRecord(saved["CLASSES"], "CLASS", 1, "ARCH_SPACE");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->first(2), "QuorvelSpace");
+    int rooms = 0, partials = 0;
+    for (const auto& r : saved["ENTITIES"]) {
+        rooms += r.type == "ARCH_SPACE" ? 1 : 0;
+        partials += r.type == "ARCH_PARTIAL_SPACE" ? 1 : 0;
+    }
+    EXPECT_EQ(rooms, 1);
+    EXPECT_EQ(partials, 1);
+    const DxfRecord* room = findRecord(saved["ENTITIES"], "ARCH_SPACE", 5, handle);
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(groupsAfter(*room, "QuorvelSpaceBase"),
-              (std::vector<std::pair<int, std::string>>{{70, "9"}, {1, "1.01"}}));
+    const auto base = groupsAfter(*room, "ARCHCSPACEBASE");
+    const auto own = groupsAfter(*room, "ARCHCSPACE");
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.front(), (std::pair<int, std::string>{70, "9"}));
+    EXPECT_EQ(own.back(), (std::pair<int, std::string>{330, handle}));
+    bool guid = false;
+    for (const auto& g : base)
+        guid = guid || (g.first == 1 && std::regex_match(g.second, std::regex(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})")));
+    EXPECT_TRUE(guid) << "an upper-case braced GUID";
+    for (const char* pline : {"1A", "2B"}) EXPECT_TRUE(hasGroup(base, 330, pline) || hasGroup(base, 340, pline)) << pline;
+    EXPECT_TRUE(hasGroup(own, 10, "3.4305") || hasGroup(own, 10, "3.4306")) << "centroid x";
+    EXPECT_TRUE(hasGroup(own, 20, "2.6564") || hasGroup(own, 20, "2.6565")) << "centroid y";
+
+    write("find.scr", "KXFIND\n1,1\nKXFIND\n2.25,2.25\nKXFIND\n7,5\n");
+    const HostRun second = run(loads() + "--script find.scr --save second.dxf first.dxf");
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    const std::size_t found = second.out.find("found ");
+    ASSERT_NE(found, std::string::npos) << second.out;
+    EXPECT_EQ(second.out.substr(found, 6 + handle.size()), "found " + handle) << second.out;
+    const std::size_t none = second.out.find("found none", found + 1);
+    ASSERT_NE(none, std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("found none", none + 1), std::string::npos) << second.out;
+    auto again = readDxfRecords(read(dir_.path() / "second.dxf"));
+    const DxfRecord* reread = findRecord(again["ENTITIES"], "ARCH_SPACE", 5, handle);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->groups, room->groups) << "saved again unchanged";
 }
 
 TEST_F(KavraxHost, EachModuleLoadsAlone) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "arch_fixtures.h"
+#include "QuorvelSpacePrefs.h"
 #include "arch_module_sandbox.h"
 #include "rxdlinker.h"
 
@@ -37,6 +38,19 @@ std::string kavraxLog() {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+Entries queueOf(AcDbDatabase* db) {
+    using P = QuorvelSpacePrefs;
+    const AcDbObjectIdArray ids = P::getObjectIdArrayMember(P::kQueueIds, db);
+    const AcDbIntArray bits = P::getIntArrayMember(P::kQueueReasons, db);
+    Entries entries;
+    for (int i = 0; i < ids.length() && i < bits.length(); ++i) entries.emplace_back(ids[i], bits[i]);
+    return entries;
+}
+
+void emptyQueue(AcDbDatabase* db) {
+    while (QuorvelSpacePrefs::getNumRoomsToUpdate(db) > 0) QuorvelSpacePrefs::setFirstRoomUpdateOk(db);
 }
 
 }  // namespace kavraxtest

@@ -8,8 +8,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "AcDbObjectId.h"
 
 #include "arch_working_drawing.h"
+
+class AcDbDatabase;
 
 namespace kavraxtest {
 
@@ -19,5 +25,11 @@ const std::filesystem::path& tempFolder();
 std::string kavraxLog();
 
 using WorkingDrawing = arch::testing::WorkingDrawing;
+
+// The update queue of a drawing's room settings in order: (id, reason bits) per entry.
+using Entries = std::vector<std::pair<AcDbObjectId, int>>;
+Entries queueOf(AcDbDatabase* db);
+// Takes every entry off the queue.
+void emptyQueue(AcDbDatabase* db);
 
 }  // namespace kavraxtest

@@ -20,19 +20,9 @@ namespace {
 using kavraxtest::WorkingDrawing;
 using B = QuorvelSpaceBase;
 using P = QuorvelSpacePrefs;
-using Entries = std::vector<std::pair<AcDbObjectId, int>>;
-
-Entries queueOf(AcDbDatabase* db) {
-    const AcDbObjectIdArray ids = P::getObjectIdArrayMember(P::kQueueIds, db);
-    const AcDbIntArray bits = P::getIntArrayMember(P::kQueueReasons, db);
-    Entries entries;
-    for (int i = 0; i < ids.length() && i < bits.length(); ++i) entries.emplace_back(ids[i], bits[i]);
-    return entries;
-}
-
-void emptyQueue(AcDbDatabase* db) {
-    while (P::getNumRoomsToUpdate(db) > 0) P::setFirstRoomUpdateOk(db);
-}
+using kavraxtest::Entries;
+using kavraxtest::emptyQueue;
+using kavraxtest::queueOf;
 
 class RoomBase : public WorkingDrawing {
 protected:

@@ -224,6 +224,12 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
         return nullptr;
     }
     if (auto* known = findByPath(*path)) {
+        // A module mapped with the program and known so far only by an address in it is loaded
+        // by name for the first time: its DllMain gets the attach it has not had yet.
+        if (!known->attached && !sendAttach(known)) {
+            SetLastError(ERROR_DLL_INIT_FAILED);
+            return nullptr;
+        }
         ++known->refs;
         return known;
     }

@@ -7,14 +7,22 @@
 //   KXAPPS      prints the loaded applications in load order: "apps: <name> <name> ...".
 //   KXFMLIST    asks for the FM definition list "STANDARD": "fm list: <number of fields>", or
 //               "fm list: none"; then "fm name: <the drawing-name value of a room>".
+//   KXROOM      makes sure the standard entries exist, asks for closed polylines (one pick each,
+//               Enter ends), makes partial spaces of them and one room per outline, as the
+//               spaces application makes rooms from polylines: "room <handle> area <a> perimeter
+//               <p>" per room.
+//   KXFIND      asks for a point: "found <handle>" for the room there, else "found none".
 //   KXUNLOAD    unloads KavraxDBX and prints "unloaded: <1 or 0>, classes left: <number of the
 //               module's run-time classes still registered>".
+#include <vector>
+
 #include "AcDbArrays.h"
 #include "AcDbHostApplicationServices.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecGeometry.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "accmd.h"
@@ -60,6 +68,44 @@ void queue() {
     const AcDbIntArray bits = QuorvelSpacePrefs::getIntArrayMember(QuorvelSpacePrefs::kQueueReasons, nullptr);
     for (int i = 0; i < ids.length() && i < bits.length(); ++i)
         acutPrintf(L"\nqueue: %s=0x%X", ZUB_GetcStrHandle(ids[i]).GetString(), bits[i]);
+}
+
+void room() {
+    CZubAecSpacesApp::initStandardDictEntries(nullptr);
+    AcDbObjectIdArray polylines;
+    for (;;) {
+        ads_name name = {0, 0};
+        ads_point picked = {0, 0, 0};
+        if (acedEntSel(L"\nSelect closed polyline: ", name, picked) != RTNORM) break;
+        AcDbObjectId id;
+        if (acdbGetObjectId(id, name) == Acad::eOk && !polylines.contains(id)) polylines.append(id);
+    }
+    std::vector<ZUB_CAecGeometry*> geometries;
+    ZUB_CAecGeometry::createFromPolyArray(geometries, polylines, nullptr);
+    for (ZUB_CAecGeometry* geometry : geometries) {
+        if (geometry->getbInitIsOk() != 0) {
+            auto* space = new QuorvelSpace();
+            if (space->Initialisierung(L"ZUB_RAUM") != 0) {
+                space->addAecSpace(geometry->getIdAec());
+                for (int i = 0; i < geometry->getRingCount(); ++i)
+                    space->addBoundingAecWall(geometry->getRingAt(i)->getIdPoly());
+                const AcDbObjectId id = space->objectId();
+                space->close();
+                acutPrintf(L"\nroom %s area %.4f perimeter %.4f", ZUB_GetcStrHandle(id).GetString(),
+                           geometry->getdArea(), geometry->getdPerimeter());
+            }
+        }
+        delete geometry;
+    }
+}
+
+void find() {
+    ads_point point = {0, 0, 0};
+    if (acedGetPoint(nullptr, L"\nPoint: ", point) != RTNORM) return;
+    AcDbObjectId found;
+    QuorvelSpaceBase::FindRoomByPoint(AcGePoint2d(point[0], point[1]), found, nullptr);
+    if (found.isNull()) acutPrintf(L"\nfound none");
+    else acutPrintf(L"\nfound %s", ZUB_GetcStrHandle(found).GetString());
 }
 
 void apps() {
@@ -124,6 +170,8 @@ KAVRAXDBXTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message
         acedRegCmds->addCommand(kGroup, L"KXATTACH", L"KXATTACH", ACRX_CMD_MODAL, attach);
         acedRegCmds->addCommand(kGroup, L"KXSTANDARD", L"KXSTANDARD", ACRX_CMD_MODAL, standard);
         acedRegCmds->addCommand(kGroup, L"KXQUEUE", L"KXQUEUE", ACRX_CMD_MODAL, queue);
+        acedRegCmds->addCommand(kGroup, L"KXROOM", L"KXROOM", ACRX_CMD_MODAL, room);
+        acedRegCmds->addCommand(kGroup, L"KXFIND", L"KXFIND", ACRX_CMD_MODAL, find);
         acedRegCmds->addCommand(kGroup, L"KXAPPS", L"KXAPPS", ACRX_CMD_MODAL, apps);
         acedRegCmds->addCommand(kGroup, L"KXFMLIST", L"KXFMLIST", ACRX_CMD_MODAL, fmList);
         acedRegCmds->addCommand(kGroup, L"KXUNLOAD", L"KXUNLOAD", ACRX_CMD_MODAL, unload);

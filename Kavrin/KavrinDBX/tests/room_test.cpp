@@ -1,0 +1,719 @@
+// The room entity: defaults and queueing of its own members, filing by filer kind and DXF with
+// the version upgrade, clones and audit, the geometry of partial spaces made from polylines, the
+// links to spaces and bounding objects, and the lookups and parent links.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "AcDbAuditInfo.h"
+#include "AcDbBlockTable.h"
+#include "AcDbDwgMemoryFiler.h"
+#include "AcDbDxfItemFiler.h"
+#include "AcDbIdMapping.h"
+#include "AcDbLayerTable.h"
+#include "AcDbBlockReference.h"
+#include "AcDbLine.h"
+#include "AcDbText.h"
+#include "AcDbPolyline.h"
+#include "AecDbSpace.h"
+#include "ArchCRaumEditorReact.h"
+#include "AecDbWall.h"
+#include "CBodenbelag_Common.h"
+#include "CHierarchiebez_Common.h"
+#include "CRaumbez_Common.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecGeometry.h"
+#include "ZubDbHelpers.h"
+#include "ZubSpacesApp.h"
+#include "archPartialSpace.h"
+#include "kavrax_fixture.h"
+
+namespace {
+
+using kavraxtest::WorkingDrawing;
+using B = QuorvelSpaceBase;
+using R = QuorvelSpace;
+using P = QuorvelSpacePrefs;
+using kavraxtest::Entries;
+using kavraxtest::emptyQueue;
+using kavraxtest::queueOf;
+using Points = std::vector<AcGePoint2d>;
+
+const Points kLShape = {{0, 0}, {8, 0}, {8, 3}, {5, 3}, {5, 6}, {0, 6}};
+const Points kHole = {{2, 2}, {2.5, 2}, {2.5, 2.5}, {2, 2.5}};
+
+class Room : public WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        ASSERT_EQ(CZubAecSpacesApp::initStandardDictEntries(db.get()), 1);
+        GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
+    }
+    void TearDown() override {
+        GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
+        WorkingDrawing::TearDown();
+    }
+
+    // A polyline through the points in model space, closed or open; its id.
+    AcDbObjectId polyline(const Points& points, bool closed = true) {
+        auto* pline = new AcDbPolyline();
+        for (unsigned i = 0; i < points.size(); ++i) pline->addVertexAt(i, points[i]);
+        pline->setClosed(closed);
+        AcDbObjectId id;
+        EXPECT_EQ(InDenModelSpace(id, pline, db.get()), 1);
+        pline->close();
+        return id;
+    }
+    static Points rectangle(double x, double y, double w, double h) {
+        return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    }
+    // A new room, initialised; its id.
+    AcDbObjectId newRoom() {
+        auto* room = new R();
+        EXPECT_EQ(room->Initialisierung(L"ZUB_RAUM"), 1);
+        const AcDbObjectId id = room->objectId();
+        room->close();
+        return id;
+    }
+    // A room over partial spaces made from the polylines, as KXROOM makes it; its id.
+    AcDbObjectId roomFrom(const std::vector<Points>& outlines) {
+        AcDbObjectIdArray plines;
+        for (const Points& outline : outlines) plines.append(polyline(outline));
+        std::vector<ZUB_CAecGeometry*> geometries;
+        ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db.get());
+        EXPECT_EQ(geometries.size(), 1u);
+        const AcDbObjectId id = newRoom();
+        withRoom(id, [&](R* room) {
+            for (ZUB_CAecGeometry* geometry : geometries) {
+                EXPECT_EQ(room->addAecSpace(geometry->getIdAec()), 1);
+                for (int i = 0; i < geometry->getRingCount(); ++i)
+                    room->addBoundingAecWall(geometry->getRingAt(i)->getIdPoly());
+            }
+        });
+        for (ZUB_CAecGeometry* geometry : geometries) delete geometry;
+        return id;
+    }
+    template <class Change>
+    Entries withRoom(AcDbObjectId id, Change changeIt, AcDb::OpenMode mode = AcDb::kForWrite) {
+        emptyQueue(db.get());
+        R* room = nullptr;
+        EXPECT_EQ(acdbOpenObject(room, id, mode), Acad::eOk);
+        if (room == nullptr) return {};
+        changeIt(room);
+        room->close();
+        return queueOf(db.get());
+    }
+};
+
+TEST_F(Room, NewRoomHoldsItsDefaultsAndQueuesItsReasons) {
+    const R fresh;
+    EXPECT_EQ(fresh.version(), 9);
+    EXPECT_EQ(fresh.getIntMember(R::kNachvollziehbar), 0);
+    EXPECT_EQ(fresh.getIntMember(R::kWallsAreOk), 1);
+    EXPECT_EQ(fresh.getDoubleMember(R::kFlaechenfaktor), 1.0);
+    for (auto index : {R::kFlaecheBrutto, R::kAbzug1, R::kAbzug2}) EXPECT_EQ(fresh.getDoubleMember(index), 0.0);
+    EXPECT_TRUE(fresh.getObjectIdMember(R::kIdSketch).isNull());
+    EXPECT_EQ(fresh.getPoint3dMember(R::kSchwerpunkt), AcGePoint3d::kOrigin);
+    EXPECT_STREQ(fresh.getCStringMember(R::kOkFb).GetString(), L"");
+    EXPECT_STREQ(fresh.getCStringMember(R::kOkRb).GetString(), L"");
+    EXPECT_TRUE(fresh.getObjectIdArrayMember(R::kIdsAbzug1).isEmpty());
+    EXPECT_TRUE(fresh.getObjectIdArrayMember(R::kIdsAbzug2).isEmpty());
+
+    const AcDbObjectId id = newRoom();
+    double before = 0, after = 0;
+    EXPECT_EQ(withRoom(id,
+                       [&](R* r) {
+                           r->setModifiedAt(0);
+                           before = r->getLastModified();
+                           r->setDoubleMember(R::kFlaechenfaktor, 0.9);
+                           after = r->getLastModified();
+                       }),
+              (Entries{{id, 0x1}}));
+    EXPECT_GT(after, before);
+    EXPECT_EQ(withRoom(id, [](R* r) { r->setOkFb(L"+0.00"); }), Entries{});
+    EXPECT_EQ(withRoom(id, [](R* r) { r->setbWallsAreOk(0); }), (Entries{{id, 0x408}}));
+}
+
+TEST_F(Room, AssignedRoomKeepsItsOwnReactors) {
+    const AcDbObjectId id = newRoom();
+    R copy;
+    withRoom(id, [&](R* r) {
+        copy = *r;
+        EXPECT_EQ(copy.getpAecWallReact(), nullptr) << "no reactors taken over";
+        EXPECT_NE(r->getpAecWallReact(), nullptr);
+        EXPECT_EQ(copy.getCStringMember(B::kGuid), r->getCStringMember(B::kGuid));
+    }, AcDb::kForRead);
+}
+
+// ---- filing --------------------------------------------------------------------------------------
+
+TEST_F(Room, DwgFilersCarryWhatTheirKindNeeds) {
+    const AcDbObjectId id = newRoom();
+    struct Case {
+        AcDb::FilerType type;
+        bool stamp, keepAlive;
+    } cases[] = {{AcDb::kFileFiler, false, false},
+                 {AcDb::kCopyFiler, true, false},
+                 {AcDb::kUndoFiler, true, false},
+                 {AcDb::kPurgeFiler, false, true},
+                 {AcDb::kWblockCloneFiler, false, true}};
+    const AcDbObjectId keep[] = {P::getObjectId(db.get()), ArchCBodenbelag::getIdSTANDARD(db.get()),
+                                 ArchCRaumbezeichnung::getIdSTANDARD(db.get()),
+                                 ArchCHierarchiebezeichnung::getIdSTANDARD(db.get())};
+    int plainItems = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        AcDbDwgMemoryFiler filer(c.type, db.get());
+        withRoom(id, [&](R* r) {
+            r->setCenterAndRadius(AcGePoint3d(1, 2, 3), 0.5);
+            ASSERT_EQ(r->dwgOutFields(&filer), Acad::eOk);
+        }, AcDb::kForRead);
+        if (c.type == AcDb::kFileFiler) plainItems = filer.itemCount();
+        EXPECT_EQ(filer.itemCount(), plainItems + (c.stamp ? 2 : 0) + (c.keepAlive ? 5 : 0));
+        for (const AcDbObjectId& kept : keep)
+            EXPECT_EQ(filer.hardReferences().contains(kept), c.keepAlive) << "kept alive while rooms exist";
+        filer.rewind();
+        R read;
+        GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
+        ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+        AcGePoint3d centre;
+        double radius = -1;
+        read.getCenterAndRadius(centre, radius);
+        EXPECT_EQ(radius, c.stamp ? 0.5 : 0.0);
+        EXPECT_TRUE(GetAppFromDbx().idsRoomsRead.isEmpty()) << "a room outside the drawing is not queued";
+    }
+}
+
+// The DXF items of the room, with the index of its "ARCHCSPACE" marker.
+AcDbDxfItemList dxfOf(AcDbObjectId id, AcDbDatabase* db, std::size_t& marker) {
+    R* room = nullptr;
+    EXPECT_EQ(acdbOpenObject(room, id, AcDb::kForRead), Acad::eOk);
+    AcDbDxfItemFiler out(AcDb::kFileFiler, db);
+    EXPECT_EQ(room->dxfOutFields(&out), Acad::eOk);
+    room->close();
+    AcDbDxfItemList items = out.items();
+    for (marker = 0; marker < items.size(); ++marker)
+        if (items[marker] == AcDbDxfItem::ofText(100, L"ARCHCSPACE")) break;
+    return items;
+}
+
+TEST_F(Room, DxfCarriesBothPartsAndItsOwnIdLast) {
+    const AcDbObjectId id = newRoom();
+    CString number;
+    withRoom(id, [&](R* r) { number = r->QuorvelSpaceBase::getCStringMember(B::kNummer); }, AcDb::kForRead);
+    std::size_t marker = 0;
+    AcDbDxfItemList items = dxfOf(id, db.get(), marker);
+    ASSERT_LT(marker, items.size());
+    bool base = false;
+    for (std::size_t i = 0; i < marker; ++i) base = base || items[i] == AcDbDxfItem::ofText(100, L"ARCHCSPACEBASE");
+    EXPECT_TRUE(base);
+    EXPECT_EQ(items[marker + 1], AcDbDxfItem::ofInt(70, 9));
+    EXPECT_EQ(items.back().code, 330);
+
+    struct Case {
+        const char* what;
+        bool dropOwnId, dropBase;
+    } cases[] = {{"whole", false, false}, {"without 330", true, false}, {"without base marker", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDxfItemList changed = items;
+        if (c.dropOwnId) changed.pop_back();
+        if (c.dropBase)
+            for (auto& item : changed)
+                if (item == AcDbDxfItem::ofText(100, L"ARCHCSPACEBASE")) item = AcDbDxfItem::ofText(100, L"OTHER");
+        GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
+        AcDbDxfItemFiler in(AcDb::kFileFiler, db.get());
+        in.setItems(changed);
+        withRoom(id, [&](R* r) {
+            r->QuorvelSpaceBase::setCStringMember(B::kNummer, L"changed");
+            const Acad::ErrorStatus es = r->dxfInFields(&in);
+            if (c.dropOwnId) {
+                EXPECT_EQ(es, Acad::eInvalidDxfCode);
+                EXPECT_STREQ(in.errorMessage(), L"\nError: expected group code 330");
+            } else {
+                EXPECT_EQ(es, Acad::eOk);
+            }
+            // Without the base marker the base block stays as it was.
+            EXPECT_STREQ(r->QuorvelSpaceBase::getCStringMember(B::kNummer).GetString(),
+                         c.dropBase ? L"changed" : number.GetString());
+        });
+        EXPECT_EQ(GetAppFromDbx().idsRoomsRead.contains(id), !c.dropOwnId && !c.dropBase);
+    }
+}
+
+TEST_F(Room, AVersionTwoRoomFromAFileIsRaisedStepByStep) {
+    const AcDbObjectId id = newRoom();
+    withRoom(id, [](R* r) {
+        r->setModifiedAt(0);
+        r->setDoubleMember(R::kFlaechenfaktor, 0.5);
+        r->setDoubleMember(R::kFlaecheBrutto, 7.0);
+        r->setDoubleMember(R::kAbzug1, 2.0);
+        r->setCStringMember(B::kHoehenPrefix, L"H=");
+        AcDbObjectIdArray polys;
+        polys.append(r->objectId());
+        r->setObjectIdArrayMember(R::kIdsAbzug1, polys);
+    });
+    std::size_t marker = 0;
+    AcDbDxfItemList items = dxfOf(id, db.get(), marker);
+    items[marker + 1] = AcDbDxfItem::ofInt(70, 2);
+    for (AcDb::FilerType type : {AcDb::kCopyFiler, AcDb::kFileFiler}) {
+        SCOPED_TRACE(type == AcDb::kFileFiler ? "file" : "copy");
+        AcDbDxfItemFiler in(type, db.get());
+        in.setItems(items);
+        const Entries queued = withRoom(id, [&](R* r) { ASSERT_EQ(r->dxfInFields(&in), Acad::eOk); });
+        EXPECT_EQ(queued, (Entries{{id, 0x10}}));
+        R* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(r->version(), 9);
+        EXPECT_GT(r->getLastModified(), 0.0);
+        EXPECT_EQ(r->getDoubleMember(R::kFlaechenfaktor), 1.0);
+        EXPECT_EQ(r->getDoubleMember(R::kFlaecheBrutto), 0.0);
+        EXPECT_EQ(r->getDoubleMember(R::kAbzug1), 0.0);
+        EXPECT_STREQ(r->QuorvelSpaceBase::getCStringMember(B::kHoehenPrefix).GetString(), L"");
+        EXPECT_STREQ(r->QuorvelSpaceBase::getCStringMember(B::kGuid).GetString(), L"");
+        EXPECT_TRUE(r->getObjectIdArrayMember(R::kIdsAbzug1).isEmpty());
+        r->close();
+    }
+}
+
+TEST_F(Room, CopyAndUndoReadsNeitherQueueNorUpgrade) {
+    const AcDbObjectId id = newRoom();
+    for (AcDb::FilerType type : {AcDb::kCopyFiler, AcDb::kUndoFiler}) {
+        AcDbDwgMemoryFiler filer(type, db.get());
+        withRoom(id, [&](R* r) { r->dwgOutFields(&filer); }, AcDb::kForRead);
+        filer.rewind();
+        GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
+        const Entries queued = withRoom(id, [&](R* r) { EXPECT_EQ(r->dwgInFields(&filer), Acad::eOk); });
+        EXPECT_EQ(queued, Entries{});
+        EXPECT_TRUE(GetAppFromDbx().idsRoomsRead.isEmpty());
+    }
+    AcDbDwgMemoryFiler file(AcDb::kFileFiler, db.get());
+    withRoom(id, [&](R* r) { r->dwgOutFields(&file); }, AcDb::kForRead);
+    file.rewind();
+    withRoom(id, [&](R* r) { EXPECT_EQ(r->dwgInFields(&file), Acad::eOk); });
+    EXPECT_TRUE(GetAppFromDbx().idsRoomsRead.contains(id)) << "a file read of the current drawing";
+}
+
+// ---- clones and audit ----------------------------------------------------------------------------
+
+TEST_F(Room, CopyGivesANewGuidAndClonesTheSpaces) {
+    const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
+    GetAppFromDbx().pEditorReactor = new ArchCRaumEditorReact();
+    AcDbIdMapping map;
+    AcDbObjectIdArray ids;
+    ids.append(id);
+    AcDbObjectId owner = db->modelSpaceId();
+    ASSERT_EQ(db->deepCloneObjects(ids, owner, map), Acad::eOk);
+    AcDbIdPair pair(id, AcDbObjectId::kNull, false);
+    ASSERT_TRUE(map.compute(pair));
+    R *source = nullptr, *clone = nullptr;
+    ASSERT_EQ(acdbOpenObject(source, id, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(clone, pair.value(), AcDb::kForRead), Acad::eOk);
+    EXPECT_NE(clone->QuorvelSpaceBase::getCStringMember(B::kGuid), source->QuorvelSpaceBase::getCStringMember(B::kGuid));
+    AcDbIdPair spacePair(source->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsSpaces)[0], AcDbObjectId::kNull, false);
+    EXPECT_TRUE(map.compute(spacePair) && !spacePair.value().isNull()) << "the spaces come along";
+    source->close();
+    clone->close();
+    EXPECT_TRUE(GetAppFromDbx().pEditorReactor->objectsThatAreCloned().contains(id));
+    delete GetAppFromDbx().pEditorReactor;
+    GetAppFromDbx().pEditorReactor = nullptr;
+}
+
+TEST_F(Room, WblockKeepsTheGuidAndTakesTheSettingsAlong) {
+    const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
+    CString guid;
+    withRoom(id, [&](R* r) { guid = r->QuorvelSpaceBase::getCStringMember(B::kGuid); }, AcDb::kForRead);
+    AcDbDatabase* out = nullptr;
+    AcDbObjectIdArray ids;
+    ids.append(id);
+    ASSERT_EQ(db->wblock(out, ids, AcGePoint3d::kOrigin), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> target(out);
+    EXPECT_FALSE(P::getObjectId(target.get()).isNull());
+    AcDbObjectId entry;
+    for (CString dict : {ArchCBodenbelag::getDictionaryName(), ArchCRaumbezeichnung::getDictionaryName(),
+                         ArchCHierarchiebezeichnung::getDictionaryName()}) {
+        ArchCBasisNOD::getIdFromUnicName(entry, dict, L"STANDARD", target.get());
+        EXPECT_FALSE(entry.isNull());
+    }
+    int rooms = 0;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, target->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbEntity* ent = nullptr;
+        if (it->getEntity(ent, AcDb::kForRead) != Acad::eOk) continue;
+        if (auto* r = R::cast(ent)) {
+            ++rooms;
+            EXPECT_EQ(r->QuorvelSpaceBase::getCStringMember(B::kGuid), guid);
+        }
+        ent->close();
+    }
+    delete it;
+    space->close();
+    EXPECT_EQ(rooms, 1);
+}
+
+TEST_F(Room, AuditRepairsMissingSettingsAndABadAreaFactor) {
+    const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
+    struct Case {
+        bool fix;
+        Acad::ErrorStatus result;
+    } cases[] = {{false, static_cast<Acad::ErrorStatus>(122)}, {true, static_cast<Acad::ErrorStatus>(120)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fix);
+        QuorvelSpacePrefs* prefs = nullptr;
+        if (P::openForWrite(prefs, db.get()) == 1) {
+            prefs->erase();
+            prefs->close();
+        }
+        AcDbAuditInfo info(c.fix);
+        R* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(r->QuorvelSpaceBase::audit(&info), c.result);
+        r->close();
+        EXPECT_EQ(info.numErrors(), 1);
+        EXPECT_EQ(info.lines().find(L"Preferences") != std::wstring::npos, true);
+        EXPECT_EQ(info.lines().find(L"created") != std::wstring::npos, c.fix);
+        if (c.fix) {
+            EXPECT_TRUE(P::getIdArrayRoom(db.get()).contains(id));
+            EXPECT_EQ(queueOf(db.get()), (Entries{{id, 0xFDF}}));
+        }
+    }
+    withRoom(id, [&](R* r) {
+        r->QuorvelSpaceBase::setObjectIdMember(B::kIdBodenbelag, ArchCBodenbelag::getIdSTANDARD(db.get()));
+        r->QuorvelSpaceBase::setObjectIdMember(B::kIdBezeichnung, ArchCRaumbezeichnung::getIdSTANDARD(db.get()));
+    });
+    for (bool fix : {false, true}) {
+        withRoom(id, [](R* r) { r->setDoubleMember(R::kFlaechenfaktor, 1.5); });
+        emptyQueue(db.get());
+        AcDbAuditInfo info(fix);
+        R* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(r->audit(&info), static_cast<Acad::ErrorStatus>(fix ? 120 : 122));
+        EXPECT_EQ(r->getDoubleMember(R::kFlaechenfaktor), fix ? 1.0 : 1.5);
+        r->close();
+        EXPECT_EQ(info.numErrors(), 1);
+        const Entries queued = queueOf(db.get());
+        if (fix) EXPECT_TRUE(queued.size() == 1 && queued[0].first == id && (queued[0].second & 0x1) != 0);
+    }
+    const AcDbObjectId empty = newRoom();
+    AcDbAuditInfo info(true);
+    R* r = nullptr;
+    ASSERT_EQ(acdbOpenObject(r, empty, AcDb::kForWrite), Acad::eOk);
+    r->audit(&info);
+    EXPECT_TRUE(r->isErased()) << "a room without spaces goes";
+    r->close();
+}
+
+// ---- geometry ------------------------------------------------------------------------------------
+
+TEST_F(Room, LShapedOutlineWithAHoleGivesOneGeometry) {
+    AcDbObjectIdArray plines;
+    plines.append(polyline(kLShape));
+    plines.append(polyline(kHole));
+    std::vector<ZUB_CAecGeometry*> geometries;
+    EXPECT_EQ(ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db.get()), 1);
+    ASSERT_EQ(geometries.size(), 1u);
+    ZUB_CAecGeometry read(geometries[0]->getIdAec());
+    for (const ZUB_CAecGeometry* g : {geometries[0], &read}) {
+        ASSERT_EQ(g->getbInitIsOk(), 1);
+        ASSERT_EQ(g->getRingCount(), 2);
+        EXPECT_EQ(g->getRingAt(1)->nContainment, 1);
+        EXPECT_NEAR(g->getdArea(), 38.75, 1e-9);
+        EXPECT_NEAR(g->getdPerimeter(), 30.0, 1e-9);
+        EXPECT_NEAR(g->getPtCentroid().x, 3.4306, 5e-5);
+        EXPECT_NEAR(g->getPtCentroid().y, 2.6565, 5e-5);
+        EXPECT_EQ(g->isPointInSpace(AcGePoint2d(2.25, 2.25)), 0);
+        EXPECT_EQ(g->isPointInSpace(AcGePoint2d(1, 1)), 1);
+    }
+    delete geometries[0];
+}
+
+TEST_F(Room, DisjointOutlinesGiveOneGeometryEachAndNestedOnesJoin) {
+    AcDbObjectIdArray plines;
+    for (const Points& p : {rectangle(0, 0, 2, 2), rectangle(5, 0, 2, 2), rectangle(10, 0, 4, 4),
+                            rectangle(11, 1, 1, 1)})
+        plines.append(polyline(p));
+    std::vector<ZUB_CAecGeometry*> geometries;
+    ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db.get());
+    ASSERT_EQ(geometries.size(), 3u);
+    EXPECT_EQ(geometries[2]->getRingCount(), 2) << "the nested outline joins its outer one";
+    int spaces = 0, partial = 0;
+    for (ZUB_CAecGeometry* g : geometries) {
+        archPartialSpace* ps = nullptr;
+        ASSERT_EQ(acdbOpenObject(ps, g->getIdAec(), AcDb::kForRead), Acad::eOk);
+        ++partial;
+        AcDbObjectId spaceId;
+        ps->archSpacePtr(spaceId);
+        AecDbSpace* space = nullptr;
+        if (acdbOpenObject(space, spaceId, AcDb::kForRead) == Acad::eOk) {
+            ++spaces;
+            space->close();
+        }
+        ps->close();
+        delete g;
+    }
+    EXPECT_EQ(spaces, 3);
+    EXPECT_EQ(partial, 3);
+}
+
+TEST_F(Room, FloorThicknessRaisesTheLocationAndReadingRestoresErasedAreas) {
+    AcDbObjectId spaceId;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"S", 2.5, false, spaceId),
+              Acad::eOk);
+    ZUB_CAecGeometry space(spaceId);
+    ASSERT_EQ(space.getbInitIsOk(), 1);
+    EXPECT_EQ(space.setFloorThickness(0.1), 1);
+    AecDbSpace* s = nullptr;
+    ASSERT_EQ(acdbOpenObject(s, spaceId, AcDb::kForRead), Acad::eOk);
+    const double z = s->location().z;
+    s->close();
+    EXPECT_EQ(space.setFloorThickness(0.3), 1);
+    EXPECT_EQ(space.setFloorThickness(0.300001), 0) << "below the tolerance";
+    ASSERT_EQ(acdbOpenObject(s, spaceId, AcDb::kForRead), Acad::eOk);
+    EXPECT_NEAR(s->location().z - z, 0.2, 1e-12);
+    s->close();
+
+    AcDbObjectIdArray plines;
+    plines.append(polyline(rectangle(0, 0, 4, 3)));
+    std::vector<ZUB_CAecGeometry*> geometries;
+    ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db.get());
+    ASSERT_EQ(geometries.size(), 1u);
+    AcDbObjectIdArray areas;
+    ASSERT_EQ(geometries[0]->getAllAecDbArea(areas), 1);
+    ASSERT_EQ(areas.length(), 1);
+    ZUB_eraseObject(areas[0], 1);
+    ZUB_CAecGeometry read(geometries[0]->getIdAec());
+    AcDbObject* area = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(area, areas[0], AcDb::kForRead, true), Acad::eOk);
+    EXPECT_FALSE(area->isErased());
+    area->close();
+    delete geometries[0];
+}
+
+// ---- links ---------------------------------------------------------------------------------------
+
+TEST_F(Room, LinksToSpacesAndBoundingObjects) {
+    const AcDbObjectId id = roomFrom({kLShape, kHole});
+    R* check = nullptr;
+    ASSERT_EQ(acdbOpenObject(check, id, AcDb::kForRead), Acad::eOk);
+    const AcDbObjectIdArray spaces = check->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsSpaces);
+    const AcDbObjectIdArray plines = check->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsPolylines);
+    EXPECT_NEAR(check->getSchwerpunkt().x, 3.4306, 5e-5);
+    EXPECT_NEAR(check->getSchwerpunkt().y, 2.6565, 5e-5);
+    check->close();
+    ASSERT_EQ(spaces.length(), 1);
+    EXPECT_EQ(plines.length(), 2);
+
+    AcDbObjectId wallId;
+    auto* wall = new AecDbWall(AcGePoint3d(0, -1, 0), AcGePoint3d(8, -1, 0), 0.2, 2.5);
+    ASSERT_EQ(InDenModelSpace(wallId, wall, db.get()), 1);
+    wall->close();
+    const AcDbObjectId open = polyline(rectangle(20, 0, 1, 1), false);
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* locked = new AcDbLayerTableRecord();
+    locked->setName(L"LOCKED");
+    locked->setIsLocked(true);
+    AcDbObjectId lockedId;
+    table->add(lockedId, locked);
+    locked->close();
+    table->close();
+    AcDbEntity* openPline = nullptr;
+    ASSERT_EQ(acdbOpenObject(openPline, open, AcDb::kForWrite), Acad::eOk);
+    openPline->setLayer(lockedId);
+    openPline->close();
+    AcDbObjectIdArray others;
+    for (AcDbEntity* other : std::initializer_list<AcDbEntity*>{
+             new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)),
+             new AcDbText(AcGePoint3d(0, 0, 0), L"text"),
+             new AcDbBlockReference(AcGePoint3d(0, 0, 0), db->paperSpaceId())}) {
+        AcDbObjectId otherId;
+        ASSERT_EQ(InDenModelSpace(otherId, other, db.get()), 1);
+        other->close();
+        others.append(otherId);
+    }
+    withRoom(id, [&](R* r) {
+        EXPECT_EQ(r->addAecSpace(spaces[0]), 1);
+        EXPECT_EQ(r->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsSpaces).length(), 1) << "added once";
+        EXPECT_EQ(r->addBoundingAecWall(wallId), 1);
+        EXPECT_EQ(r->addBoundingAecWall(wallId), 0) << "a listed wall";
+        EXPECT_EQ(r->addBoundingAecWall(plines[0]), 1) << "a listed polyline";
+        EXPECT_EQ(r->addBoundingAecWall(open), 1);
+        for (int i = 0; i < others.length(); ++i) EXPECT_EQ(r->addBoundingAecWall(others[i]), 0) << i;
+        EXPECT_EQ(r->addBoundingAecWall(AcDbObjectId::kNull), 0);
+    });
+    AcDbPolyline* closed = nullptr;
+    ASSERT_EQ(acdbOpenObject(closed, open, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(closed->isClosed()) << "closed on its locked layer";
+    closed->close();
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, lockedId, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(layer->isLocked()) << "locked again";
+    layer->close();
+}
+
+TEST_F(Room, RoomTypeIsTheStyleOfTheFirstSpaceUnlessAnIndexIsGiven) {
+    AcDbObjectId first, second, style;
+    for (AcDbObjectId* id : {&first, &second})
+        ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {1, 1})), L"S", 2.5, false, *id),
+                  Acad::eOk);
+    ASSERT_EQ(aecProvideStyle(db.get(), kAecSpaceStyles, L"Office", AecDbSpaceStyle::desc(), style), Acad::eOk);
+    const AcDbObjectId id = newRoom();
+    AcDbObjectId standard;
+    withRoom(id, [&](R* r) {
+        r->addAecSpace(first);
+        r->addAecSpace(second);
+        standard = r->getRaumartId(1);
+        EXPECT_EQ(r->setRaumartId(style), 1);
+        EXPECT_EQ(r->getRaumartId(), style);
+        EXPECT_EQ(r->getRaumartId(1), standard) << "only the first space";
+        EXPECT_EQ(r->setRaumartId(1, style), 1);
+        EXPECT_EQ(r->getRaumartId(1), style);
+        EXPECT_EQ(r->setRaumartId(2, style), 0);
+    });
+}
+
+// ---- lookups and parents -------------------------------------------------------------------------
+
+TEST_F(Room, FindRoomByPointSkipsHiddenLayersAndTakesTheEarlierRoom) {
+    const AcDbObjectId first = roomFrom({rectangle(0, 0, 4, 4)});
+    const AcDbObjectId second = roomFrom({rectangle(0, 0, 4, 4)});
+    const auto find = [&](double x, double y) {
+        AcDbObjectId found;
+        EXPECT_EQ(B::FindRoomByPoint(AcGePoint2d(x, y), found, db.get()), 1);
+        return found;
+    };
+    EXPECT_EQ(find(1, 1), first);
+    EXPECT_TRUE(find(9, 9).isNull());
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    for (const wchar_t* name : {L"OFF", L"FROZEN"}) {
+        auto* layer = new AcDbLayerTableRecord();
+        layer->setName(name);
+        if (name[0] == L'O') layer->setIsOff(true);
+        else layer->setIsFrozen(true);
+        table->add(layer);
+        layer->close();
+    }
+    table->close();
+    for (const wchar_t* name : {L"OFF", L"FROZEN"}) {
+        withRoom(first, [&](R* r) { r->setLayer(name); });
+        EXPECT_EQ(find(1, 1), second) << (name[0] == L'O' ? "off" : "frozen");
+    }
+}
+
+TEST_F(Room, FindRoomByPositionUsesTheStampRadius) {
+    const AcDbObjectId id = newRoom();
+    withRoom(id, [](R* r) { r->setCenterAndRadius(AcGePoint3d(10, 5, 0), 1.0); });
+    for (double distance : {0.9, 1.1}) {
+        AcGePoint3d point(10 + distance, 5, 3), centre;
+        AcDbObjectId found, parent;
+        double radius = 0;
+        EXPECT_EQ(B::FindRoomByPosition(L"ZUB_RAUM", point, found, parent, centre, radius, db.get()), 1);
+        EXPECT_EQ(found == id, distance < 1.0) << distance;
+    }
+}
+
+TEST_F(Room, MinimumRectangleAtAnyRotation) {
+    for (double degrees : {0.0, 10.0, 30.0}) {
+        SCOPED_TRACE(degrees);
+        const double a = degrees * 3.14159265358979323846 / 180.0;
+        Points corners;
+        for (const AcGePoint2d& p : rectangle(0, 0, 4, 3))
+            corners.emplace_back(p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a));
+        const AcDbObjectId id = roomFrom({corners});
+        withRoom(id, [](R* r) {
+            double shortSide = 0, longSide = 0;
+            r->calcMinimumRectangle(shortSide, longSide);
+            EXPECT_NEAR(shortSide, 3.0, 1e-6);
+            EXPECT_NEAR(longSide, 4.0, 1e-6);
+        }, AcDb::kForRead);
+    }
+    withRoom(newRoom(), [](R* r) {
+        double shortSide = -1, longSide = -1;
+        r->calcMinimumRectangle(shortSide, longSide);
+        EXPECT_EQ(shortSide, 0.0) << "no spaces, no rectangle";
+        EXPECT_EQ(longSide, 0.0);
+    }, AcDb::kForRead);
+}
+
+TEST_F(Room, ParentLinksAndRoomBookNumbers) {
+    const AcDbObjectId id = newRoom();
+    withRoom(id, [](R* r) {
+        r->setCenterAndRadius(AcGePoint3d(10, 5, 0), 1.0);
+        EXPECT_EQ(r->setzeParentInDB(4711, L"A.1"), 1);
+        EXPECT_EQ(r->getPoint3dMemberDB(), AcGePoint3d(6, 5, 0));
+        EXPECT_EQ(r->getbHasParentInDB(), 1);
+    });
+
+    ArchCHierarchiebezeichnung* designation = nullptr;
+    const AcDbObjectId standard = ArchCHierarchiebezeichnung::getIdSTANDARD(db.get());
+    ASSERT_EQ(acdbOpenObject(designation, standard, AcDb::kForWrite), Acad::eOk);
+    designation->setbFillRaumnummer(1);
+    designation->setiNumFillRaumnummer(3);
+    designation->setcStrFillRaumnummer(L"0");
+    designation->close();
+    struct Case {
+        const wchar_t* fill;
+        const wchar_t* number;
+        const wchar_t* expected;
+    } cases[] = {{L"0", L"7", L"007"}, {L"", L"7", L"  7"}, {L"0", L"1234", L"1234"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(acdbOpenObject(designation, standard, AcDb::kForWrite), Acad::eOk);
+        designation->setcStrFillRaumnummer(c.fill);
+        designation->close();
+        CString number = c.number, separator;
+        EXPECT_EQ(B::formatRaumnummer(standard, number, separator), 1);
+        EXPECT_STREQ(number.GetString(), c.expected);
+    }
+    CString untouched = L"7", separator;
+    EXPECT_EQ(B::formatRaumnummer(AcDbObjectId::kNull, untouched, separator), 0);
+}
+
+TEST_F(Room, RoomBookPathChainsNumbersTopDownAndStopsAtACycle) {
+    auto node = [&](const wchar_t* number) {
+        auto* n = new QuorvelSpaceGroup();
+        EXPECT_EQ(n->Initialisierung(L""), 1);
+        n->setCStringMember(B::kNummer, number);
+        const AcDbObjectId nid = n->objectId();
+        n->close();
+        return nid;
+    };
+    const AcDbObjectId top = node(L"A"), middle = node(L"1");
+    const AcDbObjectId room = newRoom();
+    withRoom(room, [](R* r) { r->QuorvelSpaceBase::setCStringMember(B::kNummer, L"07"); });
+    const auto link = [](AcDbObjectId child, AcDbObjectId parent) {
+        QuorvelSpaceBase* c = nullptr;
+        ASSERT_EQ(acdbOpenObject(c, child, AcDb::kForWrite), Acad::eOk);
+        c->QuorvelSpaceBase::setObjectIdMember(B::kIdParent, parent);
+        c->close();
+    };
+    link(room, middle);
+    link(middle, top);
+    CString path;
+    withRoom(room, [&](R* r) { EXPECT_EQ(r->getNameRaumbuch(path, 0), 1); }, AcDb::kForRead);
+    EXPECT_STREQ(path.GetString(), L"A1007") << "the room's number formatted by the standard designation";
+    link(top, room);
+    path.Empty();
+    withRoom(room, [&](R* r) { EXPECT_EQ(r->getNameRaumbuch(path, 0), 1); }, AcDb::kForRead);
+    EXPECT_STREQ(path.GetString(), L"A1007") << "the walk ends at the object met before";
+}
+
+TEST_F(Room, OtherDrawingWithTheCurrentPathIsNotWritten) {
+    const std::filesystem::path file = kavraxtest::tempFolder() / "current.dwg";
+    P::setCurDwgPath(CString(file.wstring().c_str()));
+    CString other = file.wstring().c_str();
+    other.MakeUpper();
+    EXPECT_EQ(B::setParentInOtherDrawing(other, L"1F", 1, L"A"), 0);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written";
+    P::setCurDwgPath(CString());
+}
+
+}  // namespace
