@@ -3,6 +3,7 @@
 #include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
 #include "AecDbBase.h"
+#include "AecDbOpening.h"
 #include "AecDispProps.h"
 #include "AecDisplay.h"
 #include "acedsysvar.h"
@@ -160,6 +161,16 @@ int aecDrawThroughReps(AecStreamAcad* stream, AcDbEntity* entity) {
         if (aecDisplayPropsInForce(repId, entity, style, propsId) == Acad::eOk)
             aecOpenObject(props, propsId, AcDb::kForRead);
         data->setDisplayProps(props);
+        // Doors and windows hand their display data (frame sizes, leaves) to the representation.
+        AecDoorDisplayData doorData;
+        AecWindowDisplayData windowData;
+        if (const AecDbDoor* door = AecDbDoor::cast(entity)) {
+            doorData = door->displayData();
+            data->setDoorDisplayData(&doorData);
+        } else if (const AecDbWindow* window = AecDbWindow::cast(entity)) {
+            windowData = window->displayData();
+            data->setWindowDisplayData(&windowData);
+        }
         const bool pushed = rep->drawsInObjectCoordinates();
         if (pushed) {
             AcGeMatrix3d ecs;

@@ -10,8 +10,32 @@
 #include "AecDbOpening.h"
 #include "AecDbWall.h"
 #include "AecDisplay.h"
+#include "AecStream.h"
 #include "aec_dxf_groups.h"
 #include "aec_dxf_round_trip.h"
+
+// What a door rep is handed: the door's display data, and the origin of the coordinates it
+// draws in (the door's own: its location maps to (0,0,0)).
+struct SeenByDoorRep {
+    bool doorData = false, windowData = false;
+    double frameWidth = -1.0;
+    AcGePoint3d origin;
+};
+SeenByDoorRep g_seen;
+
+class TestDoorPlanRep : public AecDbDispRepDoor {
+public:
+    ACRX_DECLARE_MEMBERS(TestDoorPlanRep);
+    int draw(AecStreamAcad* stream, AecDispRepTData* data) override {
+        g_seen.doorData = data->doorDisplayData() != nullptr;
+        g_seen.windowData = data->windowDisplayData() != nullptr;
+        if (g_seen.doorData) g_seen.frameWidth = data->doorDisplayData()->frameWidth;
+        g_seen.origin = stream->currentTransform() * AcGePoint3d::kOrigin;
+        return 0;
+    }
+};
+
+ACRX_DXF_DEFINE_MEMBERS(TestDoorPlanRep, AecDbDispRepDoor, 0, 0, 0, TEST_DOOR_PLAN_REP, AecTest)
 
 namespace {
 
@@ -104,6 +128,25 @@ TEST(AecOpening, CommandExamplesPlaceOpeningsOnTheWallFaces) {
         entity->close();
     }
     EXPECT_TRUE(recorder.segments().empty());
+}
+
+TEST(AecOpening, DoorRepsDrawInTheDoorsCoordinatesWithItsDisplayData) {
+    static const bool registered = (TestDoorPlanRep::rxInit(), true);
+    (void)registered;
+    WallDrawing t;
+    AcDbObjectId id;
+    ASSERT_EQ(aecAddDoor(&t.db, t.at(2, 1.01, 2.01, 0), id), Acad::eOk);
+    ASSERT_EQ(aecAddRepToPlanSets(&t.db, TestDoorPlanRep::desc()), Acad::eOk);
+    g_seen = {};
+    AcDbEntity* door = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(door, id, AcDb::kForRead), Acad::eOk);
+    AecStreamObjExplode stream(&t.db);
+    aecDrawThroughReps(&stream, door);
+    door->close();
+    EXPECT_TRUE(g_seen.doorData);
+    EXPECT_FALSE(g_seen.windowData);
+    EXPECT_DOUBLE_EQ(g_seen.frameWidth, 0.05);
+    EXPECT_LT(g_seen.origin.distanceTo(AcGePoint3d(2, 0, 0)), 1e-9) << g_seen.origin.x << "," << g_seen.origin.y;
 }
 
 TEST(AecOpening, PropertyDataChangeMarksTheGraphicsModified) {
