@@ -4,7 +4,8 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
@@ -106,6 +107,73 @@ std::wstring handleText(std::uint64_t value) {
     return std::wstring(hex.begin(), hex.end());
 }
 
+// A table from nonzero 64-bit keys (handles, record addresses) to values, in one array with
+// open addressing: no allocation per entry, as a drawing has an entry per record.
+template <class Value>
+class KeyTable {
+public:
+    void reserve(std::size_t n) {
+        if (n * 2 > m_slots.size()) rehash(n * 2);
+    }
+    // The value under the key, made (value-initialised) when missing; true when it was made.
+    std::pair<Value*, bool> tryEmplace(std::uint64_t key) {
+        if ((m_size + 1) * 2 > m_slots.size()) rehash(std::max<std::size_t>(16, m_slots.size() * 2));
+        std::size_t i = slotOf(key);
+        while (m_slots[i].key != 0) {
+            if (m_slots[i].key == key) return {&m_slots[i].value, false};
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        m_slots[i].key = key;
+        ++m_size;
+        return {&m_slots[i].value, true};
+    }
+    bool insert(std::uint64_t key) { return tryEmplace(key).second; }
+    Value* find(std::uint64_t key) {
+        return const_cast<Value*>(std::as_const(*this).find(key));
+    }
+    const Value* find(std::uint64_t key) const {
+        if (m_slots.empty()) return nullptr;
+        for (std::size_t i = slotOf(key); m_slots[i].key != 0; i = (i + 1) & (m_slots.size() - 1))
+            if (m_slots[i].key == key) return &m_slots[i].value;
+        return nullptr;
+    }
+    bool contains(std::uint64_t key) const { return find(key) != nullptr; }
+    template <class F>
+    void forEach(F f) const {
+        for (const Slot& slot : m_slots)
+            if (slot.key != 0) f(slot.key, slot.value);
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;   // 0: empty
+        Value value{};
+    };
+    // The top bits of the key times 2^64 / golden ratio: handles that follow each other spread
+    // over the whole table.
+    std::size_t slotOf(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void rehash(std::size_t atLeast) {
+        std::size_t n = 16;
+        int bits = 4;
+        for (; n < atLeast; n *= 2) ++bits;
+        m_shift = 64 - bits;
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(n));
+        m_size = 0;
+        for (Slot& slot : old)
+            if (slot.key != 0) *tryEmplace(slot.key).first = std::move(slot.value);
+    }
+
+    std::vector<Slot> m_slots;   // a power of two in size, at most half full
+    std::size_t m_size = 0;
+    int m_shift = 64;            // 64 - log2 of the table's size
+};
+
+using HandleSet = KeyTable<char>;
+
+std::uint64_t keyOf(const DxfRecord* rec) { return reinterpret_cast<std::uintptr_t>(rec); }
+
 // A synthetic group or an index into the record's groups.
 struct Source {
     int index = -1;
@@ -179,13 +247,13 @@ private:
     DxfExtras& m_extras;
     FileDxfFiler m_filer;
 
-    std::unordered_map<std::uint64_t, AcDbObjectId> m_ids;    // file handle -> object
-    std::unordered_set<std::uint64_t> m_taken;                 // handles in use
-    std::unordered_set<std::uint64_t> m_known;                 // handles that get a stub on demand
-    std::unordered_set<std::uint64_t> m_holders;               // file handles some record holds
+    KeyTable<AcDbObjectId> m_ids;                              // file handle -> object
+    HandleSet m_taken;                                         // handles in use
+    HandleSet m_known;                                         // handles that get a stub on demand
+    HandleSet m_holders;                                       // file handles some record holds
     std::vector<std::pair<const DxfRecord*, std::uint64_t>> m_moved;   // records that must move
     std::unordered_map<std::uint64_t, std::uint64_t> m_renamed;        // file handle -> new one
-    std::unordered_map<const DxfRecord*, std::uint64_t> m_handleOf;   // records keeping theirs
+    KeyTable<std::uint64_t> m_handleOf;   // records (by address) keeping theirs
     std::uint64_t m_next = 1;
     const DxfRecord* m_nodRecord = nullptr;
     std::map<const DxfBlock*, AcDbObjectId> m_blockIds;
@@ -242,15 +310,15 @@ AcDbObjectId Builder::tableRootOf(const std::wstring& name) const {
 
 void Builder::reserve(const DxfRecord& rec) {
     const std::uint64_t h = fileHandleOf(rec);
-    if (h == 0 || !m_holders.insert(h).second) return;   // none, or a later holder: a new handle
-    if (!m_taken.insert(h).second) {
+    if (h == 0 || !m_holders.insert(h)) return;   // none, or a later holder: a new handle
+    if (!m_taken.insert(h)) {
         // The database's own tables hold it: the record moves to a new handle, and references
         // to the file's handle follow it.
         m_moved.emplace_back(&rec, h);
         return;
     }
     m_known.insert(h);
-    m_handleOf[&rec] = h;
+    *m_handleOf.tryEmplace(keyOf(&rec)).first = h;
 }
 
 void Builder::noteReferences(const DxfRecord& rec) {
@@ -258,7 +326,7 @@ void Builder::noteReferences(const DxfRecord& rec) {
         if (g.kind != FileValueKind::kHandle || g.code == 5 || g.code == 105) continue;
         const std::uint64_t h = handleOfText(g.text);
         // A handle no record holds: a stub keeps the reference (and the handle) alive.
-        if (h != 0 && m_taken.insert(h).second) m_known.insert(h);
+        if (h != 0 && m_taken.insert(h)) m_known.insert(h);
     }
 }
 
@@ -272,18 +340,23 @@ void Builder::plan() {
     m_holders.reserve(records);
     m_handleOf.reserve(records);
     m_ids.reserve(records);
-    for (const auto& [handle, stub] : m_store.stubs()) m_taken.insert(handle);
+    for (const auto& [handle, stub] : m_store.stubs())
+        if (handle != 0) m_taken.insert(handle);
     for (const DxfTable& table : m_doc.tables) {
         const AcDbObjectId root = tableRootOf(table.name);
         const std::uint64_t h = fileHandleOf(table.head);
-        if (!root.isNull() && h != 0 && m_ids.count(h) == 0) m_ids.emplace(h, root);
+        if (!root.isNull() && h != 0) {
+            if (auto [id, made] = m_ids.tryEmplace(h); made) *id = root;
+        }
     }
     if (!m_doc.objects.empty() && m_doc.objects.front().type() == L"DICTIONARY") {
         m_nodRecord = &m_doc.objects.front();
         const std::uint64_t h = fileHandleOf(*m_nodRecord);
-        if (h != 0 && m_ids.count(h) == 0) m_ids.emplace(h, m_store.roots.namedObjects);
+        if (h != 0) {
+            if (auto [id, made] = m_ids.tryEmplace(h); made) *id = m_store.roots.namedObjects;
+        }
     }
-    for (const auto& [h, id] : m_ids) m_taken.insert(h);
+    m_ids.forEach([&](std::uint64_t h, const AcDbObjectId&) { m_taken.insert(h); });
 
     for (const DxfTable& table : m_doc.tables)
         for (const DxfRecord& rec : table.records) reserve(rec);
@@ -309,13 +382,13 @@ void Builder::plan() {
     for (const DxfRecord& rec : m_doc.objects) notes(rec);
 
     std::uint64_t top = m_store.handseed().value();
-    for (std::uint64_t h : m_taken) top = std::max(top, h + 1);
+    m_taken.forEach([&](std::uint64_t h, char) { top = std::max(top, h + 1); });
     m_next = top;
     for (const auto& [rec, fileHandle] : m_moved) {
         const std::uint64_t h = m_next++;
         m_renamed.emplace(fileHandle, h);
         m_known.insert(h);
-        m_handleOf[rec] = h;
+        *m_handleOf.tryEmplace(keyOf(rec)).first = h;
     }
     // Objects the store makes on its own while the file is read (layers that entities name but
     // the file lacks) take handles above the file's too.
@@ -324,19 +397,19 @@ void Builder::plan() {
 
 AcDbObjectId Builder::resolve(std::uint64_t h) {
     if (h == 0) return AcDbObjectId();
-    if (auto it = m_ids.find(h); it != m_ids.end()) return it->second;
+    if (const AcDbObjectId* id = m_ids.find(h)) return *id;
     const std::uint64_t fileHandle = h;
     if (auto it = m_renamed.find(h); it != m_renamed.end()) h = it->second;
-    if (m_known.count(h) == 0) return AcDbObjectId();
+    if (!m_known.contains(h)) return AcDbObjectId();
     AcDbObjectId id(m_store.makeStub(AcDbHandle(h)));
-    m_ids.emplace(fileHandle, id);
+    *m_ids.tryEmplace(fileHandle).first = id;
     return id;
 }
 
 
 std::uint64_t Builder::handleFor(const DxfRecord* rec) {
     if (rec != nullptr) {
-        if (auto it = m_handleOf.find(rec); it != m_handleOf.end()) return it->second;
+        if (const std::uint64_t* h = m_handleOf.find(keyOf(rec))) return *h;
     }
     return newHandle();
 }
@@ -767,9 +840,9 @@ void Builder::readBlocks() {
 
 AcDbObjectId Builder::ownerSpaceOf(const DxfRecord& rec) const {
     if (const FileGroup* owner = rec.find(330)) {
-        auto it = m_ids.find(handleOfText(owner->text));
-        if (it != m_ids.end() && AcDbBlockTableRecord::cast(Store::peek(it->second)) != nullptr)
-            return it->second;
+        const AcDbObjectId* it = m_ids.find(handleOfText(owner->text));
+        if (it != nullptr && AcDbBlockTableRecord::cast(Store::peek(*it)) != nullptr)
+            return *it;
     }
     if (const FileGroup* space = rec.find(67); space != nullptr && space->integer == 1)
         return m_db->paperSpaceId();
