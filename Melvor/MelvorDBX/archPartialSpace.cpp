@@ -6,6 +6,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
+#include "MelvorDisplay.h"
 #include "acedprint.h"
 #include "adscodes.h"
 #include "afxmsgbox.h"
@@ -204,6 +205,15 @@ bool archPartialSpace::modBorder(archPartialSpaceImp* node, AcDbCurve* curve, in
 
 void archPartialSpace::setSpaceName(const std::wstring& name) {
     if (rootPsImp != nullptr) rootPsImp->assignSpaceName(name);
+}
+
+Adesk::Int16 archPartialSpace::getColorOfAreaGroup(AcDbObjectId groupId) {
+    const CString repName = melvorText(12), componentName = melvorText(6);
+    const AcDbObjectId repId = findAreaGroupDispRep(repName.GetString());
+    if (repId.isNull()) return -1;
+    const AcDbObjectId propsId = getAreaGroupDispPropsOverride(groupId, repId);
+    if (propsId.isNull()) return -1;
+    return getDispComponentColor(propsId, componentName.GetString());
 }
 
 // ---- host entity operations ----

@@ -56,6 +56,10 @@ public:
                       archPartialSpaceImp* third);
     bool modBorder(archPartialSpaceImp* node, AcDbCurve* curve, int curveType);
     void setSpaceName(const std::wstring& name);
+    // The colour of the area group's hatch in its representation for area groups (the module's
+    // texts 12 and 6); the group gets its own display properties when it has none. -1 when the
+    // representation or the group's properties cannot be had, 0 without the component.
+    static Adesk::Int16 getColorOfAreaGroup(AcDbObjectId groupId);
 
     Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

@@ -483,3 +483,15 @@ Acad::ErrorStatus archPartialSpaceImp::dwgInFields(AcDbDwgFiler* filer, int vers
     if (filer->filerType() == AcDb::kFileFiler) m_areaOutlineDirty = 0;
     return filer->filerStatus();
 }
+
+void archPartialSpaceImp::highlightBoundary() const {
+    if (const AecGeRing* ring = outermostRing(); ring != nullptr) markRingOnScreen(*ring);
+}
+
+void archPartialSpaceImp::highlightBorder() const {
+    if (m_isTerminal || m_curve == nullptr) return;
+    AecGeChain* raw = nullptr;
+    if (!curveToChain(m_curve, getCurveType(), raw)) return;
+    const std::unique_ptr<AecGeChain> chain(raw);
+    markRingOnScreen(*chain);
+}

@@ -140,6 +140,12 @@ public:
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const;
     bool checkIntegrity() const { return true; }
 
+    // Screen marking: the node's outer ring (both forms), or its dividing curve (inner nodes
+    // only). Marking twice takes the marking away.
+    void highlightBoundary() const;
+    void highlightBorders() const { highlightBoundary(); }
+    void highlightBorder() const;
+
     bool getCurvePtr(AcDbCurve*& curve) const;
     void setCurvePtr(AcDbCurve* curve) { m_curve = curve; }
     int getCurveType() const { return static_cast<unsigned char>(m_curveType); }

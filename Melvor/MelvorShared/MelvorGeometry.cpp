@@ -8,6 +8,7 @@
 #include "AcDbPolyline.h"
 #include "AecDrawingSetup.h"
 #include "AecDbSpace.h"
+#include "acedgraph.h"
 
 namespace {
 
@@ -235,4 +236,25 @@ bool readCompactCurve(AcDbDwgFiler* filer, AcDbCurve*& curve, int type) {
         return true;
     }
     return true;
+}
+
+void markRingOnScreen(const AecGeChain& chain) {
+    constexpr int kComplementColor = -1;
+    constexpr int kArcChords = 10;
+    auto draw = [](const AcGePoint2d& from, const AcGePoint2d& to) {
+        const ads_point a = {from.x, from.y, 0.0}, b = {to.x, to.y, 0.0};
+        acedGrDraw(a, b, kComplementColor, 1);
+    };
+    for (const AecGeRingSeg& seg : chain.segments()) {
+        if (!seg.isArc()) {
+            draw(seg.startPoint(), seg.endPoint());
+            continue;
+        }
+        AcGePoint2d from = seg.startPoint();
+        for (int i = 1; i <= kArcChords; ++i) {
+            const AcGePoint2d to = i == kArcChords ? seg.endPoint() : seg.pointAt(static_cast<double>(i) / kArcChords);
+            draw(from, to);
+            from = to;
+        }
+    }
 }

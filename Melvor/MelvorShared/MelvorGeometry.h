@@ -7,6 +7,11 @@
 
 #include "AecGe.h"
 
+// Exported from the module that compiles these functions in, so that its tests reach them.
+#ifndef MELVORDBX_EXPORT
+#define MELVORDBX_EXPORT
+#endif
+
 class AcDbCurve;
 class AcDbDatabase;
 class AcDbDwgFiler;
@@ -24,6 +29,11 @@ bool fitCurveToOutline(AcDbCurve* curve, int type, const AcDbPolyline& outline);
 void getUnitFactors(AcDbDatabase* db, double& lengthFactor, double& areaFactor, double& tolerance);
 // Reads the area styles of the working drawing; the id stays as given. Always true.
 bool getAreaStyleId(AcDbObjectId& styleId);
+
+// Marks the chain (or ring) on the screen: each segment as temporary vectors in the complement
+// colour, highlighted; a line as one vector, an arc as ten chords of equal angle. Marking the
+// same chain again takes the marking away.
+MELVORDBX_EXPORT void markRingOnScreen(const AecGeChain& chain);
 
 // Compact polyline: normal, elevation, Int16 vertex count, per vertex Point2d and Double bulge,
 // Boolean closed. Read vertices get the default widths.

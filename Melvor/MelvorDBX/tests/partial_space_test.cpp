@@ -13,6 +13,12 @@
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
+#include "AecDbZone.h"
+#include "AecDispProps.h"
+#include "AecDisplay.h"
+#include "MelvorDisplay.h"
+#include "MelvorGeometry.h"
+#include "aced/screen.h"
 #include "aced/draw_recorder.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
@@ -646,6 +652,217 @@ TEST_F(PartialSpace, ModifiedBorderMovesTheDivisionOrChangesNothing) {
     border->getStartPoint(s);
     EXPECT_DOUBLE_EQ(s.x, 6.0);
     ps->close();
+}
+
+TEST_F(PartialSpace, GripsAndStretchPointsMoveTheBorderOrRestoreIt) {
+    struct Case {
+        bool stretch;
+        AcGePoint3d picked;   // the point whose index is moved; none found: index 99
+        AcGeVector3d offset;
+        Acad::ErrorStatus status;
+        std::vector<double> areas;
+        AcGePoint3d start;    // the dividing line's start afterwards
+    };
+    const Case cases[] = {
+        {false, AcGePoint3d(4, 3, 0), AcGeVector3d(2, 0, 0), Acad::eOk, {36, 24}, AcGePoint3d(6, 0, 0)},
+        {true, AcGePoint3d(4, 0, 0), AcGeVector3d(2, 0, 0), Acad::eOk, {30, 30}, AcGePoint3d(6, 0, 0)},
+        // The border would leave the room: the line is put back.
+        {false, AcGePoint3d(4, 3, 0), AcGeVector3d(16, 0, 0), Acad::eNotApplicable, {24, 36}, AcGePoint3d(4, 0, 0)},
+        {true, AcGePoint3d(50, 50, 0), AcGeVector3d(1, 0, 0), Acad::eOk, {24, 36}, AcGePoint3d(4, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const AcDbObjectId id = room10x6();
+        ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+        archPartialSpace* ps = open(id);
+        AcGePoint3dArray points;
+        AcDbIntArray modes, geomIds;
+        if (c.stretch)
+            ASSERT_EQ(ps->getStretchPoints(points), Acad::eOk);
+        else
+            ASSERT_EQ(ps->getGripPoints(points, modes, geomIds), Acad::eOk);
+        EXPECT_EQ(points.length(), c.stretch ? 2 : 3);
+        AcDbIntArray indices;
+        indices.append(99);
+        for (int i = 0; i < points.length(); ++i)
+            if (points[i].isEqualTo(c.picked)) indices[0] = i;
+        const Acad::ErrorStatus es =
+            c.stretch ? ps->moveStretchPointsAt(indices, c.offset) : ps->moveGripPointsAt(indices, c.offset);
+        EXPECT_EQ(es, c.status) << c.stretch << " " << c.picked.x << "," << c.picked.y;
+        EXPECT_EQ(leafAreas(ps->root()), c.areas) << c.stretch << " " << c.picked.x << "," << c.picked.y;
+        AcDbCurve* border = nullptr;
+        ps->root()->getCurvePtr(border);
+        AcGePoint3d start;
+        border->getStartPoint(start);
+        EXPECT_TRUE(start.isEqualTo(c.start)) << start.x << "," << start.y;
+        ps->close();
+    }
+}
+
+// The marked vectors as (from x, from y, to x, to y), rounded to 1e-6; every one in the complement colour and
+// highlighted.
+std::vector<std::vector<double>> markedVectors() {
+    std::vector<std::vector<double>> out;
+    for (const aced::screen::ScreenVector& v : aced::screen::vectors()) {
+        EXPECT_EQ(v.color, -1);
+        EXPECT_TRUE(v.highlight);
+        std::vector<double> ends;
+        for (double value : {v.from.x, v.from.y, v.to.x, v.to.y}) ends.push_back(std::round(value * 1e6) / 1e6 + 0.0);
+        out.push_back(ends);
+    }
+    aced::screen::clearVectors();
+    return out;
+}
+
+TEST_F(PartialSpace, MarksOutlinesAndBordersOnScreen) {
+    const AcDbObjectId id = room10x6();
+    ASSERT_TRUE(divide(id, ids({line(4, -1, 4, 7)})));
+    archPartialSpace* ps = open(id, AcDb::kForRead);
+    archPartialSpaceImp* root = ps->root();
+    archPartialSpaceImp *left = nullptr, *right = nullptr;
+    root->subspacePtrs(left, right);
+    aced::screen::clearVectors();
+
+    const std::vector<std::vector<double>> outline = {{0, 0, 10, 0}, {10, 0, 10, 6}, {10, 6, 0, 6}, {0, 6, 0, 0}};
+    root->highlightBoundary();
+    EXPECT_EQ(markedVectors(), outline);
+    root->highlightBorders();
+    EXPECT_EQ(markedVectors(), outline);
+    root->highlightBorder();
+    EXPECT_EQ(markedVectors(), (std::vector<std::vector<double>>{{4, 0, 4, 6}}));
+    // A leaf has no border; its outline is its own part of the room.
+    left->highlightBorder();
+    EXPECT_TRUE(markedVectors().empty());
+    right->highlightBoundary();
+    EXPECT_EQ(markedVectors().size(), 4u);
+    ps->close();
+}
+
+TEST(ScreenMarking, ArcIsMarkedAsTenChordsOfEqualAngle) {
+    aced::screen::clearVectors();
+    AecGeChain chain;
+    // A half circle of radius 2 about the origin, counter-clockwise from (2,0) to (-2,0).
+    chain.append(AecGeRingSeg(AcGePoint2d(2, 0), AcGePoint2d(-2, 0), 1.0));
+    markRingOnScreen(chain);
+    const std::vector<aced::screen::ScreenVector> chords = aced::screen::vectors();
+    aced::screen::clearVectors();
+    ASSERT_EQ(chords.size(), 10u);
+    EXPECT_TRUE(chords.front().from.isEqualTo(AcGePoint3d(2, 0, 0)));
+    EXPECT_TRUE(chords.back().to.isEqualTo(AcGePoint3d(-2, 0, 0)));
+    const double chord = 2.0 * 2.0 * std::sin(M_PI / 20.0);
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        EXPECT_NEAR(chords[i].from.distanceTo(chords[i].to), chord, 1e-9) << i;
+        EXPECT_NEAR(chords[i].to.asVector().length(), 2.0, 1e-9) << i;
+        EXPECT_GE(chords[i].to.y, -1e-12) << i;   // upper half: counter-clockwise
+        if (i > 0) EXPECT_TRUE(chords[i].from.isEqualTo(chords[i - 1].to)) << i;
+    }
+}
+
+class AreaGroupColour : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
+        ASSERT_EQ(aecEnsureZoneContent(db.get()), Acad::eOk);
+        ASSERT_EQ(aecRepOfClass(db.get(), AecDbDispRepZone::desc(), zoneRep, false), Acad::eOk);
+    }
+    AcDbObjectId zone(AcDbObjectId styleId = {}) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddZone(db.get(), L"Group", styleId, AcGePoint3d::kOrigin, id), Acad::eOk);
+        return id;
+    }
+    // Gives the object (zone or style) its own override whose hatch has the colour.
+    AcDbObjectId overrideHatch(AcDbObjectId objectId, Adesk::UInt16 color) {
+        AcDbObject* object = nullptr;
+        EXPECT_EQ(acdbOpenAcDbObject(object, objectId, AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId copyId;
+        EXPECT_EQ(aecAddDisplayOverride(object, zoneRep, aecDefaultDisplayProps(zoneRep), copyId), Acad::eOk);
+        object->close();
+        setHatch(copyId, color);
+        return copyId;
+    }
+    void setHatch(AcDbObjectId propsId, Adesk::UInt16 color) {
+        AecDbDispProps* props = nullptr;
+        ASSERT_EQ(aecOpenObject(props, propsId, AcDb::kForWrite), Acad::eOk);
+        props->components().find(L"Hatch")->setColorIndex(color);
+        props->close();
+    }
+    std::vector<AecDispOverride> overridesOf(AcDbObjectId id) {
+        AcDbObject* object = nullptr;
+        EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead), Acad::eOk);
+        std::vector<AecDispOverride> items = aecDisplayOverrides(object);
+        object->close();
+        return items;
+    }
+    AcDbObjectId zoneRep;
+};
+
+TEST_F(AreaGroupColour, RepresentationIsFoundByNameAmongThoseOfAreaGroups) {
+    EXPECT_EQ(findAreaGroupDispRep(L"aecdbdisprepzone"), zoneRep);
+    AcDbObjectId planRep;
+    ASSERT_EQ(aecRepOfClass(db.get(), AecDbDispRepZonePlan::desc(), planRep, false), Acad::eOk);
+    EXPECT_EQ(findAreaGroupDispRep(L"AecDbDispRepZonePlan"), planRep);
+    for (const ACHAR* other : {L"AecDbDispRepWallPlan", L"Area Group", L""})
+        EXPECT_TRUE(findAreaGroupDispRep(other).isNull()) << other;
+}
+
+TEST_F(AreaGroupColour, GroupColourComesFromItsOwnStyleOrDefaultProperties) {
+    // Without any override the group gets a copy of the defaults, kept and found again.
+    const AcDbObjectId plain = zone();
+    setHatch(aecDefaultDisplayProps(zoneRep), 4);
+    EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(plain), 4);
+    const std::vector<AecDispOverride> made = overridesOf(plain);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].repId, zoneRep);
+    EXPECT_NE(made[0].propsId, aecDefaultDisplayProps(zoneRep));
+    EXPECT_EQ(getAreaGroupDispPropsOverride(plain, zoneRep), made[0].propsId);
+    setHatch(aecDefaultDisplayProps(zoneRep), 6);   // the group keeps its own copy
+    EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(plain), 4);
+
+    // The style's override is copied before the defaults.
+    AcDbObjectId styleId;
+    {
+        AecDbZone* z = nullptr;
+        ASSERT_EQ(aecOpenObject(z, plain, AcDb::kForRead), Acad::eOk);
+        styleId = z->styleId();
+        z->close();
+    }
+    const AcDbObjectId styleProps = overrideHatch(styleId, 3);
+    const AcDbObjectId styled = zone(styleId);
+    EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(styled), 3);
+    ASSERT_EQ(overridesOf(styled).size(), 1u);
+    EXPECT_NE(overridesOf(styled)[0].propsId, styleProps);
+
+    // The group's own override wins.
+    const AcDbObjectId own = zone(styleId);
+    overrideHatch(own, 5);
+    EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(own), 5);
+    EXPECT_EQ(overridesOf(own).size(), 1u);
+}
+
+TEST_F(AreaGroupColour, FailuresAnswerMinusOneOrZero) {
+    // No area group: -1 and nothing made.
+    AcDbObjectId lineId;
+    ASSERT_EQ(aecPostToDatabase(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), db.get(), lineId),
+              Acad::eOk);
+    EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(lineId), -1);
+    EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(AcDbObjectId()), -1);
+    EXPECT_TRUE(overridesOf(lineId).empty());
+
+    // Properties without the component, or none at all: 0.
+    const AcDbObjectId group = zone();
+    const AcDbObjectId props = getAreaGroupDispPropsOverride(group, zoneRep);
+    ASSERT_FALSE(props.isNull());
+    EXPECT_EQ(getDispComponentColor(props, L"Hatch"), 256);
+    EXPECT_EQ(getDispComponentColor(props, L"hatch"), 0);
+    EXPECT_EQ(getDispComponentColor(props, L"Nothing"), 0);
+    EXPECT_EQ(getDispComponentColor(AcDbObjectId(), L"Hatch"), 0);
+
+    // A drawing without the representation for area groups: -1.
+    AcDbObject* rep = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(rep, zoneRep, AcDb::kForWrite), Acad::eOk);
+    rep->erase();
+    rep->close();
+    EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(group), -1);
 }
 
 }  // namespace
