@@ -400,17 +400,10 @@ void subSpReactor::modified(const AcDbObject* object) {
     if (const AecDbGeo* geo = AecDbGeo::cast(object)) {
         AcGeMatrix3d ecs;
         geo->getEcs(ecs);
-        const double rotation = geo->rotation();
-        const AcGeMatrix3d inverse = partial->spaceMatrixInverse();
-        AcGeMatrix3d t = inverse * ecs;
-        if (std::abs(rotation) > 0.001) {
-            // The rotation about the origin of the placement turns the old location as well:
-            // the translation is taken from the new location directly.
-            const AcGeVector3d te = ecs.translation();
-            const AcGeVector3d ts = inverse.translation();
-            const AcGeVector3d turned = AcGeMatrix3d::rotation(rotation, AcGeVector3d::kZAxis) * (-ts);
-            t.setTranslation(te - turned);
-        }
+        // The space's change of placement in world coordinates: back through the old placement,
+        // then out through the new one. Composing the other way round is right only while the
+        // space is unturned, and moves the borders of a slightly turned space off its outline.
+        const AcGeMatrix3d t = ecs * partial->spaceMatrixInverse();
         partial->transformBy(t);
         partial->setSpaceMatrixInverse(ecs.inverse());
     }

@@ -698,6 +698,29 @@ TEST_F(PartialSpace, GripsAndStretchPointsMoveTheBorderOrRestoreIt) {
     }
 }
 
+TEST_F(PartialSpace, SlightlyTurnedSpaceTakesItsMoveAsItIs) {
+    const AcDbObjectId id = room(AecGeProfile(rect(20, 10, 30, 16)));
+    ASSERT_TRUE(divide(id, ids({line(24, 9, 24, 17)})));
+    const AcGeMatrix3d turn = AcGeMatrix3d::rotation(0.0005, AcGeVector3d::kZAxis, AcGePoint3d(3, 2, 0));
+    const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 5, 0));
+    for (const AcGeMatrix3d& m : {turn, move}) {
+        AecDbSpace* space = nullptr;
+        ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForWrite), Acad::eOk);
+        space->transformBy(m);
+        space->close();
+    }
+    archPartialSpace* ps = open(id, AcDb::kForRead);
+    AcDbCurve* curve = nullptr;
+    ps->root()->getCurvePtr(curve);
+    AcGePoint3d s, e;
+    curve->getStartPoint(s);
+    curve->getEndPoint(e);
+    EXPECT_TRUE(s.isEqualTo(move * turn * AcGePoint3d(24, 10, 0))) << s.x << "," << s.y;
+    EXPECT_TRUE(e.isEqualTo(move * turn * AcGePoint3d(24, 16, 0))) << e.x << "," << e.y;
+    EXPECT_EQ(leafAreas(ps->root()), std::vector<double>({24, 36}));
+    ps->close();
+}
+
 // The marked vectors as (from x, from y, to x, to y), rounded to 1e-6; every one in the complement colour and
 // highlighted.
 std::vector<std::vector<double>> markedVectors() {
