@@ -101,6 +101,19 @@ protected:
         for (ZUB_CAecGeometry* geometry : geometries) delete geometry;
         return id;
     }
+    // A room over two AEC spaces of the standard style, and the space style "Office"; its id.
+    AcDbObjectId roomOfTwoSpaces(AcDbObjectId& office) {
+        AcDbObjectId spaces[2];
+        for (AcDbObjectId& space : spaces)
+            EXPECT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {1, 1})), L"S", 2.5, false, space),
+                      Acad::eOk);
+        EXPECT_EQ(aecProvideStyle(db.get(), kAecSpaceStyles, L"Office", AecDbSpaceStyle::desc(), office), Acad::eOk);
+        const AcDbObjectId id = newRoom();
+        withRoom(id, [&](R* r) {
+            for (const AcDbObjectId& space : spaces) EXPECT_EQ(r->addAecSpace(space), 1);
+        });
+        return id;
+    }
     template <class Change>
     Entries withRoom(AcDbObjectId id, Change changeIt, AcDb::OpenMode mode = AcDb::kForWrite) {
         emptyQueue(db.get());
@@ -563,16 +576,10 @@ TEST_F(Room, LinksToSpacesAndBoundingObjects) {
 }
 
 TEST_F(Room, RoomTypeIsTheStyleOfTheFirstSpaceUnlessAnIndexIsGiven) {
-    AcDbObjectId first, second, style;
-    for (AcDbObjectId* id : {&first, &second})
-        ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {1, 1})), L"S", 2.5, false, *id),
-                  Acad::eOk);
-    ASSERT_EQ(aecProvideStyle(db.get(), kAecSpaceStyles, L"Office", AecDbSpaceStyle::desc(), style), Acad::eOk);
-    const AcDbObjectId id = newRoom();
+    AcDbObjectId style;
+    const AcDbObjectId id = roomOfTwoSpaces(style);
     AcDbObjectId standard;
     withRoom(id, [&](R* r) {
-        r->addAecSpace(first);
-        r->addAecSpace(second);
         standard = r->getRaumartId(1);
         EXPECT_EQ(r->setRaumartId(style), 1);
         EXPECT_EQ(r->getRaumartId(), style);
@@ -767,15 +774,9 @@ TEST_F(Room, FamilyLookupsFindTopLevelRoomsOwnersSpacesAndExtents) {
 }
 
 TEST_F(Room, PartialGeometryStylesAreSetOnlyForAListOfTheSameLength) {
-    AcDbObjectId first, second, office;
-    for (AcDbObjectId* id : {&first, &second})
-        ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {1, 1})), L"S", 2.5, false, *id),
-                  Acad::eOk);
-    ASSERT_EQ(aecProvideStyle(db.get(), kAecSpaceStyles, L"Office", AecDbSpaceStyle::desc(), office), Acad::eOk);
-    const AcDbObjectId id = newRoom();
+    AcDbObjectId office;
+    const AcDbObjectId id = roomOfTwoSpaces(office);
     withRoom(id, [&](R* r) {
-        r->addAecSpace(first);
-        r->addAecSpace(second);
         const AcDbObjectIdArray before = r->getIdArrayPartialGeometryStyles();
         ASSERT_EQ(before.length(), 2);
         AcDbObjectIdArray one;
