@@ -260,6 +260,47 @@ int ZUB_CAecGeometry::setFloorThickness(double thickness) {
     return changed;
 }
 
+namespace {
+
+// Opens the object for write and hands it to `change`; false when it cannot be opened.
+template <class Object, class Change>
+bool changeObject(const AcDbObjectId& id, Change change) {
+    Object* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return false;
+    change(object);
+    object->close();
+    return true;
+}
+
+}  // namespace
+
+int ZUB_CAecGeometry::setEcs(const AcGeMatrix3d& matrix) {
+    if (kind == kAecSpace) changeObject<AecDbSpace>(idAec, [&](AecDbSpace* space) { space->setEcs(matrix); });
+    return 0;
+}
+
+int ZUB_CAecGeometry::setLocation(const AcGePoint3d& location) {
+    if (kind == kAecSpace)
+        changeObject<AecDbSpace>(idAec, [&](AecDbSpace* space) { space->setLocation(location); });
+    return 0;
+}
+
+int ZUB_CAecGeometry::setProfile(const AecGeProfile& profile) {
+    if (kind == kAecSpace)
+        changeObject<AecDbSpace>(idAec, [&](AecDbSpace* space) { space->setProfile(profile); });
+    else if (kind == kPartialSpace)
+        changeObject<archPartialSpace>(idAec, [&](archPartialSpace* partial) { partial->setProfile(profile); });
+    return 0;
+}
+
+int ZUB_CAecGeometry::setLayer(int, const CString& layer) {
+    if (layer.IsEmpty()) return 0;
+    Acad::ErrorStatus es = Acad::eNotApplicable;
+    if (!changeObject<AcDbEntity>(idAec, [&](AcDbEntity* entity) { es = entity->setLayer(layer.GetString(), true, false); }))
+        return 0;
+    return es == Acad::eOk ? 1 : 0;
+}
+
 // ---- rings and creation --------------------------------------------------------------------------
 
 void ZUB_CAecGeometry::removeAllRings() {

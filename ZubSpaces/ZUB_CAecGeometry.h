@@ -103,6 +103,14 @@ public:
     double getdHeight() const;
     int setdHeight(double height);
     int setFloorThickness(double thickness);
+    // AEC spaces only (a partial space stays as it is): the coordinate system, the location. 0.
+    int setEcs(const AcGeMatrix3d& ecs);
+    int setLocation(const AcGePoint3d& location);
+    // The outline of an AEC space, or the root outline of a partial space. 0.
+    int setProfile(const AecGeProfile& profile);
+    // Moves the object, sub-entities included, to the layer of that name (not to a hidden one);
+    // 1 on success, 0 for an empty name or a failure.
+    int setLayer(int unused, const CString& layer);
 
     // One ring per closed polyline of `ids` appended, then the nesting; 1 when a ring was made.
     int calculateRingsFromPoly(const AcDbObjectIdArray& ids);

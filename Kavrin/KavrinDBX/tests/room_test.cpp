@@ -513,6 +513,56 @@ TEST_F(Room, FloorThicknessRaisesTheLocationAndReadingRestoresErasedAreas) {
     delete geometries[0];
 }
 
+TEST_F(Room, PlacementAndOutlineSettersWorkOnTheKindOfSpaceTheyAreFor) {
+    AcDbObjectId spaceId;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"S", 2.5, false, spaceId),
+              Acad::eOk);
+    AcDbObjectIdArray plines;
+    plines.append(polyline(rectangle(0, 0, 4, 3)));
+    std::vector<ZUB_CAecGeometry*> geometries;
+    ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db.get());
+    ASSERT_EQ(geometries.size(), 1u);
+    const AcDbObjectId partialId = geometries[0]->getIdAec();
+    delete geometries[0];
+    const auto locationOf = [](AcDbObjectId id) {
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+        AcGePoint3d location;
+        if (auto* space = AecDbSpace::cast(entity)) location = space->location();
+        entity->close();
+        return location;
+    };
+    const AcGePoint3d moved(1, 2, 3.2);
+    ZUB_CAecGeometry(spaceId).setLocation(moved);
+    EXPECT_EQ(locationOf(spaceId), moved);
+    ZUB_CAecGeometry(partialId).setLocation(moved);
+    EXPECT_EQ(locationOf(partialId), AcGePoint3d::kOrigin) << "a partial space stays as it is";
+
+    const AecGeProfile larger(AecGeRing::rectangle({0, 0}, {5, 4}));
+    for (AcDbObjectId id : {spaceId, partialId}) {
+        ZUB_CAecGeometry(id).setProfile(larger);
+        EXPECT_NEAR(ZUB_CAecGeometry(id).getdArea(), 20.0, 1e-9);
+    }
+
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* rooms = new AcDbLayerTableRecord();
+    rooms->setName(L"Rooms");
+    AcDbObjectId roomsId;
+    table->add(roomsId, rooms);
+    rooms->close();
+    table->close();
+    const struct {
+        const wchar_t* layer;
+        int result;
+    } cases[] = {{L"", 0}, {L"Missing", 0}, {L"Rooms", 1}};
+    for (const auto& c : cases) EXPECT_EQ(ZUB_CAecGeometry(partialId).setLayer(0, c.layer), c.result) << c.layer;
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, partialId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(entity->layerId(), roomsId);
+    entity->close();
+}
+
 // ---- links ---------------------------------------------------------------------------------------
 
 TEST_F(Room, LinksToSpacesAndBoundingObjects) {
