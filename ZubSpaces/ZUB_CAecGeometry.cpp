@@ -301,6 +301,25 @@ int ZUB_CAecGeometry::setLayer(int, const CString& layer) {
     return es == Acad::eOk ? 1 : 0;
 }
 
+int ZUB_CAecRing::getbRingCanBeCalculated(int) const {
+    if (pAecRing == nullptr) return 1;
+    int result = 1;
+    for (AcGeCurve2d* curve : pAecRing->curves()) {
+        if (curve->type() == AcGe::kEllipArc2d || curve->type() == AcGe::kSplineEnt2d) result = 0;
+        delete curve;
+    }
+    return result;
+}
+
+void ZUB_CAecRing::intoPointArray(AcGePoint2dArray& points, double deviation) const {
+    if (pAecRing == nullptr) return;
+    constexpr int kSamplingLimit = 128;
+    for (const AcGePoint2d& sample : pAecRing->samplePoints(deviation, kSamplingLimit)) {
+        const AcGePoint3d world = AcGePoint3d(sample.x, sample.y, 0.0).transformBy(ecs);
+        points.append(AcGePoint2d(world.x, world.y));
+    }
+}
+
 // ---- rings and creation --------------------------------------------------------------------------
 
 void ZUB_CAecGeometry::removeAllRings() {

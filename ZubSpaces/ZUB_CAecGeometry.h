@@ -46,6 +46,12 @@ public:
     int getbIsNegative() const { return nContainment % 2 != 0; }
     double getdLength() const { return pAecRing != nullptr ? pAecRing->perimeter() : 0.0; }
     int isPointInRing(const AcGePoint2d& point) const;
+    // False when a curve of the ring is an elliptical arc or a spline: evaluating outlines from
+    // points and bulges takes straight and circular segments only.
+    int getbRingCanBeCalculated(int unused) const;
+    // The ring's sample points (at most 128 chords per arc, `deviation` 0: always 128) in world
+    // coordinates; nothing without a ring.
+    void intoPointArray(AcGePoint2dArray& points, double deviation) const;
     int nContainment = 0;
 
 private:

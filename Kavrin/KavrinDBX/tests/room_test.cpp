@@ -3,6 +3,7 @@
 // links to spaces and bounding objects, and the lookups and parent links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -561,6 +562,30 @@ TEST_F(Room, PlacementAndOutlineSettersWorkOnTheKindOfSpaceTheyAreFor) {
     ASSERT_EQ(acdbOpenObject(entity, partialId, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(entity->layerId(), roomsId);
     entity->close();
+}
+
+TEST_F(Room, RingPointsAreSampledInWorldCoordinates) {
+    AecGeRing outline = AecGeRing::rectangle({0, 0}, {4, 3});
+    AcDbObjectId spaceId;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(outline), L"S", 2.5, false, spaceId), Acad::eOk);
+    ZUB_CAecGeometry(spaceId).setLocation(AcGePoint3d(10, 5, 0));
+    ZUB_CAecGeometry space(spaceId);
+    ASSERT_EQ(space.getRingCount(), 1);
+    const ZUB_CAecRing* ring = space.getRingAt(0);
+    EXPECT_EQ(ring->getbRingCanBeCalculated(0), 1) << "straight segments only";
+    AcGePoint2dArray points;
+    ring->intoPointArray(points, 0.0);
+    ASSERT_EQ(points.length(), 4);
+    double minX = 1e9, minY = 1e9;
+    for (const AcGePoint2d& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+    }
+    EXPECT_NEAR(minX, 10.0, 1e-9);
+    EXPECT_NEAR(minY, 5.0, 1e-9);
+    AcGePoint2dArray none;
+    ZUB_CAecRing().intoPointArray(none, 0.0);
+    EXPECT_TRUE(none.isEmpty()) << "no ring, no points";
 }
 
 // ---- links ---------------------------------------------------------------------------------------
