@@ -320,6 +320,20 @@ void ZUB_CAecRing::intoPointArray(AcGePoint2dArray& points, double deviation) co
     }
 }
 
+int ZUB_CAecGeometry::addRingsFromPoly(int, const AcDbObjectIdArray& ids) {
+    if (idAec.isNull()) return 0;
+    if (calculateRingsFromPoly(ids) == 0) return 0;
+    // The object keeps a copy of the outline; the geometry's own profile stays what was read.
+    AecGeProfile* outline = nullptr;
+    const int built = createAecProfile(outline, rings);
+    if (built != 0) {
+        setProfile(*outline);
+        setEcs(AcGeMatrix3d::kIdentity);  // an AEC space only
+    }
+    delete outline;
+    return built;
+}
+
 // ---- rings and creation --------------------------------------------------------------------------
 
 void ZUB_CAecGeometry::removeAllRings() {

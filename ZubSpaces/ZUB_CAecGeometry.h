@@ -117,6 +117,10 @@ public:
     // Moves the object, sub-entities included, to the layer of that name (not to a hidden one);
     // 1 on success, 0 for an empty name or a failure.
     int setLayer(int unused, const CString& layer);
+    // Appends one ring per closed polyline of `ids` and gives the object the outline of all rings
+    // (an AEC space then the identity coordinate system: the rings are in world coordinates).
+    // 1 when rings were added and the outline built.
+    int addRingsFromPoly(int unused, const AcDbObjectIdArray& ids);
 
     // One ring per closed polyline of `ids` appended, then the nesting; 1 when a ring was made.
     int calculateRingsFromPoly(const AcDbObjectIdArray& ids);

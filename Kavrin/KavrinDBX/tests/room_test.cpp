@@ -588,6 +588,29 @@ TEST_F(Room, RingPointsAreSampledInWorldCoordinates) {
     EXPECT_TRUE(none.isEmpty()) << "no ring, no points";
 }
 
+TEST_F(Room, RingsFromPolylinesReplaceTheOutlineOfBothKindsOfSpace) {
+    AcDbObjectId spaceId;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"S", 2.5, false, spaceId),
+              Acad::eOk);
+    AcDbObjectIdArray source;
+    source.append(polyline(rectangle(0, 0, 4, 3)));
+    std::vector<ZUB_CAecGeometry*> geometries;
+    ZUB_CAecGeometry::createFromPolyArray(geometries, source, db.get());
+    ASSERT_EQ(geometries.size(), 1u);
+    const AcDbObjectId partialId = geometries[0]->getIdAec();
+    delete geometries[0];
+    AcDbObjectIdArray outline;
+    outline.append(polyline(rectangle(0, 0, 6, 5)));
+    outline.append(polyline(kHole));
+    for (AcDbObjectId id : {spaceId, partialId}) {
+        ZUB_CAecGeometry geometry(id);
+        geometry.removeAllRings();
+        EXPECT_EQ(geometry.addRingsFromPoly(0, AcDbObjectIdArray()), 0) << "no polylines";
+        EXPECT_EQ(geometry.addRingsFromPoly(0, outline), 1);
+        EXPECT_NEAR(ZUB_CAecGeometry(id).getdArea(), 30.0 - 0.25, 1e-9) << "the hole cut out";
+    }
+}
+
 // ---- links ---------------------------------------------------------------------------------------
 
 TEST_F(Room, LinksToSpacesAndBoundingObjects) {
