@@ -115,6 +115,18 @@ protected:
         });
         return id;
     }
+    // An AEC space and a partial space, both over the rectangle (0, 0)-(4, 3).
+    void spacesOfBothKinds(AcDbObjectId& spaceId, AcDbObjectId& partialId) {
+        ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"S", 2.5, false, spaceId),
+                  Acad::eOk);
+        AcDbObjectIdArray source;
+        source.append(polyline(rectangle(0, 0, 4, 3)));
+        std::vector<ZUB_CAecGeometry*> geometries;
+        ZUB_CAecGeometry::createFromPolyArray(geometries, source, db.get());
+        ASSERT_EQ(geometries.size(), 1u);
+        partialId = geometries[0]->getIdAec();
+        delete geometries[0];
+    }
     template <class Change>
     Entries withRoom(AcDbObjectId id, Change changeIt, AcDb::OpenMode mode = AcDb::kForWrite) {
         emptyQueue(db.get());
@@ -515,16 +527,8 @@ TEST_F(Room, FloorThicknessRaisesTheLocationAndReadingRestoresErasedAreas) {
 }
 
 TEST_F(Room, PlacementAndOutlineSettersWorkOnTheKindOfSpaceTheyAreFor) {
-    AcDbObjectId spaceId;
-    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"S", 2.5, false, spaceId),
-              Acad::eOk);
-    AcDbObjectIdArray plines;
-    plines.append(polyline(rectangle(0, 0, 4, 3)));
-    std::vector<ZUB_CAecGeometry*> geometries;
-    ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db.get());
-    ASSERT_EQ(geometries.size(), 1u);
-    const AcDbObjectId partialId = geometries[0]->getIdAec();
-    delete geometries[0];
+    AcDbObjectId spaceId, partialId;
+    ASSERT_NO_FATAL_FAILURE(spacesOfBothKinds(spaceId, partialId));
     const auto locationOf = [](AcDbObjectId id) {
         AcDbEntity* entity = nullptr;
         EXPECT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
@@ -589,16 +593,8 @@ TEST_F(Room, RingPointsAreSampledInWorldCoordinates) {
 }
 
 TEST_F(Room, RingsFromPolylinesReplaceTheOutlineOfBothKindsOfSpace) {
-    AcDbObjectId spaceId;
-    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"S", 2.5, false, spaceId),
-              Acad::eOk);
-    AcDbObjectIdArray source;
-    source.append(polyline(rectangle(0, 0, 4, 3)));
-    std::vector<ZUB_CAecGeometry*> geometries;
-    ZUB_CAecGeometry::createFromPolyArray(geometries, source, db.get());
-    ASSERT_EQ(geometries.size(), 1u);
-    const AcDbObjectId partialId = geometries[0]->getIdAec();
-    delete geometries[0];
+    AcDbObjectId spaceId, partialId;
+    ASSERT_NO_FATAL_FAILURE(spacesOfBothKinds(spaceId, partialId));
     AcDbObjectIdArray outline;
     outline.append(polyline(rectangle(0, 0, 6, 5)));
     outline.append(polyline(kHole));
