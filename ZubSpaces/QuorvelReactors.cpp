@@ -10,3 +10,4 @@ ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelBlockReact, AcDbObjectReactor)
 ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceGraphicsReact, AcDbObjectReactor)
 
 int QuorvelScaleReact::bInInitialisation = 0;
+int QuorvelSpaceGraphicsReact::bInExplode = 0;

@@ -50,6 +50,17 @@ QUORVEL_OBJECT_REACTOR(QuorvelPolyReact);
 QUORVEL_OBJECT_REACTOR(QuorvelWallReact);
 QUORVEL_OBJECT_REACTOR(QuorvelSpaceReact);
 QUORVEL_OBJECT_REACTOR(QuorvelBlockReact);
-QUORVEL_OBJECT_REACTOR(QuorvelSpaceGraphicsReact);
+
+class KAVRAXDBX_EXPORT QuorvelSpaceGraphicsReact : public QuorvelObjectReact {
+public:
+    ACRX_DECLARE_MEMBERS(QuorvelSpaceGraphicsReact);
+    using QuorvelObjectReact::QuorvelObjectReact;
+    // Set while a room is exploded: deleting a room then keeps the area objects of its spaces.
+    static void setInExplode(int on) { bInExplode = on; }
+    static int getbInExplode() { return bInExplode; }
+
+private:
+    static int bInExplode;
+};
 
 #undef QUORVEL_OBJECT_REACTOR

@@ -7,6 +7,7 @@
 #include "AecDbMassElem.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
+#include "AecDbZone.h"
 #include "CBodenbelag_Common.h"
 #include "CHierarchiebez_Common.h"
 #include "CRaumbez_Common.h"
@@ -14,6 +15,7 @@
 #include "QuorvelReactors.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZUB_CAecGrossArea.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubClone.h"
 #include "ZubDbHelpers.h"
@@ -410,6 +412,91 @@ int QuorvelSpace::calculateCentroid() {
     return success;
 }
 
+// ---- deletion ------------------------------------------------------------------------------------
+
+namespace {
+
+// Erases or restores the object, made writable for it; an open failure's status, else eOk.
+// `changed` tells whether it was erased or restored.
+Acad::ErrorStatus eraseOrRestore(const AcDbObjectId& id, int eraseFlag, bool openErased, bool& changed) {
+    changed = false;
+    AcDbObject* obj = nullptr;
+    const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead, openErased);
+    if (es != Acad::eOk) return es;
+    {
+        ZUB_CUpgradeOpenEntity upgrade(obj);
+        if (upgrade.isWriteEnabled() && obj->isErased() != (eraseFlag != 0))
+            changed = obj->erase(eraseFlag != 0) == Acad::eOk;
+    }
+    obj->close();
+    return Acad::eOk;
+}
+
+}  // namespace
+
+int QuorvelSpace::LoescheObjekt(int eraseFlag) {
+    LoescheRaumRegions(eraseFlag);
+    LoeschePrimitive(eraseFlag);
+    bool changed = false;
+    const AcDbObjectId sketch = getObjectIdMember(kIdSketch);
+    if (!sketch.isNull()) eraseOrRestore(sketch, eraseFlag, true, changed);
+    QuorvelSpaceBase::LoescheObjekt(eraseFlag);
+    return 1;
+}
+
+int QuorvelSpace::LoescheRaumRegions(int eraseFlag) {
+    int result = 0;
+    const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
+    bool changed = false;
+    for (int i = 0; i < spaces.length(); ++i) {
+        if (QuorvelSpaceGraphicsReact::getbInExplode() == 0) {
+            AcDbObjectIdArray areas;
+            ZUB_CAecGeometry(spaces[i]).getAllAecDbArea(areas);
+            for (int a = 0; a < areas.length(); ++a) {
+                eraseOrRestore(areas[a], eraseFlag, false, changed);
+                if (changed && eraseFlag != 0) result = 1;
+            }
+        }
+        const Acad::ErrorStatus es = eraseOrRestore(spaces[i], eraseFlag, false, changed);
+        if (es != Acad::eOk && es != Acad::eWasErased) ZubInternalError(0, __FILE__, __LINE__);
+        if (changed && eraseFlag != 0) result = 1;
+    }
+    if (ZUB_CAecGrossArea* gross = QuorvelSpacePrefs::getGrossAreaPointer(drawing()))
+        gross->collectForUpdate(objectId(), 0);
+    return result;
+}
+
+int QuorvelSpace::LoeschePrimitive(int eraseFlag) {
+    const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
+    bool changed = false;
+    for (int i = 0; i < spaces.length(); ++i) {
+        if (spaces[i].isNull()) continue;
+        const Acad::ErrorStatus es = eraseOrRestore(spaces[i], eraseFlag, true, changed);
+        if (es != Acad::eOk && es != Acad::eWasNotifying) ZubInternalError(0, __FILE__, __LINE__);
+    }
+    return 1;
+}
+
+// ---- extents -------------------------------------------------------------------------------------
+
+AcDbExtents QuorvelSpace::calculateExtents() const {
+    AcDbExtents extents;
+    const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
+    for (int i = 0; i < spaces.length(); ++i) {
+        AcDbEntity* space = nullptr;
+        if (acdbOpenObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbExtents own;
+        if (space->getGeomExtents(own) == Acad::eOk) extents.addExt(own);
+        space->close();
+    }
+    return extents;
+}
+
+int QuorvelSpace::getExtents(AcDbExtents& extents) const {
+    extents = calculateExtents();
+    return 1;
+}
+
 int QuorvelSpace::addAecSpace(const AcDbObjectId& spaceId) {
     assertWriteEnabled();
     if (spaceId.isNull()) return 0;
@@ -491,6 +578,47 @@ int QuorvelSpace::removeBoundingAecWall(const AcDbObjectId& id) { return removeF
 int QuorvelSpace::removeNegatives(const AcDbObjectId& id) { return removeFromList(this, kIdsPolylines, id); }
 int QuorvelSpace::removeMassElem(const AcDbObjectId& id) { return removeFromList(this, kIdsMassElements, id); }
 
+int QuorvelSpace::removeBoundingAecWall(AcDbEntity* entity) {
+    if (entity == nullptr) return 0;
+    ZubRemoveReactor(entity, m_wallReactor);
+    return removeBoundingAecWall(entity->objectId());
+}
+
+int QuorvelSpace::removeNegatives(AcDbEntity* entity) {
+    if (entity == nullptr) return 0;
+    ZubRemoveReactor(entity, m_wallReactor);
+    return removeNegatives(entity->objectId());
+}
+
+int QuorvelSpace::removeMassElem(AcDbEntity* entity) {
+    if (entity == nullptr) return 0;
+    ZubRemoveReactor(entity, m_wallReactor);
+    return removeMassElem(entity->objectId());
+}
+
+CString QuorvelSpace::getcStrSpaceStyleName(double&) const {
+    CString name;
+    const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
+    if (spaces.isEmpty()) return name;
+    archPartialSpace* partial = nullptr;
+    if (acdbOpenObject(partial, spaces[0], AcDb::kForRead) != Acad::eOk) return name;
+    if (const archPartialSpaceImp* node = partial->root()) {
+        if (!node->isTerminal()) {
+            name = KavrinGetMessage(5004);
+        } else {
+            AcDbObjectId groupId;
+            AecDbAreaGroup* group = nullptr;
+            if (node->areaGroupPtr(groupId) == Acad::eOk && !groupId.isNull() &&
+                acdbOpenObject(group, groupId, AcDb::kForRead) == Acad::eOk) {
+                name = group->name();
+                group->close();
+            }
+        }
+    }
+    partial->close();
+    return name;
+}
+
 AcDbObjectId QuorvelSpace::getRaumartId() const {
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     if (spaces.isEmpty()) {
@@ -511,13 +639,6 @@ AcDbObjectIdArray QuorvelSpace::getArraySpaceStyles() const {
     const int count = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces).length();
     for (int i = 0; i < count; ++i) styles.append(getRaumartId(i));
     return styles;
-}
-
-int QuorvelSpace::setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObjectId& styleId) {
-    if (spaceId.isNull()) return 1;
-    ZUB_CAecGeometry geometry(spaceId);
-    if (geometry.getIdAecStyle() != styleId) geometry.setIdAecStyle(styleId);
-    return 1;
 }
 
 int QuorvelSpace::setRaumartId(const AcDbObjectId& styleId) {

@@ -89,14 +89,23 @@ public:
     CString getcStrRaumbezeichnung() override;
     int calculateArea(double&, double&) override { return 0; }
     AcGePoint3d getSchwerpunkt() override;
-    int getExtents(AcDbExtents&) override { return 0; }
-    int calculateExtents() override { return 0; }
+    // The union of the extents of the spaces that open and have extents; 1.
+    int getExtents(AcDbExtents& extents) const override;
+    AcDbExtents calculateExtents() const override;
     int createAndAddReactors() override;
     int getbWallsAreOk() override { return getIntMember(kWallsAreOk); }
     void drawDirtySymbol(int, AcGiViewportDraw*) override {}
     CString getcStrRaumhoehe() override { return CString(); }
     double getdFlaecheBrutto() override { return getDoubleMember(kFlaecheBrutto); }
     int Initialisierung(const CString& classKey) override;
+    // Deletes (1) or restores (0) the room with its spaces, their area objects and its sketch,
+    // then the base part. 1.
+    int LoescheObjekt(int eraseFlag) override;
+    // The area objects of the spaces (kept while a room is exploded), then the spaces that are
+    // not erased; 1 when anything was deleted.
+    int LoescheRaumRegions(int eraseFlag);
+    // The spaces, erased ones included (so that restoring brings them back). 1.
+    int LoeschePrimitive(int eraseFlag);
     int deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) override;
     int wblockCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) override;
     // The sum of the net areas, times the area factor in the traceable mode.
@@ -114,11 +123,21 @@ public:
     int removeBoundingAecWall(const AcDbObjectId& id);
     int removeNegatives(const AcDbObjectId& id);
     int removeMassElem(const AcDbObjectId& id);
+    // The same for an open entity, first taking the room's wall reactor off it.
+    int removeBoundingAecWall(AcDbEntity* entity);
+    int removeNegatives(AcDbEntity* entity);
+    int removeMassElem(AcDbEntity* entity);
     AcDbObjectId getRaumartId() const;
     AcDbObjectId getRaumartId(int index) const;
     AcDbObjectIdArray getArraySpaceStyles() const;
     int setRaumartId(const AcDbObjectId& styleId);
     int setRaumartId(int index, const AcDbObjectId& styleId);
+    // The name of the area group of the first partial space; message 5004 (" varies") when that
+    // space is divided; "" without one.
+    CString getcStrSpaceStyleName(double& unused) const;
+    // The room type is the style of the spaces: there is no room-type text.
+    CString getcStrRaumartAtIndex(int) const { return CString(); }
+    void setcStrRaumart(const CString&) {}
     // The room of `pDb` that refers to `id` in the way `kind` says (the kinds of
     // CZubAecSpacesApp::FindByIdInArray).
     static int FindById(const AcDbObjectId& id, AcDbObjectId& roomId, int kind, AcDbDatabase* pDb);
@@ -135,7 +154,6 @@ public:
 private:
     void initRoom();
     void queueReadFromFile(const AcDbObjectId& id, AcDbDatabase* roomDb);
-    int setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObjectId& styleId);
 
     ZUB_CStdMember m_room;
     QuorvelWallReact* m_wallReactor = nullptr;    // owned

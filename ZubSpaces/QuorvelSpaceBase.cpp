@@ -29,6 +29,7 @@
 #include "ZubLayerKeys.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
+#include "ZubBindUI.h"
 #include "rxclass.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceBase, AcDbEntity)
@@ -562,6 +563,71 @@ int QuorvelSpaceBase::setzeParentInDB(unsigned int key, const CString& number) {
     return 1;
 }
 
+int QuorvelSpaceBase::setzeAlsParent(const AcDbObjectId& childId) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, childId, AcDb::kForRead) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    int result = 0;
+    auto* child = QuorvelSpaceBase::cast(obj);
+    if (child == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+    } else if (child->getbHasParent() == 0) {
+        ZUB_CUpgradeOpenEntity upgrade(child);
+        if (upgrade.isWriteEnabled()) {
+            child->setObjectIdMember(kIdParent, objectId());
+            result = 1;
+        }
+    } else {
+        result = child->getObjectIdMember(kIdParent) == objectId() ? 1 : 0;
+    }
+    obj->close();
+    return result;
+}
+
+int QuorvelSpaceBase::setzeAlsParentVerloren(const AcDbObjectId& childId) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, childId, AcDb::kForRead) != Acad::eOk) return 1;
+    if (auto* child = QuorvelSpaceBase::cast(obj)) {
+        ZUB_CUpgradeOpenEntity upgrade(child);
+        if (upgrade.isWriteEnabled()) child->setObjectIdMember(kIdParent, AcDbObjectId::kNull);
+    }
+    obj->close();
+    return 1;
+}
+
+int QuorvelSpaceBase::getNameParent(CString& text) {
+    text.Empty();
+    const AcDbObjectId parentId = getObjectIdMember(kIdParent);
+    if (parentId.isNull()) {
+        if (getIntMember(kParentDbKey) != 0) text = getCStringMember(kParentDbNummer);
+        return 1;
+    }
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, parentId, AcDb::kForRead) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    if (auto* parent = QuorvelSpaceBase::cast(obj)) text = parent->getcStrRaumbezeichnung();
+    else ZubInternalError(0, __FILE__, __LINE__);
+    obj->close();
+    return 1;
+}
+
+CString QuorvelSpaceBase::getcStrNameParent() {
+    const AcDbObjectId parentId = getObjectIdMember(kIdParent);
+    if (parentId.isNull())
+        return getIntMember(kParentDbKey) != 0 ? getCStringMember(kParentDbNummer) : CString();
+    CString text;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, parentId, AcDb::kForRead) != Acad::eOk) return text;
+    if (auto* parent = QuorvelSpaceBase::cast(obj))
+        text = parent->getcStrRaumbezeichnung() + L" " + parent->getCStringMember(kNummer);
+    obj->close();
+    return text;
+}
+
 namespace {
 
 int nameRaumbuch(QuorvelSpaceBase* object, CString& text, int flag, AcDbObjectIdArray& met) {
@@ -614,33 +680,161 @@ int QuorvelSpaceBase::formatRaumnummer(const AcDbObjectId& designationId, CStrin
     return 1;
 }
 
-int QuorvelSpaceBase::setParentInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
-                                              const CString& number) {
+namespace {
+
+// Reads the drawing file `path` (not the current drawing) into a side database, lets `set` change
+// the room or node of handle `handle` made writable, and saves the file when `set` answered 1.
+// 1 when saved.
+template <class Read, class Set>
+int changeInOtherDrawing(const CString& path, const CString& handle, Read read, Set set) {
     wchar_t current[1024] = {0};
     if (QuorvelSpacePrefs::getCurDwgPath(current, 1024) == 0 || current[0] == 0) return 0;
     if (path.CompareNoCase(current) == 0) return 0;
     auto* side = new AcDbDatabase(false, true);
     int result = 0;
-    if (side->readDwgFile(path.GetString(), 0x20) == Acad::eOk) {
+    if (read(side)) {
         AcDbObjectId id;
-        int set = 0;
+        int changed = 0;
         if (side->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) == Acad::eOk) {
             AcDbObject* obj = nullptr;
             if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) == Acad::eOk) {
-                if (auto* object = QuorvelSpaceBase::cast(obj)) {
-                    ZUB_CUpgradeOpenEntity upgrade(object);
-                    if (upgrade.isWriteEnabled()) set = object->setzeParentInDB(key, number);
-                }
+                if (auto* object = QuorvelSpaceBase::cast(obj)) changed = set(object);
                 obj->close();
             }
         }
-        if (set == 1) result = side->saveAs(path.GetString(), true, AcDb::kDHL_1800) == Acad::eOk ? 1 : 0;
+        if (changed == 1) result = side->saveAs(path.GetString(), true, AcDb::kDHL_1800) == Acad::eOk ? 1 : 0;
     }
     delete side;
     return result;
 }
 
+}  // namespace
+
+int QuorvelSpaceBase::setParentInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
+                                              const CString& number) {
+    return changeInOtherDrawing(
+        path, handle, [&](AcDbDatabase* side) { return side->readDwgFile(path.GetString(), 0x20) == Acad::eOk; },
+        [&](QuorvelSpaceBase* object) {
+            ZUB_CUpgradeOpenEntity upgrade(object);
+            return upgrade.isWriteEnabled() ? object->setzeParentInDB(key, number) : 0;
+        });
+}
+
+int QuorvelSpaceBase::setChildInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
+                                             double netArea, double perimeter, double volume) {
+    return changeInOtherDrawing(
+        path, handle,
+        [&](AcDbDatabase* side) {
+            // A drawing that cannot be read leaves the side database empty: the handle is not found.
+            readDwgDbxAfterNew(side, path.GetString());
+            return true;
+        },
+        [&](QuorvelSpaceBase* object) {
+            auto* node = QuorvelSpaceGroup::cast(object);
+            if (node == nullptr) return 0;
+            ZUB_CUpgradeOpenEntity upgrade(node);
+            return upgrade.isWriteEnabled() ? node->HinzuChildOfDB(key, netArea, perimeter, volume) : 0;
+        });
+}
+
 // ---- lookups -------------------------------------------------------------------------------------
+
+int QuorvelSpaceBase::getArrayOfSingles(const CString& key, AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
+    AcDbObjectIdArray all;
+    GetAppFromDbx().getArrayOfAllObjects(key, all, pDb);
+    for (int i = 0; i < all.length(); ++i) {
+        AcDbObject* obj = nullptr;
+        if (all[i].isNull() || acdbOpenAcDbObject(obj, all[i], AcDb::kForRead) != Acad::eOk) continue;
+        if (auto* object = QuorvelSpaceBase::cast(obj); object != nullptr && object->getbHasParentInDwg() == 0 &&
+                                                        object->getIntMember(kParentDbKey) == 0 && !ids.contains(all[i]))
+            ids.append(all[i]);
+        obj->close();
+    }
+    return 1;
+}
+
+int QuorvelSpaceBase::getArrayOfSingles(AcDbObjectIdArray& rooms, AcDbObjectIdArray& hierarchies, AcDbDatabase* pDb) {
+    if (getArrayOfSingles(L"ZUB_RAUM", rooms, pDb) == 0) return 0;
+    return getArrayOfSingles(L"ZUB_HIER", hierarchies, pDb);
+}
+
+int QuorvelSpaceBase::getExtents(const AcDbObjectIdArray& ids, AcDbExtents& extents) {
+    int result = 1;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbObject* obj = nullptr;
+        if (ids[i].isNull() || acdbOpenAcDbObject(obj, ids[i], AcDb::kForRead) != Acad::eOk) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            result = 0;
+            continue;
+        }
+        if (auto* object = QuorvelSpaceBase::cast(obj)) {
+            AcDbExtents own;
+            if (object->getExtents(own) != 0) extents.addExt(own);
+        } else {
+            result = 0;
+        }
+        obj->close();
+    }
+    return result;
+}
+
+AcDbObjectId QuorvelSpaceBase::getIdBasisFrom(const AcDbObjectId& id) {
+    constexpr int kAnyReference = 22;
+    AcDbObjectId owner;
+    for (const wchar_t* key : {L"ZUB_RAUM", L"ZUB_HIER"}) {
+        AcDbObjectIdArray objects;
+        GetAppFromDbx().getArrayOfAllObjects(key, objects, nullptr);
+        CZubAecSpacesApp::FindByIdInArray(objects, id, owner, kAnyReference);
+        if (!owner.isNull()) break;
+    }
+    return owner;
+}
+
+AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryFrom(const AcDbObjectId& id) {
+    AcDbObjectIdArray spaces;
+    if (id.isNull()) return spaces;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return spaces;
+    }
+    if (auto* object = QuorvelSpaceBase::cast(obj)) spaces = object->getObjectIdArrayMember(kIdsSpaces);
+    else ZubInternalError(0, __FILE__, __LINE__);
+    obj->close();
+    return spaces;
+}
+
+AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryStyles() const {
+    const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
+    AcDbObjectIdArray styles;
+    for (int i = 0; i < spaces.length(); ++i) styles.append(ZUB_CAecGeometry(spaces[i]).getIdAecStyle());
+    if (styles.length() != spaces.length()) ZubInternalError(0, __FILE__, __LINE__);
+    return styles;
+}
+
+void QuorvelSpaceBase::setIdArrayPartialGeometryStyles(const AcDbObjectIdArray& styles) {
+    const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
+    if (styles.length() != spaces.length()) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return;
+    }
+    for (int i = 0; i < spaces.length(); ++i) setStyleOfSpace(spaces[i], styles[i]);
+}
+
+int QuorvelSpaceBase::setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObjectId& styleId) {
+    if (spaceId.isNull()) return 1;
+    ZUB_CAecGeometry geometry(spaceId);
+    if (geometry.getIdAecStyle() != styleId) geometry.setIdAecStyle(styleId);
+    return 1;
+}
+
+int QuorvelSpaceBase::UpdateGrafikForAllObjects(const CString& key, AcDbDatabase* pDb) {
+    constexpr int kStampVisibilityAndGraphics = 0x48;
+    AcDbObjectIdArray objects;
+    GetAppFromDbx().getArrayOfAllObjects(key, objects, pDb);
+    QuorvelSpacePrefs::appendIdRoomToUpdate(objects, kStampVisibilityAndGraphics, pDb);
+    return 1;
+}
 
 int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, AcDbDatabase* pDb) {
     AcDbObjectIdArray rooms;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "AcDbEntity.h"
+#include "AcDbExtents.h"
 #include "AcGePoint2d.h"
 #include "AcGePoint3d.h"
 #include "CString.h"
@@ -21,7 +22,6 @@
 #define KAVRAXDBX_EXPORT
 #endif
 
-class AcDbExtents;
 class AcGiViewportDraw;
 class QuorvelBlockReact;
 class QuorvelSpaceGraphicsReact;
@@ -53,8 +53,8 @@ public:
     virtual CString getcStrRaumbezeichnung() = 0;
     virtual int calculateArea(double& area1, double& area2) = 0;
     virtual AcGePoint3d getSchwerpunkt() = 0;
-    virtual int getExtents(AcDbExtents& extents) = 0;
-    virtual int calculateExtents() = 0;
+    virtual int getExtents(AcDbExtents& extents) const = 0;
+    virtual AcDbExtents calculateExtents() const = 0;
     virtual int createAndAddReactors();
     virtual int ErzeugeBodenBlock(const AcGePoint3d& point);
     virtual int getbWallsAreOk() = 0;
@@ -144,6 +144,16 @@ public:
     // 0) and puts its symbol four stamp radii left of the stamp centre; 0 with a parent in the
     // drawing.
     int setzeParentInDB(unsigned int key, const CString& number);
+    // Makes this object the parent of the room or node `childId` (called on the parent, open at
+    // least for read): 1 when set or when it is the child's parent already; 0 when the child has
+    // another parent (in the drawing or external), cannot be opened or is of another class.
+    int setzeAlsParent(const AcDbObjectId& childId);
+    // Clears the parent link of the room or node `childId`. 1.
+    int setzeAlsParentVerloren(const AcDbObjectId& childId);
+    // The parent's designation (a parent in the drawing) or the external parent's number text.
+    int getNameParent(CString& text);
+    // The parent's designation, a blank and its number; the external parent's number text; "".
+    CString getcStrNameParent();
     // Puts the formatted numbers of the object and its ancestors in front of `text`, top down.
     // A parent met before ends the walk (reported): a damaged drawing may hold a cycle.
     int getNameRaumbuch(CString& text, int flag);
@@ -153,6 +163,10 @@ public:
     // saves it; 0 for the current drawing (never written this way) or when anything fails.
     static int setParentInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
                                        const CString& number);
+    // Adds an external child with these values to the hierarchy node of handle `handle` in another
+    // drawing file and saves it; 0 for the current drawing, a room or when anything fails.
+    static int setChildInOtherDrawing(const CString& path, const CString& handle, unsigned int key, double netArea,
+                                      double perimeter, double volume);
     // The stamp centre and radius; without a stamp the centroid and 0.
     void getCenterAndRadius(AcGePoint3d& centre, double& radius);
     // The stamp operations keep the stamp's centre and radius here.
@@ -160,6 +174,25 @@ public:
         m_stampCentre = centre;
         m_stampRadius = radius;
     }
+
+    // The objects of the family (`key`) without a parent in the drawing or the external
+    // database, each once. 1.
+    static int getArrayOfSingles(const CString& key, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+    // The top-level rooms, then the top-level hierarchy nodes. 1.
+    static int getArrayOfSingles(AcDbObjectIdArray& rooms, AcDbObjectIdArray& hierarchies, AcDbDatabase* pDb);
+    // Adds the extents of the rooms and nodes to `extents`; 0 when an id was null, could not be
+    // opened (reported) or named another class, all ids are visited nonetheless.
+    static int getExtents(const AcDbObjectIdArray& ids, AcDbExtents& extents);
+    // The room, else the hierarchy node, of the working drawing that refers to `id` in any way.
+    static AcDbObjectId getIdBasisFrom(const AcDbObjectId& id);
+    // The AEC spaces of the room or node `id`; empty (reported unless null) when there is none.
+    static AcDbObjectIdArray getIdArrayPartialGeometryFrom(const AcDbObjectId& id);
+    // One space style per AEC space, in order.
+    AcDbObjectIdArray getIdArrayPartialGeometryStyles() const;
+    // Gives space i style i; a list of another length is reported and changes nothing.
+    void setIdArrayPartialGeometryStyles(const AcDbObjectIdArray& styles);
+    // Queues every object of the family for stamp visibility and graphics. 1.
+    static int UpdateGrafikForAllObjects(const CString& key, AcDbDatabase* pDb);
 
     // Lookups. A null database is the working drawing. `room` is written only on a hit: the
     // first room of the drawing on a visible layer whose spaces contain the point. 1.
@@ -194,6 +227,8 @@ protected:
     // The object's drawing; the working drawing while it is in none.
     AcDbDatabase* drawing() const;
     explicit QuorvelSpaceBase(const QuorvelSpaceBase* other);
+    // Gives the AEC space the style unless it has it; a null space changes nothing. 1.
+    static int setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObjectId& styleId);
     // A hierarchy node's hooks of the parent and number changes (none for a room).
     virtual bool isHierarchyNode() const { return false; }
     virtual void appendDependentChilds(AcDbObjectIdArray& ids) const {}

@@ -21,8 +21,8 @@ public:
     CString getcStrRaumbezeichnung() override { return CString(); }
     int calculateArea(double&, double&) override { return 0; }
     AcGePoint3d getSchwerpunkt() override { return AcGePoint3d::kOrigin; }
-    int getExtents(AcDbExtents&) override { return 0; }
-    int calculateExtents() override { return 0; }
+    int getExtents(AcDbExtents&) const override { return 0; }
+    AcDbExtents calculateExtents() const override { return AcDbExtents(); }
     int getbWallsAreOk() override { return 1; }
     void drawDirtySymbol(int, AcGiViewportDraw*) override {}
     CString getcStrRaumhoehe() override { return CString(); }
@@ -35,6 +35,9 @@ public:
     // when one was added).
     int EntferneObjekte(const AcDbObjectIdArray& ids, int flag);
     int HinzuObjekte(const AcDbObjectIdArray& ids, int flag);
+    // Adds a child kept in the external room-book database; comes with the hierarchy entity,
+    // until then 0 (nothing added).
+    int HinzuChildOfDB(unsigned int, double, double, double) { return 0; }
 
     // The base part, then the Int16 object version (DXF: 70).
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;

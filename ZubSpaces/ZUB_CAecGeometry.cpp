@@ -260,6 +260,80 @@ int ZUB_CAecGeometry::setFloorThickness(double thickness) {
     return changed;
 }
 
+namespace {
+
+// Opens the object for write and hands it to `change`; false when it cannot be opened.
+template <class Object, class Change>
+bool changeObject(const AcDbObjectId& id, Change change) {
+    Object* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return false;
+    change(object);
+    object->close();
+    return true;
+}
+
+}  // namespace
+
+int ZUB_CAecGeometry::setEcs(const AcGeMatrix3d& matrix) {
+    if (kind == kAecSpace) changeObject<AecDbSpace>(idAec, [&](AecDbSpace* space) { space->setEcs(matrix); });
+    return 0;
+}
+
+int ZUB_CAecGeometry::setLocation(const AcGePoint3d& location) {
+    if (kind == kAecSpace)
+        changeObject<AecDbSpace>(idAec, [&](AecDbSpace* space) { space->setLocation(location); });
+    return 0;
+}
+
+int ZUB_CAecGeometry::setProfile(const AecGeProfile& profile) {
+    if (kind == kAecSpace)
+        changeObject<AecDbSpace>(idAec, [&](AecDbSpace* space) { space->setProfile(profile); });
+    else if (kind == kPartialSpace)
+        changeObject<archPartialSpace>(idAec, [&](archPartialSpace* partial) { partial->setProfile(profile); });
+    return 0;
+}
+
+int ZUB_CAecGeometry::setLayer(int, const CString& layer) {
+    if (layer.IsEmpty()) return 0;
+    Acad::ErrorStatus es = Acad::eNotApplicable;
+    if (!changeObject<AcDbEntity>(idAec, [&](AcDbEntity* entity) { es = entity->setLayer(layer.GetString(), true, false); }))
+        return 0;
+    return es == Acad::eOk ? 1 : 0;
+}
+
+int ZUB_CAecRing::getbRingCanBeCalculated(int) const {
+    if (pAecRing == nullptr) return 1;
+    int result = 1;
+    for (AcGeCurve2d* curve : pAecRing->curves()) {
+        if (curve->type() == AcGe::kEllipArc2d || curve->type() == AcGe::kSplineEnt2d) result = 0;
+        delete curve;
+    }
+    return result;
+}
+
+void ZUB_CAecRing::intoPointArray(AcGePoint2dArray& points, double deviation) const {
+    if (pAecRing == nullptr) return;
+    constexpr int kSamplingLimit = 128;
+    for (const AcGePoint2d& sample : pAecRing->samplePoints(deviation, kSamplingLimit)) {
+        const AcGePoint3d world = AcGePoint3d(sample.x, sample.y, 0.0).transformBy(ecs);
+        points.append(AcGePoint2d(world.x, world.y));
+    }
+}
+
+int ZUB_CAecGeometry::addRingsFromPoly(int, const AcDbObjectIdArray& ids) {
+    if (idAec.isNull()) return 0;
+    if (calculateRingsFromPoly(ids) == 0) return 0;
+    // The object keeps a copy of the outline; the geometry's own profile stays what was read.
+    AecGeProfile* outline = nullptr;
+    const int built = createAecProfile(outline, rings);
+    if (built != 0) {
+        setProfile(*outline);
+        setEcs(AcGeMatrix3d::kIdentity);  // an AEC space only
+    }
+    delete outline;
+    return built;
+}
+
 // ---- rings and creation --------------------------------------------------------------------------
 
 void ZUB_CAecGeometry::removeAllRings() {

@@ -46,6 +46,12 @@ public:
     int getbIsNegative() const { return nContainment % 2 != 0; }
     double getdLength() const { return pAecRing != nullptr ? pAecRing->perimeter() : 0.0; }
     int isPointInRing(const AcGePoint2d& point) const;
+    // False when a curve of the ring is an elliptical arc or a spline: evaluating outlines from
+    // points and bulges takes straight and circular segments only.
+    int getbRingCanBeCalculated(int unused) const;
+    // The ring's sample points (at most 128 chords per arc, `deviation` 0: always 128) in world
+    // coordinates; nothing without a ring.
+    void intoPointArray(AcGePoint2dArray& points, double deviation) const;
     int nContainment = 0;
 
 private:
@@ -103,6 +109,18 @@ public:
     double getdHeight() const;
     int setdHeight(double height);
     int setFloorThickness(double thickness);
+    // AEC spaces only (a partial space stays as it is): the coordinate system, the location. 0.
+    int setEcs(const AcGeMatrix3d& ecs);
+    int setLocation(const AcGePoint3d& location);
+    // The outline of an AEC space, or the root outline of a partial space. 0.
+    int setProfile(const AecGeProfile& profile);
+    // Moves the object, sub-entities included, to the layer of that name (not to a hidden one);
+    // 1 on success, 0 for an empty name or a failure.
+    int setLayer(int unused, const CString& layer);
+    // Appends one ring per closed polyline of `ids` and gives the object the outline of all rings
+    // (an AEC space then the identity coordinate system: the rings are in world coordinates).
+    // 1 when rings were added and the outline built.
+    int addRingsFromPoly(int unused, const AcDbObjectIdArray& ids);
 
     // One ring per closed polyline of `ids` appended, then the nesting; 1 when a ring was made.
     int calculateRingsFromPoly(const AcDbObjectIdArray& ids);

@@ -3,6 +3,8 @@
 // then the collector holds nothing and its collected update has nothing to do.
 #pragma once
 
+#include "AcDbObjectId.h"
+
 class AcDbDatabase;
 
 class ZUB_CAecGrossArea {
@@ -11,4 +13,6 @@ public:
     virtual ~ZUB_CAecGrossArea() = default;
     // Works off what was collected for `pDb`; 1.
     int doCollectedUpdate(AcDbDatabase* pDb) { return 1; }
+    // Collects the room for the next gross-area update; 1.
+    int collectForUpdate(const AcDbObjectId&, int) { return 1; }
 };

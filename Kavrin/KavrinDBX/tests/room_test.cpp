@@ -3,6 +3,7 @@
 // links to spaces and bounding objects, and the lookups and parent links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
+#include "AcDbExtents.h"
 #include "AcDbIdMapping.h"
 #include "AcDbLayerTable.h"
 #include "AcDbBlockReference.h"
@@ -21,9 +23,11 @@
 #include "AecDbSpace.h"
 #include "ArchCRaumEditorReact.h"
 #include "AecDbWall.h"
+#include "AecDbZone.h"
 #include "CBodenbelag_Common.h"
 #include "CHierarchiebez_Common.h"
 #include "CRaumbez_Common.h"
+#include "QuorvelReactors.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
@@ -97,6 +101,31 @@ protected:
         });
         for (ZUB_CAecGeometry* geometry : geometries) delete geometry;
         return id;
+    }
+    // A room over two AEC spaces of the standard style, and the space style "Office"; its id.
+    AcDbObjectId roomOfTwoSpaces(AcDbObjectId& office) {
+        AcDbObjectId spaces[2];
+        for (AcDbObjectId& space : spaces)
+            EXPECT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {1, 1})), L"S", 2.5, false, space),
+                      Acad::eOk);
+        EXPECT_EQ(aecProvideStyle(db.get(), kAecSpaceStyles, L"Office", AecDbSpaceStyle::desc(), office), Acad::eOk);
+        const AcDbObjectId id = newRoom();
+        withRoom(id, [&](R* r) {
+            for (const AcDbObjectId& space : spaces) EXPECT_EQ(r->addAecSpace(space), 1);
+        });
+        return id;
+    }
+    // An AEC space and a partial space, both over the rectangle (0, 0)-(4, 3).
+    void spacesOfBothKinds(AcDbObjectId& spaceId, AcDbObjectId& partialId) {
+        ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"S", 2.5, false, spaceId),
+                  Acad::eOk);
+        AcDbObjectIdArray source;
+        source.append(polyline(rectangle(0, 0, 4, 3)));
+        std::vector<ZUB_CAecGeometry*> geometries;
+        ZUB_CAecGeometry::createFromPolyArray(geometries, source, db.get());
+        ASSERT_EQ(geometries.size(), 1u);
+        partialId = geometries[0]->getIdAec();
+        delete geometries[0];
     }
     template <class Change>
     Entries withRoom(AcDbObjectId id, Change changeIt, AcDb::OpenMode mode = AcDb::kForWrite) {
@@ -497,6 +526,87 @@ TEST_F(Room, FloorThicknessRaisesTheLocationAndReadingRestoresErasedAreas) {
     delete geometries[0];
 }
 
+TEST_F(Room, PlacementAndOutlineSettersWorkOnTheKindOfSpaceTheyAreFor) {
+    AcDbObjectId spaceId, partialId;
+    ASSERT_NO_FATAL_FAILURE(spacesOfBothKinds(spaceId, partialId));
+    const auto locationOf = [](AcDbObjectId id) {
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+        AcGePoint3d location;
+        if (auto* space = AecDbSpace::cast(entity)) location = space->location();
+        entity->close();
+        return location;
+    };
+    const AcGePoint3d moved(1, 2, 3.2);
+    ZUB_CAecGeometry(spaceId).setLocation(moved);
+    EXPECT_EQ(locationOf(spaceId), moved);
+    ZUB_CAecGeometry(partialId).setLocation(moved);
+    EXPECT_EQ(locationOf(partialId), AcGePoint3d::kOrigin) << "a partial space stays as it is";
+
+    const AecGeProfile larger(AecGeRing::rectangle({0, 0}, {5, 4}));
+    for (AcDbObjectId id : {spaceId, partialId}) {
+        ZUB_CAecGeometry(id).setProfile(larger);
+        EXPECT_NEAR(ZUB_CAecGeometry(id).getdArea(), 20.0, 1e-9);
+    }
+
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* rooms = new AcDbLayerTableRecord();
+    rooms->setName(L"Rooms");
+    AcDbObjectId roomsId;
+    table->add(roomsId, rooms);
+    rooms->close();
+    table->close();
+    const struct {
+        const wchar_t* layer;
+        int result;
+    } cases[] = {{L"", 0}, {L"Missing", 0}, {L"Rooms", 1}};
+    for (const auto& c : cases) EXPECT_EQ(ZUB_CAecGeometry(partialId).setLayer(0, c.layer), c.result) << c.layer;
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, partialId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(entity->layerId(), roomsId);
+    entity->close();
+}
+
+TEST_F(Room, RingPointsAreSampledInWorldCoordinates) {
+    AecGeRing outline = AecGeRing::rectangle({0, 0}, {4, 3});
+    AcDbObjectId spaceId;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(outline), L"S", 2.5, false, spaceId), Acad::eOk);
+    ZUB_CAecGeometry(spaceId).setLocation(AcGePoint3d(10, 5, 0));
+    ZUB_CAecGeometry space(spaceId);
+    ASSERT_EQ(space.getRingCount(), 1);
+    const ZUB_CAecRing* ring = space.getRingAt(0);
+    EXPECT_EQ(ring->getbRingCanBeCalculated(0), 1) << "straight segments only";
+    AcGePoint2dArray points;
+    ring->intoPointArray(points, 0.0);
+    ASSERT_EQ(points.length(), 4);
+    double minX = 1e9, minY = 1e9;
+    for (const AcGePoint2d& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+    }
+    EXPECT_NEAR(minX, 10.0, 1e-9);
+    EXPECT_NEAR(minY, 5.0, 1e-9);
+    AcGePoint2dArray none;
+    ZUB_CAecRing().intoPointArray(none, 0.0);
+    EXPECT_TRUE(none.isEmpty()) << "no ring, no points";
+}
+
+TEST_F(Room, RingsFromPolylinesReplaceTheOutlineOfBothKindsOfSpace) {
+    AcDbObjectId spaceId, partialId;
+    ASSERT_NO_FATAL_FAILURE(spacesOfBothKinds(spaceId, partialId));
+    AcDbObjectIdArray outline;
+    outline.append(polyline(rectangle(0, 0, 6, 5)));
+    outline.append(polyline(kHole));
+    for (AcDbObjectId id : {spaceId, partialId}) {
+        ZUB_CAecGeometry geometry(id);
+        geometry.removeAllRings();
+        EXPECT_EQ(geometry.addRingsFromPoly(0, AcDbObjectIdArray()), 0) << "no polylines";
+        EXPECT_EQ(geometry.addRingsFromPoly(0, outline), 1);
+        EXPECT_NEAR(ZUB_CAecGeometry(id).getdArea(), 30.0 - 0.25, 1e-9) << "the hole cut out";
+    }
+}
+
 // ---- links ---------------------------------------------------------------------------------------
 
 TEST_F(Room, LinksToSpacesAndBoundingObjects) {
@@ -560,16 +670,10 @@ TEST_F(Room, LinksToSpacesAndBoundingObjects) {
 }
 
 TEST_F(Room, RoomTypeIsTheStyleOfTheFirstSpaceUnlessAnIndexIsGiven) {
-    AcDbObjectId first, second, style;
-    for (AcDbObjectId* id : {&first, &second})
-        ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {1, 1})), L"S", 2.5, false, *id),
-                  Acad::eOk);
-    ASSERT_EQ(aecProvideStyle(db.get(), kAecSpaceStyles, L"Office", AecDbSpaceStyle::desc(), style), Acad::eOk);
-    const AcDbObjectId id = newRoom();
+    AcDbObjectId style;
+    const AcDbObjectId id = roomOfTwoSpaces(style);
     AcDbObjectId standard;
     withRoom(id, [&](R* r) {
-        r->addAecSpace(first);
-        r->addAecSpace(second);
         standard = r->getRaumartId(1);
         EXPECT_EQ(r->setRaumartId(style), 1);
         EXPECT_EQ(r->getRaumartId(), style);
@@ -580,7 +684,205 @@ TEST_F(Room, RoomTypeIsTheStyleOfTheFirstSpaceUnlessAnIndexIsGiven) {
     });
 }
 
+bool holdsReactor(AcDbObjectId id, const void* reactor) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return false;
+    const AcDbVoidPtrArray* reactors = obj->reactors();  // the object's own list
+    const bool held = reactors != nullptr && reactors->contains(const_cast<void*>(reactor));
+    obj->close();
+    return held;
+}
+
+TEST_F(Room, RemovingAnOpenEntityTakesTheWallReactorOff) {
+    const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
+    AcDbObjectId wallId;
+    auto* wall = new AecDbWall(AcGePoint3d(0, -1, 0), AcGePoint3d(4, -1, 0), 0.2, 2.5);
+    ASSERT_EQ(InDenModelSpace(wallId, wall, db.get()), 1);
+    wall->close();
+    AcDbObjectId plineId;
+    const void* reactor = nullptr;
+    withRoom(id, [&](R* r) {
+        ASSERT_EQ(r->addBoundingAecWall(wallId), 1);
+        plineId = r->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsPolylines)[0];
+        reactor = r->getpAecWallReact();
+    });
+    ASSERT_TRUE(holdsReactor(wallId, reactor));
+    ASSERT_TRUE(holdsReactor(plineId, reactor));
+    using Remove = int (R::*)(AcDbEntity*);
+    const struct {
+        const char* what;
+        AcDbObjectId entity;
+        Remove remove;
+        int result;
+    } cases[] = {
+        {"a polyline as a wall: not listed there", plineId, &R::removeBoundingAecWall, 0},
+        {"the wall", wallId, &R::removeBoundingAecWall, 1},
+        {"the wall again", wallId, &R::removeBoundingAecWall, 0},
+        {"the polyline", plineId, &R::removeNegatives, 1},
+        {"the wall as a mass element", wallId, &R::removeMassElem, 0},
+    };
+    for (const auto& c : cases) {
+        withRoom(id, [&](R* r) {
+            AcDbEntity* entity = nullptr;
+            ASSERT_EQ(acdbOpenObject(entity, c.entity, AcDb::kForWrite), Acad::eOk);
+            EXPECT_EQ((r->*c.remove)(entity), c.result) << c.what;
+            entity->close();
+        });
+        EXPECT_FALSE(holdsReactor(c.entity, reactor)) << c.what << ": the reactor comes off in any case";
+    }
+    R* check = nullptr;
+    ASSERT_EQ(acdbOpenObject(check, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(check->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsChildren).isEmpty());
+    EXPECT_TRUE(check->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsPolylines).isEmpty());
+    check->close();
+}
+
+TEST_F(Room, AreaGroupNameOfTheFirstPartialSpace) {
+    double unused = 0.0;
+    const AcDbObjectId empty = newRoom();
+    withRoom(empty, [&](R* r) {
+        EXPECT_EQ(r->getcStrSpaceStyleName(unused), CString());
+        EXPECT_EQ(r->getcStrRaumartAtIndex(0), CString());
+    });
+    const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
+    AcDbObjectId spaceId;
+    withRoom(id, [&](R* r) { spaceId = r->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsSpaces)[0]; });
+    const auto name = [&] {
+        CString text;
+        withRoom(id, [&](R* r) { text = r->getcStrSpaceStyleName(unused); }, AcDb::kForRead);
+        return text;
+    };
+    EXPECT_EQ(name(), CString()) << "no area group";
+
+    AcDbObjectId groupId;
+    auto* group = new AecDbAreaGroup();
+    group->setName(L"Offices");
+    ASSERT_EQ(InDenModelSpace(groupId, group, db.get()), 1);
+    group->close();
+    archPartialSpace* partial = nullptr;
+    ASSERT_EQ(acdbOpenObject(partial, spaceId, AcDb::kForWrite), Acad::eOk);
+    partial->root()->setAreaGroupPtr(groupId);
+    partial->close();
+    EXPECT_EQ(name(), CString(L"Offices"));
+
+    const AcDbObjectId cut = [&] {
+        AcDbObjectId lineId;
+        auto* line = new AcDbLine(AcGePoint3d(2, -1, 0), AcGePoint3d(2, 4, 0));
+        EXPECT_EQ(InDenModelSpace(lineId, line, db.get()), 1);
+        line->close();
+        return lineId;
+    }();
+    AcDbObjectIdArray curves;
+    curves.append(cut);
+    ASSERT_EQ(acdbOpenObject(partial, spaceId, AcDb::kForWrite), Acad::eOk);
+    ASSERT_TRUE(partial->subdivideSpace(curves, partial->root()));
+    partial->close();
+    // Message 5004 (" varies") comes with the language module, which this test does not load.
+    EXPECT_EQ(name(), CString(KavrinGetMessage(5004))) << "a divided space";
+    EXPECT_NE(name(), CString(L"Offices"));
+}
+
+bool isErased(AcDbObjectId id) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead, true) != Acad::eOk) return false;
+    const bool erased = obj->isErased();
+    obj->close();
+    return erased;
+}
+
+TEST_F(Room, DeletingARoomTakesItsSpacesAndAreasAlongAndRestoringBringsThemBack) {
+    const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
+    AcDbObjectIdArray spaces;
+    withRoom(id, [&](R* r) { spaces = r->QuorvelSpaceBase::getObjectIdArrayMember(B::kIdsSpaces); });
+    ASSERT_EQ(spaces.length(), 1);
+    AcDbObjectIdArray areas;
+    ASSERT_EQ(ZUB_CAecGeometry(spaces[0]).getAllAecDbArea(areas), 1);
+    ASSERT_FALSE(areas.isEmpty());
+    const auto loesche = [&](int erase, int explode) {
+        QuorvelSpaceGraphicsReact::setInExplode(explode);
+        R* room = nullptr;
+        ASSERT_EQ(acdbOpenObject(room, id, AcDb::kForWrite, true), Acad::eOk);
+        EXPECT_EQ(room->LoescheObjekt(erase), 1);
+        room->close();
+        QuorvelSpaceGraphicsReact::setInExplode(0);
+    };
+    loesche(1, 0);
+    EXPECT_TRUE(isErased(id));
+    EXPECT_TRUE(isErased(spaces[0]));
+    EXPECT_TRUE(isErased(areas[0]));
+    loesche(0, 0);
+    EXPECT_FALSE(isErased(id));
+    EXPECT_FALSE(isErased(spaces[0]));
+    ZUB_CAecGeometry reread(spaces[0]);
+    EXPECT_FALSE(isErased(areas[0])) << "reading the space brings its areas back";
+    loesche(1, 1);
+    EXPECT_TRUE(isErased(spaces[0]));
+    EXPECT_FALSE(isErased(areas[0])) << "an exploded room keeps the areas";
+    loesche(0, 0);
+    withRoom(id, [&](R* r) {
+        EXPECT_EQ(r->LoescheRaumRegions(0), 0) << "nothing deleted";
+        EXPECT_EQ(r->LoescheRaumRegions(1), 1);
+        EXPECT_EQ(r->LoeschePrimitive(0), 1);
+    });
+    EXPECT_FALSE(isErased(spaces[0])) << "the second pass restores what the first cannot open";
+}
+
 // ---- lookups and parents -------------------------------------------------------------------------
+
+TEST_F(Room, FamilyLookupsFindTopLevelRoomsOwnersSpacesAndExtents) {
+    const AcDbObjectId single = roomFrom({rectangle(0, 0, 4, 3)});
+    const AcDbObjectId external = roomFrom({rectangle(10, 0, 2, 2)});
+    const AcDbObjectId child = newRoom();
+    withRoom(external, [](R* r) { r->setzeParentInDB(4711, L"A.1"); });
+    withRoom(single, [&](R* r) { EXPECT_EQ(r->setzeAlsParent(child), 1); }, AcDb::kForRead);
+    AcDbObjectIdArray rooms, nodes;
+    EXPECT_EQ(B::getArrayOfSingles(rooms, nodes, db.get()), 1);
+    ASSERT_EQ(rooms.length(), 1);
+    EXPECT_EQ(rooms[0], single);
+    EXPECT_TRUE(nodes.isEmpty());
+
+    const AcDbObjectIdArray spaces = B::getIdArrayPartialGeometryFrom(single);
+    ASSERT_EQ(spaces.length(), 1);
+    EXPECT_EQ(B::getIdBasisFrom(spaces[0]), single);
+    EXPECT_EQ(B::getIdBasisFrom(single), single) << "the room itself";
+    EXPECT_TRUE(B::getIdBasisFrom(db->paperSpaceId()).isNull());
+    EXPECT_TRUE(B::getIdArrayPartialGeometryFrom(AcDbObjectId::kNull).isEmpty());
+    EXPECT_TRUE(B::getIdArrayPartialGeometryFrom(db->paperSpaceId()).isEmpty());
+
+    AcDbObjectIdArray ids;
+    ids.append(single);
+    ids.append(external);
+    AcDbExtents extents;
+    EXPECT_EQ(B::getExtents(ids, extents), 1);
+    EXPECT_EQ(extents.minPoint().x, 0.0);
+    EXPECT_EQ(extents.maxPoint().x, 12.0);
+    ids.append(db->paperSpaceId());
+    ids.append(AcDbObjectId::kNull);
+    AcDbExtents again;
+    EXPECT_EQ(B::getExtents(ids, again), 0) << "another class and a null id";
+    EXPECT_EQ(again.maxPoint().x, 12.0) << "all ids visited";
+
+    emptyQueue(db.get());
+    EXPECT_EQ(B::UpdateGrafikForAllObjects(L"ZUB_RAUM", db.get()), 1);
+    EXPECT_EQ(queueOf(db.get()), (Entries{{single, 0x48}, {external, 0x48}, {child, 0x48}}));
+}
+
+TEST_F(Room, PartialGeometryStylesAreSetOnlyForAListOfTheSameLength) {
+    AcDbObjectId office;
+    const AcDbObjectId id = roomOfTwoSpaces(office);
+    withRoom(id, [&](R* r) {
+        const AcDbObjectIdArray before = r->getIdArrayPartialGeometryStyles();
+        ASSERT_EQ(before.length(), 2);
+        AcDbObjectIdArray one;
+        one.append(office);
+        r->setIdArrayPartialGeometryStyles(one);
+        EXPECT_EQ(r->getIdArrayPartialGeometryStyles(), before) << "one style fewer: nothing changes";
+        AcDbObjectIdArray both = before;
+        both[1] = office;
+        r->setIdArrayPartialGeometryStyles(both);
+        EXPECT_EQ(r->getIdArrayPartialGeometryStyles(), both);
+    });
+}
 
 TEST_F(Room, FindRoomByPointSkipsHiddenLayersAndTakesTheEarlierRoom) {
     const AcDbObjectId first = roomFrom({rectangle(0, 0, 4, 4)});
@@ -677,6 +979,51 @@ TEST_F(Room, ParentLinksAndRoomBookNumbers) {
     EXPECT_EQ(B::formatRaumnummer(AcDbObjectId::kNull, untouched, separator), 0);
 }
 
+TEST_F(Room, ParentInTheDrawingIsSetOnlyForAnOrphanAndNamedByItsDesignation) {
+    const AcDbObjectId parent = newRoom(), other = newRoom(), child = newRoom(), external = newRoom();
+    withRoom(parent, [](R* r) {
+        EXPECT_EQ(r->setcStrRaumbezeichnung(L"Office"), 1);
+        r->QuorvelSpaceBase::setCStringMember(B::kNummer, L"12");
+    });
+    withRoom(external, [](R* r) { r->setzeParentInDB(4711, L"A.1"); });
+    AcDbObjectId lineId;
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    ASSERT_EQ(InDenModelSpace(lineId, line, db.get()), 1);
+    line->close();
+    const struct {
+        const char* what;
+        AcDbObjectId parent, child;
+        int result;
+    } cases[] = {
+        {"an orphan", parent, child, 1},
+        {"its parent again", parent, child, 1},
+        {"a child with another parent", other, child, 0},
+        {"a child with an external parent", parent, external, 0},
+        {"a line", parent, lineId, 0},
+        {"the null id", parent, AcDbObjectId::kNull, 0},
+    };
+    for (const auto& c : cases)
+        withRoom(c.parent, [&](R* r) { EXPECT_EQ(r->setzeAlsParent(c.child), c.result) << c.what; }, AcDb::kForRead);
+
+    const auto names = [&](AcDbObjectId id) {
+        CString name, full;
+        withRoom(id, [&](R* r) {
+            EXPECT_EQ(r->getNameParent(name), 1);
+            full = r->getcStrNameParent();
+        }, AcDb::kForRead);
+        return std::make_pair(name, full);
+    };
+    EXPECT_EQ(names(child), std::make_pair(CString(L"Office"), CString(L"Office 12")));
+    EXPECT_EQ(names(external), std::make_pair(CString(L"A.1"), CString(L"A.1")));
+    EXPECT_EQ(names(other), std::make_pair(CString(), CString()));
+
+    withRoom(parent, [&](R* r) {
+        EXPECT_EQ(r->setzeAlsParentVerloren(child), 1);
+        EXPECT_EQ(r->setzeAlsParentVerloren(AcDbObjectId::kNull), 1);
+    }, AcDb::kForRead);
+    withRoom(child, [](R* r) { EXPECT_EQ(r->getbHasParent(), 0); }, AcDb::kForRead);
+}
+
 TEST_F(Room, RoomBookPathChainsNumbersTopDownAndStopsAtACycle) {
     auto node = [&](const wchar_t* number) {
         auto* n = new QuorvelSpaceGroup();
@@ -713,6 +1060,18 @@ TEST_F(Room, OtherDrawingWithTheCurrentPathIsNotWritten) {
     other.MakeUpper();
     EXPECT_EQ(B::setParentInOtherDrawing(other, L"1F", 1, L"A"), 0);
     EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written";
+
+    // A room is no hierarchy node: another drawing holding one is not saved.
+    const std::filesystem::path side = kavraxtest::tempFolder() / "side.dwg";
+    const AcDbObjectId room = newRoom();
+    ASSERT_EQ(db->saveAs(side.wstring().c_str()), Acad::eOk);
+    const auto written = std::filesystem::last_write_time(side);
+    const auto size = std::filesystem::file_size(side);
+    wchar_t handle[32] = {0};
+    room.handle().getIntoAsciiBuffer(handle);
+    EXPECT_EQ(B::setChildInOtherDrawing(side.wstring().c_str(), handle, 1, 10.0, 12.0, 25.0), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(side), written);
+    EXPECT_EQ(std::filesystem::file_size(side), size);
     P::setCurDwgPath(CString());
 }
 

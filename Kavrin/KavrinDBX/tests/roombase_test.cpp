@@ -155,7 +155,7 @@ TEST_F(RoomBase, ErasingARoomWithoutParentTakesItOutOfTheSettings) {
     const AcDbObjectId room = make<QuorvelSpace>();
     QuorvelSpace* opened = nullptr;
     ASSERT_EQ(acdbOpenObject(opened, room, AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(opened->LoescheObjekt(1), 0) << "no parent";
+    EXPECT_EQ(opened->QuorvelSpaceBase::LoescheObjekt(1), 0) << "the base part: no parent";
     EXPECT_TRUE(opened->isErased());
     opened->close();
     EXPECT_FALSE(P::getIdArrayRoom(db.get()).contains(room));
