@@ -394,6 +394,11 @@ Acad::ErrorStatus archPartialSpace::dxfInFields(AcDbDxfFiler* filer) {
 
 // ---- space reactor ----
 
+void subSpReactor::goodbye(const AcDbObject* object) {
+    object->removeReactor(this);
+    delete this;
+}
+
 void subSpReactor::modified(const AcDbObject* object) {
     archPartialSpace* partial = nullptr;
     if (aecOpenObject(partial, m_partialSpace, AcDb::kForWrite) != Acad::eOk) return;

@@ -98,11 +98,13 @@ private:
 };
 
 // Keeps a partial space in step with its AEC space: moves and turns it with the space and gives
-// it the space's new outline.
+// it the space's new outline. Made with new and added to the space, it belongs to the space:
+// it deletes itself when the space's object goes away.
 class MELVORDBX_EXPORT subSpReactor : public AcDbEntityReactor {
 public:
     explicit subSpReactor(AcDbObjectId partialSpaceId) : m_partialSpace(partialSpaceId) {}
     void modified(const AcDbObject* object) override;
+    void goodbye(const AcDbObject* object) override;
     AcDbObjectId partialSpaceId() const { return m_partialSpace; }
 
 private:

@@ -328,6 +328,16 @@ void deleteBoundaryAt(CRoomObArray* rooms, int i) {
     rooms->RemoveAt(i);
 }
 
+// Drops a boundary while the trace's edge list is still in use: its edges go back to the list
+// (the island test copies every edge of a wall, and the list frees the edges no boundary holds).
+void dropBoundaryKeepingEdges(CRoomObArray* rooms, int i) {
+    if (CObArray* own = rooms->boundaryAt(i)->m_pEdges; own != nullptr) {
+        for (INT_PTR m = 0; m < own->GetSize(); ++m) edgeAt(own, m)->m_bUsed = false;
+        own->RemoveAll();
+    }
+    deleteBoundaryAt(rooms, i);
+}
+
 void collectBoundaryWalls(RoomBoundary* b, CRoomObArray* rooms) {
     auto collect = [&](const RoomBoundary* from) {
         if (from->m_pEdges == nullptr) return;
@@ -509,7 +519,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     }
     buildBoundaryRings(rooms, tol);
     for (int i = n - 1; i >= 0; --i)
-        if (rooms->boundaryAt(i)->m_pRing == nullptr) deleteBoundaryAt(rooms, i);
+        if (rooms->boundaryAt(i)->m_pRing == nullptr) dropBoundaryKeepingEdges(rooms, i);
     n = static_cast<int>(rooms->GetSize());
     if (n == 1) {
         deleteEdgeList(false);

@@ -134,6 +134,11 @@ int run(const archhost::HostOptions& options) {
     // Workbooks left unsaved are saved beside the saved drawing, else beside the drawing.
     const std::string target = options.saveOver ? options.drawing : !options.saveAs.empty() ? options.saveAs : options.drawing;
     archhost::startSpreadsheet(target.empty() ? "." : std::filesystem::path(target).parent_path().string());
+    // A run that stops before the end (no document, a drawing that cannot be read) still takes
+    // the server back.
+    struct SpreadsheetStop {
+        ~SpreadsheetStop() { archhost::stopSpreadsheet(); }
+    } spreadsheetStop;
     // The host is the AEC product: its AEC classes and commands exist before any module loads.
     if (!aecStartProduct()) note("the AEC commands could not be registered");
     AcApDocument* doc = newDocument();

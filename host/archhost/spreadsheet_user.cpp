@@ -70,8 +70,10 @@ bool saveWorkbooks() {
     std::vector<std::wstring> errors;
     for (const auto& file : xl::saveUnsavedWorkbooks(g_output, errors)) note("workbook saved as " + file.string());
     for (const auto& error : errors) note("cannot save a workbook: " + win::toUtf8(error));
-    xl::revokeServer();
+    stopSpreadsheet();
     return errors.empty();
 }
+
+void stopSpreadsheet() { xl::revokeServer(); }
 
 }  // namespace archhost

@@ -15,7 +15,10 @@ namespace archhost {
 void startSpreadsheet(const std::string& outputFolder);
 
 // Saves each unsaved workbook as "<name>.xlsx" in the output folder (overwriting); notes each
-// file and each failure. False when one could not be saved.
+// file and each failure, then stops the server. False when one could not be saved.
 bool saveWorkbooks();
+
+// Revokes the automation server without saving anything; again after a stop it does nothing.
+void stopSpreadsheet();
 
 }  // namespace archhost

@@ -1,4 +1,7 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "libloaderapi.h"
 #include "errhandlingapi.h"
@@ -59,6 +62,24 @@ TEST_F(Modules, EntryPointSeesAttachThenDetach) {
     ASSERT_NE(messages, nullptr);
     EXPECT_STREQ(messages(), "1");
     FreeLibrary(m);
+}
+
+TEST_F(Modules, ModuleFirstMetByAddressIsAttachedWhenLoaded) {
+    // Mapped beside the loader, as a module linked by the program is, and stays mapped.
+    void* native = ::dlopen((std::string(ARCH_BIN_DIR) + "/ArchTestModule.Dll").c_str(), RTLD_NOW);
+    ASSERT_NE(native, nullptr);
+    auto messages = reinterpret_cast<MessagesFn>(::dlsym(native, "ArchTestModuleMessages"));
+    ASSERT_NE(messages, nullptr);
+    const std::string before = messages();
+    HMODULE byAddress = win::moduleOfAddress(reinterpret_cast<const void*>(messages));
+    ASSERT_NE(byAddress, nullptr);
+    EXPECT_EQ(messages(), before) << "finding a module by address runs none of its code";
+    EXPECT_EQ(LoadLibraryW(L"ArchTestModule.Dll"), byAddress);
+    EXPECT_EQ(messages(), before + "1");
+    EXPECT_EQ(LoadLibraryW(L"ArchTestModule.Dll"), byAddress);
+    EXPECT_EQ(messages(), before + "1") << "attached once";
+    FreeLibrary(byAddress);
+    FreeLibrary(byAddress);
 }
 
 TEST_F(Modules, MissingModuleFails) {
