@@ -1,3 +1,4 @@
+#include "AecModuleMain.h"
 #include "KavrinDbxApp.h"
 
 #include "AcDbHostApplicationServices.h"
@@ -247,24 +248,12 @@ void initSpacesDwg(AcDbDatabase* pDb) {
 }
 
 extern "C" KAVRAXDBX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_instance = instance;
-        if (!g_extensionModule.bInitialized) {
-            if (!AfxInitExtensionModule(g_extensionModule, instance)) return FALSE;
-            new CDynLinkLibrary(g_extensionModule);
-        }
-        if (g_app == nullptr) g_app = new KavrinDbxApp(instance, &g_extensionModule);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        AfxTermExtensionModule(g_extensionModule);
-        delete g_app;
-        g_app = nullptr;
-        g_instance = nullptr;
-    }
-    return TRUE;
+    if (reason == DLL_PROCESS_ATTACH) g_instance = instance;
+    const BOOL ok = aecModuleMain(instance, reason, g_extensionModule, g_app);
+    if (reason == DLL_PROCESS_DETACH) g_instance = nullptr;
+    return ok;
 }
 
 extern "C" KAVRAXDBX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
-    if (g_app == nullptr) return AcRx::kRetError;
-    if (message == AcRx::kInitAppMsg) acrxDynamicLinker->unlockApplication(appId);
-    return aecAppDispatch(g_app, message, appId);
+    return aecModuleEntryPoint(g_app, message, appId);
 }

@@ -1,6 +1,7 @@
 // The frame of WessicDBX: library entry, host entry point and the AEC application object.
 #include <cstdarg>
 
+#include "AecModuleMain.h"
 #include "ArchDbDispRepWallWrap.h"
 #include "FindRoomsDetail.h"
 #include "WessicDbxApp.h"
@@ -112,24 +113,12 @@ Acad::ErrorStatus WessicDbxApp::registerViews() { return aecRegisterView(ArchDbD
 extern "C" WESSICDBX_EXPORT void ArchDummyDBX() { traceMessage(L"\nArchDummyDBX"); }
 
 extern "C" WESSICDBX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_instance = instance;
-        if (!g_extensionModule.bInitialized) {
-            if (!AfxInitExtensionModule(g_extensionModule, instance)) return FALSE;
-            new CDynLinkLibrary(g_extensionModule);
-        }
-        if (g_app == nullptr) g_app = new WessicDbxApp(instance, &g_extensionModule);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        AfxTermExtensionModule(g_extensionModule);
-        delete g_app;
-        g_app = nullptr;
-        g_instance = nullptr;
-    }
-    return TRUE;
+    if (reason == DLL_PROCESS_ATTACH) g_instance = instance;
+    const BOOL ok = aecModuleMain(instance, reason, g_extensionModule, g_app);
+    if (reason == DLL_PROCESS_DETACH) g_instance = nullptr;
+    return ok;
 }
 
 extern "C" WESSICDBX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
-    if (g_app == nullptr) return AcRx::kRetError;
-    if (message == AcRx::kInitAppMsg && acrxDynamicLinker != nullptr) acrxDynamicLinker->unlockApplication(appId);
-    return aecAppDispatch(g_app, message, appId);
+    return aecModuleEntryPoint(g_app, message, appId);
 }
