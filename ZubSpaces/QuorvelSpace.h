@@ -12,6 +12,7 @@
 #include "QuorvelSpaceBase.h"
 
 class AcDbAuditInfo;
+class ZUB_CAecGeometry;
 class QuorvelWallReact;
 class QuorvelSpaceReact;
 
@@ -87,7 +88,16 @@ public:
     int setcStrRaumbezeichnung(const CString& name) override;
     CString getcStrRaumnummerFormatiert(int unused) override;
     CString getcStrRaumbezeichnung() override;
-    int calculateArea(double&, double&) override { return 0; }
+    // Plain measurement of the whole room from its spaces; fills the run-time object's part areas.
+    int calculateArea(double& volume, double& perimeter) override;
+    // Area and perimeter of one part (space) of the room; 1 on success.
+    int calculateAreaZurRaumart(double& area, double& perimeter, int index) const;
+    // Traceable measurement through the spaces application's evaluation.
+    int calculateAreaCheck(double& volume, double& perimeter);
+    // Runs the evaluation for the gross area and stores it; the gross area.
+    double setdFlaecheBrutto();
+    // Floor build-up height from the two floor-level texts.
+    double getdFussboden() const;
     AcGePoint3d getSchwerpunkt() override;
     // The union of the extents of the spaces that open and have extents; 1.
     int getExtents(AcDbExtents& extents) const override;
@@ -95,7 +105,16 @@ public:
     int createAndAddReactors() override;
     int getbWallsAreOk() override { return getIntMember(kWallsAreOk); }
     void drawDirtySymbol(int, AcGiViewportDraw*) override {}
-    CString getcStrRaumhoehe() override { return CString(); }
+    CString getcStrRaumhoehe() override;
+    // Follows the room's walls and bounding polylines; 1 when the room has exactly one space
+    // whose geometry was worked on.
+    int updateFromWallModified();
+
+    // Creation: a new room for an AEC space (null on failure), its settings from the room
+    // preferences, and whether an object can bound a room.
+    static AcDbObjectId createFromZUB_AecSpace(ZUB_CAecGeometry* geometry);
+    int initFromPreferences(const AcGePoint3d& insertionPoint, int areaGroupFlag);
+    static int checkPolylineForTypeAndClosed(const AcDbObjectId& id);
     double getdFlaecheBrutto() override { return getDoubleMember(kFlaecheBrutto); }
     int Initialisierung(const CString& classKey) override;
     // Deletes (1) or restores (0) the room with its spaces, their area objects and its sketch,
