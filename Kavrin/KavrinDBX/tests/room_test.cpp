@@ -388,6 +388,67 @@ TEST_F(Room, WblockKeepsTheGuidAndTakesTheSettingsAlong) {
     EXPECT_EQ(rooms, 1);
 }
 
+TEST_F(Room, InsertingADrawingAsABlockLeavesTheSpacesToTheBlockCopy) {
+    const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
+    AcDbDatabase* out = nullptr;
+    AcDbObjectIdArray ids;
+    ids.append(id);
+    ASSERT_EQ(db->wblock(out, ids, AcGePoint3d::kOrigin), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> source(out);
+    // The source: the room, its space, a line, then a second space of the room; a room that
+    // brought its spaces along itself would pull the second space ahead of the line.
+    AcDbObjectId roomId;
+    {
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, source->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done() && roomId.isNull(); it->step()) {
+            AcDbEntity* ent = nullptr;
+            if (it->getEntity(ent, AcDb::kForRead) != Acad::eOk) continue;
+            if (R::cast(ent) != nullptr) roomId = ent->objectId();
+            ent->close();
+        }
+        delete it;
+        space->close();
+    }
+    ASSERT_FALSE(roomId.isNull());
+    AcDbObjectId lineId, secondSpace;
+    auto* line = new AcDbLine({0, 0, 0}, {1, 1, 0});
+    ASSERT_EQ(InDenModelSpace(lineId, line, source.get()), 1);
+    line->close();
+    ASSERT_EQ(aecAddSpace(source.get(), AecGeProfile(AecGeRing::rectangle({5, 0}, {6, 1})), L"S", 2.5, false,
+                          secondSpace),
+              Acad::eOk);
+    R* room = nullptr;
+    ASSERT_EQ(acdbOpenObject(room, roomId, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(room->addAecSpace(secondSpace), 1);
+    room->close();
+    // What each block holds, by class name, in order.
+    auto classesIn = [](AcDbObjectId blockId) {
+        std::vector<std::wstring> names;
+        AcDbBlockTableRecord* block = nullptr;
+        EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForRead), Acad::eOk);
+        if (block == nullptr) return names;
+        AcDbBlockTableRecordIterator* it = nullptr;
+        block->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbEntity* ent = nullptr;
+            if (it->getEntity(ent, AcDb::kForRead) != Acad::eOk) continue;
+            names.emplace_back(ent->isA()->name());
+            ent->close();
+        }
+        delete it;
+        block->close();
+        return names;
+    };
+    AcDbObjectId blockId;
+    ASSERT_EQ(db->insert(blockId, L"ROOMS", source.get()), Acad::eOk);
+    const std::vector<std::wstring> inserted = classesIn(blockId);
+    EXPECT_EQ(inserted, classesIn(source->modelSpaceId()));
+    EXPECT_EQ(std::count(inserted.begin(), inserted.end(), std::wstring(L"QuorvelSpace")), 1);
+}
+
 TEST_F(Room, AuditRepairsMissingSettingsAndABadAreaFactor) {
     const AcDbObjectId id = roomFrom({rectangle(0, 0, 4, 3)});
     struct Case {
