@@ -93,6 +93,16 @@ TEST_F(RoomWalls, WallsGiveTheSpaceTheInsideOutlineOnceTheSettingsSkipIsUsed) {
     EXPECT_NEAR(locationOf(spaceId).z, buildUp, 1e-12) << "the walls stand at 0";
 }
 
+TEST_F(RoomWalls, BoundingPolylinesAddTheirRingsToTheOutlineOfTheWalls) {
+    const AcDbObjectId id = roomIn(box());
+    const AcDbObjectId pillar = polyline(rectangle(2, 1.5, 1, 1));
+    withRoom(id, [&](R* r) { EXPECT_EQ(r->addBoundingAecWall(pillar), 1); });
+    EXPECT_EQ(update(id), 1);
+    const ZUB_CAecGeometry geometry(firstSpace(id));
+    EXPECT_EQ(geometry.getRingCount(), 2);
+    EXPECT_NEAR(geometry.getdArea(), 17.8976 - 1.0, 1e-6) << "the pillar is a hole in the walls' outline";
+}
+
 TEST_F(RoomWalls, FloorBuildUpRaisesTheSpaceAndTheStampAboveTheWallLevel) {
     const AcDbObjectId id = roomIn(box(3.0));
     AcDbObjectId defId, stampId;
