@@ -248,12 +248,9 @@ Acad::ErrorStatus AecDbMvBlockRef::setMvBlockDefId(AcDbObjectId defId) {
 }
 
 Acad::ErrorStatus AecDbMvBlockRef::subTransformBy(const AcGeMatrix3d& xform) {
-    AcGeMatrix3d ecs;
-    getEcs(ecs);
-    const AcGeMatrix3d moved = xform * ecs;
     AcGePoint3d origin;
     AcGeVector3d x, y, z;
-    moved.getCoordSystem(origin, x, y, z);
+    const AcGeMatrix3d moved = transformedEcs(xform, origin, x, y, z);
     if ((z - AcGeVector3d::kZAxis).length() > 1e-9 || std::abs(x.length() - 1.0) > 1e-9 ||
         std::abs(y.length() - 1.0) > 1e-9 || std::abs(x.dotProduct(y)) > 1e-9 || x.crossProduct(y).z < 0.0)
         return Acad::eNotApplicable;
