@@ -163,22 +163,7 @@ TEST_F(RoomCreate, OnlyClosableOutlinesCanBoundARoom) {
     const AcDbObjectId splined = post(new AcDb2dPolyline(AcDb::k2dCubicSplinePoly, corners));
     const AcDbObjectId open = polyline(rectangle(5, 0, 1, 1), false);
     const AcDbObjectId openLocked = polyline(rectangle(8, 0, 1, 1), false);
-    AcDbLayerTable* table = nullptr;
-    ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* locked = new AcDbLayerTableRecord();
-    locked->setName(L"LOCKED");
-    AcDbObjectId lockedId;
-    table->add(lockedId, locked);
-    locked->close();
-    table->close();
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(acdbOpenObject(entity, openLocked, AcDb::kForWrite), Acad::eOk);
-    entity->setLayer(lockedId);
-    entity->close();
-    AcDbLayerTableRecord* layer = nullptr;
-    ASSERT_EQ(acdbOpenObject(layer, lockedId, AcDb::kForWrite), Acad::eOk);
-    layer->setIsLocked(true);
-    layer->close();
+    const AcDbObjectId lockedId = lockedLayerFor(openLocked);
 
     struct Case {
         const char* what;
@@ -207,6 +192,7 @@ TEST_F(RoomCreate, OnlyClosableOutlinesCanBoundARoom) {
     AcDb2dPolyline* kept = nullptr;
     ASSERT_EQ(acdbOpenObject(kept, splined, AcDb::kForRead), Acad::eOk) << "a refused one stays what it was";
     kept->close();
+    AcDbLayerTableRecord* layer = nullptr;
     ASSERT_EQ(acdbOpenObject(layer, lockedId, AcDb::kForRead), Acad::eOk);
     EXPECT_TRUE(layer->isLocked()) << "locked again";
     layer->close();

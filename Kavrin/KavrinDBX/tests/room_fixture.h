@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "AcDbLayerTable.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
 #include "QuorvelSpace.h"
@@ -43,6 +44,26 @@ protected:
         AcDbObjectId id;
         EXPECT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing(outline)), L"S", 2.5, false, id), Acad::eOk);
         return id;
+    }
+    // Puts the entity on a new layer "LOCKED" and locks it; the layer's id.
+    AcDbObjectId lockedLayerFor(AcDbObjectId entityId) {
+        AcDbLayerTable* table = nullptr;
+        EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+        if (table == nullptr) return AcDbObjectId::kNull;
+        auto* layer = new AcDbLayerTableRecord();
+        layer->setName(L"LOCKED");
+        AcDbObjectId layerId;
+        table->add(layerId, layer);
+        table->close();
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenObject(entity, entityId, AcDb::kForWrite), Acad::eOk);
+        if (entity != nullptr) {
+            entity->setLayer(layerId);
+            entity->close();
+        }
+        layer->setIsLocked(true);
+        layer->close();
+        return layerId;
     }
     // A new room, initialised, with the spaces; its id.
     AcDbObjectId newRoom(const std::vector<AcDbObjectId>& spaces = {}) {
