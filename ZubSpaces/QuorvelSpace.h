@@ -182,9 +182,11 @@ protected:
     void subList() const override;
 
 private:
-    // Gives the space the outline and elevation of the outermost boundary the room finder finds
-    // from the walls; 1 when one was found, else the room is marked dirty and the space is left.
-    int followWalls(ZUB_CAecGeometry& geometry, const AcDbObjectIdArray& walls, const AcDbObjectIdArray& massElements);
+    // Gives the space the outline (with the rings of the bounding polylines) and elevation of the
+    // outermost boundary the room finder finds from the walls; 1 when one was found, else the
+    // room is marked dirty and the space is left.
+    int followWalls(ZUB_CAecGeometry& geometry, const AcDbObjectIdArray& walls, const AcDbObjectIdArray& massElements,
+                    const AcDbObjectIdArray& polylines);
     void initRoom();
     void queueReadFromFile(const AcDbObjectId& id, AcDbDatabase* roomDb);
 

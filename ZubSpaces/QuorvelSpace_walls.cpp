@@ -56,7 +56,7 @@ void QuorvelSpace::setbWallsAreOk(int flag) {
 }
 
 int QuorvelSpace::followWalls(ZUB_CAecGeometry& geometry, const AcDbObjectIdArray& walls,
-                              const AcDbObjectIdArray& massElements) {
+                              const AcDbObjectIdArray& massElements, const AcDbObjectIdArray& polylines) {
     CZubAecSpacesApp& app = GetAppFromDbx();
     app.pRoomObArray = new CRoomObArray();
     AcDbObjectIdArray wallIds = walls, cutOutIds = massElements;
@@ -74,6 +74,9 @@ int QuorvelSpace::followWalls(ZUB_CAecGeometry& geometry, const AcDbObjectIdArra
     const double z = boundary->m_dElevation + getdFussboden();
     geometry.setEcs(AcGeMatrix3d::kIdentity);
     geometry.setProfile(*profile);
+    // The polylines add their rings to the outline the walls gave (read back first), before the
+    // elevation is set: adding rings resets the space's coordinate system.
+    if (!polylines.isEmpty() && geometry.read() != 0) geometry.addRingsFromPoly(0, polylines);
     geometry.setLocation(AcGePoint3d(0.0, 0.0, z));
     setbWallsAreOk(1);
     moveStampToElevation(QuorvelSpaceBase::getObjectIdMember(kIdStamp), z);
@@ -98,9 +101,7 @@ int QuorvelSpace::updateFromWallModified() {
         ZUB_CAecGeometry geometry(spaces[0]);
         result = 1;
         if (!walls.isEmpty()) {
-            // The polylines add their rings to the outline the walls gave, not to the old one.
-            if (followWalls(geometry, walls, massElements) != 0 && !polylines.isEmpty() && geometry.read() != 0)
-                geometry.addRingsFromPoly(0, polylines);
+            followWalls(geometry, walls, massElements, polylines);
         } else if (!polylines.isEmpty()) {
             geometry.removeAllRings();
             geometry.addRingsFromPoly(0, polylines);

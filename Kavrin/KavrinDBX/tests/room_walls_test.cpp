@@ -101,6 +101,10 @@ TEST_F(RoomWalls, BoundingPolylinesAddTheirRingsToTheOutlineOfTheWalls) {
     const ZUB_CAecGeometry geometry(firstSpace(id));
     EXPECT_EQ(geometry.getRingCount(), 2);
     EXPECT_NEAR(geometry.getdArea(), 17.8976 - 1.0, 1e-6) << "the pillar is a hole in the walls' outline";
+    double buildUp = -1;
+    withRoom(id, [&](R* r) { buildUp = r->getdFussboden(); }, AcDb::kForRead);
+    ASSERT_GT(buildUp, 0.0);
+    EXPECT_NEAR(locationOf(firstSpace(id)).z, buildUp, 1e-12) << "the rings keep the elevation";
 }
 
 TEST_F(RoomWalls, FloorBuildUpRaisesTheSpaceAndTheStampAboveTheWallLevel) {
