@@ -183,13 +183,6 @@ int QuorvelSpace::createAndAddReactors() {
     return 1;
 }
 
-double QuorvelSpace::getdFlaecheNetto() const {
-    const AcGeDoubleArray areas = QuorvelSpaceBase::getDoubleArrayMember(kFlaecheNetto);
-    double sum = 0.0;
-    for (int i = 0; i < areas.length(); ++i) sum += areas[i];
-    return sum;
-}
-
 AcGePoint3d QuorvelSpace::getSchwerpunkt() {
     assertReadEnabled();
     return getPoint3dMember(kSchwerpunkt);

@@ -72,7 +72,9 @@ public:
 
     void setOkFb(const CString& text) { setCStringMember(kOkFb, text); }
     void setOkRb(const CString& text) { setCStringMember(kOkRb, text); }
-    void setbWallsAreOk(int flag) { setIntMember(kWallsAreOk, flag); }
+    // Sets the walls-are-OK flag when it changes, making the room writable for it (and returning
+    // it to read access when it was open for read).
+    void setbWallsAreOk(int flag);
     Adesk::Int16 version() const { return m_version; }
     QuorvelWallReact* getpAecWallReact() const { return m_wallReactor; }
     QuorvelSpaceReact* getpAecSpaceReact() const { return m_spaceReactor; }
@@ -104,7 +106,9 @@ public:
     AcDbExtents calculateExtents() const override;
     int createAndAddReactors() override;
     int getbWallsAreOk() override { return getIntMember(kWallsAreOk); }
-    void drawDirtySymbol(int, AcGiViewportDraw*) override {}
+    // A red X over the stamp circle while the walls enclose no room (not while dragging); each
+    // arm takes the next selection marker.
+    void drawDirtySymbol(int& marker, AcGiViewportDraw* draw) override;
     CString getcStrRaumhoehe() override;
     // Follows the room's walls and bounding polylines; 1 when the room has exactly one space
     // whose geometry was worked on.
@@ -170,7 +174,19 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
 
+protected:
+    // The lines, arcs and polylines of the first partial space's outline, then the base part's
+    // explode; marks the explode as running.
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    // The base part's listing, then the floor covering and the number of parts.
+    void subList() const override;
+
 private:
+    // Gives the space the outline (with the rings of the bounding polylines) and elevation of the
+    // outermost boundary the room finder finds from the walls; 1 when one was found, else the
+    // room is marked dirty and the space is left.
+    int followWalls(ZUB_CAecGeometry& geometry, const AcDbObjectIdArray& walls, const AcDbObjectIdArray& massElements,
+                    const AcDbObjectIdArray& polylines);
     void initRoom();
     void queueReadFromFile(const AcDbObjectId& id, AcDbDatabase* roomDb);
 

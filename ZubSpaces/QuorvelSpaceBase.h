@@ -58,7 +58,8 @@ public:
     virtual int createAndAddReactors();
     virtual int ErzeugeBodenBlock(const AcGePoint3d& point);
     virtual int getbWallsAreOk() = 0;
-    virtual void drawDirtySymbol(int marker, AcGiViewportDraw* draw) = 0;
+    // Draws the object's own primitives; `marker` is the running selection marker, counted on.
+    virtual void drawDirtySymbol(int& marker, AcGiViewportDraw* draw) = 0;
     virtual CString getcStrRaumhoehe() = 0;
     virtual double getdFlaecheBrutto() = 0;
     virtual int Initialisierung(const CString& classKey);

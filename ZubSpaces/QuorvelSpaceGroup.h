@@ -24,7 +24,7 @@ public:
     int getExtents(AcDbExtents&) const override { return 0; }
     AcDbExtents calculateExtents() const override { return AcDbExtents(); }
     int getbWallsAreOk() override { return 1; }
-    void drawDirtySymbol(int, AcGiViewportDraw*) override {}
+    void drawDirtySymbol(int&, AcGiViewportDraw*) override {}
     CString getcStrRaumhoehe() override { return CString(); }
     double getdFlaecheBrutto() override { return 0.0; }
     int Initialisierung(const CString& classKey) override;

@@ -35,7 +35,7 @@
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
 #include "archPartialSpace.h"
-#include "kavrax_fixture.h"
+#include "room_fixture.h"
 
 namespace {
 
@@ -46,44 +46,23 @@ using P = QuorvelSpacePrefs;
 using kavraxtest::Entries;
 using kavraxtest::emptyQueue;
 using kavraxtest::queueOf;
-using Points = std::vector<AcGePoint2d>;
+using kavraxtest::Points;
+using kavraxtest::rectangle;
 
 const Points kLShape = {{0, 0}, {8, 0}, {8, 3}, {5, 3}, {5, 6}, {0, 6}};
 const Points kHole = {{2, 2}, {2.5, 2}, {2.5, 2.5}, {2, 2.5}};
 
-class Room : public WorkingDrawing {
+class Room : public kavraxtest::RoomDrawing {
 protected:
     void SetUp() override {
-        WorkingDrawing::SetUp();
-        ASSERT_EQ(CZubAecSpacesApp::initStandardDictEntries(db.get()), 1);
+        RoomDrawing::SetUp();
         GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
     }
     void TearDown() override {
         GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
-        WorkingDrawing::TearDown();
+        RoomDrawing::TearDown();
     }
 
-    // A polyline through the points in model space, closed or open; its id.
-    AcDbObjectId polyline(const Points& points, bool closed = true) {
-        auto* pline = new AcDbPolyline();
-        for (unsigned i = 0; i < points.size(); ++i) pline->addVertexAt(i, points[i]);
-        pline->setClosed(closed);
-        AcDbObjectId id;
-        EXPECT_EQ(InDenModelSpace(id, pline, db.get()), 1);
-        pline->close();
-        return id;
-    }
-    static Points rectangle(double x, double y, double w, double h) {
-        return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    }
-    // A new room, initialised; its id.
-    AcDbObjectId newRoom() {
-        auto* room = new R();
-        EXPECT_EQ(room->Initialisierung(L"ZUB_RAUM"), 1);
-        const AcDbObjectId id = room->objectId();
-        room->close();
-        return id;
-    }
     // A room over partial spaces made from the polylines, as KXROOM makes it; its id.
     AcDbObjectId roomFrom(const std::vector<Points>& outlines) {
         AcDbObjectIdArray plines;
@@ -126,16 +105,6 @@ protected:
         ASSERT_EQ(geometries.size(), 1u);
         partialId = geometries[0]->getIdAec();
         delete geometries[0];
-    }
-    template <class Change>
-    Entries withRoom(AcDbObjectId id, Change changeIt, AcDb::OpenMode mode = AcDb::kForWrite) {
-        emptyQueue(db.get());
-        R* room = nullptr;
-        EXPECT_EQ(acdbOpenObject(room, id, mode), Acad::eOk);
-        if (room == nullptr) return {};
-        changeIt(room);
-        room->close();
-        return queueOf(db.get());
     }
 };
 
@@ -687,19 +656,7 @@ TEST_F(Room, LinksToSpacesAndBoundingObjects) {
     ASSERT_EQ(InDenModelSpace(wallId, wall, db.get()), 1);
     wall->close();
     const AcDbObjectId open = polyline(rectangle(20, 0, 1, 1), false);
-    AcDbLayerTable* table = nullptr;
-    ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* locked = new AcDbLayerTableRecord();
-    locked->setName(L"LOCKED");
-    locked->setIsLocked(true);
-    AcDbObjectId lockedId;
-    table->add(lockedId, locked);
-    locked->close();
-    table->close();
-    AcDbEntity* openPline = nullptr;
-    ASSERT_EQ(acdbOpenObject(openPline, open, AcDb::kForWrite), Acad::eOk);
-    openPline->setLayer(lockedId);
-    openPline->close();
+    const AcDbObjectId lockedId = lockedLayerFor(open);
     AcDbObjectIdArray others;
     for (AcDbEntity* other : std::initializer_list<AcDbEntity*>{
              new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)),

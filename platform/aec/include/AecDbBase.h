@@ -81,6 +81,11 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+protected:
+    // The coordinate system the transform makes of the entity's, with its origin and axes.
+    AcGeMatrix3d transformedEcs(const AcGeMatrix3d& xform, AcGePoint3d& origin, AcGeVector3d& x, AcGeVector3d& y,
+                                AcGeVector3d& z) const;
+
 private:
     AcGePoint3d m_location;
     double m_rotation = 0.0;

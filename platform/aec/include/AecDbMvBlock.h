@@ -125,6 +125,8 @@ public:
 
 protected:
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    // Moves and turns about the z axis; other transforms give eNotApplicable.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
 
 private:
     friend class AecDbDispRepMvBlockRef;

@@ -101,6 +101,15 @@ void AecDbGeo::getEcs(AcGeMatrix3d& ecs) const {
           AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
 }
 
+AcGeMatrix3d AecDbGeo::transformedEcs(const AcGeMatrix3d& xform, AcGePoint3d& origin, AcGeVector3d& x,
+                                      AcGeVector3d& y, AcGeVector3d& z) const {
+    AcGeMatrix3d ecs;
+    getEcs(ecs);
+    const AcGeMatrix3d moved = xform * ecs;
+    moved.getCoordSystem(origin, x, y, z);
+    return moved;
+}
+
 Acad::ErrorStatus AecDbGeo::setEcs(const AcGeMatrix3d& ecs) {
     AcGePoint3d origin;
     AcGeVector3d x, y, z;

@@ -1,5 +1,6 @@
 #include "AecDbMvBlock.h"
 
+#include <cmath>
 #include <memory>
 
 #include "AcDbAttributeDefinition.h"
@@ -244,6 +245,16 @@ Acad::ErrorStatus AecDbMvBlockRef::setMvBlockDefId(AcDbObjectId defId) {
     m_defId = defId;
     m_instances = std::move(instances);
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AecDbMvBlockRef::subTransformBy(const AcGeMatrix3d& xform) {
+    AcGePoint3d origin;
+    AcGeVector3d x, y, z;
+    const AcGeMatrix3d moved = transformedEcs(xform, origin, x, y, z);
+    if ((z - AcGeVector3d::kZAxis).length() > 1e-9 || std::abs(x.length() - 1.0) > 1e-9 ||
+        std::abs(y.length() - 1.0) > 1e-9 || std::abs(x.dotProduct(y)) > 1e-9 || x.crossProduct(y).z < 0.0)
+        return Acad::eNotApplicable;
+    return setEcs(moved);
 }
 
 Acad::ErrorStatus AecDbMvBlockRef::setScale(const AcGeScale3d& scale) {

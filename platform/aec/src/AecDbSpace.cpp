@@ -120,12 +120,9 @@ Adesk::Boolean AecDbSpace::subWorldDraw(AcGiWorldDraw* mode) {
 }
 
 Acad::ErrorStatus AecDbSpace::subTransformBy(const AcGeMatrix3d& xform) {
-    AcGeMatrix3d ecs;
-    getEcs(ecs);
-    const AcGeMatrix3d moved = xform * ecs;
     AcGePoint3d origin;
     AcGeVector3d x, y, z;
-    moved.getCoordSystem(origin, x, y, z);
+    const AcGeMatrix3d moved = transformedEcs(xform, origin, x, y, z);
     // Arcs stay arcs only under similarities in plan.
     const double lx = AcGeVector2d(x.x, x.y).length(), ly = AcGeVector2d(y.x, y.y).length();
     if (lx == 0.0 || std::abs(lx - ly) > 1e-9 * lx || std::abs(x.x * y.x + x.y * y.y) > 1e-9 * lx * ly)

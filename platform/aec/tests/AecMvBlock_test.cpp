@@ -2,6 +2,7 @@
 // attributes, temporary references, tag anchors, drawing through the rep, DXF filing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -157,4 +158,33 @@ TEST(AecDbMvBlock, DwgFilingReadsBackWhatItWrites) {
     EXPECT_EQ(refBack.attribute(0, L"SPACES:NAME")->height, 0.25);
     def->close();
     r->close();
+}
+
+TEST(AecDbMvBlock, ReferenceMovesAndTurnsInPlanOnly) {
+    TagDrawing t;
+    AcDbObjectId ref;
+    ASSERT_EQ(aecAddMvBlockRef(&t.db, t.def, {10, 20, 0}, AcDbObjectId(), ref), Acad::eOk);
+    const double quarter = std::acos(-1.0) / 2;
+    struct Case {
+        const char* what;
+        AcGeMatrix3d xform;
+        Acad::ErrorStatus status;
+        AcGePoint3d location;
+        double rotation;
+    } cases[] = {
+        {"up", AcGeMatrix3d::translation(AcGeVector3d(0, 0, 3.2)), Acad::eOk, {10, 20, 3.2}, 0.0},
+        {"turned", AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis, AcGePoint3d(10, 20, 0)), Acad::eOk,
+         {10, 20, 3.2}, quarter},
+        {"scaled", AcGeMatrix3d::scaling(2.0), Acad::eNotApplicable, {10, 20, 3.2}, quarter},
+        {"tilted", AcGeMatrix3d::rotation(0.3, AcGeVector3d::kXAxis), Acad::eNotApplicable, {10, 20, 3.2}, quarter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AecDbMvBlockRef* r = nullptr;
+        ASSERT_EQ(aecOpenObject(r, ref, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(r->transformBy(c.xform), c.status);
+        EXPECT_TRUE(r->location().isEqualTo(c.location, AcGeTol()));
+        EXPECT_NEAR(r->rotation(), c.rotation, 1e-12);
+        r->close();
+    }
 }
