@@ -17,6 +17,7 @@
 #include "AecApp.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
+#include "AecDisplay.h"
 #include "AecUiCmd.h"
 #include "DlgCreateRoom.h"
 #include "FindRooms.h"
@@ -225,6 +226,7 @@ protected:
     void SetUp() override {
         WorkingDrawing::SetUp();
         win::ui::inputQueue().clear();
+        aecEnsureStandardContent(db.get());
         CZubAecSpacesApp::initStandardDictEntries(db.get());
         resetUi();
     }
