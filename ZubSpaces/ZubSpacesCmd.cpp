@@ -1,7 +1,16 @@
 // The command bodies of the spaces application.
 #include "ZubSpacesCmd.h"
 
+#include <cmath>
+
+#include "AcApDocManager.h"
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbViewTable.h"
 #include "DlgCreateRoom.h"
+#include "EedEntityHelpers.h"
+#include "PDB_Error.h"
+#include "QuorvelSpaceBase.h"
 #include "FindRooms.h"
 #include "QuorvelSpacePrefs.h"
 #include "MyTrans.h"
@@ -12,11 +21,14 @@
 #include "ZubSpacesRoomFinder.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
+#include "ZubSpacesUtil.h"
 #include "acedsysvar.h"
 #include "adsdef.h"
 #include "rxmfcapi.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"ZubSpacesCmd";
 
 CWnd* mainWindow() { return CWnd::FromHandle(adsw_acadMainWnd()); }
 
@@ -129,4 +141,74 @@ void runRoomFinding(bool bFromPolylines) {
     if (dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
     delete dialog;
     theSpacesAppUI.m_pDlgCreateRoom = nullptr;
+}
+
+namespace {
+
+// One view per room or space group, named after its handle, framing its extents.
+void makeRoomViews(AcDbDatabase* db, const AcDbObjectIdArray& ids) {
+    AcDbViewTable* views = nullptr;
+    if (db->getViewTable(views, AcDb::kForWrite) != Acad::eOk || views == nullptr) return;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ids[i].isNull()) continue;
+        QuorvelSpaceBase* object = nullptr;
+        if (acdbOpenObject(object, ids[i], AcDb::kForRead) != Acad::eOk || object == nullptr) continue;
+        const CString name = L"Arch_" + ZUB_GetcStrHandle(object);
+        AcDbViewTableRecord* view = nullptr;
+        if (views->has(name)) {
+            if (views->getAt(name, view, AcDb::kForWrite) != Acad::eOk || view == nullptr) {
+                ZubInternalError(0, kSource, 2186);
+                object->close();
+                continue;
+            }
+        } else {
+            view = new AcDbViewTableRecord();
+            if (view->setName(name) != Acad::eOk) {
+                ZubInternalError(0, kSource, 2208);
+                delete view;
+                object->close();
+                continue;
+            }
+            view->setIsPaperspaceView(false);
+            if (views->add(view) != Acad::eOk) {
+                ZubInternalError(0, kSource, 2201);
+                delete view;
+                object->close();
+                continue;
+            }
+        }
+        AcDbExtents extents;
+        if (object->getExtents(extents)) {
+            const AcGePoint3d min = extents.minPoint(), max = extents.maxPoint();
+            ads_point centre = {(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2};
+            trans_WCS_UCS(centre);
+            view->setCenterPoint(AcGePoint2d(centre[0], centre[1]));
+            view->setHeight(std::fabs(min.y - max.y) * 1.1);
+            view->setWidth(std::fabs(min.x - max.x) * 1.1);
+        }
+        view->close();
+        object->close();
+    }
+    views->close();
+}
+
+}  // namespace
+
+void CZubSpacesAppUI::CreateDwfFile() {
+    if (acDocManager == nullptr) {
+        ZubInternalError(0, kSource, 2500);
+        return;
+    }
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        ZubInternalError(0, kSource, 2505);
+        return;
+    }
+    ZubLockDocument lock(db);
+    AcDbObjectIdArray ids = QuorvelSpacePrefs::getIdArrayRoom(db);
+    ids.append(QuorvelSpacePrefs::getIdArrayHier(db));
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    app.bKavraxUpdating = 1;
+    if (!ids.isEmpty()) makeRoomViews(db, ids);
+    app.bKavraxUpdating = 0;
 }

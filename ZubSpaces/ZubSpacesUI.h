@@ -102,6 +102,10 @@ public:
     // ---- the options sheet ----
     // Shows the options sheet in a loop and carries out the actions it ends with.
     void OnProperties(CWnd* parent);
+
+    // Named model-space views "Arch_<handle>" over every room and space group of the working
+    // drawing, made or brought up to date, for DWF output.
+    static void CreateDwfFile();
 };
 
 // The one user-interface object of the spaces application.

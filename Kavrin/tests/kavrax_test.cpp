@@ -3,6 +3,7 @@
 // by picked points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
+#include "AcDbViewTable.h"
 #include "AcDbViewportTable.h"
 #include "AcEditor.h"
 #include "AcEditorReactor.h"
@@ -354,6 +356,26 @@ TEST_F(RoomCommand, FoundBoundariesBecomeRoomsOnce) {
     EXPECT_EQ(theSpacesAppUI.ErzeugeRaeume(false), 0);
     EXPECT_EQ(theSpacesAppUI.m_aIdsRaeume.length(), 0);
     EXPECT_EQ(countOf(db.get(), QuorvelSpace::desc()), 2);
+}
+
+TEST_F(RoomCommand, NamedViewsFrameEachRoomAndAreUpdatedInPlace) {
+    const AcDbObjectIdArray rooms = makeRooms(addTwoRoomWalls(db.get()));
+    ASSERT_EQ(rooms.length(), 2);
+    CZubSpacesAppUI::CreateDwfFile();
+    CZubSpacesAppUI::CreateDwfFile();
+    AcDbViewTable* views = nullptr;
+    ASSERT_EQ(db->getViewTable(views, AcDb::kForRead), Acad::eOk);
+    std::vector<double> heights;
+    for (const AcDbObjectId& id : views->recordIds()) {
+        AcDbViewTableRecord* view = nullptr;
+        if (acdbOpenObject(view, id, AcDb::kForRead) != Acad::eOk) continue;
+        const ACHAR* name = nullptr;
+        view->getName(name);
+        if (std::wstring(name).rfind(L"Arch_", 0) == 0) heights.push_back(std::round(view->height() * 1000) / 1000);
+        view->close();
+    }
+    views->close();
+    EXPECT_EQ(heights, (std::vector<double>{4.18, 4.18}));
 }
 
 TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
