@@ -17,7 +17,7 @@ constexpr const wchar_t* kSource = L"ZubSpaces";
 
 // Appends the ids of the drawing's entities of the DXF type to `ids`: the number selected.
 int selectAllOfType(const wchar_t* type, AcDbObjectIdArray& ids) {
-    resbuf* filter = acutBuildList(0, type, 0);
+    resbuf* filter = acutBuildList(RTDXF0, type, 0);
     ads_name set = {0, 0};
     const int status = acedSSGet(L"X", nullptr, nullptr, filter, set);
     acutRelRb(filter);

@@ -60,7 +60,7 @@ bool collectWallsNearView(AcDbObjectIdArray& walls, AcDbObjectIdArray& massing) 
 
 // The closed polylines of model space with no other flag set.
 bool collectClosedPolylines(AcDbObjectIdArray& polylines) {
-    resbuf* filter = acutBuildList(0, L"LWPOLYLINE", 410, L"Model", 70, 1, 0);
+    resbuf* filter = acutBuildList(RTDXF0, L"LWPOLYLINE", 410, L"Model", 70, 1, 0);
     const int status = zubspaces::selectIds(L"_X", nullptr, nullptr, filter, polylines);
     acutRelRb(filter);
     return status == RTNORM;

@@ -74,11 +74,11 @@ int selectIds(const wchar_t* mode, const void* point1, const void* point2, const
 }
 
 resbuf* typeFilter(std::initializer_list<const wchar_t*> types) {
-    if (types.size() == 1) return acutBuildList(0, *types.begin(), 0);
+    if (types.size() == 1) return acutBuildList(RTDXF0, *types.begin(), 0);
     resbuf* head = acutBuildList(-4, L"<or", 0);
     resbuf* tail = head;
     for (const wchar_t* type : types) {
-        tail->rbnext = acutBuildList(-4, L"<and", 0, type, -4, L"and>", 0);
+        tail->rbnext = acutBuildList(-4, L"<and", RTDXF0, type, -4, L"and>", 0);
         while (tail->rbnext != nullptr) tail = tail->rbnext;
     }
     tail->rbnext = acutBuildList(-4, L"or>", 0);

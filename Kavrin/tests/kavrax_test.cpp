@@ -33,6 +33,7 @@
 #include "aced/output.h"
 #include "aced/screen.h"
 #include "accmd.h"
+#include "acedss.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
@@ -81,7 +82,7 @@ public:
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new KavraxEnvironment);
 
 std::string errorLog() {
-    std::ifstream in(tempFolder() / "c" / "Dorvan18.err", std::ios::binary);
+    std::ifstream in(tempFolder() / "c" / "Dorvan16.err", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -197,6 +198,18 @@ AcDbObjectIdArray addTwoRoomWalls(AcDbDatabase* db) {
     return ids;
 }
 
+void pickFirst(const AcDbObjectIdArray& ids) {
+    ads_name set = {0, 0};
+    for (int i = 0; i < ids.length(); ++i) {
+        ads_name entity = {0, 0};
+        acdbGetAdsName(entity, ids[i]);
+        if (i == 0) acedSSAdd(entity, nullptr, set);
+        else acedSSAdd(entity, set, set);
+    }
+    acedSSSetFirst(set, nullptr);
+    acedSSFree(set);
+}
+
 std::wstring handleOf(const AcDbObjectId& id) { return L"#" + std::wstring(ZUB_GetcStrHandle(id)); }
 
 void type(std::initializer_list<std::wstring> tokens) {
@@ -229,6 +242,7 @@ protected:
         WorkingDrawing::SetUp();
         win::ui::inputQueue().clear();
         aecEnsureStandardContent(db.get());
+        aecProvideViewReps(db.get());  // as the modules' drawing set-up makes them
         CZubAecSpacesApp::initStandardDictEntries(db.get());
         resetUi();
     }
@@ -263,7 +277,8 @@ TEST_F(RoomCommand, SelectionGivesItsMode) {
     struct Case {
         const char* name;
         int group;
-        std::vector<std::wstring> input;  // "W" stands for the walls, "P" for the polyline
+        // "W" stands for the walls, "P" for the polyline, "F" for the walls as the pick-first set
+        std::vector<std::wstring> input;
         bool withRoom;
         int result;
         Mode mode;
@@ -274,7 +289,7 @@ TEST_F(RoomCommand, SelectionGivesItsMode) {
         {"polyline of no room", 0, {L"P", L""}, false, 1, QuorvelSpaceBase::kNurPolylinien},
         {"walls around no room", 0, {L"W", L""}, false, 1, QuorvelSpaceBase::kAusListe},
         {"walls around a room", 0, {L"W", L""}, true, 1, QuorvelSpaceBase::kEinRaum},
-        {"walls, group command", 1, {L"W", L""}, false, 1, QuorvelSpaceBase::kNeueRaeume},
+        {"walls picked first, group command", 1, {L"F"}, false, 1, QuorvelSpaceBase::kNeueRaeume},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +309,7 @@ TEST_F(RoomCommand, SelectionGivesItsMode) {
             if (token == L"W")
                 for (int i = 0; i < walls.length(); ++i) type({handleOf(walls[i])});
             else if (token == L"P") type({handleOf(polyline)});
+            else if (token == L"F") pickFirst(walls);
             else type({token});
         }
         theSpacesAppUI.m_bGruppenModus = c.group;
