@@ -298,6 +298,11 @@ int ZUB_CAecGeometry::setLayer(int, const CString& layer) {
     Acad::ErrorStatus es = Acad::eNotApplicable;
     if (!changeObject<AcDbEntity>(idAec, [&](AcDbEntity* entity) { es = entity->setLayer(layer.GetString(), true, false); }))
         return 0;
+    // A partial space takes the AEC objects of its areas along.
+    AcDbObjectIdArray areas;
+    getAllAecDbArea(areas);
+    for (int i = 0; i < areas.length(); ++i)
+        changeObject<AcDbEntity>(areas[i], [&](AcDbEntity* entity) { entity->setLayer(layer.GetString(), true, false); });
     return es == Acad::eOk ? 1 : 0;
 }
 

@@ -46,9 +46,9 @@ protected:
 TEST_F(KavraxHost, RoomsByPointInsideWallsAreSaved) {
     write("rooms.scr",
           "-AECWALLADD\nW\n0.2\n0,0\n10,0\n10,4\n0,4\nC\n"
-          "-AECWALLADD\nW\n0.2\n6,0\n6,4\n\n"
+          "-AECWALLADD\nW\n0.2\n6,0\n6,4\n<Enter>\n"
           "ZOOM\nW\n-1,-1\n11,5\n"
-          "ArchRoomByPoint\n3,2\n8,2\n\n");
+          "ArchRoomByPoint\n3,2\n8,2\n<Enter>\n");
     const HostRun run = this->run("--load Kavrax.arx --script rooms.scr --save rooms.dxf");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Kavrax - Kavrax, Version  2.0 "), std::string::npos) << run.out;
