@@ -399,11 +399,28 @@ TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
     zoomTo(db.get(), AcGePoint2d(5, 2), 6);
     aced::screen::clearVectors();
     win::ui::clearTranscript();
-    type({L"3,2", L"3,2", L"20,20", L""});
+    CString next;
+    next.Format(L"%d", QuorvelSpacePrefs::RoomNumber(0, db.get()));
+    const std::wstring number(next);
+    // Picks in the new room: three times its name, then, at the fourth in a row, the question
+    // whether to delete it (default No); a point outside every boundary finds nothing.
+    type({L"3,2", L"3,2", L"3,2", L"3,2", L"3,2", L"20,20", L""});
     const aced::CommandResult run = aced::runTypedCommand(L"ArchRoomByPoint");
     EXPECT_EQ(run.status, aced::CommandResult::Status::Ended) << std::string(run.message.begin(), run.message.end());
     EXPECT_EQ(countOf(db.get(), QuorvelSpace::desc()), 1);
     EXPECT_EQ(countOf(db.get(), AecDbSpace::desc()), 1);
+    // The room has its space, its four bounding walls, the height of the preferences and the
+    // dialog's number.
+    const AcDbObjectIdArray rooms = QuorvelSpacePrefs::getIdArrayRoom(db.get());
+    ASSERT_EQ(rooms.length(), 1);
+    QuorvelSpace* room = nullptr;
+    ASSERT_EQ(acdbOpenObject(room, rooms[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces).length(), 1);
+    EXPECT_EQ(room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren).length(), 4);
+    EXPECT_DOUBLE_EQ(room->getdRaumhoehe(),
+                     QuorvelSpacePrefs::getDoubleMember(QuorvelSpacePrefs::kRoomHeight, db.get()));
+    EXPECT_EQ(std::wstring(room->getCStringMember(QuorvelSpaceBase::kNummer)), number);
+    room->close();
     // The room finding's result stays; making rooms from it again makes none.
     theSpacesAppUI.LeereArrays();
     EXPECT_EQ(theSpacesAppUI.ErzeugeRaeume(false), 0);
@@ -419,8 +436,67 @@ TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
     std::vector<std::wstring> boxes;
     for (const win::ui::UiRecord& r : win::ui::transcript())
         if (r.kind == "msgbox") boxes.push_back(r.text.substr(0, r.text.find(L'\n')));
-    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"The point picked lies inside another room.",
+    const std::wstring inside = L"The point picked lies inside another room.";
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{inside, inside, inside,
+                                                L"Do you wand to delete the room named  ?",
                                                 L"No space found for this point !"}));
+}
+
+TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
+    struct Case {
+        const char* name;
+        int flags;    // of the polyline picked inside
+        bool paper;   // it lies in paper space
+        bool nested;  // a second polyline inside it
+        std::vector<std::wstring> boxes;
+    };
+    const std::wstring none = L"No rooms could be found!";
+    const Case cases[] = {{"closed", 1, false, false, {}},
+                          {"closed with linetype generation", 129, false, false, {none}},
+                          {"in paper space", 1, true, false, {none}},
+                          {"around an inner one", 1, false, true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* outer = new AcDbPolyline();
+        const AcGePoint2d corners[] = {{0, 0}, {10, 0}, {10, 6}, {0, 6}};
+        for (unsigned i = 0; i < 4; ++i) outer->addVertexAt(i, corners[i]);
+        outer->setClosed(true);
+        if (c.flags & 128) outer->setPlinegen(true);
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* space = nullptr;
+        table->getAt(c.paper ? L"*Paper_Space" : L"*Model_Space", space, AcDb::kForWrite);
+        table->close();
+        AcDbObjectId outerId;
+        space->appendAcDbEntity(outerId, outer);
+        outer->close();
+        space->close();
+        // A neighbour beside it: a closed polyline alone bounds nothing for the room finder.
+        addClosedPolyline(db.get(), {{10, 0}, {14, 0}, {14, 6}, {10, 6}});
+        AcDbObjectId innerId;
+        if (c.nested) innerId = addClosedPolyline(db.get(), {{4, 2}, {6, 2}, {6, 4}, {4, 4}});
+        win::ui::clearTranscript();
+        type({L"2,3", L""});
+        aced::runTypedCommand(L"Arch_PolyRooms");
+        std::vector<std::wstring> boxes;
+        for (const win::ui::UiRecord& r : win::ui::transcript())
+            if (r.kind == "msgbox") boxes.push_back(r.text);
+        EXPECT_EQ(boxes, c.boxes);
+        if (!c.nested) continue;
+        // The boundary around the inner polyline subtracts it and is bounded by both.
+        CRoomObArray* found = GetAppFromDbx().pRoomObArray;
+        ASSERT_NE(found, nullptr);
+        const RoomBoundary* around = nullptr;
+        for (int i = 0; i < found->GetSize(); ++i)
+            if (std::fabs(found->boundaryAt(i)->m_pRing->area() - 60.0) < 1e-9) around = found->boundaryAt(i);
+        ASSERT_NE(around, nullptr);
+        ASSERT_EQ(around->m_aSubtraction.length(), 1);
+        EXPECT_NEAR(found->boundaryAt(around->m_aSubtraction[0])->m_pRing->area(), 4.0, 1e-9);
+        EXPECT_TRUE(around->m_aWallIds.contains(outerId));
+        EXPECT_TRUE(around->m_aWallIds.contains(innerId));
+    }
 }
 
 TEST_F(RoomCommand, NoWallsNearTheViewEndsSilently) {
