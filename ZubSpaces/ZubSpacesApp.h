@@ -145,9 +145,13 @@ private:
 // The run-time object.
 KAVRAXDBX_EXPORT CZubAecSpacesApp& GetAppFromDbx();
 
-// 1 when the object is a structural member of member type 1 (a column); 0 for anything else and
-// an object that cannot be opened.
-KAVRAXDBX_EXPORT int ZUB_IsColumn(const AcDbObjectId& id);
+// Appends to `columns` the structural members of `members` whose member type is 1 (columns);
+// members that cannot be opened are skipped.
+KAVRAXDBX_EXPORT void ZUB_AppendColumns(const AcDbObjectIdArray& members, AcDbObjectIdArray& columns);
+// Runs acedSSGet with the arguments and appends the id of every entity of the set to `ids`
+// (entities whose id cannot be had are skipped); the set is freed. The selection's status.
+KAVRAXDBX_EXPORT int ZUB_SelectIds(const wchar_t* mode, const void* point1, const void* point2, const resbuf* filter,
+                                   AcDbObjectIdArray& ids);
 
 // Text `number` of the spaces texts: from the spaces application's language library while it is
 // attached, else from this module's own texts (31 to 34). Empty when missing or 4096 characters

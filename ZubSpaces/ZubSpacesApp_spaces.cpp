@@ -15,13 +15,20 @@ namespace {
 
 constexpr const wchar_t* kSource = L"ZubSpaces";
 
-// Appends the ids of the drawing's entities of the DXF type to `ids`: the number selected.
-int selectAllOfType(const wchar_t* type, AcDbObjectIdArray& ids) {
+// Appends the ids of the drawing's entities of the DXF type to `ids`.
+void selectAllOfType(const wchar_t* type, AcDbObjectIdArray& ids) {
     resbuf* filter = acutBuildList(RTDXF0, type, 0);
-    ads_name set = {0, 0};
-    const int status = acedSSGet(L"X", nullptr, nullptr, filter, set);
+    ZUB_SelectIds(L"X", nullptr, nullptr, filter, ids);
     acutRelRb(filter);
-    if (status != RTNORM) return 0;
+}
+
+}  // namespace
+
+int ZUB_SelectIds(const wchar_t* mode, const void* point1, const void* point2, const resbuf* filter,
+                  AcDbObjectIdArray& ids) {
+    ads_name set = {0, 0};
+    const int status = acedSSGet(mode, point1, point2, filter, set);
+    if (status != RTNORM) return status;
     Adesk::Int32 length = 0;
     acedSSLength(set, &length);
     for (Adesk::Int32 i = 0; i < length; ++i) {
@@ -30,28 +37,26 @@ int selectAllOfType(const wchar_t* type, AcDbObjectIdArray& ids) {
         if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
     }
     acedSSFree(set);
-    return length;
+    return status;
 }
 
-}  // namespace
-
-int ZUB_IsColumn(const AcDbObjectId& id) {
-    AecsDbMember* member = nullptr;
-    if (acdbOpenObject(member, id, AcDb::kForRead) != Acad::eOk || member == nullptr) return 0;
-    const int column = member->memberType() == 1 ? 1 : 0;
-    member->close();
-    return column;
+void ZUB_AppendColumns(const AcDbObjectIdArray& members, AcDbObjectIdArray& columns) {
+    for (int i = 0; i < members.length(); ++i) {
+        AecsDbMember* member = nullptr;
+        if (acdbOpenObject(member, members[i], AcDb::kForRead) != Acad::eOk || member == nullptr) continue;
+        if (member->memberType() == 1) columns.append(members[i]);
+        member->close();
+    }
 }
 
 void CZubAecSpacesApp::createSpaces(AcDbObjectIdArray& wallIds, AcDbDatabase* pDb, const int) {
-    if (wallIds.isEmpty() && selectAllOfType(L"AEC_WALL", wallIds) == 0) return;
+    if (wallIds.isEmpty()) selectAllOfType(L"AEC_WALL", wallIds);
     if (wallIds.isEmpty()) return;
     AcDbObjectIdArray further;
     selectAllOfType(L"AEC_MASS_ELEM", further);
     AcDbObjectIdArray members;
     selectAllOfType(L"AECS_MEMBER", members);
-    for (int i = 0; i < members.length(); ++i)
-        if (ZUB_IsColumn(members[i])) further.append(members[i]);
+    ZUB_AppendColumns(members, further);
     delete pRoomObArray;
     pRoomObArray = new CRoomObArray();
     AcArray<AcDbObjectId> walls, obstacles;

@@ -46,22 +46,21 @@ bool collectWallsNearView(AcDbObjectIdArray& walls, AcDbObjectIdArray& massing) 
     const ads_point corner2 = {centre.resval.rpoint[0] + width / 2, centre.resval.rpoint[1] + height / 2, 0.0};
     const auto select = [&](const wchar_t* type, AcDbObjectIdArray& ids) {
         resbuf* filter = zubspaces::typeFilter({type});
-        zubspaces::selectIds(L"_C", corner1, corner2, filter, ids);
+        ZUB_SelectIds(L"_C", corner1, corner2, filter, ids);
         acutRelRb(filter);
     };
     select(L"AEC_WALL", walls);
     select(L"AEC_MASS_ELEM", massing);
     AcDbObjectIdArray members;
     select(L"AECS_MEMBER", members);
-    for (int i = 0; i < members.length(); ++i)
-        if (ZUB_IsColumn(members[i])) massing.append(members[i]);
+    ZUB_AppendColumns(members, massing);
     return true;
 }
 
 // The closed polylines of model space with no other flag set.
 bool collectClosedPolylines(AcDbObjectIdArray& polylines) {
     resbuf* filter = acutBuildList(RTDXF0, L"LWPOLYLINE", 410, L"Model", 70, 1, 0);
-    const int status = zubspaces::selectIds(L"_X", nullptr, nullptr, filter, polylines);
+    const int status = ZUB_SelectIds(L"_X", nullptr, nullptr, filter, polylines);
     acutRelRb(filter);
     return status == RTNORM;
 }

@@ -57,22 +57,6 @@ KavraxResources::KavraxResources() : m_previous(AfxGetResourceHandle()) {
 
 KavraxResources::~KavraxResources() { AfxSetResourceHandle(m_previous); }
 
-int selectIds(const wchar_t* mode, const void* point1, const void* point2, const resbuf* filter,
-              AcDbObjectIdArray& ids) {
-    ads_name set = {0, 0};
-    const int status = acedSSGet(mode, point1, point2, filter, set);
-    if (status != RTNORM) return status;
-    Adesk::Int32 length = 0;
-    acedSSLength(set, &length);
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        ads_name entity = {0, 0};
-        AcDbObjectId id;
-        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
-    }
-    acedSSFree(set);
-    return status;
-}
-
 resbuf* typeFilter(std::initializer_list<const wchar_t*> types) {
     if (types.size() == 1) return acutBuildList(RTDXF0, *types.begin(), 0);
     resbuf* head = acutBuildList(-4, L"<or", 0);

@@ -1,6 +1,6 @@
 // Helpers shared by the spaces application's sources in this folder: Kavrax's application
-// object, its registry profile and texts, the scoped switch to its resources, selections into id
-// lists and the run of the room update engine.
+// object, its registry profile and texts, the scoped switch to its resources, selection filters
+// and the run of the room update engine.
 #pragma once
 
 #include <initializer_list>
@@ -35,10 +35,6 @@ private:
     HINSTANCE m_previous;
 };
 
-// Runs acedSSGet with the arguments and appends the id of every entity of the set to `ids`
-// (entities whose id cannot be had are skipped); the set is freed. The selection's status.
-int selectIds(const wchar_t* mode, const void* point1, const void* point2, const resbuf* filter,
-              AcDbObjectIdArray& ids);
 // A filter of entity types: one type alone, several as an OR of single-type ANDs. The caller
 // releases it with acutRelRb.
 resbuf* typeFilter(std::initializer_list<const wchar_t*> types);

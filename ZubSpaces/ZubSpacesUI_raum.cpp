@@ -135,7 +135,7 @@ int CZubSpacesAppUI::WahlInAutoCAD(AcDbObjectIdArray& ids) {
                            zubspaces::kavraxText(5266) + L">";
     acutPrintf(L"%s", prompt.GetString());
     resbuf* filter = roomSelectionFilter(m_bGruppenModus != 0);
-    const int status = zubspaces::selectIds(nullptr, nullptr, nullptr, filter, ids);
+    const int status = ZUB_SelectIds(nullptr, nullptr, nullptr, filter, ids);
     acutRelRb(filter);
     return status;
 }
