@@ -77,6 +77,7 @@ void SpaceCommand() {
     // Every way out leaves the user-interface object idle.
     theSpacesAppUI.m_bRaeumeAusWaenden = 0;
     theSpacesAppUI.LeereArrays();
+    theSpacesAppUI.clearAecGeometry();
     theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNichts;
     theSpacesAppUI.m_bGruppenModus = 0;
     zubspaces::runUpdateEngine(nullptr);

@@ -33,6 +33,7 @@
 #include "aced/output.h"
 #include "aced/screen.h"
 #include "accmd.h"
+#include "acedstatus.h"
 #include "acedss.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
@@ -132,6 +133,21 @@ TEST(KavraxFrame, RegistersItsCommandsInTableOrder) {
         EXPECT_EQ(std::wstring(command->localName()), want.first);
         EXPECT_EQ(command->commandFlags() & 2, want.second);
     }
+}
+
+TEST(KavraxFrame, ExportsTheStatusBarFunctionsKavraxDbxCallsByName) {
+    HMODULE kavrax = GetModuleHandleW(L"Kavrax.arx");
+    auto start = reinterpret_cast<void (*)(const wchar_t*, int, int)>(GetProcAddress(kavrax, "ZUB_SetStatusBarProgressMeter"));
+    auto move = reinterpret_cast<void (*)(int)>(GetProcAddress(kavrax, "ZUB_SetStatusBarProgressMeterPos"));
+    auto restore = reinterpret_cast<void (*)()>(GetProcAddress(kavrax, "ZUB_RestoreStatusBar"));
+    ASSERT_TRUE(start && move && restore);
+    start(L"Rooms", 0, 10);
+    move(4);
+    EXPECT_EQ(aced::statusbar::meter().label, L"Rooms");
+    EXPECT_EQ(aced::statusbar::meter().position, 4);
+    restore();
+    EXPECT_FALSE(aced::statusbar::meter().shown);
+    EXPECT_NE(GetProcAddress(kavrax, "InitZubSpacesLang"), nullptr);
 }
 
 // Records the commands that start.
@@ -497,6 +513,25 @@ TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
         EXPECT_TRUE(around->m_aWallIds.contains(outerId));
         EXPECT_TRUE(around->m_aWallIds.contains(innerId));
     }
+}
+
+TEST_F(RoomCommand, InfoSwitchesOnAndCalcNeedsTheTraceableCalculation) {
+    using P = QuorvelSpacePrefs;
+    P::setIntMember(P::kInfoGraphics, 0, db.get());
+    aced::output::clearCaptured();
+    aced::runTypedCommand(L"Arch_Space_Info");
+    EXPECT_EQ(P::getIntMember(P::kInfoGraphics, db.get()), 1);
+    EXPECT_NE(aced::output::captured().find(L"\nInfo grafic is on."), std::wstring::npos);
+
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const int extended = app.bExtendedFeatures;
+    app.bExtendedFeatures = 0;
+    P::setIntMember(P::kTraceableMode, 0, db.get());
+    aced::output::clearCaptured();
+    aced::runTypedCommand(L"Arch_Space_Calc");
+    app.bExtendedFeatures = extended;
+    EXPECT_EQ(P::getIntMember(P::kTraceableMode, db.get()), 0);
+    EXPECT_EQ(aced::output::captured().find(L"calculation"), std::wstring::npos);
 }
 
 TEST_F(RoomCommand, NoWallsNearTheViewEndsSilently) {
