@@ -454,7 +454,7 @@ TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
         if (r.kind == "msgbox") boxes.push_back(r.text.substr(0, r.text.find(L'\n')));
     const std::wstring inside = L"The point picked lies inside another room.";
     EXPECT_EQ(boxes, (std::vector<std::wstring>{inside, inside, inside,
-                                                L"Do you wand to delete the room named  ?",
+                                                L"Do you wand to delete the room named STANDARD ?",
                                                 L"No space found for this point !"}));
 }
 
@@ -465,12 +465,13 @@ TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
         bool paper;   // it lies in paper space
         bool nested;  // a second polyline inside it
         std::vector<std::wstring> boxes;
+        int rooms;
     };
     const std::wstring none = L"No rooms could be found!";
-    const Case cases[] = {{"closed", 1, false, false, {}},
-                          {"closed with linetype generation", 129, false, false, {none}},
-                          {"in paper space", 1, true, false, {none}},
-                          {"around an inner one", 1, false, true, {}}};
+    const Case cases[] = {{"closed", 1, false, false, {}, 1},
+                          {"closed with linetype generation", 129, false, false, {none}, 0},
+                          {"in paper space", 1, true, false, {none}, 0},
+                          {"around an inner one", 1, false, true, {}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -500,6 +501,7 @@ TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
         for (const win::ui::UiRecord& r : win::ui::transcript())
             if (r.kind == "msgbox") boxes.push_back(r.text);
         EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(countOf(db.get(), QuorvelSpace::desc()), c.rooms);
         if (!c.nested) continue;
         // The boundary around the inner polyline subtracts it and is bounded by both.
         CRoomObArray* found = GetAppFromDbx().pRoomObArray;
@@ -512,6 +514,15 @@ TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
         EXPECT_NEAR(found->boundaryAt(around->m_aSubtraction[0])->m_pRing->area(), 4.0, 1e-9);
         EXPECT_TRUE(around->m_aWallIds.contains(outerId));
         EXPECT_TRUE(around->m_aWallIds.contains(innerId));
+        // The room's space subtracts the inner outline.
+        const AcDbObjectIdArray rooms = QuorvelSpacePrefs::getIdArrayRoom(db.get());
+        ASSERT_EQ(rooms.length(), 1);
+        QuorvelSpace* room = nullptr;
+        ASSERT_EQ(acdbOpenObject(room, rooms[0], AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray spaces = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+        room->close();
+        ASSERT_EQ(spaces.length(), 1);
+        EXPECT_NEAR(ZUB_CAecGeometry(spaces[0]).getdArea(), 56.0, 1e-6);
     }
 }
 
