@@ -41,6 +41,29 @@ public:
     enum eCStringArrayMember { kStampBlocks = 0, kFmNames, kFmValues, kStringArrayCount };
     // Stamp scale index.
     enum eReason { k1_50 = 0, k1_100 = 1, k1_200 = 2 };
+    // What the room command edits or makes, and the kind of reference a lookup by id matches.
+    enum WasIstZuTun : int {
+        kFehler = -1,           // creating rooms on an options page failed
+        kNichts = 0,            // nothing usable selected
+        kNeueRaeume = 1,        // create new rooms
+        kNeueGruppe = 2,        // create a new space group
+        kStempel = 3,           // room stamps selected (lookup by stamp block)
+        kWaende = 6,            // walls selected
+        kPolylinien = 7,        // polylines selected (lookup as room geometry, then stamp block)
+        kAusListe = 9,          // new rooms from listed objects or one found boundary
+        kMehrereGefunden = 10,  // several boundaries found
+        kGruppePlatzieren = 11, // a new space group is placed
+        kEinRaum = 13,          // one existing room edited
+        kMehrereRaeume = 14,    // several existing rooms edited
+        kEineGruppe = 15,       // one existing space group edited
+        kMehrereGruppen = 16,   // several existing space groups edited
+        kAlteBloecke = 17,      // old room blocks selected while the full product runs
+        kKonvertiert = 18,      // old rooms converted
+        kEigeneObjekte = 22,    // rooms, groups or sketches selected (lookup against every reference)
+        kAecSpaces = 23,        // AEC spaces or partial spaces selected
+        kNurPolylinien = 24,    // only polylines selected, AEC geometry made from them
+        kVorhandene = 25,       // the selection resolved to existing rooms or groups
+    };
 
     ~QuorvelSpaceBase() override;
 

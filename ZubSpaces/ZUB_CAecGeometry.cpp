@@ -298,6 +298,11 @@ int ZUB_CAecGeometry::setLayer(int, const CString& layer) {
     Acad::ErrorStatus es = Acad::eNotApplicable;
     if (!changeObject<AcDbEntity>(idAec, [&](AcDbEntity* entity) { es = entity->setLayer(layer.GetString(), true, false); }))
         return 0;
+    // A partial space takes the AEC objects of its areas along.
+    AcDbObjectIdArray areas;
+    getAllAecDbArea(areas);
+    for (int i = 0; i < areas.length(); ++i)
+        changeObject<AcDbEntity>(areas[i], [&](AcDbEntity* entity) { entity->setLayer(layer.GetString(), true, false); });
     return es == Acad::eOk ? 1 : 0;
 }
 
@@ -393,12 +398,8 @@ int ZUB_CAecGeometry::createAecProfile(AecGeProfile*& profile, const std::vector
     return profile->isEmpty() ? 0 : 1;
 }
 
-namespace {
-
-// A new partial space over the new AEC space `spaceId` with the outline `profile`, appended to
-// model space of `db`; its id, or null (the partial space deleted).
-AcDbObjectId appendPartialSpace(const AecGeProfile& profile, const AcDbObjectId& spaceId, const AcGeMatrix3d& ecs,
-                                AcDbDatabase* db) {
+AcDbObjectId ZUB_appendPartialSpace(const AecGeProfile& profile, const AcDbObjectId& spaceId, const AcGeMatrix3d& ecs,
+                                    AcDbDatabase* db) {
     auto* partial = new archPartialSpace(profile, spaceId, ecs);
     AcDbObjectId id;
     if (InDenModelSpace(id, partial, db) == 0) return AcDbObjectId();
@@ -415,8 +416,6 @@ AcDbObjectId appendPartialSpace(const AecGeProfile& profile, const AcDbObjectId&
     }
     return id;
 }
-
-}  // namespace
 
 int ZUB_CAecGeometry::createFromPolyArray(std::vector<ZUB_CAecGeometry*>& result, const AcDbObjectIdArray& ids,
                                           AcDbDatabase* db) {
@@ -451,7 +450,7 @@ int ZUB_CAecGeometry::createFromPolyArray(std::vector<ZUB_CAecGeometry*>& result
         if (InDenModelSpace(spaceId, space, db) == 0) continue;
         if (!areaStyle.isNull()) space->setStyle(areaStyle);
         space->close();
-        const AcDbObjectId partialId = appendPartialSpace(*profile, spaceId, geometry->ecs, db);
+        const AcDbObjectId partialId = ZUB_appendPartialSpace(*profile, spaceId, geometry->ecs, db);
         if (partialId.isNull()) continue;
         geometry->idAec = partialId;
         geometry->bInitIsOk = 1;

@@ -156,3 +156,10 @@ protected:
     int bDeleteProfile = 1;
     archPartialSpaceImp* pRootNode = nullptr;
 };
+
+// A new partial space over the new AEC space `spaceId` with the outline `profile` in the
+// coordinate system `ecs`, appended to model space of `db` (null: the working
+// drawing), its root assigned to the space and a partial-space reactor on the space; its id, or
+// null (the partial space deleted).
+KAVRAXDBX_EXPORT AcDbObjectId ZUB_appendPartialSpace(const AecGeProfile& profile, const AcDbObjectId& spaceId,
+                                                     const AcGeMatrix3d& ecs, AcDbDatabase* db);

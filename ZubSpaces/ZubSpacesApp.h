@@ -27,6 +27,7 @@ class ArchCRaumEditorReact;
 class CRoomObArray;
 class CWnd;
 class QuorvelSpace;
+class RoomBoundary;
 struct resbuf;
 
 class KAVRAXDBX_EXPORT CZubAecSpacesApp {
@@ -119,6 +120,15 @@ public:
     // of the designation lists of `pDb` (null: the working drawing); 1 when all exist.
     static int initStandardDictEntries(AcDbDatabase* pDb);
 
+    // Room creation from the room finder: the boundaries of the walls (all walls of the drawing
+    // for an empty list) with the drawing's mass elements and columns, each given an AEC space;
+    // the spaces of the boundaries already found; one AEC space with its partial space for one
+    // boundary (its id recorded in the boundary, the space-created flag set). The style ids are
+    // not consulted, nor is the flag.
+    void createSpaces(AcDbObjectIdArray& wallIds, AcDbDatabase* pDb, const int flag);
+    void createSpaces(AcDbObjectId& styleId);
+    void createSpace(RoomBoundary* boundary, AcDbObjectId& styleId);
+
     // Member-store callbacks of the room objects and the designation lists, dispatched by class.
     static int performUpdate(AcRxClass* ownerClass, AcDbObject* owner, int memberType, int index);
     static void assertWriteEnabled(AcRxClass* ownerClass, AcDbObject* owner, int autoUndo, int recordModified);
@@ -134,6 +144,14 @@ private:
 
 // The run-time object.
 KAVRAXDBX_EXPORT CZubAecSpacesApp& GetAppFromDbx();
+
+// Appends to `columns` the structural members of `members` whose member type is 1 (columns);
+// members that cannot be opened are skipped.
+KAVRAXDBX_EXPORT void ZUB_AppendColumns(const AcDbObjectIdArray& members, AcDbObjectIdArray& columns);
+// Runs acedSSGet with the arguments and appends the id of every entity of the set to `ids`
+// (entities whose id cannot be had are skipped); the set is freed. The selection's status.
+KAVRAXDBX_EXPORT int ZUB_SelectIds(const wchar_t* mode, const void* point1, const void* point2, const resbuf* filter,
+                                   AcDbObjectIdArray& ids);
 
 // Text `number` of the spaces texts: from the spaces application's language library while it is
 // attached, else from this module's own texts (31 to 34). Empty when missing or 4096 characters

@@ -1,0 +1,106 @@
+// Room creation from the room finder: AEC spaces with their partial spaces for found boundaries.
+#include "AcDbHostApplicationServices.h"
+#include "AecDbSpace.h"
+#include "AecsDbMember.h"
+#include "FindRooms.h"
+#include "PDB_Error.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecGeometry.h"
+#include "ZubDbHelpers.h"
+#include "ZubSpacesApp.h"
+#include "acedss.h"
+#include "afxmsgbox.h"
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ZubSpaces";
+
+// Appends the ids of the drawing's entities of the DXF type to `ids`.
+void selectAllOfType(const wchar_t* type, AcDbObjectIdArray& ids) {
+    resbuf* filter = acutBuildList(RTDXF0, type, 0);
+    ZUB_SelectIds(L"X", nullptr, nullptr, filter, ids);
+    acutRelRb(filter);
+}
+
+}  // namespace
+
+int ZUB_SelectIds(const wchar_t* mode, const void* point1, const void* point2, const resbuf* filter,
+                  AcDbObjectIdArray& ids) {
+    ads_name set = {0, 0};
+    const int status = acedSSGet(mode, point1, point2, filter, set);
+    if (status != RTNORM) return status;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name entity = {0, 0};
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
+    }
+    acedSSFree(set);
+    return status;
+}
+
+void ZUB_AppendColumns(const AcDbObjectIdArray& members, AcDbObjectIdArray& columns) {
+    for (int i = 0; i < members.length(); ++i) {
+        AecsDbMember* member = nullptr;
+        if (acdbOpenObject(member, members[i], AcDb::kForRead) != Acad::eOk || member == nullptr) continue;
+        if (member->memberType() == 1) columns.append(members[i]);
+        member->close();
+    }
+}
+
+void CZubAecSpacesApp::createSpaces(AcDbObjectIdArray& wallIds, AcDbDatabase* pDb, const int) {
+    if (wallIds.isEmpty()) selectAllOfType(L"AEC_WALL", wallIds);
+    if (wallIds.isEmpty()) return;
+    AcDbObjectIdArray further;
+    selectAllOfType(L"AEC_MASS_ELEM", further);
+    AcDbObjectIdArray members;
+    selectAllOfType(L"AECS_MEMBER", members);
+    ZUB_AppendColumns(members, further);
+    delete pRoomObArray;
+    pRoomObArray = new CRoomObArray();
+    AcArray<AcDbObjectId> walls, obstacles;
+    for (int i = 0; i < wallIds.length(); ++i) walls.append(wallIds[i]);
+    for (int i = 0; i < further.length(); ++i) obstacles.append(further[i]);
+    if (getRoomsArray(walls, obstacles, pRoomObArray, QuorvelSpacePrefs::getdTolFindRooms(nullptr)) == 0) return;
+    AcDbDatabase* db = pDb != nullptr ? pDb : acdbHostApplicationServices()->workingDatabase();
+    AcDbObjectId style;
+    if (aecFindStyle(db, kAecSpaceStyles, L"STANDARD", style) != Acad::eOk) return;
+    createSpaces(style);
+}
+
+void CZubAecSpacesApp::createSpaces(AcDbObjectId& styleId) {
+    for (int i = 0; pRoomObArray != nullptr && i < pRoomObArray->GetSize(); ++i) {
+        RoomBoundary* boundary = pRoomObArray->boundaryAt(i);
+        if (boundary != nullptr && boundary->m_bIsRoom && boundary->m_bFinished) createSpace(boundary, styleId);
+    }
+}
+
+void CZubAecSpacesApp::createSpace(RoomBoundary* boundary, AcDbObjectId&) {
+    if (pRoomObArray == nullptr || boundary == nullptr) return;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AecGeProfile* profile = boundary->createProfile(pRoomObArray);
+    if (profile == nullptr) {
+        boundary->m_bSpaceCreated = false;
+        return;
+    }
+    if (!profile->isValid()) AfxMessageBox(L"Invalid Profile", MB_OK);
+    auto* space = new AecDbSpace();
+    space->setDatabaseDefaults(db);
+    space->setProfile(*profile);
+    AcDbObjectId spaceId;
+    if (InDenModelSpace(spaceId, space, db) == 0) {
+        ZubInternalError(0, kSource, __LINE__);
+        boundary->m_bSpaceCreated = false;
+        delete profile;
+        return;
+    }
+    const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db);
+    if (!style.isNull()) space->setStyle(style);
+    space->close();
+    const AcDbObjectId partialId = ZUB_appendPartialSpace(*profile, spaceId, AcGeMatrix3d::kIdentity, db);
+    delete profile;
+    boundary->m_idSpace = partialId.isNull() ? spaceId : partialId;
+    boundary->m_bSpaceCreated = true;
+    // The area tag of the area annotation settings is placed here once those settings exist.
+}

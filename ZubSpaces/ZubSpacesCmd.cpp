@@ -1,0 +1,215 @@
+// The command bodies of the spaces application.
+#include "ZubSpacesCmd.h"
+
+#include <cmath>
+
+#include "AcApDocManager.h"
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbViewTable.h"
+#include "DlgCreateRoom.h"
+#include "EedEntityHelpers.h"
+#include "PDB_Error.h"
+#include "QuorvelSpaceBase.h"
+#include "FindRooms.h"
+#include "QuorvelSpacePrefs.h"
+#include "MyTrans.h"
+#include "ZubDocGuards.h"
+#include "acedinput.h"
+#include "acedprint.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesRoomFinder.h"
+#include "ZubSpacesUI.h"
+#include "ZubSpacesUIDetail.h"
+#include "ZubSpacesUtil.h"
+#include "acedsysvar.h"
+#include "adsdef.h"
+#include "rxmfcapi.h"
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ZubSpacesCmd";
+
+CWnd* mainWindow() { return CWnd::FromHandle(adsw_acadMainWnd()); }
+
+// Switches a room-preferences flag and reports its new state with the message `message`.
+void toggleRoomSetting(QuorvelSpacePrefs::eIntMember member, unsigned int message) {
+    CZubAecSpacesApp::initStandardDictEntries(nullptr);
+    const int old = QuorvelSpacePrefs::getIntMember(member, nullptr);
+    QuorvelSpacePrefs::setIntMember(member, old != 0 ? 0 : 1, nullptr);
+    const CString state = zubspaces::kavraxText(old != 0 ? 5153 : 5154);
+    ZUB_printf(zubspaces::kavraxText(message), state.GetString());
+    zubspaces::runUpdateEngine(nullptr);
+}
+
+// Runs the room finding with the object snap switched off meanwhile.
+void roomFindingWithoutSnap(bool bFromPolylines) {
+    resbuf value{};
+    if (acedGetVar(L"OSMODE", &value) != RTNORM || value.resval.rint == 0) {
+        runRoomFinding(bFromPolylines);
+        return;
+    }
+    const resbuf remembered = value;
+    resbuf off{};
+    off.restype = RTSHORT;
+    off.resval.rint = 0;
+    const bool switchedOff = acedSetVar(L"OSMODE", &off) == RTNORM;
+    runRoomFinding(bFromPolylines);
+    if (switchedOff) acedSetVar(L"OSMODE", &remembered);
+}
+
+}  // namespace
+
+void SpaceCommand() {
+    ZubNoSwitchingDocs noSwitching;
+    CWnd* parent = mainWindow();
+    if (theSpacesAppUI.StartRaum()) {
+        bool placed = true;
+        if (theSpacesAppUI.m_eWasTun == QuorvelSpaceBase::kGruppePlatzieren) {
+            acutPrintf(L"\n");
+            ads_point point = {0, 0, 0};
+            placed = acedGetPoint(nullptr, zubspaces::kavraxText(5147), point) == RTNORM && trans_UCS_WCS(point) == RTNORM;
+            // The point becomes the insertion point of the next space-group block once those
+            // blocks are built.
+        }
+        if (placed) theSpacesAppUI.OnProperties(parent);
+    }
+    // Every way out leaves the user-interface object idle.
+    theSpacesAppUI.m_bRaeumeAusWaenden = 0;
+    theSpacesAppUI.LeereArrays();
+    theSpacesAppUI.clearAecGeometry();
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNichts;
+    theSpacesAppUI.m_bGruppenModus = 0;
+    zubspaces::runUpdateEngine(nullptr);
+}
+
+void SpaceGroupCommand() {
+    theSpacesAppUI.m_bGruppenModus = 1;
+    SpaceCommand();
+    theSpacesAppUI.m_bGruppenModus = 0;
+}
+
+void SpaceInfoCommand() { toggleRoomSetting(QuorvelSpacePrefs::kInfoGraphics, 5156); }
+
+void SpaceCalcCommand() {
+    if (!GetAppFromDbx().canNachvollFlaeche()) return;
+    toggleRoomSetting(QuorvelSpacePrefs::kTraceableMode, 5157);
+}
+
+void SpaceExcelCommand() {
+    // The room-book spreadsheet export of the pick-first selection comes with the room book.
+}
+
+void AboutCommand() {
+    // The about dialog comes with the dialogs of the spaces user interface.
+}
+
+void RoomByPointCommand() { roomFindingWithoutSnap(false); }
+
+void PolyRoomsCommand() { roomFindingWithoutSnap(true); }
+
+void SpaceWallCommand() {
+    // Runs only while the full product runs, which this system never does.
+}
+
+void ExpAreaCommand() {}
+void checkSpacesOverlapAndZones() {}
+void DebugCommand() {}
+void SplitAreaCommand() {}
+void GrossAreaCommand() {}
+void BlocksUpdateCommand() {}
+
+void runRoomFinding(bool bFromPolylines) {
+    CWnd* parent = mainWindow();
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    delete app.pRoomObArray;
+    app.pRoomObArray = nullptr;
+    theSpacesAppUI.m_aIdsForAction.setLogicalLength(0);
+    theSpacesAppUI.LeereArrays();
+    theSpacesAppUI.m_objIdRaumartForNewObjects = AcDbObjectId::kNull;
+    CZubAecSpacesApp::initStandardDictEntries(nullptr);
+
+    zubspaces::KavraxResources resources;
+    // The dialog may close itself (and clear the pointer) while the points are picked; it is
+    // released here in every case.
+    auto* dialog = new CDlgCreateRoom(parent);
+    theSpacesAppUI.m_pDlgCreateRoom = dialog;
+    if (dialog->Create(CDlgCreateRoom::IDD, parent)) {
+        dialog->ShowWindow(SW_SHOW);
+        dialog->UpdateWindow();
+    }
+    createRoomsByPoint(bFromPolylines);
+    if (dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
+    delete dialog;
+    theSpacesAppUI.m_pDlgCreateRoom = nullptr;
+}
+
+namespace {
+
+// One view per room or space group, named after its handle, framing its extents.
+void makeRoomViews(AcDbDatabase* db, const AcDbObjectIdArray& ids) {
+    AcDbViewTable* views = nullptr;
+    if (db->getViewTable(views, AcDb::kForWrite) != Acad::eOk || views == nullptr) return;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ids[i].isNull()) continue;
+        QuorvelSpaceBase* object = nullptr;
+        if (acdbOpenObject(object, ids[i], AcDb::kForRead) != Acad::eOk || object == nullptr) continue;
+        const CString name = L"Arch_" + ZUB_GetcStrHandle(object);
+        AcDbViewTableRecord* view = nullptr;
+        if (views->has(name)) {
+            if (views->getAt(name, view, AcDb::kForWrite) != Acad::eOk || view == nullptr) {
+                ZubInternalError(0, kSource, 2186);
+                object->close();
+                continue;
+            }
+        } else {
+            view = new AcDbViewTableRecord();
+            if (view->setName(name) != Acad::eOk) {
+                ZubInternalError(0, kSource, 2208);
+                delete view;
+                object->close();
+                continue;
+            }
+            view->setIsPaperspaceView(false);
+            if (views->add(view) != Acad::eOk) {
+                ZubInternalError(0, kSource, 2201);
+                delete view;
+                object->close();
+                continue;
+            }
+        }
+        AcDbExtents extents;
+        if (object->getExtents(extents)) {
+            const AcGePoint3d min = extents.minPoint(), max = extents.maxPoint();
+            ads_point centre = {(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2};
+            trans_WCS_UCS(centre);
+            view->setCenterPoint(AcGePoint2d(centre[0], centre[1]));
+            view->setHeight(std::fabs(min.y - max.y) * 1.1);
+            view->setWidth(std::fabs(min.x - max.x) * 1.1);
+        }
+        view->close();
+        object->close();
+    }
+    views->close();
+}
+
+}  // namespace
+
+void CZubSpacesAppUI::CreateDwfFile() {
+    if (acDocManager == nullptr) {
+        ZubInternalError(0, kSource, 2500);
+        return;
+    }
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        ZubInternalError(0, kSource, 2505);
+        return;
+    }
+    ZubLockDocument lock(db);
+    AcDbObjectIdArray ids = QuorvelSpacePrefs::getIdArrayRoom(db);
+    ids.append(QuorvelSpacePrefs::getIdArrayHier(db));
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    app.bKavraxUpdating = 1;
+    if (!ids.isEmpty()) makeRoomViews(db, ids);
+    app.bKavraxUpdating = 0;
+}
