@@ -250,6 +250,16 @@ TEST_F(SheetAttributes, TheSameTextKeepsTheChangeFlag) {
     EXPECT_EQ(zubtest::recordedReports().size(), 1u);
 }
 
+TEST_F(SheetAttributes, SelectingASpaceThatNoSelectedRoomHasChangesNothing) {
+    ui.spaces = fakeIds(2);
+    COptionsProperty sheet(nullptr);
+    sheet.m_iCurrentSpace = 1;
+    sheet.selectSpace(db->blockTableId());  // no room has it as its space
+    EXPECT_EQ(sheet.m_iCurrentSpace, 1);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
+    EXPECT_EQ(sheet.m_page1.m_bLadeObjekt, 0);
+}
+
 TEST_F(OptionsSheet, ShowingSetsTitleTooltipsAboutItemAndHelp) {
     SetPlavexOtherProduct(L"Holdrak");
     ui.mode = 2;
