@@ -3,19 +3,14 @@
 // later.
 #pragma once
 
-#include "AecRmDialogs.h"
 #include "CEditableListCtrl.h"
+#include "OptionsPage.h"
 
-class COptionsProperty;
-
-class CProPagePartialSpace : public AecRmCPropertyPage, public ZUB_CSheetKeyHandler {
+class CProPagePartialSpace : public COptionsPage, public ZUB_CSheetKeyHandler {
 public:
     enum { IDD = 154 };
-    CProPagePartialSpace() : AecRmCPropertyPage(L"Kavrax", IDD) {}
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
+    CProPagePartialSpace() : COptionsPage(IDD) {}
     int handleSheetKey(int) override { return 1; }
     void setCurrentRoomByIndex(int) {}
     void showCurrentRoom() {}
-
-    COptionsProperty* m_pSheet = nullptr;  // not owned
 };

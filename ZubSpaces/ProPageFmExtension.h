@@ -2,17 +2,12 @@
 // the sheet asks of it without doing anything: the page's own work comes later.
 #pragma once
 
-#include "AecRmDialogs.h"
 #include "CEditableListCtrl.h"
+#include "OptionsPage.h"
 
-class COptionsProperty;
-
-class CPropPageFmExtension : public AecRmCPropertyPage, public ZUB_CSheetKeyHandler {
+class CPropPageFmExtension : public COptionsPage, public ZUB_CSheetKeyHandler {
 public:
     enum { IDD = 152 };
-    CPropPageFmExtension() : AecRmCPropertyPage(L"Kavrax", IDD) {}
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
+    CPropPageFmExtension() : COptionsPage(IDD) {}
     int handleSheetKey(int) override { return 1; }
-
-    COptionsProperty* m_pSheet = nullptr;  // not owned
 };

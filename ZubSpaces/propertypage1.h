@@ -5,61 +5,45 @@
 // anything: the pages' own work comes later.
 #pragma once
 
-#include "AecRmDialogs.h"
 #include "CEditableListCtrl.h"
+#include "OptionsPage.h"
 
-class COptionsProperty;
-
-class CMyPropertyPage1 : public AecRmCPropertyPage, public ZUB_CSheetKeyHandler {
+class CMyPropertyPage1 : public COptionsPage, public ZUB_CSheetKeyHandler {
 public:
     enum { IDD = 112 };
-    CMyPropertyPage1() : AecRmCPropertyPage(L"Kavrax", IDD) {}
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
+    CMyPropertyPage1() : COptionsPage(IDD) {}
     int handleSheetKey(int) override { return 1; }
     void applyToSpace(int) {}
     void loadSpace(int) {}
     void refreshIfActive() {}
 
     int m_bLadeObjekt = 0;  // set while the sheet switches the current space
-    COptionsProperty* m_pSheet = nullptr;  // not owned
 };
 
-class CMyPropertyPage2 : public AecRmCPropertyPage {
+class CMyPropertyPage2 : public COptionsPage {
 public:
     enum { IDD = 113 };
-    CMyPropertyPage2() : AecRmCPropertyPage(L"Kavrax", IDD) {}
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
+    CMyPropertyPage2() : COptionsPage(IDD) {}
     void applyToSpace(int) {}
     void loadSpace(int) {}
     void refreshIfActive() {}
-
-    COptionsProperty* m_pSheet = nullptr;  // not owned
 };
 
-class CMyPropertyPage4 : public AecRmCPropertyPage {
+class CMyPropertyPage4 : public COptionsPage {
 public:
     enum { IDD = 115 };
-    CMyPropertyPage4() : AecRmCPropertyPage(L"Kavrax", IDD) {}
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
-
-    COptionsProperty* m_pSheet = nullptr;  // not owned
+    CMyPropertyPage4() : COptionsPage(IDD) {}
 };
 
-class CMyPropertyPage5 : public AecRmCPropertyPage, public ZUB_CSheetKeyHandler {
+class CMyPropertyPage5 : public COptionsPage, public ZUB_CSheetKeyHandler {
 public:
     enum { IDD = 140 };
-    CMyPropertyPage5() : AecRmCPropertyPage(L"Kavrax", IDD) {}
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
+    CMyPropertyPage5() : COptionsPage(IDD) {}
     int handleSheetKey(int) override { return 1; }
-
-    COptionsProperty* m_pSheet = nullptr;  // not owned
 };
 
-class CMyPropertyPage7 : public AecRmCPropertyPage {
+class CMyPropertyPage7 : public COptionsPage {
 public:
     enum { IDD = 1102 };
-    CMyPropertyPage7() : AecRmCPropertyPage(L"Kavrax", IDD) {}
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
-
-    COptionsProperty* m_pSheet = nullptr;  // not owned
+    CMyPropertyPage7() : COptionsPage(IDD) {}
 };
