@@ -2,6 +2,8 @@
 // help, tooltips and the system menu.
 #include "OptionsProperty.h"
 
+#include <initializer_list>
+
 #include "AboutDlg.h"
 #include "AcDbObject.h"
 #include "CBodenbelag_Common.h"
@@ -97,47 +99,35 @@ COptionsProperty::COptionsProperty(CWnd* pParentWnd) : AecRmCPropertySheet(L"Kav
     m_pageFmExtension.setSheet(this);
 
     const bool frontEnd = IsFM_Modul() != 0;
-    auto addDatabase = [&] {
-        if (frontEnd) AddPage(&m_page7);
+    auto add = [&](std::initializer_list<CPropertyPage*> pages) {
+        for (CPropertyPage* page : pages)
+            if (page != &m_page7 || frontEnd) AddPage(page);  // Database only with the front end
     };
-    switch (uiMode()) {
+    const int mode = uiMode();
+    switch (mode) {
     case 1: case 13: case 14:
         m_bGroupMode = 0;
-        AddPage(&m_page1);
-        AddPage(&m_page2);
-        AddPage(&m_pagePartialSpace);
-        AddPage(&m_page4);
-        addDatabase();
-        AddPage(&m_pageFmExtension);
+        add({&m_page1, &m_page2, &m_pagePartialSpace, &m_page4, &m_page7, &m_pageFmExtension});
         break;
     case 9: case 10: case 23: case 24:
         m_bGroupMode = 0;
-        AddPage(&m_page1);
-        AddPage(&m_page2);
-        AddPage(&m_page4);
+        add({&m_page1, &m_page2, &m_page4});
         break;
     case 2:
         m_bGroupMode = 1;
-        AddPage(&m_page1);
-        AddPage(&m_page2);
-        AddPage(&m_page4);
-        addDatabase();
-        AddPage(&m_pageFmExtension);
+        add({&m_page1, &m_page2, &m_page4, &m_page7, &m_pageFmExtension});
         break;
     case 11: case 12:
         m_bGroupMode = 1;
-        AddPage(&m_page1);
-        AddPage(&m_page2);
-        AddPage(&m_page4);
+        add({&m_page1, &m_page2, &m_page4});
         break;
-    case 15: case 16:
+    case 15:
         m_bGroupMode = 1;
-        AddPage(&m_page1);
-        AddPage(&m_page2);
-        AddPage(&m_page4);
-        AddPage(&m_page5);
-        addDatabase();
-        if (uiMode() == 15) AddPage(&m_pageFmExtension);
+        add({&m_page1, &m_page2, &m_page4, &m_page5, &m_page7, &m_pageFmExtension});
+        break;
+    case 16:
+        m_bGroupMode = 1;
+        add({&m_page1, &m_page2, &m_page4, &m_page5, &m_page7});
         break;
     default: break;  // no page
     }
