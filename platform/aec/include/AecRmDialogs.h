@@ -10,6 +10,8 @@
 
 // The module whose resources a module name stands for; null when none of its modules is loaded.
 HINSTANCE AecRmFindResourceModule(const wchar_t* moduleName);
+// The help file of an AEC application: its module name with the extension ".hlp".
+CString AecRmHelpFile(const wchar_t* moduleName);
 
 class AecRmCDialog : public CDialog {
 public:

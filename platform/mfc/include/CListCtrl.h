@@ -1,6 +1,8 @@
 // List views in report view: columns, rows of texts with item data, states, check boxes and small
 // images, in a fixed pixel model: a 2-px client edge (WS_EX_CLIENTEDGE), a header of 19 px (none
 // with LVS_NOCOLUMNHEADER), rows of 17 px, check boxes and small icons 16 px wide in column 0.
+// Scrolling goes by whole rows vertically and by pixels horizontally (GetScrollPos(SB_HORZ) is
+// the pixel offset, limited to the columns' width beyond the client width).
 //
 // A click (WM_LBUTTONDOWN) takes the focus, changes the selection (LVN_ITEMCHANGING, which may
 // refuse, then LVN_ITEMCHANGED), toggles a check box hit in column 0, and sends NM_CLICK; the

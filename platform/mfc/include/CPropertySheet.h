@@ -17,6 +17,7 @@
 
 #define ID_APPLY_NOW 0x3021
 #define AFX_IDC_TAB_CONTROL 0x3020
+#define ID_HELP 0xE146  // the Help button of a sheet or dialog
 
 struct PROPSHEETHEADERW {
     DWORD dwSize;

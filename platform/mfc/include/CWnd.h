@@ -72,6 +72,7 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
+    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
     void SetWindowText(LPCWSTR lpszString);
     int GetWindowText(LPWSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;

@@ -6,7 +6,8 @@
 // Verbs: click <ctl>, check <ctl> on|off|mixed, type <ctl> "text", select <ctl> "text"|#n ...,
 // key <chord>, ok, cancel, apply, close, page <id|"caption"|#n>, sysmenu <id>. A control <ctl>
 // is its id (or IDOK, IDCANCEL, ...) or its caption in double quotes; in a sheet the active
-// page's controls come first.
+// page's controls come first, and controls inside a control (a list's in-cell editor, id 0)
+// are found by id after the dialog's own.
 #pragma once
 
 #include <functional>

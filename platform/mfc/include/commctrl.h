@@ -68,8 +68,10 @@ using LPNMUPDOWN = NMUPDOWN*;
 #define LVSIL_NORMAL 0
 #define LVSIL_SMALL 1
 #define LVSIL_STATE 2
+#ifndef SB_HORZ
 #define SB_HORZ 0
 #define SB_VERT 1
+#endif
 
 #define LVN_FIRST (0U - 100U)
 #define LVN_ITEMCHANGING (LVN_FIRST - 0)

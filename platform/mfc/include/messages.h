@@ -258,6 +258,31 @@ BOOL IsWindow(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL IsWindowEnabled(HWND hWnd);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+// Scroll bars: only their enabled state is kept. wSBflags SB_HORZ, SB_VERT or SB_BOTH; wArrows
+// ESB_ENABLE_BOTH or ESB_DISABLE_BOTH. GetScrollBarInfo answers OBJID_HSCROLL and OBJID_VSCROLL
+// with STATE_SYSTEM_UNAVAILABLE in rgstate[0] while the bar is disabled.
+#ifndef SB_HORZ
+#define SB_HORZ 0
+#define SB_VERT 1
+#endif
+#define SB_BOTH 3
+#define ESB_ENABLE_BOTH 0x0000
+#define ESB_DISABLE_BOTH 0x0003
+#define OBJID_HSCROLL ((LONG)0xFFFFFFFA)
+#define OBJID_VSCROLL ((LONG)0xFFFFFFFB)
+#define STATE_SYSTEM_UNAVAILABLE 0x00000001
+struct SCROLLBARINFO {
+    DWORD cbSize;
+    RECT rcScrollBar;
+    int dxyLineButton;
+    int xyThumbTop;
+    int xyThumbBottom;
+    int reserved;
+    DWORD rgstate[6];
+};
+using PSCROLLBARINFO = SCROLLBARINFO*;
+BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
+BOOL GetScrollBarInfo(HWND hWnd, LONG idObject, PSCROLLBARINFO psbi);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL DestroyWindow(HWND hWnd);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);

@@ -136,6 +136,46 @@ TEST_F(ListViews, PixelGeometryScrollFindAndSort) {
     EXPECT_EQ(dlg.firstAfterSort, 109u);
 }
 
+TEST_F(ListViews, SidewaysScrollShiftsCellsAndScrollBarsKeepTheirState) {
+    class SidewaysDialog : public RowsDialog {
+    public:
+        int pos = -1, clamped = -1, leftOfColumn1 = -1, hitColumn = -1;
+        bool bothDisabled = false, horzStillDisabled = false, vertEnabled = false;
+        static bool disabled(HWND h, LONG bar) {
+            SCROLLBARINFO info{};
+            info.cbSize = sizeof(info);
+            return ::GetScrollBarInfo(h, bar, &info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+        }
+        BOOL OnInitDialog() override {
+            RowsDialog::OnInitDialog();
+            m_list.SetColumnWidth(1, 300);  // 400 px of columns in a client area 296 px wide
+            m_list.Scroll(CSize(60, 0));
+            pos = m_list.GetScrollPos(SB_HORZ);
+            CRect cell;
+            m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
+            leftOfColumn1 = cell.left;
+            m_list.SubItemHitTest(CPoint(45, 30), &hitColumn);
+            m_list.Scroll(CSize(500, 0));
+            clamped = m_list.GetScrollPos(SB_HORZ);
+            m_list.EnableScrollBar(SB_BOTH, ESB_DISABLE_BOTH);
+            bothDisabled = disabled(m_list.m_hWnd, OBJID_HSCROLL) && disabled(m_list.m_hWnd, OBJID_VSCROLL);
+            m_list.EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH);
+            horzStillDisabled = disabled(m_list.m_hWnd, OBJID_HSCROLL);
+            vertEnabled = !disabled(m_list.m_hWnd, OBJID_VSCROLL);
+            return TRUE;
+        }
+    } dlg;
+    script(L"@dialog 350 ok\n");
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.pos, 60);
+    EXPECT_EQ(dlg.leftOfColumn1, 40);
+    EXPECT_EQ(dlg.hitColumn, 1);
+    EXPECT_EQ(dlg.clamped, 104);
+    EXPECT_TRUE(dlg.bothDisabled);
+    EXPECT_TRUE(dlg.horzStillDisabled);
+    EXPECT_TRUE(dlg.vertEnabled);
+}
+
 TEST_F(ListViews, ClickSelectsAndNotifiesButTheReleaseStaysWithTheList) {
     script(L"@dialog 350 cell 3501 2 1 click\n@dialog 350 itemcheck 3501 3 on\n@dialog 350 header 3501 1\n@dialog 350 ok\n");
     RowsDialog dlg;

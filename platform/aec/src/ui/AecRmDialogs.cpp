@@ -21,6 +21,8 @@ HINSTANCE AecRmFindResourceModule(const wchar_t* moduleName) {
     return nullptr;
 }
 
+CString AecRmHelpFile(const wchar_t* moduleName) { return CString(moduleName ? moduleName : L"") + L".hlp"; }
+
 AecRmCDialog::AecRmCDialog(const wchar_t* moduleName, UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd), module_(moduleName ? moduleName : L"") {}
 

@@ -361,6 +361,25 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     return wasDisabled;
 }
 
+BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows) {
+    Window* w = find(hWnd);
+    if (!w || wSBflags > SB_BOTH || wSBflags == 2) return FALSE;
+    const bool disable = wArrows == ESB_DISABLE_BOTH;
+    if (wSBflags == SB_HORZ || wSBflags == SB_BOTH) w->hScrollDisabled = disable;
+    if (wSBflags == SB_VERT || wSBflags == SB_BOTH) w->vScrollDisabled = disable;
+    return TRUE;
+}
+
+BOOL GetScrollBarInfo(HWND hWnd, LONG idObject, PSCROLLBARINFO psbi) {
+    Window* w = find(hWnd);
+    if (!w || !psbi || (idObject != OBJID_HSCROLL && idObject != OBJID_VSCROLL)) return FALSE;
+    const bool disabled = idObject == OBJID_HSCROLL ? w->hScrollDisabled : w->vScrollDisabled;
+    *psbi = SCROLLBARINFO{};
+    psbi->cbSize = sizeof(SCROLLBARINFO);
+    psbi->rgstate[0] = disabled ? STATE_SYSTEM_UNAVAILABLE : 0;
+    return TRUE;
+}
+
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     Window* w = find(hWnd);
     if (!w) return FALSE;

@@ -283,6 +283,11 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 
+BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags) {
+    NEED_WINDOW("EnableScrollBar", FALSE)
+    return ::EnableScrollBar(m_hWnd, static_cast<UINT>(nSBFlags), nArrowFlags);
+}
+
 void CWnd::SetWindowText(LPCWSTR lpszString) {
     NEED_WINDOW("SetWindowText", )
     ::SetWindowTextW(m_hWnd, lpszString);

@@ -33,6 +33,7 @@ struct ListViewState {
     DWORD exStyle = 0;
     CImageList* smallImages = nullptr;
     int top = 0;
+    int left = 0;  // horizontal scroll position in pixels
     HWND edit = nullptr;
     int editRow = -1;
 };
@@ -51,6 +52,11 @@ int headerHeight(const Window& w) { return (w.style & LVS_NOCOLUMNHEADER) ? 0 : 
 int clientHeight(const Window& w) {
     int edge = (w.exStyle & WS_EX_CLIENTEDGE) ? 2 : 0;
     return w.rect.bottom - w.rect.top - 2 * edge;
+}
+
+int clientWidth(const Window& w) {
+    int edge = (w.exStyle & WS_EX_CLIENTEDGE) ? 2 : 0;
+    return w.rect.right - w.rect.left - 2 * edge;
 }
 
 int perPage(const Window& w) { return std::max(0, (clientHeight(w) - headerHeight(w)) / kRowHeight); }
@@ -103,7 +109,7 @@ std::pair<int, int> hit(const Window& w, const ListViewState& lv, POINT p) {
         int r = lv.top + y / kRowHeight;
         if (r < static_cast<int>(lv.rows.size())) row = r;
     }
-    int x = 0;
+    int x = -lv.left;
     for (int c = 0; c < static_cast<int>(lv.columns.size()); ++c) {
         int width = lv.columns[static_cast<std::size_t>(c)].width;
         if (p.x >= x && p.x < x + width) col = c;
@@ -286,6 +292,7 @@ BOOL CListCtrl::DeleteAllItems() {
     if (!lv) return FALSE;
     lv->rows.clear();
     lv->top = 0;
+    lv->left = 0;
     return TRUE;
 }
 
@@ -414,7 +421,7 @@ BOOL CListCtrl::GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) c
         iSubItem >= static_cast<int>(std::max<std::size_t>(1, lv->columns.size())))
         return FALSE;
     const int top = afx::core::headerHeight(*w) + (iItem - lv->top) * afx::core::kRowHeight;
-    const int left = afx::core::columnLeft(*lv, iSubItem);
+    const int left = afx::core::columnLeft(*lv, iSubItem) - lv->left;
     const int width = lv->columns.empty() ? 0 : lv->columns[static_cast<std::size_t>(iSubItem)].width;
     ref = CRect(left, top, left + width, top + afx::core::kRowHeight);
     if (iSubItem == 0 && nArea == LVIR_LABEL) ref.left += afx::core::labelIndent(*lv);
@@ -460,7 +467,8 @@ int CListCtrl::GetCountPerPage() const {
 
 int CListCtrl::GetScrollPos(int nBar) const {
     auto* lv = lvOf(m_hWnd);
-    return lv && nBar == SB_VERT ? lv->top : 0;
+    if (!lv) return 0;
+    return nBar == SB_VERT ? lv->top : nBar == SB_HORZ ? lv->left : 0;
 }
 
 BOOL CListCtrl::Scroll(CSize size) {
@@ -472,6 +480,8 @@ BOOL CListCtrl::Scroll(CSize size) {
     int rows = size.cy / afx::core::kRowHeight + (size.cy % afx::core::kRowHeight > 0 ? 1 : 0) -
                (size.cy % afx::core::kRowHeight < 0 ? 1 : 0);
     lv->top = std::clamp(lv->top + rows, 0, maxTop);
+    const int maxLeft = std::max(0, afx::core::columnLeft(*lv, static_cast<int>(lv->columns.size())) - afx::core::clientWidth(*w));
+    lv->left = std::clamp(lv->left + size.cx, 0, maxLeft);
     return TRUE;
 }
 

@@ -120,6 +120,15 @@ HWND findControlIn(HWND dlg, const Word& ctl) {
             return c;
         }
     }
+    // Controls that live inside a control (the in-cell editor of a list, id 0) by their id.
+    if (!ctl.quoted)
+        if (auto id = controlId(ctl.text))
+            for (HWND c : d->children) {
+                Window* w = find(c);
+                if (!w || w->kind == Kind::Dialog) continue;
+                for (HWND g : w->children)
+                    if (Window* x = find(g); x && x->kind != Kind::Dialog && x->id == *id) return g;
+            }
     return nullptr;
 }
 

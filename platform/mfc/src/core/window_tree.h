@@ -38,6 +38,7 @@ struct Window {
     std::unique_ptr<CWnd> plain;  // the window's own object when nobody attached one
     bool destroying = false;
     bool needsPaint = true;  // painted (WM_PAINT, owner draw) when the UI is next idle
+    bool hScrollDisabled = false, vScrollDisabled = false;
 
     // Buttons.
     int check = BST_UNCHECKED;

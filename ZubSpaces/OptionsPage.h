@@ -1,0 +1,16 @@
+// COptionsPage: the base of the options sheet's pages, a page of the spaces application's
+// language resources that knows the sheet it belongs to.
+#pragma once
+
+#include "AecRmDialogs.h"
+
+class COptionsProperty;
+
+class COptionsPage : public AecRmCPropertyPage {
+public:
+    explicit COptionsPage(UINT nIDTemplate) : AecRmCPropertyPage(L"Kavrax", nIDTemplate) {}
+    // Given by the sheet right after it is built.
+    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
+
+    COptionsProperty* m_pSheet = nullptr;  // not owned
+};
