@@ -20,6 +20,7 @@
 #include "AcDbSequenceEnd.h"
 #include "AcDbTextStyleTable.h"
 #include "AcDbViewportTable.h"
+#include "core/KeyTable.h"
 #include "core/Lookup.h"
 #include "core/Store.h"
 #include "dxf/DxfHeader.h"
@@ -34,6 +35,7 @@ namespace {
 
 using AcDbDxf::ValueType;
 using acdbcore::Store;
+using acdbcore::KeyTable;
 
 enum class Kind { kTableHead, kTableRecord, kEntity, kObject };
 
@@ -106,69 +108,6 @@ std::wstring handleText(std::uint64_t value) {
     std::string hex = formatHex64(value);
     return std::wstring(hex.begin(), hex.end());
 }
-
-// A table from nonzero 64-bit keys (handles, record addresses) to values, in one array with
-// open addressing: no allocation per entry, as a drawing has an entry per record.
-template <class Value>
-class KeyTable {
-public:
-    void reserve(std::size_t n) {
-        if (n * 2 > m_slots.size()) rehash(n * 2);
-    }
-    // The value under the key, made (value-initialised) when missing; true when it was made.
-    std::pair<Value*, bool> tryEmplace(std::uint64_t key) {
-        if ((m_size + 1) * 2 > m_slots.size()) rehash(std::max<std::size_t>(16, m_slots.size() * 2));
-        std::size_t i = slotOf(key);
-        while (m_slots[i].key != 0) {
-            if (m_slots[i].key == key) return {&m_slots[i].value, false};
-            i = (i + 1) & (m_slots.size() - 1);
-        }
-        m_slots[i].key = key;
-        ++m_size;
-        return {&m_slots[i].value, true};
-    }
-    bool insert(std::uint64_t key) { return tryEmplace(key).second; }
-    Value* find(std::uint64_t key) {
-        return const_cast<Value*>(std::as_const(*this).find(key));
-    }
-    const Value* find(std::uint64_t key) const {
-        if (m_slots.empty()) return nullptr;
-        for (std::size_t i = slotOf(key); m_slots[i].key != 0; i = (i + 1) & (m_slots.size() - 1))
-            if (m_slots[i].key == key) return &m_slots[i].value;
-        return nullptr;
-    }
-    bool contains(std::uint64_t key) const { return find(key) != nullptr; }
-    template <class F>
-    void forEach(F f) const {
-        for (const Slot& slot : m_slots)
-            if (slot.key != 0) f(slot.key, slot.value);
-    }
-
-private:
-    struct Slot {
-        std::uint64_t key = 0;   // 0: empty
-        Value value{};
-    };
-    // The top bits of the key times 2^64 / golden ratio: handles that follow each other spread
-    // over the whole table.
-    std::size_t slotOf(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-    }
-    void rehash(std::size_t atLeast) {
-        std::size_t n = 16;
-        int bits = 4;
-        for (; n < atLeast; n *= 2) ++bits;
-        m_shift = 64 - bits;
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(n));
-        m_size = 0;
-        for (Slot& slot : old)
-            if (slot.key != 0) *tryEmplace(slot.key).first = std::move(slot.value);
-    }
-
-    std::vector<Slot> m_slots;   // a power of two in size, at most half full
-    std::size_t m_size = 0;
-    int m_shift = 64;            // 64 - log2 of the table's size
-};
 
 using HandleSet = KeyTable<char>;
 
@@ -335,13 +274,13 @@ void Builder::plan() {
     std::size_t records = m_doc.entities.size() + m_doc.objects.size() + m_doc.blocks.size() * 2;
     for (const DxfTable& table : m_doc.tables) records += table.records.size();
     for (const DxfBlock& block : m_doc.blocks) records += block.entities.size();
-    m_taken.reserve(records + m_store.stubs().size());
+    m_taken.reserve(records + m_store.stubCount());
+    m_store.reserveStubs(records);
     m_known.reserve(records);
     m_holders.reserve(records);
     m_handleOf.reserve(records);
     m_ids.reserve(records);
-    for (const auto& [handle, stub] : m_store.stubs())
-        if (handle != 0) m_taken.insert(handle);
+    for (const AcDbStub* stub : m_store.stubs()) m_taken.insert(stub->handle.value());
     for (const DxfTable& table : m_doc.tables) {
         const AcDbObjectId root = tableRootOf(table.name);
         const std::uint64_t h = fileHandleOf(table.head);
@@ -1030,8 +969,8 @@ AcDbObjectId Builder::newLayout(const std::wstring& name, int tabOrder, AcDbObje
 void Builder::pairLayouts() {
     const AcDbObjectId model = m_db->modelSpaceId();
     std::vector<AcDbObjectId> layouts;
-    for (const auto& [handle, stub] : m_store.stubs())
-        if (layoutOf(AcDbObjectId(stub.get())) != nullptr) layouts.emplace_back(stub.get());
+    for (AcDbStub* stub : m_store.stubs())
+        if (layoutOf(AcDbObjectId(stub)) != nullptr) layouts.emplace_back(stub);
     std::vector<AcDbObjectId> spaces;
     if (auto* tbl = AcDbSymbolTable::cast(Store::peek(m_store.roots.blockTable)))
         for (AcDbObjectId id : tbl->recordIds())
@@ -1140,7 +1079,7 @@ void Builder::pairLayouts() {
 
 void Builder::registerApplications() {
     std::set<std::wstring> names;
-    for (const auto& [handle, stub] : m_store.stubs()) {
+    for (const AcDbStub* stub : m_store.stubs()) {
         if (stub->object == nullptr) continue;
         for (const acdbcore::XDataApp& app : acdbcore::stateOf(stub->object.get()).xdata)
             names.insert(app.appName);
@@ -1195,7 +1134,7 @@ void Builder::finish() {
         for (const FileGroup& g : v->groups)
             if (g.code == 5) seed = std::max(seed, handleOfText(g.text));
     }
-    if (!m_store.stubs().empty()) seed = std::max(seed, m_store.stubs().rbegin()->first + 1);
+    if (m_store.topHandle() != 0) seed = std::max(seed, m_store.topHandle() + 1);
     m_store.setHandseed(AcDbHandle(seed));
 }
 
@@ -1237,7 +1176,7 @@ bool isEmptyDatabase(const AcDbDatabase* db) {
                                   r.regAppTable, r.viewportTable, r.viewTable, r.ucsTable,
                                   r.dimStyleTable, r.namedObjects};
     std::size_t live = 0;
-    for (const auto& [handle, stub] : store.stubs())
+    for (const AcDbStub* stub : store.stubs())
         if (stub->object != nullptr) ++live;
     if (live != std::size(roots)) return false;
     for (AcDbObjectId id : roots) {

@@ -231,8 +231,8 @@ bool Writer::fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstrin
 void Writer::noteContents() {
     const auto& r = m_store.roots;
     // Room for every object of the drawing at once, instead of growing as the save goes.
-    m_contents.reserve(m_store.stubs().size());
-    m_written.reserve(m_store.stubs().size());
+    m_contents.reserve(m_store.stubCount());
+    m_written.reserve(m_store.stubCount());
     auto note = [&](AcDbObjectId id) { m_contents.insert(id.stub()); };
     for (AcDbObjectId tableId : {r.viewportTable, r.linetypeTable, r.layerTable, r.textStyleTable,
                                  r.viewTable, r.ucsTable, r.regAppTable, r.dimStyleTable, r.blockTable}) {
@@ -554,8 +554,8 @@ bool Writer::writeObjects() {
         if (!visit(child)) return false;
     // Objects nobody owns, in handle order.
     std::vector<AcDbObjectId> rest;
-    for (const auto& [handle, stub] : m_store.stubs())
-        if (stub->object != nullptr && m_written.count(stub.get()) == 0) rest.push_back(AcDbObjectId(stub.get()));
+    for (AcDbStub* stub : m_store.stubs())
+        if (stub->object != nullptr && m_written.count(stub) == 0) rest.push_back(AcDbObjectId(stub));
     for (AcDbObjectId id : rest)
         if (!visit(id)) return false;
     m_objects.name(0, "ENDSEC");
