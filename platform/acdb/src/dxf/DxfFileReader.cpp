@@ -142,7 +142,7 @@ private:
     }
 
     // Items.
-    void convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items, std::vector<bool>& twoD);
+    void convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items, TwoDFlags& twoD);
     // Fills m_order.
     void order(const DxfRecord& rec, Kind kind);
 
@@ -205,7 +205,7 @@ private:
     AcDbDxfTextSpares m_spareTexts;
     std::vector<char> m_used;   // per source: taken as a coordinate of a point before it
     AcDbDxfItemList m_items;
-    std::vector<bool> m_twoD;
+    TwoDFlags m_twoD;
 };
 
 AcRxClass* Builder::classOf(std::wstring_view type, int flags70, const AcDbEntity* owner) {
@@ -410,7 +410,7 @@ void Builder::order(const DxfRecord& rec, Kind kind) {
 }
 
 void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
-                      std::vector<bool>& twoD) {
+                      TwoDFlags& twoD) {
     // The strings of the record before take the texts of this one.
     m_spareTexts.clear(items);
     twoD.clear();
@@ -541,7 +541,7 @@ AcDbObject* Builder::makeProxy(const DxfRecord& rec, Kind kind) {
 AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, bool allowProxy) {
     // The lists of the record before are emptied and filled again: their room is kept.
     AcDbDxfItemList& items = m_items;
-    std::vector<bool>& twoD = m_twoD;
+    TwoDFlags& twoD = m_twoD;
     convert(rec, kind, items, twoD);
 
     // DWG data in 310 chunks behind the stream marker.
@@ -614,7 +614,7 @@ bool Builder::fillRoot(AcDbObjectId rootId, const DxfRecord& rec, Kind kind) {
     AcDbObject* root = nullptr;
     if (acdbOpenAcDbObject(root, rootId, AcDb::kForWrite) != Acad::eOk) return false;
     AcDbDxfItemList items;
-    std::vector<bool> twoD;
+    TwoDFlags twoD;
     convert(rec, kind, items, twoD);
     m_filer.setFileItems(std::move(items), std::move(twoD));
     root->dxfIn(&m_filer);   // a damaged head leaves the root as it is
@@ -757,7 +757,7 @@ void Builder::readBlocks() {
         if (acdbOpenObject(btr, btrId, AcDb::kForWrite) == Acad::eOk) {
             // The base point, assembled like any point (its y and z may come anywhere).
             AcDbDxfItemList items;
-            std::vector<bool> twoD;
+            TwoDFlags twoD;
             convert(block.begin, Kind::kEntity, items, twoD);
             for (const AcDbDxfItem& item : items) {
                 if (item.code != 10) continue;
