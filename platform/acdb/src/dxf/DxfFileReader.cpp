@@ -357,8 +357,11 @@ std::uint64_t Builder::handleFor(const DxfRecord* rec) {
 
 void Builder::order(const DxfRecord& rec, Kind kind) {
     const auto& g = rec.groups;
+    // At most every group and two markers: filled in place, then cut to what was put.
     std::vector<Source>& out = m_order;
-    out.clear();
+    out.resize(g.size() + 2);
+    std::size_t count = 0;
+    auto put = [&](int index, const wchar_t* marker) { out[count++] = Source{index, marker}; };
     const FileGroup* handleGroup = nullptr;
     fileHandleOf(rec, &handleGroup);
     auto skip = [&](std::size_t i) {
@@ -385,28 +388,30 @@ void Builder::order(const DxfRecord& rec, Kind kind) {
     const bool hasMarker =
         std::any_of(g.begin(), g.end(), [](const FileGroup& x) { return x.code == 100; });
 
-    out.push_back(Source{0, nullptr});
+    put(0, nullptr);
     for (std::size_t k = 1; k < prefixEnd; ++k)
-        if (!skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+        if (!skip(k)) put(static_cast<int>(k), nullptr);
     if (!hasMarker) {
         // An old file: supply the markers the classes read their groups after.
         if (kind == Kind::kEntity) {
-            out.push_back(Source{-1, L"AcDbEntity"});
+            put(-1, L"AcDbEntity");
             for (std::size_t k = prefixEnd; k < g.size(); ++k)
-                if (isCommonEntityGroup(g[k].code) && !skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+                if (isCommonEntityGroup(g[k].code) && !skip(k)) put(static_cast<int>(k), nullptr);
             for (std::size_t k = prefixEnd; k < g.size(); ++k)
-                if (!isCommonEntityGroup(g[k].code) && !skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+                if (!isCommonEntityGroup(g[k].code) && !skip(k)) put(static_cast<int>(k), nullptr);
+            out.resize(count);
             return;
         }
         if (kind == Kind::kTableRecord) {
-            out.push_back(Source{-1, L"AcDbSymbolTableRecord"});
-            if (const wchar_t* marker = recordMarkerOf(rec.type())) out.push_back(Source{-1, marker});
+            put(-1, L"AcDbSymbolTableRecord");
+            if (const wchar_t* marker = recordMarkerOf(rec.type())) put(-1, marker);
         } else if (kind == Kind::kTableHead) {
-            out.push_back(Source{-1, L"AcDbSymbolTable"});
+            put(-1, L"AcDbSymbolTable");
         }
     }
     for (std::size_t k = prefixEnd; k < g.size(); ++k)
-        if (!skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+        if (!skip(k)) put(static_cast<int>(k), nullptr);
+    out.resize(count);
 }
 
 void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
