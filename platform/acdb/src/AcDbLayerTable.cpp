@@ -86,7 +86,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::setDescription(const ACHAR* description)
 bool AcDbLayerTableRecord::isInUse() const {
     AcDbDatabase* db = database();
     if (db == nullptr) return false;
-    for (const auto& [handle, stub] : db->store().stubs()) {
+    for (const AcDbStub* stub : db->store().stubs()) {
         auto* ent = AcDbEntity::cast(stub->object.get());
         if (ent != nullptr && !ent->isErased() && ent->layerId() == objectId()) return true;
     }

@@ -4,6 +4,7 @@
 // become proxies that are written back unchanged.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -553,6 +554,54 @@ TEST_F(DxfRoundTrip, WhatEntitiesOwnFollowsTheDrawingsDictionaries) {
         if (i > 0) {
             EXPECT_LT(at(owned[i - 1]), at(owned[i]));
         }
+    }
+}
+
+
+TEST(DxfHandles, ObjectsReadInAnyOrderAreFoundAndSavedInHandleOrder) {
+    // Unowned records whose handles come ascending, descending, far apart and a few below the
+    // highest one so far; the saved file lists them by handle, each handle finds its object,
+    // the handles between them find none, and new objects get handles above all of them.
+    struct Case { const char* desc; std::vector<unsigned> handles; };
+    std::vector<unsigned> scattered;
+    for (unsigned i = 0; i < 200; ++i) scattered.push_back(0x400 + (i * 73) % 200);
+    std::vector<unsigned> descending;
+    for (unsigned i = 0; i < 100; ++i) descending.push_back(0x900 - 2 * i);
+    const Case cases[] = {
+        {"ascending", {0x100, 0x101, 0x180, 0x1000}},
+        {"just below the highest", {0x200, 0x210, 0x205, 0x220, 0x201, 0x21F}},
+        {"scattered", scattered},
+        {"descending", descending},
+        {"far below, then near the top", {0x5000, 0x300, 0x4FFF, 0x310, 0x5001, 0x301}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        std::string text = "  0\nSECTION\n  2\nOBJECTS\n";
+        for (unsigned h : c.handles) {
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%X", h);
+            text += "  0\nXRECORD\n  5\n" + std::string(hex) + "\n330\n0\n100\nAcDbXrecord\n  1\nx\n";
+        }
+        text += "  0\nENDSEC\n  0\nEOF\n";
+        auto db = open(text);
+        std::vector<unsigned> sorted = c.handles;
+        std::sort(sorted.begin(), sorted.end());
+        for (unsigned h : sorted) {
+            AcDbObjectId id;
+            EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(h)), Acad::eOk) << h;
+            AcDbObjectId none;
+            if (h + 1 < sorted.back() && !std::binary_search(sorted.begin(), sorted.end(), h + 1))
+                EXPECT_EQ(db->getAcDbObjectId(none, false, AcDbHandle(h + 1)), Acad::eUnknownHandle) << h + 1;
+        }
+        EXPECT_GT(db->handseed().value(), sorted.back());   // the reader adds its own above them
+
+        std::string saved = save(*db);
+        saved.erase(std::remove(saved.begin(), saved.end(), '\r'), saved.end());
+        std::vector<unsigned> written;
+        for (std::size_t at = saved.find("\nXRECORD\n  5\n"); at != std::string::npos;
+             at = saved.find("\nXRECORD\n  5\n", at + 1))
+            written.push_back(static_cast<unsigned>(std::stoul(saved.substr(at + 13, 8), nullptr, 16)));
+        EXPECT_EQ(written, sorted);
     }
 }
 

@@ -156,6 +156,7 @@ TEST(DxfText, HeaderVariablesAreReadAndUnknownOnesKept) {
         "9", "$USERI3", "70", "-7",
         "9", "$EXTMIN", "10", "1.5", "20", "2.5", "30", "0.0",
         "9", "$MYVENDORFLAG", "290", "1",
+        "9", "$MYVENDORDATA", "40", "2.5", "310", "0A0B1C", "70", "3", "1", "note",
         "9", "$UCSORG", "10", "1.0", "20", "2.0", "30", "3.0",
         "9", "$UCSXDIR", "10", "0.0", "20", "1.0", "30", "0.0",
         "9", "$UCSYDIR", "10", "-1.0", "20", "0.0", "30", "0.0",
@@ -179,6 +180,8 @@ TEST(DxfText, HeaderVariablesAreReadAndUnknownOnesKept) {
     const std::string text = save(db);
     EXPECT_NE(text.find("$TDCREATE\r\n 40\r\n2458849.5\r\n"), std::string::npos);
     EXPECT_NE(text.find("$MYVENDORFLAG\r\n290\r\n1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("$MYVENDORDATA\r\n 40\r\n2.5\r\n310\r\n0A0B1C\r\n 70\r\n3\r\n  1\r\nnote\r\n"),
+              std::string::npos);
     EXPECT_NE(text.find("$CLAYER\r\n  8\r\nWalls\r\n"), std::string::npos);
 }
 

@@ -65,41 +65,83 @@ Store* Store::bySessionNumber(std::uint64_t number) {
 }
 
 void Store::destroyObjects() {
-    // Everybody hears goodbye while all objects still exist; then they go.
-    for (auto& [handle, stub] : m_stubs) {
-        AcDbObject* obj = stub->object.get();
+    // Everybody hears goodbye while all objects still exist; then they go, in handle order.
+    // By index: a reactor may still make stubs, which the list takes at its end.
+    stubs();
+    for (std::size_t i = 0; i < m_stubOrder.size(); ++i) {
+        AcDbObject* obj = m_stubOrder[i]->object.get();
         if (obj == nullptr || stateOf(obj).goodbyeSent) continue;
         stateOf(obj).goodbyeSent = true;
         notify(obj, [obj](AcDbObjectReactor* r) { r->goodbye(obj); }, nullptr);
     }
-    for (auto& [handle, stub] : m_stubs) stub->object.reset();
+    for (std::size_t i = 0; i < m_stubOrder.size(); ++i) m_stubOrder[i]->object.reset();
 }
 
 AcDbStub* Store::stubOf(const AcDbHandle& handle) const {
-    auto it = m_stubs.find(handle.value());
-    return it == m_stubs.end() ? nullptr : it->second.get();
+    if (handle.isNull()) return nullptr;
+    AcDbStub* const* stub = m_stubByHandle.find(handle.value());
+    return stub != nullptr ? *stub : nullptr;
 }
 
 AcDbStub* Store::makeStub(const AcDbHandle& handle) {
-    // New handles mostly come above all others (the seed, a file read in handle order): they
-    // go to the end of the map without a search.
-    const bool last = m_stubs.empty() || handle.value() > m_stubs.rbegin()->first;
-    if (!last) {
-        if (AcDbStub* existing = stubOf(handle)) return existing;
+    if (handle.isNull()) return nullptr;
+    auto [slot, made] = m_stubByHandle.tryEmplace(handle.value());
+    if (!made) return *slot;
+    // Stubs come from chunks that grow with the drawing, so neither a small database nor a
+    // large one pays an allocation per stub.
+    if (m_lastChunkUsed == m_lastChunkSize) {
+        m_lastChunkSize = std::clamp<std::size_t>(m_stubOrder.size(), 32, 4096);
+        m_stubChunks.push_back(std::make_unique<AcDbStub[]>(m_lastChunkSize));
+        m_lastChunkUsed = 0;
     }
-    auto stub = std::make_unique<AcDbStub>();
+    AcDbStub* stub = &m_stubChunks.back()[m_lastChunkUsed++];
     stub->handle = handle;
     stub->store = this;
-    AcDbStub* raw = stub.get();
-    if (last) m_stubs.emplace_hint(m_stubs.end(), handle.value(), std::move(stub));
-    else m_stubs.emplace(handle.value(), std::move(stub));
+    *slot = stub;
+    placeInOrder(stub);
     if (handle >= m_handseed) m_handseed = AcDbHandle(handle.value() + 1);
-    return raw;
+    return stub;
+}
+
+void Store::reserveStubs(std::size_t n) {
+    m_stubByHandle.reserve(m_stubOrder.size() + n);
+    m_stubOrder.reserve(m_stubOrder.size() + n);
+}
+
+void Store::placeInOrder(AcDbStub* stub) {
+    // New handles mostly come above all others (the seed, a file read in handle order) or a
+    // few places below the top (a file's objects after its block records): they go straight
+    // to their place. Others wait at the end until somebody asks for the list.
+    constexpr std::size_t kNearTop = 32;
+    const Adesk::UInt64 value = stub->handle.value();
+    if (value > m_topHandle) m_topHandle = value;
+    if (m_sortedStubs == m_stubOrder.size()) {
+        std::size_t at = m_stubOrder.size();
+        const std::size_t stop = at > kNearTop ? at - kNearTop : 0;
+        while (at > stop && m_stubOrder[at - 1]->handle.value() > value) --at;
+        if (at == 0 || m_stubOrder[at - 1]->handle.value() < value) {
+            m_stubOrder.insert(m_stubOrder.begin() + static_cast<std::ptrdiff_t>(at), stub);
+            ++m_sortedStubs;
+            return;
+        }
+    }
+    m_stubOrder.push_back(stub);
+}
+
+std::span<AcDbStub* const> Store::stubs() const {
+    if (m_sortedStubs < m_stubOrder.size()) {
+        auto byHandle = [](const AcDbStub* a, const AcDbStub* b) { return a->handle < b->handle; };
+        const auto tail = m_stubOrder.begin() + static_cast<std::ptrdiff_t>(m_sortedStubs);
+        std::sort(tail, m_stubOrder.end(), byHandle);
+        std::inplace_merge(m_stubOrder.begin(), tail, m_stubOrder.end(), byHandle);
+        m_sortedStubs = m_stubOrder.size();
+    }
+    return m_stubOrder;
 }
 
 bool Store::setHandseed(const AcDbHandle& seed) {
     if (seed.isNull()) return false;
-    if (!m_stubs.empty() && seed.value() <= m_stubs.rbegin()->first) return false;
+    if (seed.value() <= m_topHandle) return false;
     m_handseed = seed;
     return true;
 }
@@ -115,6 +157,7 @@ Acad::ErrorStatus Store::addObject(AcDbObject* obj, AcDbObjectId& id, const AcDb
     if (s.stub != nullptr) return Acad::eAlreadyInDb;
     AcDbHandle use = handle.isNull() ? m_handseed : handle;
     AcDbStub* stub = makeStub(use);
+    if (stub == nullptr) return Acad::eNullHandle;
     if (stub->object != nullptr) return Acad::eHandleExists;
     stub->object.reset(obj);
     s.stub = stub;

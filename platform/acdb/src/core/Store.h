@@ -4,13 +4,15 @@
 // Every AcDbObjectId points to an AcDbStub. Stubs live as long as their store and are never
 // reused: erased objects keep their stubs and objects (undo can bring them back). The store
 // owns the objects through their stubs (std::unique_ptr); deleting the store deletes them,
-// after telling their reactors goodbye.
+// after telling their reactors goodbye. Stubs sit in chunks that never move (ids point at
+// them), found by handle through a hash table, and listed in handle order on demand.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "AcDbObject.h"
 #include "AcDbObjectId.h"
 #include "core/Header.h"
+#include "core/KeyTable.h"
 #include "core/UndoLog.h"
 
 class AcDbDatabase;
@@ -88,15 +91,20 @@ public:
     // destructor while the database is still whole.
     void destroyObjects();
 
-    // Stubs.
+    // Stubs. The null handle has none: stubOf and makeStub give null for it.
     AcDbStub* stubOf(const AcDbHandle& handle) const;
     AcDbStub* makeStub(const AcDbHandle& handle);     // the existing one when there is one
     AcDbHandle handseed() const { return m_handseed; }
     bool setHandseed(const AcDbHandle& seed);
     // The object behind an id of this store, without opening it; null when there is none.
     static AcDbObject* peek(AcDbObjectId id);
-    // All stubs in handle order.
-    const std::map<Adesk::UInt64, std::unique_ptr<AcDbStub>>& stubs() const { return m_stubs; }
+    // All stubs in handle order. Valid until the next stub is made.
+    std::span<AcDbStub* const> stubs() const;
+    std::size_t stubCount() const { return m_stubOrder.size(); }
+    // Room for n more stubs at once (a file about to be read), instead of growing as they come.
+    void reserveStubs(std::size_t n);
+    // The highest handle that has a stub; 0 when there is none.
+    Adesk::UInt64 topHandle() const { return m_topHandle; }
 
     // Adds a new object under the next handle (or the given one): the object is then open for
     // write. eAlreadyInDb when it is in a database, eHandleExists when the handle is taken.
@@ -147,9 +155,19 @@ public:
     bool noDocument = false;
 
 private:
+    void placeInOrder(AcDbStub* stub);
+
     AcDbDatabase* m_db;
     std::uint64_t m_session;
-    std::map<Adesk::UInt64, std::unique_ptr<AcDbStub>> m_stubs;
+    std::vector<std::unique_ptr<AcDbStub[]>> m_stubChunks;   // the stubs; full but the last
+    std::size_t m_lastChunkUsed = 0;
+    std::size_t m_lastChunkSize = 0;
+    KeyTable<AcDbStub*> m_stubByHandle;
+    // Every stub, in handle order up to m_sortedStubs; the ones made far out of order since
+    // then follow, and are merged in when somebody asks for the list.
+    mutable std::vector<AcDbStub*> m_stubOrder;
+    mutable std::size_t m_sortedStubs = 0;
+    Adesk::UInt64 m_topHandle = 0;
     AcDbHandle m_handseed{1};
     mutable std::vector<AcDbDatabaseReactor*> m_dbReactors;
     Header m_header;

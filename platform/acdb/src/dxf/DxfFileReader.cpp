@@ -20,6 +20,7 @@
 #include "AcDbSequenceEnd.h"
 #include "AcDbTextStyleTable.h"
 #include "AcDbViewportTable.h"
+#include "core/KeyTable.h"
 #include "core/Lookup.h"
 #include "core/Store.h"
 #include "dxf/DxfHeader.h"
@@ -34,6 +35,7 @@ namespace {
 
 using AcDbDxf::ValueType;
 using acdbcore::Store;
+using acdbcore::KeyTable;
 
 enum class Kind { kTableHead, kTableRecord, kEntity, kObject };
 
@@ -107,69 +109,6 @@ std::wstring handleText(std::uint64_t value) {
     return std::wstring(hex.begin(), hex.end());
 }
 
-// A table from nonzero 64-bit keys (handles, record addresses) to values, in one array with
-// open addressing: no allocation per entry, as a drawing has an entry per record.
-template <class Value>
-class KeyTable {
-public:
-    void reserve(std::size_t n) {
-        if (n * 2 > m_slots.size()) rehash(n * 2);
-    }
-    // The value under the key, made (value-initialised) when missing; true when it was made.
-    std::pair<Value*, bool> tryEmplace(std::uint64_t key) {
-        if ((m_size + 1) * 2 > m_slots.size()) rehash(std::max<std::size_t>(16, m_slots.size() * 2));
-        std::size_t i = slotOf(key);
-        while (m_slots[i].key != 0) {
-            if (m_slots[i].key == key) return {&m_slots[i].value, false};
-            i = (i + 1) & (m_slots.size() - 1);
-        }
-        m_slots[i].key = key;
-        ++m_size;
-        return {&m_slots[i].value, true};
-    }
-    bool insert(std::uint64_t key) { return tryEmplace(key).second; }
-    Value* find(std::uint64_t key) {
-        return const_cast<Value*>(std::as_const(*this).find(key));
-    }
-    const Value* find(std::uint64_t key) const {
-        if (m_slots.empty()) return nullptr;
-        for (std::size_t i = slotOf(key); m_slots[i].key != 0; i = (i + 1) & (m_slots.size() - 1))
-            if (m_slots[i].key == key) return &m_slots[i].value;
-        return nullptr;
-    }
-    bool contains(std::uint64_t key) const { return find(key) != nullptr; }
-    template <class F>
-    void forEach(F f) const {
-        for (const Slot& slot : m_slots)
-            if (slot.key != 0) f(slot.key, slot.value);
-    }
-
-private:
-    struct Slot {
-        std::uint64_t key = 0;   // 0: empty
-        Value value{};
-    };
-    // The top bits of the key times 2^64 / golden ratio: handles that follow each other spread
-    // over the whole table.
-    std::size_t slotOf(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-    }
-    void rehash(std::size_t atLeast) {
-        std::size_t n = 16;
-        int bits = 4;
-        for (; n < atLeast; n *= 2) ++bits;
-        m_shift = 64 - bits;
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(n));
-        m_size = 0;
-        for (Slot& slot : old)
-            if (slot.key != 0) *tryEmplace(slot.key).first = std::move(slot.value);
-    }
-
-    std::vector<Slot> m_slots;   // a power of two in size, at most half full
-    std::size_t m_size = 0;
-    int m_shift = 64;            // 64 - log2 of the table's size
-};
-
 using HandleSet = KeyTable<char>;
 
 std::uint64_t keyOf(const DxfRecord* rec) { return reinterpret_cast<std::uintptr_t>(rec); }
@@ -203,7 +142,7 @@ private:
     }
 
     // Items.
-    void convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items, std::vector<bool>& twoD);
+    void convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items, TwoDFlags& twoD);
     // Fills m_order.
     void order(const DxfRecord& rec, Kind kind);
 
@@ -266,7 +205,7 @@ private:
     AcDbDxfTextSpares m_spareTexts;
     std::vector<char> m_used;   // per source: taken as a coordinate of a point before it
     AcDbDxfItemList m_items;
-    std::vector<bool> m_twoD;
+    TwoDFlags m_twoD;
 };
 
 AcRxClass* Builder::classOf(std::wstring_view type, int flags70, const AcDbEntity* owner) {
@@ -335,13 +274,13 @@ void Builder::plan() {
     std::size_t records = m_doc.entities.size() + m_doc.objects.size() + m_doc.blocks.size() * 2;
     for (const DxfTable& table : m_doc.tables) records += table.records.size();
     for (const DxfBlock& block : m_doc.blocks) records += block.entities.size();
-    m_taken.reserve(records + m_store.stubs().size());
+    m_taken.reserve(records + m_store.stubCount());
+    m_store.reserveStubs(records);
     m_known.reserve(records);
     m_holders.reserve(records);
     m_handleOf.reserve(records);
     m_ids.reserve(records);
-    for (const auto& [handle, stub] : m_store.stubs())
-        if (handle != 0) m_taken.insert(handle);
+    for (const AcDbStub* stub : m_store.stubs()) m_taken.insert(stub->handle.value());
     for (const DxfTable& table : m_doc.tables) {
         const AcDbObjectId root = tableRootOf(table.name);
         const std::uint64_t h = fileHandleOf(table.head);
@@ -418,8 +357,11 @@ std::uint64_t Builder::handleFor(const DxfRecord* rec) {
 
 void Builder::order(const DxfRecord& rec, Kind kind) {
     const auto& g = rec.groups;
+    // At most every group and two markers: filled in place, then cut to what was put.
     std::vector<Source>& out = m_order;
-    out.clear();
+    out.resize(g.size() + 2);
+    std::size_t count = 0;
+    auto put = [&](int index, const wchar_t* marker) { out[count++] = Source{index, marker}; };
     const FileGroup* handleGroup = nullptr;
     fileHandleOf(rec, &handleGroup);
     auto skip = [&](std::size_t i) {
@@ -446,32 +388,34 @@ void Builder::order(const DxfRecord& rec, Kind kind) {
     const bool hasMarker =
         std::any_of(g.begin(), g.end(), [](const FileGroup& x) { return x.code == 100; });
 
-    out.push_back(Source{0, nullptr});
+    put(0, nullptr);
     for (std::size_t k = 1; k < prefixEnd; ++k)
-        if (!skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+        if (!skip(k)) put(static_cast<int>(k), nullptr);
     if (!hasMarker) {
         // An old file: supply the markers the classes read their groups after.
         if (kind == Kind::kEntity) {
-            out.push_back(Source{-1, L"AcDbEntity"});
+            put(-1, L"AcDbEntity");
             for (std::size_t k = prefixEnd; k < g.size(); ++k)
-                if (isCommonEntityGroup(g[k].code) && !skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+                if (isCommonEntityGroup(g[k].code) && !skip(k)) put(static_cast<int>(k), nullptr);
             for (std::size_t k = prefixEnd; k < g.size(); ++k)
-                if (!isCommonEntityGroup(g[k].code) && !skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+                if (!isCommonEntityGroup(g[k].code) && !skip(k)) put(static_cast<int>(k), nullptr);
+            out.resize(count);
             return;
         }
         if (kind == Kind::kTableRecord) {
-            out.push_back(Source{-1, L"AcDbSymbolTableRecord"});
-            if (const wchar_t* marker = recordMarkerOf(rec.type())) out.push_back(Source{-1, marker});
+            put(-1, L"AcDbSymbolTableRecord");
+            if (const wchar_t* marker = recordMarkerOf(rec.type())) put(-1, marker);
         } else if (kind == Kind::kTableHead) {
-            out.push_back(Source{-1, L"AcDbSymbolTable"});
+            put(-1, L"AcDbSymbolTable");
         }
     }
     for (std::size_t k = prefixEnd; k < g.size(); ++k)
-        if (!skip(k)) out.push_back(Source{static_cast<int>(k), nullptr});
+        if (!skip(k)) put(static_cast<int>(k), nullptr);
+    out.resize(count);
 }
 
 void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
-                      std::vector<bool>& twoD) {
+                      TwoDFlags& twoD) {
     // The strings of the record before take the texts of this one.
     m_spareTexts.clear(items);
     twoD.clear();
@@ -602,7 +546,7 @@ AcDbObject* Builder::makeProxy(const DxfRecord& rec, Kind kind) {
 AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, bool allowProxy) {
     // The lists of the record before are emptied and filled again: their room is kept.
     AcDbDxfItemList& items = m_items;
-    std::vector<bool>& twoD = m_twoD;
+    TwoDFlags& twoD = m_twoD;
     convert(rec, kind, items, twoD);
 
     // DWG data in 310 chunks behind the stream marker.
@@ -675,7 +619,7 @@ bool Builder::fillRoot(AcDbObjectId rootId, const DxfRecord& rec, Kind kind) {
     AcDbObject* root = nullptr;
     if (acdbOpenAcDbObject(root, rootId, AcDb::kForWrite) != Acad::eOk) return false;
     AcDbDxfItemList items;
-    std::vector<bool> twoD;
+    TwoDFlags twoD;
     convert(rec, kind, items, twoD);
     m_filer.setFileItems(std::move(items), std::move(twoD));
     root->dxfIn(&m_filer);   // a damaged head leaves the root as it is
@@ -818,7 +762,7 @@ void Builder::readBlocks() {
         if (acdbOpenObject(btr, btrId, AcDb::kForWrite) == Acad::eOk) {
             // The base point, assembled like any point (its y and z may come anywhere).
             AcDbDxfItemList items;
-            std::vector<bool> twoD;
+            TwoDFlags twoD;
             convert(block.begin, Kind::kEntity, items, twoD);
             for (const AcDbDxfItem& item : items) {
                 if (item.code != 10) continue;
@@ -1030,8 +974,8 @@ AcDbObjectId Builder::newLayout(const std::wstring& name, int tabOrder, AcDbObje
 void Builder::pairLayouts() {
     const AcDbObjectId model = m_db->modelSpaceId();
     std::vector<AcDbObjectId> layouts;
-    for (const auto& [handle, stub] : m_store.stubs())
-        if (layoutOf(AcDbObjectId(stub.get())) != nullptr) layouts.emplace_back(stub.get());
+    for (AcDbStub* stub : m_store.stubs())
+        if (layoutOf(AcDbObjectId(stub)) != nullptr) layouts.emplace_back(stub);
     std::vector<AcDbObjectId> spaces;
     if (auto* tbl = AcDbSymbolTable::cast(Store::peek(m_store.roots.blockTable)))
         for (AcDbObjectId id : tbl->recordIds())
@@ -1140,7 +1084,7 @@ void Builder::pairLayouts() {
 
 void Builder::registerApplications() {
     std::set<std::wstring> names;
-    for (const auto& [handle, stub] : m_store.stubs()) {
+    for (const AcDbStub* stub : m_store.stubs()) {
         if (stub->object == nullptr) continue;
         for (const acdbcore::XDataApp& app : acdbcore::stateOf(stub->object.get()).xdata)
             names.insert(app.appName);
@@ -1195,7 +1139,7 @@ void Builder::finish() {
         for (const FileGroup& g : v->groups)
             if (g.code == 5) seed = std::max(seed, handleOfText(g.text));
     }
-    if (!m_store.stubs().empty()) seed = std::max(seed, m_store.stubs().rbegin()->first + 1);
+    if (m_store.topHandle() != 0) seed = std::max(seed, m_store.topHandle() + 1);
     m_store.setHandseed(AcDbHandle(seed));
 }
 
@@ -1237,7 +1181,7 @@ bool isEmptyDatabase(const AcDbDatabase* db) {
                                   r.regAppTable, r.viewportTable, r.viewTable, r.ucsTable,
                                   r.dimStyleTable, r.namedObjects};
     std::size_t live = 0;
-    for (const auto& [handle, stub] : store.stubs())
+    for (const AcDbStub* stub : store.stubs())
         if (stub->object != nullptr) ++live;
     if (live != std::size(roots)) return false;
     for (AcDbObjectId id : roots) {

@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "AcDbBlockTable.h"
@@ -18,6 +17,7 @@
 #include "AcDbSequenceEnd.h"
 #include "AcDbSymbolTable.h"
 #include "dbents.h"
+#include "core/KeyTable.h"
 #include "core/Store.h"
 #include "dxf/DxfExtras.h"
 #include "dxf/DxfFileReader.h"
@@ -131,6 +131,20 @@ void normalizeFileStream(std::vector<std::uint8_t>& bytes, std::uint64_t session
     }
 }
 
+// A set of the objects of a drawing by their stubs: one array, no allocation per object.
+class StubSet {
+public:
+    void reserve(std::size_t n) { m_keys.reserve(n); }
+    void insert(const AcDbStub* stub) {
+        if (stub != nullptr) m_keys.insert(keyOf(stub));
+    }
+    bool contains(const AcDbStub* stub) const { return stub != nullptr && m_keys.contains(keyOf(stub)); }
+
+private:
+    static std::uint64_t keyOf(const AcDbStub* stub) { return reinterpret_cast<std::uintptr_t>(stub); }
+    acdbcore::KeyTable<char> m_keys;
+};
+
 class Writer {
 public:
     Writer(AcDbDatabase* db, int precision, DxfError& error)
@@ -177,8 +191,8 @@ private:
     AcDbDwgMemoryFiler m_idFiler;   // reused: only the ids it lists are wanted
     GroupWriter m_tables, m_blocks, m_entities, m_objects;
 
-    std::unordered_set<const AcDbStub*> m_written;
-    std::unordered_set<const AcDbStub*> m_contents;   // tables, records and entities the file holds
+    StubSet m_written;
+    StubSet m_contents;                               // tables, records and entities the file holds
     std::vector<AcDbObjectId> m_ownedByOthers;        // owned by what is written outside OBJECTS
     std::vector<std::wstring> m_classOrder;           // DXF names in the order of first use
     std::map<std::wstring, int> m_classCount;
@@ -231,8 +245,8 @@ bool Writer::fail(const AcDbObject* obj, Acad::ErrorStatus es, const std::wstrin
 void Writer::noteContents() {
     const auto& r = m_store.roots;
     // Room for every object of the drawing at once, instead of growing as the save goes.
-    m_contents.reserve(m_store.stubs().size());
-    m_written.reserve(m_store.stubs().size());
+    m_contents.reserve(m_store.stubCount());
+    m_written.reserve(m_store.stubCount());
     auto note = [&](AcDbObjectId id) { m_contents.insert(id.stub()); };
     for (AcDbObjectId tableId : {r.viewportTable, r.linetypeTable, r.layerTable, r.textStyleTable,
                                  r.viewTable, r.ucsTable, r.regAppTable, r.dimStyleTable, r.blockTable}) {
@@ -263,7 +277,7 @@ void Writer::noteContents() {
 bool Writer::inFile(AcDbObjectId id) const {
     if (!isLive(id) || id.database() != m_db) return false;
     const AcDbObject* obj = Store::peek(id);
-    return obj != nullptr && (m_contents.count(id.stub()) != 0 || belongsToObjects(obj));
+    return obj != nullptr && (m_contents.contains(id.stub()) || belongsToObjects(obj));
 }
 
 // Writes the filer's items: points as their coordinate groups, ids as handles, binary data in
@@ -533,7 +547,7 @@ void Writer::noteOwned(const AcDbObject* obj) {
 bool Writer::visit(AcDbObjectId id) {
     if (!isLive(id) || id.database() != m_db) return true;
     std::vector<AcDbObjectId> owned;
-    if (m_written.count(id.stub()) == 0) {
+    if (!m_written.contains(id.stub())) {
         Opened obj(id);
         if (!obj || !belongsToObjects(obj.get())) return true;
         if (!writeObject(obj.get(), m_objects)) return false;
@@ -554,8 +568,8 @@ bool Writer::writeObjects() {
         if (!visit(child)) return false;
     // Objects nobody owns, in handle order.
     std::vector<AcDbObjectId> rest;
-    for (const auto& [handle, stub] : m_store.stubs())
-        if (stub->object != nullptr && m_written.count(stub.get()) == 0) rest.push_back(AcDbObjectId(stub.get()));
+    for (AcDbStub* stub : m_store.stubs())
+        if (stub->object != nullptr && !m_written.contains(stub)) rest.push_back(AcDbObjectId(stub));
     for (AcDbObjectId id : rest)
         if (!visit(id)) return false;
     m_objects.name(0, "ENDSEC");

@@ -48,15 +48,23 @@ private:
 };
 
 // A plain value (its texts and bytes are views into the file's TextPool): copying a group
-// copies a few words.
+// copies a few words. A file holds a group per line pair, so the number, the integer and the
+// bytes share their room: only the one of the group's kind holds its value.
 struct FileGroup {
     int code = 0;
     FileValueKind kind = FileValueKind::kText;
-    std::wstring_view text;                // texts; handles and ids as upper-case hex
-    double real = 0.0;
-    std::int64_t integer = 0;              // integers and booleans
-    std::span<const unsigned char> bytes;  // binary chunks
-    long line = 0;                         // the group code's line (binary files: byte offset)
+    std::wstring_view text;                    // texts; handles and ids as upper-case hex
+    union {
+        std::span<const unsigned char> bytes{};   // kBinary; all zero (0.0 and 0) for the others
+        double real;                               // kReal
+        std::int64_t integer;                      // kInt16, kInt32, kInt64, kBool
+    };
+    long line = 0;                             // the group code's line (binary files: byte offset)
+
+    bool isInteger() const {
+        return kind == FileValueKind::kInt16 || kind == FileValueKind::kInt32 ||
+               kind == FileValueKind::kInt64 || kind == FileValueKind::kBool;
+    }
 };
 
 struct DxfError {

@@ -33,7 +33,7 @@ struct Value {
     bool integer(int code, std::int64_t& out) const {
         const FileGroup* g = find(code);
         if (g == nullptr) return false;
-        out = g->integer;
+        out = g->isInteger() ? g->integer : 0;
         return true;
     }
     bool text(int code, std::wstring& out) const {
@@ -237,7 +237,7 @@ void applyHeader(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
                 std::vector<FileGroup> groups = var.groups;
                 for (FileGroup& g : groups) {
                     g.text = extras.texts.keep(g.text);
-                    g.bytes = extras.texts.keep(g.bytes);
+                    if (g.kind == FileValueKind::kBinary) g.bytes = extras.texts.keep(g.bytes);
                 }
                 extras.headerVariables.emplace_back(var.name, std::move(groups));
             }

@@ -7,14 +7,14 @@ FileDxfFiler::FileDxfFiler(AcDbDatabase* db, int precision)
     setPrecision(precision);
 }
 
-void FileDxfFiler::setFileItems(AcDbDxfItemList items, std::vector<bool> twoD) {
-    twoD.resize(items.size(), false);
+void FileDxfFiler::setFileItems(AcDbDxfItemList items, TwoDFlags twoD) {
+    twoD.resize(items.size(), 0);
     m_twoD = std::move(twoD);
     m_precision.assign(items.size(), 0);
     setItems(std::move(items));
 }
 
-void FileDxfFiler::takeFileItems(AcDbDxfItemList& items, std::vector<bool>& twoD) {
+void FileDxfFiler::takeFileItems(AcDbDxfItemList& items, TwoDFlags& twoD) {
     items = takeItems();
     twoD = std::move(m_twoD);
     m_twoD.clear();
@@ -23,7 +23,7 @@ void FileDxfFiler::takeFileItems(AcDbDxfItemList& items, std::vector<bool>& twoD
 
 bool FileDxfFiler::lastItemWasTwoD() const {
     std::size_t pos = position();
-    return pos > 0 && pos - 1 < m_twoD.size() && m_twoD[pos - 1];
+    return pos > 0 && pos - 1 < m_twoD.size() && m_twoD[pos - 1] != 0;
 }
 
 void FileDxfFiler::startWriting() {
@@ -34,7 +34,7 @@ void FileDxfFiler::startWriting() {
 }
 
 bool FileDxfFiler::isTwoD(std::size_t index) const {
-    return index < m_twoD.size() && m_twoD[index];
+    return index < m_twoD.size() && m_twoD[index] != 0;
 }
 
 int FileDxfFiler::precisionOf(std::size_t index) const {
@@ -45,7 +45,7 @@ void FileDxfFiler::mark(bool twoD, int prec) {
     const std::size_t n = items().size();
     if (n == 0) return;
     // The marks follow the items one by one: the item just written is the next to mark.
-    if (m_twoD.size() + 1 < n) m_twoD.resize(n - 1, false);
+    if (m_twoD.size() + 1 < n) m_twoD.resize(n - 1, 0);
     if (m_twoD.size() + 1 == n) m_twoD.push_back(twoD);
     else m_twoD[n - 1] = twoD;
     if (m_precision.size() + 1 < n) m_precision.resize(n - 1, 0);

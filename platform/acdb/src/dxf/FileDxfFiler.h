@@ -9,14 +9,17 @@
 
 namespace acdbdxf {
 
+// Per item, whether it has two coordinates: a byte each, as the flags grow one by one.
+using TwoDFlags = std::vector<char>;
+
 class FileDxfFiler : public AcDbDxfItemFiler {
 public:
     explicit FileDxfFiler(AcDbDatabase* db, int precision = kMaxPrec);
 
     // Reading: the items of one object and which of them came with two coordinates.
-    void setFileItems(AcDbDxfItemList items, std::vector<bool> twoD);
+    void setFileItems(AcDbDxfItemList items, TwoDFlags twoD);
     // Gives the items set last back (for another reader of the same items).
-    void takeFileItems(AcDbDxfItemList& items, std::vector<bool>& twoD);
+    void takeFileItems(AcDbDxfItemList& items, TwoDFlags& twoD);
     // Whether the item read last (the one before position()) came with two coordinates.
     bool lastItemWasTwoD() const;
 
@@ -41,7 +44,7 @@ public:
 private:
     void mark(bool twoD, int prec);
 
-    std::vector<bool> m_twoD;      // per item
+    TwoDFlags m_twoD;              // per item
     std::vector<int> m_precision;  // per item, 0 for the filer's
 };
 
