@@ -28,8 +28,12 @@
 // ERRNO is not reset by calls that succeed, as on the host.
 #pragma once
 
+#include "acadstrc.h"
 #include "adscodes.h"
 #include "adsdef.h"
+
+class AcDbViewTableRecord;
+class AcDbViewport;
 
 // The host's error numbers, kept in the system variable ERRNO after a failed call.
 namespace AdsErrno {
@@ -179,3 +183,17 @@ resbuf* acdbDictNext(const ads_name dict, int rewind);
 // [~...] one not listed, ~ at the start of a pattern: anything the rest does not match,
 // ` the next character as it is, and "," between patterns: any of them.
 int acutWcMatch(const ACHAR* string, const ACHAR* pattern);
+
+// ---- Applications and the view -----------------------------------------------------------
+
+// The file names of the loaded applications in load order, spelled as on disk: a chain of RTSTR
+// nodes for the caller to release with acutRelRb, or null when none is loaded.
+resbuf* acedArxLoaded();
+
+// Makes the view the current view of the working drawing's current viewport (pVP must be null:
+// other viewports are not modelled). The screen shows the view's width and height whole about
+// its centre, so the viewport's height (VIEWSIZE) is the larger of the height and the width over
+// the screen's aspect; direction, target, twist, lens length, clip distances and view mode are
+// taken as they are. The view it replaces is kept for ZOOM Previous. eOk; eInvalidInput for a
+// null view, a viewport, or a view without positive size; eNoDatabase without a drawing.
+Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, AcDbViewport* pVP);

@@ -7,3 +7,6 @@
 CMDIFrameWnd* acedGetAcadFrame();
 // The frame's handle (made on first use as well).
 HWND adsw_acadMainWnd();
+// The host's own resource module (the running program), which its dialogs take their resources
+// from; never null.
+HINSTANCE acedGetAcadResourceInstance();

@@ -9,7 +9,9 @@
 #include "AcApDocManager.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbViewTable.h"
 #include "AcDbViewportTable.h"
+#include "acedads.h"
 #include "aced/output.h"
 #include "acedinput.h"
 #include "acedtrans.h"
@@ -256,3 +258,23 @@ std::unique_ptr<HostCommand> makeZoomCommand() { return std::make_unique<ZoomCom
 std::unique_ptr<HostCommand> makePanCommand() { return std::make_unique<PanCommand>(); }
 
 }  // namespace aced::detail
+
+Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, AcDbViewport* pVP) {
+    using namespace aced::detail;
+    if (pVwRec == nullptr || pVP != nullptr) return Acad::eInvalidInput;
+    if (drawing() == nullptr || !currentView()) return Acad::eNoDatabase;
+    const double height = std::max(pVwRec->height(), pVwRec->width() / kAspect);
+    if (!(height > 0.0) || !std::isfinite(height)) return Acad::eInvalidInput;
+    setView(View{pVwRec->centerPoint().x, pVwRec->centerPoint().y, height});
+    AcDbViewportTableRecord* vport = openActive(AcDb::kForWrite);
+    if (vport == nullptr) return Acad::eNoDatabase;
+    vport->setViewDirection(pVwRec->viewDirection());
+    vport->setTarget(pVwRec->target());
+    vport->setViewTwist(pVwRec->viewTwist());
+    vport->setLensLength(pVwRec->lensLength());
+    vport->setFrontClipDistance(pVwRec->frontClipDistance());
+    vport->setBackClipDistance(pVwRec->backClipDistance());
+    vport->setViewMode(pVwRec->viewMode());
+    vport->close();
+    return Acad::eOk;
+}

@@ -1,6 +1,8 @@
 // The host's main frame window.
 #include "rxmfcapi.h"
 
+#include "libloaderapi.h"
+
 CMDIFrameWnd* acedGetAcadFrame() {
     static CMDIFrameWnd* frame = [] {
         auto* f = new CMDIFrameWnd;  // lives as long as the process, as the host's frame does
@@ -13,3 +15,5 @@ CMDIFrameWnd* acedGetAcadFrame() {
 }
 
 HWND adsw_acadMainWnd() { return acedGetAcadFrame()->m_hWnd; }
+
+HINSTANCE acedGetAcadResourceInstance() { return GetModuleHandleW(nullptr); }

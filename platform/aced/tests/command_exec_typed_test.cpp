@@ -3,6 +3,8 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbLayerTable.h"
+#include "AcDbViewTable.h"
+#include "acedads.h"
 #include "aced/command_exec.h"
 #include "acedsysvar.h"
 #include "editor_test_support.h"
@@ -94,6 +96,40 @@ TEST_F(TypedCommands, ZoomAndPanMoveTheView) {
     aced::runTypedCommand(L"ZOOM");
     aced::runTypedCommand(L"'ZOOM");
     EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(50, 25, 0)));
+}
+
+// A view set by a module shows its width and height whole, and ZOOM Previous goes back from it.
+TEST_F(TypedCommands, CurrentViewFromAViewRecord) {
+    struct Case {
+        const char* desc;
+        double width, height, viewSize;
+    };
+    const Case cases[] = {
+        {"tall: its height", 20.0, 40.0, 40.0},
+        {"wide: its width over the screen's aspect", 160.0, 10.0, 90.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        script(L"_W 0,0 16,9");
+        aced::runTypedCommand(L"ZOOM");
+        AcDbViewTableRecord view;
+        view.setCenterPoint(AcGePoint2d(5, 10));
+        view.setWidth(c.width);
+        view.setHeight(c.height);
+        view.setViewTwist(0.5);
+        ASSERT_EQ(acedSetCurrentView(&view, nullptr), Acad::eOk);
+        EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(5, 10, 0)));
+        EXPECT_NEAR(real(L"VIEWSIZE"), c.viewSize, 1e-9);
+        EXPECT_DOUBLE_EQ(real(L"VIEWTWIST"), 0.5);
+        script(L"_P");
+        aced::runTypedCommand(L"ZOOM");
+        EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(8, 4.5, 0)));
+    }
+    AcDbViewTableRecord empty;
+    empty.setWidth(0.0);
+    empty.setHeight(0.0);
+    EXPECT_EQ(acedSetCurrentView(&empty, nullptr), Acad::eInvalidInput);
+    EXPECT_EQ(acedSetCurrentView(nullptr, nullptr), Acad::eInvalidInput);
 }
 
 TEST_F(TypedCommands, BadAnswerIsReportedWithItsLineAndAskedAgain) {
