@@ -8,6 +8,7 @@
 #include "AecApp.h"
 #include "CFileDialog.h"
 #include "DlgCreateRoom.h"
+#include "DorvanUI.h"
 #include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
@@ -213,8 +214,7 @@ int CZubSpacesAppUI::selectExcelTemplate(CWnd* parent, CString& path) {
 void CZubSpacesAppUI::initSpacesRegistry(CZubSetRegistry& registry) {
     if (IsPlavex()) return;
     registry.SetPriority(0);
-    // Telling the user-interface library that the spaces module is loaded (SetZubSpaces(1))
-    // comes with that library.
+    SetZubSpaces(1);
 }
 
 // ---- drawing helpers -------------------------------------------------------------------------
