@@ -1,6 +1,7 @@
 #include "AecDbWall.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "AcDbBlockTable.h"
@@ -29,11 +30,14 @@ KeptPlan gKept;
 std::shared_ptr<aecwall::Plan> keptPlanOf(AcDbObjectId blockId) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
-    // Compared in place: copying the block's list on every lookup made a drawing's walls
-    // quadratic to draw.
+    // Compared in place and as one block of memory: ids are equal exactly when their stubs are,
+    // and the finder draws every wall of a large plan in a row, each draw asking again.
+    static_assert(sizeof(AcDbObjectId) == sizeof(AcDbStub*));
+    const std::vector<AcDbObjectId>& ids = block->entityIds();
     const bool same = gKept.plan && gKept.blockId == blockId && gKept.changes == gWallChanges &&
-                      gKept.entities == block->entityIds();
-    std::vector<AcDbObjectId> entities = same ? std::vector<AcDbObjectId>() : block->entityIds();
+                      gKept.entities.size() == ids.size() &&
+                      (ids.empty() || std::memcmp(gKept.entities.data(), ids.data(), ids.size() * sizeof(AcDbObjectId)) == 0);
+    std::vector<AcDbObjectId> entities = same ? std::vector<AcDbObjectId>() : ids;
     block->close();
     if (same) return gKept.plan;
     gKept.plan = std::make_shared<aecwall::Plan>(aecwall::collect(blockId, nullptr, AcDbObjectId()));
