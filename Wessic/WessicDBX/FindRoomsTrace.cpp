@@ -357,6 +357,33 @@ bool isSameWallSet(const AcArray<AcDbObjectId>& first, const AcArray<AcDbObjectI
     return true;
 }
 
+// A boundary's list of the boundaries it contains is in ascending index order: containment is
+// recorded pair by pair in index order, and entries only ever leave the list. Looking an entry up
+// is then a binary search; the outline of a large plan contains every room.
+int containsPosition(const RoomBoundary* b, int index) {
+    const int* first = b->m_aContains.asArrayPtr();
+    const int* last = first + b->m_iContainsCount;
+    const int* at = std::lower_bound(first, last, index);
+    return at != last && *at == index ? static_cast<int>(at - first) : -1;
+}
+
+bool holds(const RoomBoundary* b, int index) { return containsPosition(b, index) >= 0; }
+
+// As RoomBoundary::removeContains and moveFromContainsToSubtraction, found by the search.
+bool dropContained(RoomBoundary* b, int index) {
+    const int at = containsPosition(b, index);
+    if (at < 0) return false;
+    b->m_aContains.removeAt(at);
+    --b->m_iContainsCount;
+    return true;
+}
+
+void moveContainedToSubtraction(RoomBoundary* b, int index) {
+    if (!dropContained(b, index)) return;
+    b->m_aSubtraction.append(index);
+    ++b->m_iSubtractionCount;
+}
+
 // Whether no other boundary the container holds is nested with the inner one. The inner
 // boundary's lists are short where the container's may hold every room: those are walked.
 bool isDirectContainer(CRoomObArray* rooms, int k, int j) {
@@ -365,7 +392,7 @@ bool isDirectContainer(CRoomObArray* rooms, int k, int j) {
     const RoomBoundary* inner = rooms->boundaryAt(j);
     auto nested = [&](const AcArray<int>& list, int count) {
         for (int m = 0; m < count; ++m)
-            if (list[m] != j && container->checkContains(list[m])) return true;
+            if (list[m] != j && holds(container, list[m])) return true;
         return false;
     };
     return !nested(inner->m_aContains, inner->m_iContainsCount) && !nested(inner->m_aIsContained, inner->m_iIsContainedCount);
@@ -413,7 +440,7 @@ void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges,
     for (INT_PTR m = 0; m < copies.GetSize(); ++m) allUsed = allUsed && edgeAt(&copies, m)->m_bUsed;
     if (trial.GetSize() == 1 && allUsed) {
         for (int m = 0; m < b->m_iIsContainedCount; ++m)
-            rooms->boundaryAt(b->getIsContainedAt(m))->moveFromContainsToSubtraction(i);
+            moveContainedToSubtraction(rooms->boundaryAt(b->getIsContainedAt(m)), i);
         b->m_bIsRoom = false;
     }
     for (INT_PTR m = 0; m < trial.GetSize(); ++m) {
@@ -578,7 +605,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
         for (int j : level)
             for (int k : containersOf(j)) {
                 const RoomBoundary* c = rooms->boundaryAt(k);
-                if (k == j || !c->m_bIsRoom || c->m_bFinished || !c->checkContains(j)) continue;
+                if (k == j || !c->m_bIsRoom || c->m_bFinished || !holds(c, j)) continue;
                 if (!isDirectContainer(rooms, k, j)) continue;
                 if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
                 break;
@@ -587,13 +614,13 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
             rooms->boundaryAt(k)->m_bIsRoom = false;
             for (int m : containersOf(k)) {
                 RoomBoundary* o = rooms->boundaryAt(m);
-                if (m != k && o->m_bIsRoom && !o->m_bFinished && o->checkContains(k)) o->moveFromContainsToSubtraction(k);
+                if (m != k && o->m_bIsRoom && !o->m_bFinished) moveContainedToSubtraction(o, k);
             }
         }
         for (int j : level)
             for (int m : containersOf(j)) {
                 RoomBoundary* o = rooms->boundaryAt(m);
-                if (m != j && o->m_bIsRoom && !o->m_bFinished && o->checkContains(j)) o->removeContains(j);
+                if (m != j && o->m_bIsRoom && !o->m_bFinished) dropContained(o, j);
             }
     }
     for (int i = 0; i < n; ++i)
