@@ -130,7 +130,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
         indexOf[e] = i;
     }
     const bool showProgress = state.progress && !state.islandTest;
-    if (state.progress) setStatusBarProgressMeter(finderText(32760), 0, count);
+    if (state.progress) startFinderMeter(32760, 0, count);
     const EndPointIndex index(edges, tol.equalPoint());
     const double levelTol = tol.equalPoint() / 10.0;
     std::vector<char> forbidden(count, 0);
@@ -556,7 +556,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     }
     nestByContainment(rooms, n, tol.equalPoint());
     const bool meter = state.progress;
-    if (meter) setStatusBarProgressMeter(finderText(32761), 0, n);
+    if (meter) startFinderMeter(32761, 0, n);
     if (islandTest) {
         // The edges of each wall, in edge order.
         std::map<AcDbObjectId, std::vector<int>> byWall;
