@@ -501,11 +501,21 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
         }
         return *index;
     };
+    // Where a point lies against the outer ring: only segments whose extents meet the ray from the
+    // point towards +x can lie near it or cross the ray (an arc's extents hold its whole circle),
+    // so the ring's test runs on those alone, in ring order, with the same answer.
+    auto locate = [&](int outer, const AcGePoint2d& p) {
+        const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
+        AecGeRing near;
+        for (int s : segmentIndex(outer).meeting({p.x, p.y, boxes[static_cast<std::size_t>(outer)].x1, p.y}))
+            near.append(segments[static_cast<std::size_t>(s)]);
+        return near.pointLocation(p, pointTol);
+    };
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
         const AecGeRing* outerRing = rooms->boundaryAt(outer)->m_pRing;
         if (segmentIndex(outer).meeting(boxes[static_cast<std::size_t>(inner)]).empty())
-            return outerRing->pointLocation(firstPoints[static_cast<std::size_t>(inner)], pointTol) == kAecGeInside;
+            return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
         return ring->isInside(*outerRing, pointTol);
     };
     for (const auto& [i, j] : pairs) {
