@@ -1,7 +1,9 @@
 // Tracing the finder's edges into closed boundaries, building their rings, drawing the edges
 // that close nothing, and nesting the boundaries into rooms, holes and islands.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,21 +31,21 @@ void reverseEdge(WallEdge* edge) { edge->m_seg.set(edge->m_seg.endPoint(), edge-
 // two end points, so the index stays true through the trace.
 class EndPointIndex {
 public:
-    EndPointIndex(const CObArray* edges, double tol) : m_cell(std::max(2.0 * tol, 1e-9)) {
+    EndPointIndex(const CObArray* edges, double tol) : m_cell(std::max(2.0 * tol, 1e-9)), m_reach(tol * (1.0 + 1e-6)) {
         for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
             const WallEdge* e = edgeAt(edges, i);
             add(e->m_seg.startPoint(), static_cast<int>(i));
             add(e->m_seg.endPoint(), static_cast<int>(i));
         }
     }
-    // Calls `visit` with the index of every edge with an end point in the cells about p (an edge
-    // may come twice).
+    // Calls `visit` with the index of every edge with an end point in the cells that points
+    // within the tolerance of p can lie in (two by two at most; an edge may come twice).
     template <class F>
     void near(const AcGePoint2d& p, F&& visit) const {
-        const long long cx = cellOf(p.x), cy = cellOf(p.y);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy) {
-                auto it = m_cells.find(key(cx + dx, cy + dy));
+        const long long x1 = cellOf(p.x + m_reach), y0 = cellOf(p.y - m_reach), y1 = cellOf(p.y + m_reach);
+        for (long long x = cellOf(p.x - m_reach); x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y) {
+                auto it = m_cells.find(key(x, y));
                 if (it == m_cells.end()) continue;
                 for (int i : it->second) visit(i);
             }
@@ -59,7 +61,40 @@ private:
         if (list.empty() || list.back() != i) list.push_back(i);
     }
     double m_cell;
+    double m_reach;  // the tolerance, widened against rounding
     std::unordered_map<unsigned long long, std::vector<int>> m_cells;
+};
+
+// The unvisited edges of a trace as bits, with a summary bit per word of bits that holds any:
+// the lowest unvisited edge is found without walking past the visited ones.
+class UnvisitedEdges {
+public:
+    explicit UnvisitedEdges(int count)
+        : m_bits((static_cast<std::size_t>(count) + 63) / 64, 0), m_words((m_bits.size() + 63) / 64, 0) {
+        for (int i = 0; i < count; ++i) insert(i);
+    }
+    void insert(int i) {
+        m_bits[static_cast<std::size_t>(i) >> 6] |= bit(i);
+        m_words[static_cast<std::size_t>(i) >> 12] |= bit(i >> 6);
+    }
+    void erase(int i) {
+        std::uint64_t& word = m_bits[static_cast<std::size_t>(i) >> 6];
+        word &= ~bit(i);
+        if (word == 0) m_words[static_cast<std::size_t>(i) >> 12] &= ~bit(i >> 6);
+    }
+    // -1 when every edge is visited.
+    int lowest() const {
+        for (std::size_t s = 0; s < m_words.size(); ++s)
+            if (m_words[s] != 0) {
+                const std::size_t w = s * 64 + static_cast<std::size_t>(std::countr_zero(m_words[s]));
+                return static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(m_bits[w])));
+            }
+        return -1;
+    }
+
+private:
+    static std::uint64_t bit(int i) { return std::uint64_t{1} << (i & 63); }
+    std::vector<std::uint64_t> m_bits, m_words;
 };
 
 AcDbObjectId getRoomErrorLayerId() {
@@ -121,14 +156,13 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
     const int count = static_cast<int>(edges->GetSize());
     if (count == 0) return;
     FinderState& state = finderState();
-    std::set<int> unvisited;
-    std::unordered_map<const WallEdge*, int> indexOf;
+    UnvisitedEdges unvisited(count);
     for (int i = 0; i < count; ++i) {
         WallEdge* e = edgeAt(edges, i);
         e->m_bVisited = e->m_bUsed = false;
-        unvisited.insert(i);
-        indexOf[e] = i;
     }
+    // The indices of the running boundary's edges, in its order.
+    std::vector<int> path;
     const bool showProgress = state.progress && !state.islandTest;
     if (state.progress) startFinderMeter(32760, 0, count);
     const EndPointIndex index(edges, tol.equalPoint());
@@ -143,7 +177,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
         edgeAt(edges, i)->m_bVisited = on;
         if (on) unvisited.erase(i); else unvisited.insert(i);
     };
-    auto lowestUnvisited = [&] { return unvisited.empty() ? -1 : *unvisited.begin(); };
+    auto lowestUnvisited = [&] { return unvisited.lowest(); };
     auto dropLast = [&](RoomBoundary* b) {
         delete b->m_pEdges;
         b->m_pEdges = nullptr;
@@ -191,12 +225,14 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
                 boundary->m_dLength = start.distanceTo(end) + end.distanceTo(nextEdge->m_seg.endPoint());
                 boundary->m_dSpare = 0.0;
                 rooms->Add(boundary);
+                path.assign({current, next});
                 newBoundary = false;
                 inside = true;
                 if (showProgress) setStatusBarProgressMeterPos(steps);
             } else {
                 nextEdge->m_bUsed = true;
                 boundary->m_pEdges->Add(nextEdge);
+                path.push_back(next);
                 boundary->m_dLength += end.distanceTo(nextEdge->m_seg.endPoint());
             }
             if (!nextEdge->m_seg.endPoint().isEqualTo(start, tol)) {
@@ -207,7 +243,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
             if (boundary->m_pEdges->GetSize() == 2) {
                 WallEdge* first = edgeAt(boundary->m_pEdges, 0);
                 first->m_bUsed = false;
-                visit(indexOf[first], false);
+                visit(path.front(), false);
                 edgeAt(boundary->m_pEdges, 1)->m_bUsed = false;
                 dropLast(boundary);
             }
@@ -234,13 +270,14 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
                 clearForbidden();
             } else {
                 WallEdge* last = edgeAt(boundary->m_pEdges, boundary->m_pEdges->GetSize() - 1);
-                const int lastIndex = indexOf[last];
+                const int lastIndex = path.back();
+                path.pop_back();
                 last->m_bUsed = false;
                 visit(lastIndex, false);
                 forbidden[lastIndex] = 1;
                 forbiddenList.push_back(lastIndex);
                 boundary->m_pEdges->RemoveAt(boundary->m_pEdges->GetSize() - 1);
-                current = indexOf[edgeAt(boundary->m_pEdges, boundary->m_pEdges->GetSize() - 1)];
+                current = path.back();
             }
             if (showProgress) setStatusBarProgressMeterPos(steps);
         }
