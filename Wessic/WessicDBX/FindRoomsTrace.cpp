@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -316,23 +317,33 @@ void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
             e->m_seg.set(mid, e->m_seg.endPoint());
         }
         if (open) continue;
-        // Cut pinched sub-loops.
+        // Cut pinched sub-loops: the first edge whose start meets the end of a later edge (not the
+        // last) loses the loop up to the first such edge, and the search starts again. On long
+        // boundaries the ends near a start come from an index of the end points, made again
+        // after a cut.
         for (bool cut = true; cut;) {
             cut = false;
+            std::optional<EndPointIndex> ends;
+            if (k >= 32) ends.emplace(edges, pointTol);
             for (INT_PTR i = 0; i + 1 < k && !cut; ++i) {
                 const AcGePoint2d p = edgeAt(edges, i)->m_seg.startPoint();
-                for (INT_PTR j = i + 1; j + 1 < k; ++j) {
-                    if (p.distanceTo(edgeAt(edges, j)->m_seg.endPoint()) >= pointTol) continue;
-                    WallEdge* before = edgeAt(edges, i == 0 ? k - 1 : i - 1);
-                    before->m_seg.set(before->m_seg.startPoint(), p);
-                    WallEdge* after = edgeAt(edges, j + 1);
-                    after->m_seg.set(p, after->m_seg.endPoint());
-                    for (INT_PTR m = i; m <= j; ++m) edgeAt(edges, m)->m_bVisited = false;
-                    edges->RemoveAt(i, j - i + 1);
-                    k = edges->GetSize();
-                    cut = true;
-                    break;
-                }
+                INT_PTR j = -1;
+                auto consider = [&](INT_PTR m) {
+                    if (m <= i || m + 1 >= k || (j >= 0 && m >= j)) return;
+                    if (p.distanceTo(edgeAt(edges, m)->m_seg.endPoint()) < pointTol) j = m;
+                };
+                if (ends) ends->near(p, consider);
+                else
+                    for (INT_PTR m = i + 1; m + 1 < k && j < 0; ++m) consider(m);
+                if (j < 0) continue;
+                WallEdge* before = edgeAt(edges, i == 0 ? k - 1 : i - 1);
+                before->m_seg.set(before->m_seg.startPoint(), p);
+                WallEdge* after = edgeAt(edges, j + 1);
+                after->m_seg.set(p, after->m_seg.endPoint());
+                for (INT_PTR m = i; m <= j; ++m) edgeAt(edges, m)->m_bVisited = false;
+                edges->RemoveAt(i, j - i + 1);
+                k = edges->GetSize();
+                cut = true;
             }
         }
         // A line segment keeps its end as start plus offset, which may miss the next start by a
