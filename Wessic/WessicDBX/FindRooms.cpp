@@ -635,6 +635,8 @@ int findRoomBoundaries(const AcArray<AcDbObjectId>& wallIds, const AcArray<AcDbO
         std::vector<std::unique_ptr<WallStruct>> walls;
         {
             AecRecordingContext context(db, setId);
+            // Only walls are read while they are drawn: their block's list holds still.
+            AecWallPlanScope planScope;
             const bool meter = wallIds.length() > 30;
             if (meter) startFinderMeter(32758, 0, wallIds.length());
             for (int i = 0; i < wallIds.length(); ++i) {
