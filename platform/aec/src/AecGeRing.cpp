@@ -573,7 +573,7 @@ bool AecGeRing::isSelfIntersecting(double tol) const {
     // tested, not every pair.
     std::vector<aecge::Box> boxes;
     boxes.reserve(n);
-    for (const AecGeRingSeg& seg : m_segs) boxes.push_back(aecge::boxOf(seg).grown(2.0 * tol));
+    for (const AecGeRingSeg& seg : m_segs) boxes.push_back(aecge::boxOf(seg).grown(2.0 * tol + 1e-9));
     aecge::Grid grid(boxes);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j : grid.query(boxes[i]))
