@@ -283,6 +283,14 @@ TEST(FindRooms2d, Boundaries) {
          -1, {}},
         // Two squares touching at (4,4) are walked as one boundary through that point twice: the
         // loop first closed at it is cut off. A square elsewhere keeps the walk from being alone.
+        // The room lies left of the arc side of its outline, apart from the arc's circle: it is
+        // found inside by the crossing of the arc's chord, and the outline is no room.
+        {"room in an outline with an arc side",
+         [](Drawing& d) {
+             d.polyline({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {0, 1, 0, 0});
+             d.rectangle(1, 2, 3, 4);
+         },
+         2, {4.00}},
         {"pinched loop cut off", [](Drawing& d) { figureEight(d, 1); }, 2, {16.00, 4.00}},
         {"pinched loop cut off on a long boundary", [](Drawing& d) { figureEight(d, 5); }, 2, {16.00, 4.00}},
     };
