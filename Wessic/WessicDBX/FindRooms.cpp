@@ -285,6 +285,7 @@ namespace {
 struct MeterModule {
     HMODULE module = nullptr;
     int (*position)(int) = nullptr;
+    bool owned = false;  // looked up by this meter, released when it ends
 };
 
 std::vector<MeterModule>& meterModules() {
@@ -302,19 +303,43 @@ CString finderText(unsigned int number) {
     return text;
 }
 
-int setStatusBarProgressMeter(const CString& label, int lower, int upper) {
+namespace {
+
+// Starts a meter; `label` is asked only when the module is there. A meter started inside another
+// uses the module the outer one looked up (the island test traces once per boundary inside the
+// island meter, and a lookup searches the module folders).
+template <class Label>
+int startMeter(Label&& label, int lower, int upper) {
+    auto& meters = meterModules();
     MeterModule meter;
-    meter.module = LoadLibraryW(L"Wessic.arx");
+    if (!meters.empty()) {
+        meter = meters.back();
+        meter.owned = false;
+    } else {
+        meter.module = LoadLibraryW(L"Wessic.arx");
+        meter.owned = true;
+        if (meter.module != nullptr)
+            meter.position =
+                reinterpret_cast<int (*)(int)>(GetProcAddress(meter.module, "ArchSetStatusBarProgressMeterPosAutoCAD"));
+    }
     int answer = -1;
     if (meter.module != nullptr) {
         auto start = reinterpret_cast<int (*)(const wchar_t*, int, int)>(
             GetProcAddress(meter.module, "ArchSetStatusBarProgressMeterAutoCAD"));
-        meter.position =
-            reinterpret_cast<int (*)(int)>(GetProcAddress(meter.module, "ArchSetStatusBarProgressMeterPosAutoCAD"));
-        if (start != nullptr) answer = start(static_cast<const wchar_t*>(label), lower, upper);
+        if (start != nullptr) answer = start(static_cast<const wchar_t*>(CString(label())), lower, upper);
     }
-    meterModules().push_back(meter);
+    meters.push_back(meter);
     return answer;
+}
+
+}  // namespace
+
+int setStatusBarProgressMeter(const CString& label, int lower, int upper) {
+    return startMeter([&] { return label; }, lower, upper);
+}
+
+int startFinderMeter(unsigned int textNumber, int lower, int upper) {
+    return startMeter([&] { return finderText(textNumber); }, lower, upper);
 }
 
 int setStatusBarProgressMeterPos(int position) {
@@ -330,7 +355,7 @@ void restoreStatusBar() {
     if (meter.module == nullptr) return;
     if (auto restore = reinterpret_cast<int (*)()>(GetProcAddress(meter.module, "ArchRestoreStatusBarAutoCAD")))
         restore();
-    FreeLibrary(meter.module);
+    if (meter.owned) FreeLibrary(meter.module);
 }
 
 }  // namespace wessic
@@ -610,8 +635,10 @@ int findRoomBoundaries(const AcArray<AcDbObjectId>& wallIds, const AcArray<AcDbO
         std::vector<std::unique_ptr<WallStruct>> walls;
         {
             AecRecordingContext context(db, setId);
+            // Only walls are read while they are drawn: their block's list holds still.
+            AecWallPlanScope planScope;
             const bool meter = wallIds.length() > 30;
-            if (meter) setStatusBarProgressMeter(finderText(32758), 0, wallIds.length());
+            if (meter) startFinderMeter(32758, 0, wallIds.length());
             for (int i = 0; i < wallIds.length(); ++i) {
                 AecDbWall* wall = nullptr;
                 if (aecOpenObject(wall, wallIds[i], AcDb::kForRead) == Acad::eOk) {

@@ -60,6 +60,9 @@ CString finderText(unsigned int number);
 WESSICDBX_EXPORT int setStatusBarProgressMeter(const CString& label, int lower, int upper);
 WESSICDBX_EXPORT int setStatusBarProgressMeterPos(int position);
 WESSICDBX_EXPORT void restoreStatusBar();
+// Starts the meter labelled with the finder's text of that number (read only when the meter
+// module is there).
+int startFinderMeter(unsigned int textNumber, int lower, int upper);
 
 // Removes doubled stretches of the walls' edges and cuts edges that run into another wall.
 WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);

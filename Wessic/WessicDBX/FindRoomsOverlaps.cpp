@@ -119,7 +119,7 @@ void resolveEdgeOverlaps(WallStruct* a, WallStruct* b, CObArray* edges, const Ac
 void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol) {
     const int n = static_cast<int>(walls.size());
     const bool meter = n > 10;
-    if (meter) setStatusBarProgressMeter(finderText(32759), 0, n * (n - 1));
+    if (meter) startFinderMeter(32759, 0, n * (n - 1));
     // Two walls act on each other only where an end of one edge lies on an edge of the other, so
     // only walls whose extents meet are paired, in the same order as all pairs would be. Cutting
     // only shortens edges: the extents taken here hold the edges throughout.

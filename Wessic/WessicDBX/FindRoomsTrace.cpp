@@ -1,9 +1,12 @@
 // Tracing the finder's edges into closed boundaries, building their rings, drawing the edges
 // that close nothing, and nesting the boundaries into rooms, holes and islands.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -29,21 +32,21 @@ void reverseEdge(WallEdge* edge) { edge->m_seg.set(edge->m_seg.endPoint(), edge-
 // two end points, so the index stays true through the trace.
 class EndPointIndex {
 public:
-    EndPointIndex(const CObArray* edges, double tol) : m_cell(std::max(2.0 * tol, 1e-9)) {
+    EndPointIndex(const CObArray* edges, double tol) : m_cell(std::max(2.0 * tol, 1e-9)), m_reach(tol * (1.0 + 1e-6)) {
         for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
             const WallEdge* e = edgeAt(edges, i);
             add(e->m_seg.startPoint(), static_cast<int>(i));
             add(e->m_seg.endPoint(), static_cast<int>(i));
         }
     }
-    // Calls `visit` with the index of every edge with an end point in the cells about p (an edge
-    // may come twice).
+    // Calls `visit` with the index of every edge with an end point in the cells that points
+    // within the tolerance of p can lie in (two by two at most; an edge may come twice).
     template <class F>
     void near(const AcGePoint2d& p, F&& visit) const {
-        const long long cx = cellOf(p.x), cy = cellOf(p.y);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy) {
-                auto it = m_cells.find(key(cx + dx, cy + dy));
+        const long long x1 = cellOf(p.x + m_reach), y0 = cellOf(p.y - m_reach), y1 = cellOf(p.y + m_reach);
+        for (long long x = cellOf(p.x - m_reach); x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y) {
+                auto it = m_cells.find(key(x, y));
                 if (it == m_cells.end()) continue;
                 for (int i : it->second) visit(i);
             }
@@ -59,7 +62,40 @@ private:
         if (list.empty() || list.back() != i) list.push_back(i);
     }
     double m_cell;
+    double m_reach;  // the tolerance, widened against rounding
     std::unordered_map<unsigned long long, std::vector<int>> m_cells;
+};
+
+// The unvisited edges of a trace as bits, with a summary bit per word of bits that holds any:
+// the lowest unvisited edge is found without walking past the visited ones.
+class UnvisitedEdges {
+public:
+    explicit UnvisitedEdges(int count)
+        : m_bits((static_cast<std::size_t>(count) + 63) / 64, 0), m_words((m_bits.size() + 63) / 64, 0) {
+        for (int i = 0; i < count; ++i) insert(i);
+    }
+    void insert(int i) {
+        m_bits[static_cast<std::size_t>(i) >> 6] |= bit(i);
+        m_words[static_cast<std::size_t>(i) >> 12] |= bit(i >> 6);
+    }
+    void erase(int i) {
+        std::uint64_t& word = m_bits[static_cast<std::size_t>(i) >> 6];
+        word &= ~bit(i);
+        if (word == 0) m_words[static_cast<std::size_t>(i) >> 12] &= ~bit(i >> 6);
+    }
+    // -1 when every edge is visited.
+    int lowest() const {
+        for (std::size_t s = 0; s < m_words.size(); ++s)
+            if (m_words[s] != 0) {
+                const std::size_t w = s * 64 + static_cast<std::size_t>(std::countr_zero(m_words[s]));
+                return static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(m_bits[w])));
+            }
+        return -1;
+    }
+
+private:
+    static std::uint64_t bit(int i) { return std::uint64_t{1} << (i & 63); }
+    std::vector<std::uint64_t> m_bits, m_words;
 };
 
 AcDbObjectId getRoomErrorLayerId() {
@@ -121,16 +157,15 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
     const int count = static_cast<int>(edges->GetSize());
     if (count == 0) return;
     FinderState& state = finderState();
-    std::set<int> unvisited;
-    std::unordered_map<const WallEdge*, int> indexOf;
+    UnvisitedEdges unvisited(count);
     for (int i = 0; i < count; ++i) {
         WallEdge* e = edgeAt(edges, i);
         e->m_bVisited = e->m_bUsed = false;
-        unvisited.insert(i);
-        indexOf[e] = i;
     }
+    // The indices of the running boundary's edges, in its order.
+    std::vector<int> path;
     const bool showProgress = state.progress && !state.islandTest;
-    if (state.progress) setStatusBarProgressMeter(finderText(32760), 0, count);
+    if (state.progress) startFinderMeter(32760, 0, count);
     const EndPointIndex index(edges, tol.equalPoint());
     const double levelTol = tol.equalPoint() / 10.0;
     std::vector<char> forbidden(count, 0);
@@ -143,7 +178,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
         edgeAt(edges, i)->m_bVisited = on;
         if (on) unvisited.erase(i); else unvisited.insert(i);
     };
-    auto lowestUnvisited = [&] { return unvisited.empty() ? -1 : *unvisited.begin(); };
+    auto lowestUnvisited = [&] { return unvisited.lowest(); };
     auto dropLast = [&](RoomBoundary* b) {
         delete b->m_pEdges;
         b->m_pEdges = nullptr;
@@ -191,12 +226,14 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
                 boundary->m_dLength = start.distanceTo(end) + end.distanceTo(nextEdge->m_seg.endPoint());
                 boundary->m_dSpare = 0.0;
                 rooms->Add(boundary);
+                path.assign({current, next});
                 newBoundary = false;
                 inside = true;
                 if (showProgress) setStatusBarProgressMeterPos(steps);
             } else {
                 nextEdge->m_bUsed = true;
                 boundary->m_pEdges->Add(nextEdge);
+                path.push_back(next);
                 boundary->m_dLength += end.distanceTo(nextEdge->m_seg.endPoint());
             }
             if (!nextEdge->m_seg.endPoint().isEqualTo(start, tol)) {
@@ -207,7 +244,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
             if (boundary->m_pEdges->GetSize() == 2) {
                 WallEdge* first = edgeAt(boundary->m_pEdges, 0);
                 first->m_bUsed = false;
-                visit(indexOf[first], false);
+                visit(path.front(), false);
                 edgeAt(boundary->m_pEdges, 1)->m_bUsed = false;
                 dropLast(boundary);
             }
@@ -234,13 +271,14 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
                 clearForbidden();
             } else {
                 WallEdge* last = edgeAt(boundary->m_pEdges, boundary->m_pEdges->GetSize() - 1);
-                const int lastIndex = indexOf[last];
+                const int lastIndex = path.back();
+                path.pop_back();
                 last->m_bUsed = false;
                 visit(lastIndex, false);
                 forbidden[lastIndex] = 1;
                 forbiddenList.push_back(lastIndex);
                 boundary->m_pEdges->RemoveAt(boundary->m_pEdges->GetSize() - 1);
-                current = indexOf[edgeAt(boundary->m_pEdges, boundary->m_pEdges->GetSize() - 1)];
+                current = path.back();
             }
             if (showProgress) setStatusBarProgressMeterPos(steps);
         }
@@ -279,23 +317,33 @@ void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
             e->m_seg.set(mid, e->m_seg.endPoint());
         }
         if (open) continue;
-        // Cut pinched sub-loops.
+        // Cut pinched sub-loops: the first edge whose start meets the end of a later edge (not the
+        // last) loses the loop up to the first such edge, and the search starts again. On long
+        // boundaries the ends near a start come from an index of the end points, made again
+        // after a cut.
         for (bool cut = true; cut;) {
             cut = false;
+            std::optional<EndPointIndex> ends;
+            if (k >= 32) ends.emplace(edges, pointTol);
             for (INT_PTR i = 0; i + 1 < k && !cut; ++i) {
                 const AcGePoint2d p = edgeAt(edges, i)->m_seg.startPoint();
-                for (INT_PTR j = i + 1; j + 1 < k; ++j) {
-                    if (p.distanceTo(edgeAt(edges, j)->m_seg.endPoint()) >= pointTol) continue;
-                    WallEdge* before = edgeAt(edges, i == 0 ? k - 1 : i - 1);
-                    before->m_seg.set(before->m_seg.startPoint(), p);
-                    WallEdge* after = edgeAt(edges, j + 1);
-                    after->m_seg.set(p, after->m_seg.endPoint());
-                    for (INT_PTR m = i; m <= j; ++m) edgeAt(edges, m)->m_bVisited = false;
-                    edges->RemoveAt(i, j - i + 1);
-                    k = edges->GetSize();
-                    cut = true;
-                    break;
-                }
+                INT_PTR j = -1;
+                auto consider = [&](INT_PTR m) {
+                    if (m <= i || m + 1 >= k || (j >= 0 && m >= j)) return;
+                    if (p.distanceTo(edgeAt(edges, m)->m_seg.endPoint()) < pointTol) j = m;
+                };
+                if (ends) ends->near(p, consider);
+                else
+                    for (INT_PTR m = i + 1; m + 1 < k && j < 0; ++m) consider(m);
+                if (j < 0) continue;
+                WallEdge* before = edgeAt(edges, i == 0 ? k - 1 : i - 1);
+                before->m_seg.set(before->m_seg.startPoint(), p);
+                WallEdge* after = edgeAt(edges, j + 1);
+                after->m_seg.set(p, after->m_seg.endPoint());
+                for (INT_PTR m = i; m <= j; ++m) edgeAt(edges, m)->m_bVisited = false;
+                edges->RemoveAt(i, j - i + 1);
+                k = edges->GetSize();
+                cut = true;
             }
         }
         // A line segment keeps its end as start plus offset, which may miss the next start by a
@@ -357,6 +405,33 @@ bool isSameWallSet(const AcArray<AcDbObjectId>& first, const AcArray<AcDbObjectI
     return true;
 }
 
+// A boundary's list of the boundaries it contains is in ascending index order: containment is
+// recorded pair by pair in index order, and entries only ever leave the list. Looking an entry up
+// is then a binary search; the outline of a large plan contains every room.
+int containsPosition(const RoomBoundary* b, int index) {
+    const int* first = b->m_aContains.asArrayPtr();
+    const int* last = first + b->m_iContainsCount;
+    const int* at = std::lower_bound(first, last, index);
+    return at != last && *at == index ? static_cast<int>(at - first) : -1;
+}
+
+bool holds(const RoomBoundary* b, int index) { return containsPosition(b, index) >= 0; }
+
+// As RoomBoundary::removeContains and moveFromContainsToSubtraction, found by the search.
+bool dropContained(RoomBoundary* b, int index) {
+    const int at = containsPosition(b, index);
+    if (at < 0) return false;
+    b->m_aContains.removeAt(at);
+    --b->m_iContainsCount;
+    return true;
+}
+
+void moveContainedToSubtraction(RoomBoundary* b, int index) {
+    if (!dropContained(b, index)) return;
+    b->m_aSubtraction.append(index);
+    ++b->m_iSubtractionCount;
+}
+
 // Whether no other boundary the container holds is nested with the inner one. The inner
 // boundary's lists are short where the container's may hold every room: those are walked.
 bool isDirectContainer(CRoomObArray* rooms, int k, int j) {
@@ -365,7 +440,7 @@ bool isDirectContainer(CRoomObArray* rooms, int k, int j) {
     const RoomBoundary* inner = rooms->boundaryAt(j);
     auto nested = [&](const AcArray<int>& list, int count) {
         for (int m = 0; m < count; ++m)
-            if (list[m] != j && container->checkContains(list[m])) return true;
+            if (list[m] != j && holds(container, list[m])) return true;
         return false;
     };
     return !nested(inner->m_aContains, inner->m_iContainsCount) && !nested(inner->m_aIsContained, inner->m_iIsContainedCount);
@@ -413,7 +488,7 @@ void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges,
     for (INT_PTR m = 0; m < copies.GetSize(); ++m) allUsed = allUsed && edgeAt(&copies, m)->m_bUsed;
     if (trial.GetSize() == 1 && allUsed) {
         for (int m = 0; m < b->m_iIsContainedCount; ++m)
-            rooms->boundaryAt(b->getIsContainedAt(m))->moveFromContainsToSubtraction(i);
+            moveContainedToSubtraction(rooms->boundaryAt(b->getIsContainedAt(m)), i);
         b->m_bIsRoom = false;
     }
     for (INT_PTR m = 0; m < trial.GetSize(); ++m) {
@@ -474,11 +549,21 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
         }
         return *index;
     };
+    // Where a point lies against the outer ring: only segments whose extents meet the ray from the
+    // point towards +x can lie near it or cross the ray (an arc's extents hold its whole circle),
+    // so the ring's test runs on those alone, in ring order, with the same answer.
+    auto locate = [&](int outer, const AcGePoint2d& p) {
+        const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
+        AecGeRing near;
+        for (int s : segmentIndex(outer).meeting({p.x, p.y, boxes[static_cast<std::size_t>(outer)].x1, p.y}))
+            near.append(segments[static_cast<std::size_t>(s)]);
+        return near.pointLocation(p, pointTol);
+    };
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
         const AecGeRing* outerRing = rooms->boundaryAt(outer)->m_pRing;
         if (segmentIndex(outer).meeting(boxes[static_cast<std::size_t>(inner)]).empty())
-            return outerRing->pointLocation(firstPoints[static_cast<std::size_t>(inner)], pointTol) == kAecGeInside;
+            return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
         return ring->isInside(*outerRing, pointTol);
     };
     for (const auto& [i, j] : pairs) {
@@ -529,7 +614,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     }
     nestByContainment(rooms, n, tol.equalPoint());
     const bool meter = state.progress;
-    if (meter) setStatusBarProgressMeter(finderText(32761), 0, n);
+    if (meter) startFinderMeter(32761, 0, n);
     if (islandTest) {
         // The edges of each wall, in edge order.
         std::map<AcDbObjectId, std::vector<int>> byWall;
@@ -578,7 +663,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
         for (int j : level)
             for (int k : containersOf(j)) {
                 const RoomBoundary* c = rooms->boundaryAt(k);
-                if (k == j || !c->m_bIsRoom || c->m_bFinished || !c->checkContains(j)) continue;
+                if (k == j || !c->m_bIsRoom || c->m_bFinished || !holds(c, j)) continue;
                 if (!isDirectContainer(rooms, k, j)) continue;
                 if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
                 break;
@@ -587,13 +672,13 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
             rooms->boundaryAt(k)->m_bIsRoom = false;
             for (int m : containersOf(k)) {
                 RoomBoundary* o = rooms->boundaryAt(m);
-                if (m != k && o->m_bIsRoom && !o->m_bFinished && o->checkContains(k)) o->moveFromContainsToSubtraction(k);
+                if (m != k && o->m_bIsRoom && !o->m_bFinished) moveContainedToSubtraction(o, k);
             }
         }
         for (int j : level)
             for (int m : containersOf(j)) {
                 RoomBoundary* o = rooms->boundaryAt(m);
-                if (m != j && o->m_bIsRoom && !o->m_bFinished && o->checkContains(j)) o->removeContains(j);
+                if (m != j && o->m_bIsRoom && !o->m_bFinished) dropContained(o, j);
             }
     }
     for (int i = 0; i < n; ++i)

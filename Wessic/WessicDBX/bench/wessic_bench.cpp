@@ -106,7 +106,7 @@ Result measure(int n, void (*build)(Drawing&, const Grid&), bool fromWalls) {
     Result r;
     r.entities = d.ids.length();
     AcArray<AcDbObjectId> none;
-    const int runs = n >= 100 ? 1 : 3;
+    const int runs = 3;
     r.seconds = arch::testing::bestSeconds(
         [&] {
             CRoomObArray rooms;

@@ -230,6 +230,21 @@ TEST(FindRoomsWalls, Refusals) {
     }
 }
 
+// Lines (each in `pieces` pieces) around (0,0)-(4,4), then (4,4)-(8,8), walked through (4,4) twice,
+// and a square of lines on (20,0)-(22,2).
+void figureEight(Drawing& d, int pieces) {
+    const double corners[][2] = {{0, 0}, {4, 0}, {4, 4}, {8, 4}, {8, 8}, {4, 8}, {4, 4}, {0, 4}, {0, 0}};
+    for (int c = 0; c + 1 < 9; ++c)
+        for (int k = 0; k < pieces; ++k) {
+            const double t0 = double(k) / pieces, t1 = double(k + 1) / pieces;
+            const auto& a = corners[c];
+            const auto& b = corners[c + 1];
+            d.line(a[0] + t0 * (b[0] - a[0]), a[1] + t0 * (b[1] - a[1]), a[0] + t1 * (b[0] - a[0]),
+                   a[1] + t1 * (b[1] - a[1]));
+        }
+    d.line(20, 0, 22, 0), d.line(22, 0, 22, 2), d.line(22, 2, 20, 2), d.line(20, 2, 20, 0);
+}
+
 TEST(FindRooms2d, Boundaries) {
     struct Case {
         const char* name;
@@ -266,6 +281,18 @@ TEST(FindRooms2d, Boundaries) {
         {"walk left open at the end",
          [](Drawing& d) { d.line(0, 0, 5, 0), d.line(5, 0, 5, 4), d.line(5, 4, 0, 4), d.line(0, 4, 0, 0.5); },
          -1, {}},
+        // Two squares touching at (4,4) are walked as one boundary through that point twice: the
+        // loop first closed at it is cut off. A square elsewhere keeps the walk from being alone.
+        // The room lies left of the arc side of its outline, apart from the arc's circle: it is
+        // found inside by the crossing of the arc's chord, and the outline is no room.
+        {"room in an outline with an arc side",
+         [](Drawing& d) {
+             d.polyline({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {0, 1, 0, 0});
+             d.rectangle(1, 2, 3, 4);
+         },
+         2, {4.00}},
+        {"pinched loop cut off", [](Drawing& d) { figureEight(d, 1); }, 2, {16.00, 4.00}},
+        {"pinched loop cut off on a long boundary", [](Drawing& d) { figureEight(d, 5); }, 2, {16.00, 4.00}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

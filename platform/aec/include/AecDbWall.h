@@ -123,6 +123,18 @@ private:
     AcDbObjectId m_styleId;
 };
 
+// While one lives, a wall's plan outline takes the list of entities of the wall's block as it was
+// when a wall was first drawn under it; changes of walls are still seen. For drawing the walls of a
+// plan in a row with nothing else changing the block meanwhile: the list is then compared once,
+// not at every wall. Scopes nest.
+class AecWallPlanScope {
+public:
+    AecWallPlanScope();
+    ~AecWallPlanScope();
+    AecWallPlanScope(const AecWallPlanScope&) = delete;
+    AecWallPlanScope& operator=(const AecWallPlanScope&) = delete;
+};
+
 // What a wall's plan representation hands to drawFull: the drawing context and the entity.
 struct AecDisplayDrawData {
     AcGiWorldDraw* context = nullptr;

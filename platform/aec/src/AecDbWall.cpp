@@ -1,6 +1,7 @@
 #include "AecDbWall.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "AcDbBlockTable.h"
@@ -23,18 +24,30 @@ struct KeptPlan {
     unsigned long changes = 0;
     std::vector<AcDbObjectId> entities;
     std::shared_ptr<aecwall::Plan> plan;
+    unsigned long scope = 0;  // the plan scope its block's list was last compared in; 0 none
 };
 KeptPlan gKept;
+
+// The plan scopes open now, and the number of the outermost (a new one each time).
+int gScopeDepth = 0;
+unsigned long gScopeNumber = 0;
 
 std::shared_ptr<aecwall::Plan> keptPlanOf(AcDbObjectId blockId) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
-    // Compared in place: copying the block's list on every lookup made a drawing's walls
-    // quadratic to draw.
-    const bool same = gKept.plan && gKept.blockId == blockId && gKept.changes == gWallChanges &&
-                      gKept.entities == block->entityIds();
-    std::vector<AcDbObjectId> entities = same ? std::vector<AcDbObjectId>() : block->entityIds();
+    // The block's list is compared in place and as one block of memory (ids are equal exactly
+    // when their stubs are), under a plan scope only once.
+    static_assert(sizeof(AcDbObjectId) == sizeof(AcDbStub*));
+    const std::vector<AcDbObjectId>& ids = block->entityIds();
+    const unsigned long scope = gScopeDepth > 0 ? gScopeNumber : 0;
+    const bool kept = gKept.plan && gKept.blockId == blockId && gKept.changes == gWallChanges;
+    const bool same = kept && ((scope != 0 && gKept.scope == scope) ||
+                               (gKept.entities.size() == ids.size() &&
+                                (ids.empty() || std::memcmp(gKept.entities.data(), ids.data(),
+                                                            ids.size() * sizeof(AcDbObjectId)) == 0)));
+    std::vector<AcDbObjectId> entities = same ? std::vector<AcDbObjectId>() : ids;
     block->close();
+    gKept.scope = scope;
     if (same) return gKept.plan;
     gKept.plan = std::make_shared<aecwall::Plan>(aecwall::collect(blockId, nullptr, AcDbObjectId()));
     gKept.blockId = blockId;
@@ -63,6 +76,12 @@ std::shared_ptr<aecwall::Plan> planOf(const AecDbWall& wall, std::size_t& index)
 }
 
 }  // namespace
+
+AecWallPlanScope::AecWallPlanScope() {
+    if (gScopeDepth++ == 0) ++gScopeNumber;
+}
+
+AecWallPlanScope::~AecWallPlanScope() { --gScopeDepth; }
 
 AecDbWall::AecDbWall(const AcGePoint3d& start, const AcGePoint3d& end, double width, double height,
                      Justification justification, double bulge)

@@ -8,6 +8,7 @@
 #include "AcGiGeometry.h"
 #include "AecGe.h"
 #include "AecGeDetail.h"
+#include "AecGeGrid.h"
 
 using std::numbers::pi;
 
@@ -553,20 +554,30 @@ bool AecGeRing::isValid(double tol) const {
 
 bool AecGeRing::isSelfIntersecting(double tol) const {
     const std::size_t n = m_segs.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const std::vector<AcGePoint2d> meet = aecge::intersect(m_segs[i], m_segs[j], tol);
-            const bool next = j == i + 1, prev = i == 0 && j == n - 1;
-            if (!next && !prev) {
-                if (!meet.empty()) return true;
-                continue;
-            }
-            // Neighbours share their common vertex only.
-            const AcGePoint2d shared = next ? m_segs[i].endPoint() : m_segs[i].startPoint();
-            for (const AcGePoint2d& p : meet)
-                if (p.distanceTo(shared) > tol) return true;
-        }
+    // Whether segments i < j meet other than at the vertex that neighbours share.
+    const auto meetOddly = [&](std::size_t i, std::size_t j) {
+        const std::vector<AcGePoint2d> meet = aecge::intersect(m_segs[i], m_segs[j], tol);
+        const bool next = j == i + 1, prev = i == 0 && j == n - 1;
+        if (!next && !prev) return !meet.empty();
+        const AcGePoint2d shared = next ? m_segs[i].endPoint() : m_segs[i].startPoint();
+        return std::any_of(meet.begin(), meet.end(), [&](const AcGePoint2d& p) { return p.distanceTo(shared) > tol; });
+    };
+    if (n < 32) {
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (meetOddly(i, j)) return true;
+        return false;
     }
+    // A meeting point lies within the tolerance of both segments: segments whose extents, grown
+    // by it, stay apart do not meet. On long rings only the pairs a grid of extents offers are
+    // tested, not every pair.
+    std::vector<aecge::Box> boxes;
+    boxes.reserve(n);
+    for (const AecGeRingSeg& seg : m_segs) boxes.push_back(aecge::boxOf(seg).grown(2.0 * tol + 1e-9));
+    aecge::Grid grid(boxes);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j : grid.query(boxes[i]))
+            if (j > i && meetOddly(i, j)) return true;
     return false;
 }
 

@@ -215,6 +215,46 @@ TEST(AecGeRing, SamplingArcsByDeviation) {
     EXPECT_EQ(square().samplePoints(0.01).size(), 4u);
 }
 
+// A ring through `points` (bulges as given) with each straight segment cut into `pieces`.
+AecGeRing cutInPieces(const std::vector<AcGePoint2d>& points, const std::vector<double>& bulges, int pieces) {
+    std::vector<AcGePoint2d> out;
+    std::vector<double> outBulges;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const AcGePoint2d a = points[i], b = points[(i + 1) % points.size()];
+        const double bulge = i < bulges.size() ? bulges[i] : 0.0;
+        const int n = bulge != 0.0 ? 1 : pieces;
+        for (int k = 0; k < n; ++k) {
+            out.push_back(a + (b - a) * (double(k) / n));
+            outBulges.push_back(bulge);
+        }
+    }
+    return AecGeRing(out, outBulges);
+}
+
+TEST(AecGeRing, SelfIntersectionOfLongRings) {
+    struct Case {
+        const char* name;
+        std::vector<AcGePoint2d> points;
+        std::vector<double> bulges;
+        bool crossing;
+    };
+    const Case cases[] = {
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, false},
+        {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {}, true},
+        {"through a vertex twice", {{0, 0}, {4, 0}, {4, 4}, {8, 4}, {8, 8}, {4, 8}, {4, 4}, {0, 4}}, {}, true},
+        {"arc bulging away", {{0, 0}, {10, 0}, {10, 1}, {0, 1}}, {0, 0, 0.5, 0}, false},
+        {"arc bulging across the far side", {{0, 0}, {10, 0}, {10, 1}, {0, 1}}, {0, 0, -0.5, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Whole and with the straight segments in pieces (rings long enough for the grid).
+        EXPECT_EQ(AecGeRing(c.points, c.bulges).isSelfIntersecting(0.001), c.crossing);
+        const AecGeRing long_ = cutInPieces(c.points, c.bulges, 12);
+        ASSERT_GE(long_.segments().size(), 32u);
+        EXPECT_EQ(long_.isSelfIntersecting(0.001), c.crossing);
+    }
+}
+
 TEST(AecGeRing, Validity) {
     EXPECT_TRUE(square().isValid());
     EXPECT_FALSE(square().isSelfIntersecting());

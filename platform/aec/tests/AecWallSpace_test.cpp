@@ -2,6 +2,8 @@
 // (placement, outline, heights, styles, reactors) and their DXF filing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -127,41 +129,47 @@ TEST(AecDbWall, OutlinePiecesOfFourWallsMakeTwoLoops) {
 }
 
 TEST(AecDbWall, OutlineFollowsChangesOfOtherWalls) {
-    Walls w;
-    w.box();
-    // The inner pieces of the first wall: one, two with a T wall on it, one when it is erased,
-    // and split when the fourth wall moves in.
-    const auto innerLengths = [&] {
-        AecDbWall* wall = nullptr;
-        EXPECT_EQ(aecOpenObject(wall, w.ids[0], AcDb::kForRead), Acad::eOk);
-        AecGeRingArray rings;
-        EXPECT_EQ(wall->getPlanOutlineRings(rings, 0.0, false, true, true, true, true, true, true, true, false, true, true),
-                  Acad::eOk);
-        wall->close();
-        std::vector<double> lengths;
-        for (const AecGeRing& ring : rings)
-            if (std::abs(ring.segments()[0].startPoint().y - 0.12) < 1e-12 && std::abs(ring.segments()[0].endPoint().y - 0.12) < 1e-12)
-                lengths.push_back(ring.segments()[0].length());
-        return lengths;
-    };
-    const auto near = [](std::vector<double> got, std::vector<double> want) {
-        if (got.size() != want.size()) return false;
-        for (std::size_t i = 0; i < got.size(); ++i)
-            if (std::abs(got[i] - want[i]) > 1e-9) return false;
-        return true;
-    };
-    EXPECT_TRUE(near(innerLengths(), {4.76}));
-    const AcDbObjectId t = w.add({2.5, 0, 0}, {2.5, 4, 0});
-    EXPECT_TRUE(near(innerLengths(), {2.26, 2.26}));
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(acdbOpenObject(entity, t, AcDb::kForWrite), Acad::eOk);
-    entity->erase();
-    entity->close();
-    EXPECT_TRUE(near(innerLengths(), {4.76}));
-    ASSERT_EQ(acdbOpenObject(entity, w.ids[3], AcDb::kForWrite), Acad::eOk);
-    entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0)));
-    entity->close();
-    EXPECT_TRUE(near(innerLengths(), {3.76, 0.88}));   // the stub left of it shows its face too
+    // Under a plan scope too: it takes the block's list as it was, but not the walls.
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "under a plan scope" : "without");
+        std::optional<AecWallPlanScope> scope;
+        if (scoped) scope.emplace();
+        Walls w;
+        w.box();
+        // The inner pieces of the first wall: one, two with a T wall on it, one when it is erased,
+        // and split when the fourth wall moves in.
+        const auto innerLengths = [&] {
+            AecDbWall* wall = nullptr;
+            EXPECT_EQ(aecOpenObject(wall, w.ids[0], AcDb::kForRead), Acad::eOk);
+            AecGeRingArray rings;
+            EXPECT_EQ(wall->getPlanOutlineRings(rings, 0.0, false, true, true, true, true, true, true, true, false, true, true),
+                      Acad::eOk);
+            wall->close();
+            std::vector<double> lengths;
+            for (const AecGeRing& ring : rings)
+                if (std::abs(ring.segments()[0].startPoint().y - 0.12) < 1e-12 && std::abs(ring.segments()[0].endPoint().y - 0.12) < 1e-12)
+                    lengths.push_back(ring.segments()[0].length());
+            return lengths;
+        };
+        const auto near = [](std::vector<double> got, std::vector<double> want) {
+            if (got.size() != want.size()) return false;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                if (std::abs(got[i] - want[i]) > 1e-9) return false;
+            return true;
+        };
+        EXPECT_TRUE(near(innerLengths(), {4.76}));
+        const AcDbObjectId t = w.add({2.5, 0, 0}, {2.5, 4, 0});
+        EXPECT_TRUE(near(innerLengths(), {2.26, 2.26}));
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, t, AcDb::kForWrite), Acad::eOk);
+        entity->erase();
+        entity->close();
+        EXPECT_TRUE(near(innerLengths(), {4.76}));
+        ASSERT_EQ(acdbOpenObject(entity, w.ids[3], AcDb::kForWrite), Acad::eOk);
+        entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0)));
+        entity->close();
+        EXPECT_TRUE(near(innerLengths(), {3.76, 0.88}));   // the stub left of it shows its face too
+    }
 }
 
 TEST(AecDbWall, ArcWallsEncloseALoopOfArcs) {
