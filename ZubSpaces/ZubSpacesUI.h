@@ -102,6 +102,9 @@ public:
     // ---- the options sheet ----
     // Shows the options sheet in a loop and carries out the actions it ends with.
     void OnProperties(CWnd* parent);
+    // Cancel's clean-up: erases the AEC spaces of the room-finding result that became no room
+    // and, in mode 24, what the polylines were turned into.
+    void dropUnusedResults();
 
     // Named model-space views "Arch_<handle>" over every room and space group of the working
     // drawing, made or brought up to date, for DWF output.

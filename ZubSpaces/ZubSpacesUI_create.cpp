@@ -84,7 +84,3 @@ int CZubSpacesAppUI::ErzeugeRaeumeAusAecSpaces() {
     }
     return 1;
 }
-
-void CZubSpacesAppUI::OnProperties(CWnd*) {
-    // The options sheet and the actions it ends with come with the options-sheet loop.
-}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,67 @@ TEST_F(KavraxHost, RoomsByPointInsideWallsAreSaved) {
     EXPECT_EQ(areas, (std::vector<double>{22.04, 14.44}));
     EXPECT_EQ(layers, (std::vector<std::string>{"Kavrin", "Kavrin"}));
     EXPECT_EQ(rooms, 2);
+}
+
+// The options sheet of the room command on a drawing with one closed 5 x 4 polyline: which pages
+// the sheet offers by the command's mode, and what each way out leaves in the drawing.
+class KavraxSheet : public KavraxHost {
+protected:
+    // Draws the polyline, runs Arch_Space with `selection` at its prompt and then the sheet lines,
+    // and saves the drawing as sheet.dxf.
+    HostRun runSheet(const std::string& selection, const std::string& sheetLines) {
+        write("sheet.scr", "RECTANG\n0,0\n5,4\nArch_Space\n" + selection + sheetLines);
+        return run("--strict --load Kavrax.arx --script sheet.scr --save sheet.dxf");
+    }
+
+    // The types of the saved drawing's entities, in order.
+    std::vector<std::string> savedEntityTypes() const {
+        auto saved = readDxfRecords(read(dir_.path() / "sheet.dxf"));
+        std::vector<std::string> types;
+        for (const DxfRecord& r : saved["ENTITIES"]) types.push_back(r.type);
+        return types;
+    }
+};
+
+constexpr const char* kNewSpaces = "<Enter>\n";  // nothing selected: defaults for new spaces
+constexpr const char* kPolyline = "0,2\n<Enter>\n";  // the polyline picked by a point on it
+
+std::string visit(std::initializer_list<const char*> captions) {
+    std::string lines;
+    for (const char* caption : captions) lines += std::string("@dialog sheet page \"") + caption + "\"\n";
+    return lines;
+}
+
+TEST_F(KavraxSheet, NewSpacesOfferEveryPageButTheDatabaseAndOkEndsTheCommand) {
+    const HostRun run = runSheet(kNewSpaces, visit({"Space description", "Options", "Partial Areas and Area Groups",
+                                                    "Evaluation", "FM-Data", "Space description"}) +
+                                                 "@dialog sheet ok\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(savedEntityTypes(), (std::vector<std::string>{"LWPOLYLINE"}));
+}
+
+TEST_F(KavraxSheet, PagesMissingFromTheModeFailTheRun) {
+    const struct {
+        const char* selection;
+        const char* caption;
+    } cases[] = {
+        {kNewSpaces, "Database"},
+        {kPolyline, "Partial Areas and Area Groups"},
+        {kPolyline, "FM-Data"},
+        {kPolyline, "Database"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = runSheet(c.selection, visit({c.caption}) + "@dialog sheet cancel\n");
+        EXPECT_NE(run.exitCode, 0) << c.caption;
+        EXPECT_NE(run.err.find(std::string("the sheet has no page ") + c.caption), std::string::npos) << run.out << run.err;
+    }
+}
+
+TEST_F(KavraxSheet, CancelOnPickedPolylineErasesTheSpacesMadeFromIt) {
+    const HostRun run =
+        runSheet(kPolyline, visit({"Space description", "Options", "Evaluation"}) + "@dialog sheet cancel\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(savedEntityTypes(), (std::vector<std::string>{"LWPOLYLINE"}));
 }
 
 }  // namespace
