@@ -464,14 +464,16 @@ TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
         int flags;    // of the polyline picked inside
         bool paper;   // it lies in paper space
         bool nested;  // a second polyline inside it
+        bool neighbour;  // a closed polyline beside it, so that the finder has something to find
         std::vector<std::wstring> boxes;
         int rooms;
     };
-    const std::wstring none = L"No rooms could be found!";
-    const Case cases[] = {{"closed", 1, false, false, {}, 1},
-                          {"closed with linetype generation", 129, false, false, {none}, 0},
-                          {"in paper space", 1, true, false, {none}, 0},
-                          {"around an inner one", 1, false, true, {}, 1}};
+    const std::wstring missed = L"No space found for this point !";
+    const Case cases[] = {{"closed, alone", 1, false, false, false, {}, 1},
+                          {"closed, with a neighbour", 1, false, false, true, {}, 1},
+                          {"closed with linetype generation", 129, false, false, true, {missed}, 0},
+                          {"in paper space", 1, true, false, true, {missed}, 0},
+                          {"around an inner one", 1, false, true, false, {}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -490,8 +492,7 @@ TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
         space->appendAcDbEntity(outerId, outer);
         outer->close();
         space->close();
-        // A neighbour beside it: a closed polyline alone bounds nothing for the room finder.
-        addClosedPolyline(db.get(), {{10, 0}, {14, 0}, {14, 6}, {10, 6}});
+        if (c.neighbour) addClosedPolyline(db.get(), {{10, 0}, {14, 0}, {14, 6}, {10, 6}});
         AcDbObjectId innerId;
         if (c.nested) innerId = addClosedPolyline(db.get(), {{4, 2}, {6, 2}, {6, 4}, {4, 4}});
         win::ui::clearTranscript();

@@ -733,14 +733,25 @@ int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityIds, CObArray* room
     tol.setEqualPoint(tolerance);
     tol.setEqualVector(tolerance);
     auto* edges = new CObArray;
+    // Entities that gave edges, and whether the last of them is a closed polyline: one closed
+    // polyline on its own is an outline drawn as such and stays a boundary.
+    int sources = 0;
+    bool closedPolyline = false;
     for (int i = 0; i < entityIds.length(); ++i) {
         if (entityIds[i].isNull()) continue;
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, entityIds[i], AcDb::kForRead) != Acad::eOk) continue;
+        const INT_PTR before = edges->GetSize();
         appendSegmentEdges(entity, edges, entityIds[i]);
+        if (edges->GetSize() > before) {
+            ++sources;
+            const auto* polyline = AcDbPolyline::cast(entity);
+            closedPolyline = polyline != nullptr && polyline->isClosed();
+        }
         entity->close();
     }
-    return traceAndNestBoundaries(static_cast<CRoomObArray*>(rooms), edges, entityIds, tol, false, false, false);
+    return traceAndNestBoundaries(static_cast<CRoomObArray*>(rooms), edges, entityIds, tol, false, false, false,
+                                  sources == 1 && closedPolyline);
 }
 
 bool getOutermostRing(AcArray<AcDbObjectId> wallIds, AecGeRing*& ring) {

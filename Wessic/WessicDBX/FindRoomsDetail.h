@@ -70,9 +70,12 @@ WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct
 void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
 // Gives every boundary its ring, or none when no valid closed ring can be made.
 void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol);
-// Traces, builds rings and nests; consumes the edge list. The number of boundaries, or 0.
+// Traces, builds rings and nests; consumes the edge list. The number of boundaries, or 0. A
+// single loop that uses every edge is the outline of the walls themselves and is dropped, unless
+// `keepLoneLoop` says the edges are one outline drawn closed on purpose.
 int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
-                           const AcGeTol& tol, bool exactWalls, bool allRooms, bool islandTest);
+                           const AcGeTol& tol, bool exactWalls, bool allRooms, bool islandTest,
+                           bool keepLoneLoop = false);
 // Attaches the outlines of mass elements and columns to the finished boundaries they stand in.
 // Appends the edges' vertices to the polyline, every vertex of the given width.
 bool addEdgesToPolyline(AcDbPolyline* polyline, const CObArray* edges, double width);

@@ -582,7 +582,8 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
 }  // namespace
 
 int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
-                           const AcGeTol& tol, bool exactWalls, bool /*allRooms*/, bool islandTest) {
+                           const AcGeTol& tol, bool exactWalls, bool /*allRooms*/, bool islandTest,
+                           bool keepLoneLoop) {
     FinderState& state = finderState();
     traceBoundaries(edges, rooms, tol);
     int n = static_cast<int>(rooms->GetSize());
@@ -595,7 +596,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     };
     bool allUsed = true;
     for (INT_PTR i = 0; i < edges->GetSize() && allUsed; ++i) allUsed = edgeAt(edges, i)->m_bUsed;
-    if (n == 1 && allUsed) {
+    if (n == 1 && allUsed && !keepLoneLoop) {
         RoomBoundary* only = rooms->boundaryAt(0);
         only->m_pEdges->RemoveAll();
         deleteBoundaryAt(rooms, 0);

@@ -260,7 +260,13 @@ TEST(FindRooms2d, Boundaries) {
              d.line(-0.2, 4.2, -0.2, -0.2);
          },
          2, {20.00}},
-        {"one rectangle alone", [](Drawing& d) { d.rectangle(0, 0, 5, 4); }, 0, {}},
+        // A closed polyline on its own is a room outline; four lines closing on each other are
+        // the outline of a wall drawn as lines and bound nothing.
+        {"one closed polyline alone", [](Drawing& d) { d.rectangle(0, 0, 5, 4); }, 1, {20.00}},
+        {"one closed polyline with an arc side alone",
+         [](Drawing& d) { d.polyline({{4, 0}, {10, 0}, {10, 5}, {4, 5}}, {0, 1, 0, 0}); }, 1, {39.82}},
+        {"four lines forming one rectangle",
+         [](Drawing& d) { d.line(0, 0, 5, 0), d.line(5, 0, 5, 4), d.line(5, 4, 0, 4), d.line(0, 4, 0, 0); }, 0, {}},
         {"four closed polylines",
          [](Drawing& d) {
              d.rectangle(0, 0, 4, 5), d.rectangle(4, 0, 10, 5), d.rectangle(0, 5, 4, 8), d.rectangle(4, 5, 10, 8);
