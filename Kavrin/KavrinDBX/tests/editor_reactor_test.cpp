@@ -219,7 +219,6 @@ TEST_F(EditorReactor, StretchOfTheWallsUpdatesTheRoomOnceAtTheCommandsEnd) {
     };
     P::appendIdRoomToUpdate(room, 0x1, db.get());
     GetAppFromDbx().updateRooms(db.get());
-    if (figures()[0] == 0.0) GTEST_SKIP() << "the room's areas (calculateArea) are not built in this checkout";
     expectFigures({17.8976, 17.04, 50.1133});
 
     // The right wall to x = 6 with the ends of the bottom and top walls, in one command.

@@ -144,8 +144,6 @@ TEST_F(KavraxHost, RoomFromPolylinesIsSavedFoundAndSavedAgainUnchanged) {
     const HostRun first = run(loads() + "--script room.scr --save first.dxf plan.dxf");
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     const std::size_t at = first.out.find("room ");
-    if (at == std::string::npos && first.out.find("Select closed polyline:") != std::string::npos)
-        GTEST_SKIP() << "KXROOM makes no room: QuorvelSpace::createFromZUB_AecSpace is not built in this checkout";
     ASSERT_NE(at, std::string::npos) << first.out;
     const std::string line = first.out.substr(at, first.out.find_first_of("\r\n", at) - at);
     const std::string handle = line.substr(5, line.find(' ', 5) - 5);
@@ -218,8 +216,6 @@ TEST_F(KavraxHost, RoomsFollowAGripEditAtTheCommandsEndAndKeepTheirFiguresWhenRe
     std::vector<std::string> handles;
     for (std::size_t at = first.out.find("room "); at != std::string::npos; at = first.out.find("room ", at + 1))
         handles.push_back(first.out.substr(at + 5, first.out.find(' ', at + 5) - at - 5));
-    if (handles.empty() && first.out.find("Select closed polyline:") != std::string::npos)
-        GTEST_SKIP() << "KXROOM makes no room: QuorvelSpace::createFromZUB_AecSpace is not built in this checkout";
     ASSERT_EQ(handles.size(), 2u) << first.out;
 
     auto saved = readDxfRecords(read(dir_.path() / "first.dxf"));
