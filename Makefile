@@ -1,7 +1,8 @@
 # make run    installs what is missing, builds and runs the example
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks: opening and saving drawings; wall outlines, spaces
-#             and the union of wall footprints; filling workbooks; the room finder on grid plans
+#             and the union of wall footprints; filling workbooks; the room finder on grid plans;
+#             the room update after a grip edit on drawings of growing size
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
 #             in build-asan (a debug build)
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
@@ -23,6 +24,7 @@ bench: build
 	$(BUILD)/bin/aec_bench
 	$(BUILD)/bin/xl_bench
 	$(BUILD)/bin/wessic_bench
+	$(BUILD)/bin/kavrax_bench
 
 build: configure
 	cmake --build $(BUILD)

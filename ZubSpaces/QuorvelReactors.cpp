@@ -1,13 +1,275 @@
 #include "QuorvelReactors.h"
 
+#include "AcDbHostApplicationServices.h"
+#include "AcDbPolyline.h"
+#include "AcGeMatrix3d.h"
+#include "AecDbMassElem.h"
+#include "AecDbMvBlock.h"
+#include "AecDbWall.h"
+#include "PDB_Error.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZUB_CUpgradeOpenEntity.h"
+#include "ZubDbHelpers.h"
+#include "ZubSpacesApp.h"
+#include "ZubUpdateReasons.h"
+#include "afxmsgbox.h"
+#include "winuser.h"
 #include "rxclass.h"
 
-ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelScaleReact, AcDbObjectReactor)
-ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelPolyReact, AcDbObjectReactor)
-ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelWallReact, AcDbObjectReactor)
-ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceReact, AcDbObjectReactor)
-ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelBlockReact, AcDbObjectReactor)
-ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceGraphicsReact, AcDbObjectReactor)
+// Transient reactors: proxy flags 9, made by their default constructors, never filed.
+#define QUORVEL_REACTOR_MEMBERS(CLASS_NAME, PARENT_CLASS)          \
+    static AcRxObject* make##CLASS_NAME() { return new CLASS_NAME(); } \
+    ACRX_DEFINE_MEMBERS_IMPL(CLASS_NAME, PARENT_CLASS, 0, 0, 9, make##CLASS_NAME, nullptr, nullptr)
 
-int QuorvelScaleReact::bInInitialisation = 0;
-int QuorvelSpaceGraphicsReact::bInExplode = 0;
+QUORVEL_REACTOR_MEMBERS(QuorvelScaleReact, AcDbObjectReactor)
+QUORVEL_REACTOR_MEMBERS(QuorvelPolyReact, AcDbObjectReactor)
+QUORVEL_REACTOR_MEMBERS(QuorvelWallReact, QuorvelPolyReact)
+QUORVEL_REACTOR_MEMBERS(QuorvelSpaceReact, QuorvelPolyReact)
+QUORVEL_REACTOR_MEMBERS(QuorvelBlockReact, AcDbObjectReactor)
+QUORVEL_REACTOR_MEMBERS(QuorvelSpaceGraphicsReact, AcDbObjectReactor)
+
+#undef QUORVEL_REACTOR_MEMBERS
+
+int QuorvelScaleReact::m_bIsInInit = 0;
+int QuorvelPolyReact::m_bIsOn = 1;
+int QuorvelSpaceGraphicsReact::m_bDoNothing = 0;
+int QuorvelSpaceGraphicsReact::m_bIsUndo = 0;
+int QuorvelSpaceGraphicsReact::m_bInExplode = 0;
+int QuorvelSpaceGraphicsReact::m_bDoEraseMsg = 0;
+int QuorvelBlockReact::m_bPositionHasChanged = 0;
+
+namespace {
+
+using zubreason::kArea;
+using zubreason::kGeometry;
+constexpr int kStampAndGraphics = zubreason::kAttributes | zubreason::kGraphics;
+constexpr int kTraceableAndStamp = zubreason::kTraceable | zubreason::kAttributes;
+
+AcDbDatabase* workingDatabase() {
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    return services != nullptr ? services->workingDatabase() : nullptr;
+}
+
+AcDbDatabase* databaseOf(const AcDbObject* obj) {
+    AcDbDatabase* db = obj != nullptr ? obj->database() : nullptr;
+    return db != nullptr ? db : workingDatabase();
+}
+
+void detach(const AcDbObject* dbObj, AcDbObjectReactor* reactor) {
+    ZubRemoveReactor(const_cast<AcDbObject*>(dbObj), reactor);
+}
+
+// The owner opened for read, erased ones included; null when it cannot be opened.
+AcDbObject* openOwner(const AcDbObjectId& owner) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, owner, AcDb::kForRead, true) != Acad::eOk) return nullptr;
+    return obj;
+}
+
+// Lets the room or node of `owner` follow the erasing or restoring of one of its parts. 0 when
+// the owner cannot be opened or is of another class.
+int deleteOwnerWith(const AcDbObjectId& owner, Adesk::Boolean erasing) {
+    AcDbObject* obj = openOwner(owner);
+    auto* base = QuorvelSpaceBase::cast(obj);
+    if (base != nullptr) base->LoescheObjekt(erasing ? 1 : 0);
+    if (obj != nullptr) obj->close();
+    return base != nullptr ? 1 : 0;
+}
+
+// Lists `id` again in one of the room's lists. A restored object is still held open by whoever
+// restores it while its reactors hear of it, so the room's own add operations, which open the
+// object, cannot list it.
+void listAgain(QuorvelSpace* room, QuorvelSpaceBase::eObjectIdArrayMember list, const AcDbObjectId& id) {
+    AcDbObjectIdArray ids = room->QuorvelSpaceBase::getObjectIdArrayMember(list);
+    if (ids.contains(id)) return;
+    ids.append(id);
+    room->QuorvelSpaceBase::setObjectIdArrayMember(list, ids);
+}
+
+}  // namespace
+
+// ---- scale ---------------------------------------------------------------------------------------
+
+void QuorvelScaleReact::goodbye(const AcDbObject* dbObj) { detach(dbObj, this); }
+
+void QuorvelScaleReact::modified(const AcDbObject* dbObj) {
+    AcDbDatabase* working = workingDatabase();
+    if (m_bIsInInit != 0 || working == nullptr || m_on == 0) return;
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    AcDbObjectIdArray ids;
+    app.getArrayOfAllObjects(L"ZUB_RAUM", ids, working);
+    app.getArrayOfAllObjects(L"ZUB_HIER", ids, working);
+    QuorvelSpacePrefs::appendIdRoomToUpdate(ids, kTraceableAndStamp, databaseOf(dbObj));
+    app.updateRooms(working);
+}
+
+// ---- polylines of a hierarchy node, spaces and bounding objects of a room -------------------------
+
+void QuorvelPolyReact::queueOwner(const AcDbObject* dbObj, int reasons) const {
+    if (serves()) QuorvelSpacePrefs::appendIdRoomToUpdate(m_owner, reasons, databaseOf(dbObj));
+}
+
+void QuorvelPolyReact::goodbye(const AcDbObject* dbObj) { detach(dbObj, this); }
+
+void QuorvelPolyReact::modified(const AcDbObject* dbObj) { queueOwner(dbObj, kGeometry); }
+
+void QuorvelSpaceReact::modified(const AcDbObject* dbObj) { queueOwner(dbObj, kArea); }
+
+void QuorvelWallReact::modified(const AcDbObject* dbObj) {
+    if (m_bIsOn != 0) queueOwner(dbObj, kGeometry);
+}
+
+void QuorvelPolyReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
+    if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0 || dbObj == nullptr) return;
+    AcDbObject* obj = openOwner(getObjectId());
+    if (obj == nullptr) return;
+    const AcDbObjectId erasedId = dbObj->objectId();
+    if (auto* room = QuorvelSpace::cast(obj)) {
+        ZUB_CUpgradeOpenEntity upgrade(room);
+        if (upgrade.isWriteEnabled()) {
+            if (pErasing) {
+                room->removeAecSpace(erasedId);
+                if (room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces).isEmpty())
+                    room->LoescheObjekt(1);
+            } else {
+                if (room->addAecSpace(erasedId) == 0) listAgain(room, QuorvelSpaceBase::kIdsSpaces, erasedId);
+                if (room->isErased()) room->erase(false);
+            }
+        }
+    } else if (auto* node = QuorvelSpaceGroup::cast(obj); node != nullptr && !node->isErased()) {
+        const AcDbObjectIdArray polylines = node->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+        if (pErasing && !polylines.isEmpty() && polylines[0] == erasedId)
+            AfxMessageBox(L"Sie löschen die Polylinie, die für die Brutto-Fläche verwendet wird!", MB_OK);
+        QuorvelSpacePrefs::appendIdRoomToUpdate(getObjectId(), kArea, databaseOf(dbObj));
+    }
+    obj->close();
+}
+
+void QuorvelWallReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
+    if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0 || dbObj == nullptr) return;
+    AcDbObject* obj = openOwner(getObjectId());
+    if (obj == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return;
+    }
+    const AcDbObjectId erasedId = dbObj->objectId();
+    if (auto* room = QuorvelSpace::cast(obj)) {
+        ZUB_CUpgradeOpenEntity upgrade(room);
+        const bool wall = dbObj->isKindOf(AecDbWall::desc()), polyline = dbObj->isKindOf(AcDbPolyline::desc()),
+                   mass = dbObj->isKindOf(AecDbMassElem::desc());
+        if (upgrade.isWriteEnabled() && (wall || polyline || mass)) {
+            if (!pErasing) {
+                if (room->addBoundingAecWall(erasedId) == 0)
+                    listAgain(room,
+                              wall ? QuorvelSpaceBase::kIdsChildren
+                                   : (polyline ? QuorvelSpaceBase::kIdsPolylines : QuorvelSpaceBase::kIdsMassElements),
+                              erasedId);
+            } else if (wall) {
+                room->removeBoundingAecWall(erasedId);
+            } else if (polyline) {
+                room->removeNegatives(erasedId);
+            } else {
+                room->removeMassElem(erasedId);
+            }
+        }
+    } else {
+        ZubInternalError(0, __FILE__, __LINE__);
+    }
+    obj->close();
+    // The room is queued also when its lists could not be changed.
+    QuorvelSpacePrefs::appendIdRoomToUpdate(getObjectId(), kGeometry, databaseOf(dbObj));
+}
+
+// ---- the room or node itself ---------------------------------------------------------------------
+
+void QuorvelSpaceGraphicsReact::goodbye(const AcDbObject* dbObj) { detach(dbObj, this); }
+
+void QuorvelSpaceGraphicsReact::openedForModify(const AcDbObject* dbObj) {
+    auto* base = QuorvelSpaceBase::cast(dbObj);
+    if (!follows() || base == nullptr) return;
+    double radius = 0.0;
+    const_cast<QuorvelSpaceBase*>(base)->getCenterAndRadius(m_centre, radius);
+}
+
+void QuorvelSpaceGraphicsReact::modified(const AcDbObject* dbObj) {
+    auto* base = QuorvelSpaceBase::cast(dbObj);
+    if (!follows() || base == nullptr) return;
+    AcGePoint3d centre;
+    double radius = 0.0;
+    const_cast<QuorvelSpaceBase*>(base)->getCenterAndRadius(centre, radius);
+    const AcDbObjectId stampId = base->getObjectIdMember(QuorvelSpaceBase::kIdStamp);
+    if (centre != m_centre && !stampId.isNull()) {
+        // The stamp follows its room by the same vector.
+        AcDbEntity* stamp = nullptr;
+        if (acdbOpenObject(stamp, stampId, AcDb::kForWrite) == Acad::eOk) {
+            stamp->transformBy(AcGeMatrix3d::translation(centre - m_centre));
+            stamp->close();
+        }
+    }
+    m_on = 0;
+}
+
+void QuorvelSpaceGraphicsReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
+    if (m_bIsUndo != 0) return;
+    auto* base = QuorvelSpaceBase::cast(dbObj);
+    if (base == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return;
+    }
+    AcDbDatabase* db = databaseOf(dbObj);
+    const_cast<QuorvelSpaceBase*>(base)->LoescheObjekt(pErasing ? 1 : 0);
+    if (pErasing) {
+        if (m_bDoEraseMsg != 0) ZUB_printf(KavrinGetMessage(5191));
+        QuorvelSpacePrefs::RoomNumber(-1, db);
+    } else {
+        QuorvelSpacePrefs::RoomNumber(1, db);
+    }
+}
+
+void QuorvelSpaceGraphicsReact::unappended(const AcDbObject* dbObj) {
+    // Each kind keeps its own registry: a hierarchy node never enters the room registry.
+    if (auto* base = QuorvelSpaceBase::cast(dbObj))
+        const_cast<QuorvelSpaceBase*>(base)->removeFromPrefsArray(databaseOf(dbObj));
+}
+
+void QuorvelSpaceGraphicsReact::reappended(const AcDbObject* dbObj) {
+    auto* base = QuorvelSpaceBase::cast(dbObj);
+    if (base != nullptr && !base->isErased()) const_cast<QuorvelSpaceBase*>(base)->addToPrefsArray(databaseOf(dbObj));
+}
+
+// ---- the stamp block reference -------------------------------------------------------------------
+
+void QuorvelBlockReact::goodbye(const AcDbObject* dbObj) { detach(dbObj, this); }
+
+void QuorvelBlockReact::openedForModify(const AcDbObject* dbObj) {
+    if (!serves()) return;
+    m_bPositionHasChanged = 0;
+    auto* ref = AecDbMvBlockRef::cast(dbObj);
+    if (ref == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return;
+    }
+    m_position = ref->location();
+    m_seen = ref->objectId();
+}
+
+void QuorvelBlockReact::modified(const AcDbObject* dbObj) {
+    if (!serves() || dbObj == nullptr || dbObj->objectId() != m_seen) return;
+    AcDbDatabase* db = databaseOf(dbObj);
+    // The engine changes stamps itself.
+    if (QuorvelSpacePrefs::getbIsInUpdate(db) != 0) return;
+    auto* ref = AecDbMvBlockRef::cast(dbObj);
+    if (ref == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return;
+    }
+    if (ref->location() != m_position) m_bPositionHasChanged = 1;
+    QuorvelSpacePrefs::appendIdRoomToUpdate(m_owner, kStampAndGraphics, db);
+}
+
+void QuorvelBlockReact::erased(const AcDbObject*, Adesk::Boolean pErasing) {
+    if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0) return;
+    if (deleteOwnerWith(m_owner, pErasing) == 0) ZubInternalError(0, __FILE__, __LINE__);
+}

@@ -274,11 +274,11 @@ int QuorvelSpaceBase::getIndexOfElement(const AcDbObjectId& id) const {
 }
 
 void QuorvelSpaceBase::schalteBlockReactor(int on) {
-    if (m_blockReactor != nullptr) m_blockReactor->switchOn(on);
+    if (m_blockReactor != nullptr) m_blockReactor->schalte(on);
 }
 
 void QuorvelSpaceBase::schalteGrafikReactor(int on) {
-    if (m_graphicsReactor != nullptr) m_graphicsReactor->switchOn(on);
+    if (m_graphicsReactor != nullptr) m_graphicsReactor->schalte(on);
 }
 
 int QuorvelSpaceBase::performUpdate(ZUB_CStdMember::eMemberType memberType, int index) {

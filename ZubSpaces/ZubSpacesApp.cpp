@@ -174,10 +174,10 @@ int CZubAecSpacesApp::getArraySpacesWithProblems(AcDbObjectIdArray& a, AcDbObjec
 int CZubAecSpacesApp::initStandardDictEntries(AcDbDatabase* pDb) {
     AcDbDatabase* db = pDb != nullptr ? pDb : acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return 0;
-    QuorvelScaleReact::bInInitialisation = 1;
+    QuorvelScaleReact::m_bIsInInit = 1;
     provideKeyLayer(L"Kavrin", false, db);
     const int layers = provideKeyLayer(L"KavrinTag", true, db);
-    QuorvelScaleReact::bInInitialisation = 0;
+    QuorvelScaleReact::m_bIsInInit = 0;
     if (QuorvelSpacePrefs::getbInitStandardDone(db) != 0) return 1;
     int ok = layers;
     if (QuorvelSpacePrefs::initStandard(db)) QuorvelSpacePrefs::addScaleReactor(db);

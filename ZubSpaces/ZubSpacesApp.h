@@ -100,6 +100,13 @@ public:
     // Appends the rooms ("ZUB_RAUM") or hierarchy nodes ("ZUB_HIER") registered in the room
     // settings of `pDb`; any other key appends nothing. 1.
     int getArrayOfAllObjects(const CString& key, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+    // The room update engine: works off the update queue of `pDb` (null: the working drawing),
+    // each queued room or hierarchy node through the steps of its reason bits, under a budget of
+    // five passes per queued entry plus 100. 1; 0 without a drawing.
+    int updateRooms(AcDbDatabase* pDb);
+    // Queues every room of `pDb` (hierarchy nodes are not included) with the reason bits, then
+    // runs the engine.
+    int updateAllRooms(int reasons, AcDbDatabase* pDb);
     // The three problem lists of the update engine; 1 when any is not empty.
     int getArraySpacesWithProblems(AcDbObjectIdArray& a, AcDbObjectIdArray& b, AcDbObjectIdArray& c);
 
@@ -135,6 +142,29 @@ public:
     static AcDbDwgFiler* undoFiler(AcRxClass* ownerClass, AcDbObject* owner);
 
 private:
+    // The engine (ZubSpacesApp_update.cpp). The entry's bits are read from the queue, `set` ORed
+    // in and `clear` taken out (a bit in both ends up clear), written back and into `bits`.
+    static int setNextUpdate(int& bits, int clear, int set, AcDbDatabase* pDb);
+    // One queued entry; true when it may stay queued (its object is a room or hierarchy node in
+    // model space that was worked on).
+    bool updateEntry(const AcDbObjectId& id, AcDbDatabase* pDb, AcDbObjectIdArray& deferredIds,
+                     AcDbIntArray& deferredBits);
+    // The steps, one per reason bit; each clears its bit. `obj` is open for read.
+    int updateGeometry(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
+    int updateHatches(int& bits, AcDbObject* obj, AcDbDatabase* pDb, AcDbObjectIdArray& deferredIds,
+                      AcDbIntArray& deferredBits);
+    int updateBlockAttribute(int& bits, AcDbObject* obj, AcDbDatabase* pDb, AcDbObjectIdArray& deferredIds,
+                             AcDbIntArray& deferredBits);
+    int updateArchSpaceEntity(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
+    int updateAreaCalculation(int& bits, AcDbObject* obj, int inModelSpace, AcDbDatabase* pDb);
+    int updateVisibilityBlocks(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
+    int updateCheckableAreaCalculation(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
+    int updateVisibilityGeometry(int& bits, AcDbObject* obj, AcDbDatabase* pDb, AcDbObjectIdArray& deferredIds,
+                                 AcDbIntArray& deferredBits);
+    int updateNumbers(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
+    int updateCheckableAreaSketch(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
+    int updateDraworder(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
+
     // The function `name` of the spaces application, when it is attached with a handle and the
     // options sheet is closed; null otherwise (a missing name is reported).
     void* kavraxFunction(const char* name, bool needsClosedOptions) const;

@@ -243,7 +243,10 @@ void initSpacesDwg(AcDbDatabase* pDb) {
     }
     app.idsRoomsRead.setLogicalLength(0);
     app.idsHierarchiesRead.setLogicalLength(0);
-    // Here the update engine works the queue off, with regeneration suppressed, once it is built.
+    // No host command may run while a drawing is set up: the regeneration stays pending.
+    app.bSuppressRegen = 1;
+    app.updateRooms(acdbHostApplicationServices()->workingDatabase());
+    app.bSuppressRegen = 0;
     addRegisteredApplication(pDb);
 }
 

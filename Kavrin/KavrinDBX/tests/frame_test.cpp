@@ -17,6 +17,7 @@
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
+#include "ArchCRaumEditorReact.h"
 #include "ZubSpacesApp.h"
 #include "kavrax_fixture.h"
 #include "libloaderapi.h"
@@ -105,18 +106,18 @@ TEST_F(DrawingSetUp, RoomsAndNodesReadFromFileAreRegisteredGivenReactorsAndQueue
     app.idsRoomsRead.append(room);
     app.idsHierarchiesRead.append(node);
 
-    initSpacesDwg(db.get());
+    const int next = QuorvelSpacePrefs::RoomNumber(0, db.get());
+    kavraxtest::QueueRecorder recorder(db.get());
+    // A drawing read from DXF is set up as one opened from file.
+    ArchCRaumEditorReact().dxfInComplete(db.get());
     EXPECT_TRUE(app.idsRoomsRead.isEmpty());
     EXPECT_TRUE(app.idsHierarchiesRead.isEmpty());
     EXPECT_TRUE(QuorvelSpacePrefs::getIdArrayRoom(db.get()).contains(room));
     EXPECT_TRUE(QuorvelSpacePrefs::getIdArrayHier(db.get()).contains(node));
-    const AcDbObjectIdArray queued = QuorvelSpacePrefs::getObjectIdArrayMember(QuorvelSpacePrefs::kQueueIds, db.get());
-    const AcDbIntArray bits = QuorvelSpacePrefs::getIntArrayMember(QuorvelSpacePrefs::kQueueReasons, db.get());
-    ASSERT_EQ(queued.length(), 2);
-    EXPECT_EQ(queued[0], room);
-    EXPECT_EQ(bits[0], 0x808);
-    EXPECT_EQ(queued[1], node);
-    EXPECT_EQ(bits[1], 0x8);
+    EXPECT_EQ(QuorvelSpacePrefs::RoomNumber(0, db.get()), next + 1) << "the counter advances once per room";
+    const kavraxtest::Entries queued{{room, 0x808}, {node, 0x8}};
+    EXPECT_NE(std::find(recorder.states.begin(), recorder.states.end(), queued), recorder.states.end());
+    EXPECT_TRUE(kavraxtest::queueOf(db.get()).empty()) << "and the engine worked the queue off";
 
     QuorvelSpace* opened = nullptr;
     ASSERT_EQ(acdbOpenObject(opened, room, AcDb::kForRead), Acad::eOk);
@@ -186,9 +187,12 @@ TEST(KavraxRunTime, TraceableEvaluationThroughTheSpacesApplication) {
     {
         Attached attached(testApp);
         app.partAreas.setLogicalLength(0);
+        app.partAreas.append(1.0);
+        app.dTraceableArea = -1.0;
+        app.pEvaluatedRoom = nullptr;
         EXPECT_EQ(app.FlaecheNachvoll(), 1);
-        ASSERT_EQ(app.partAreas.length(), 1);
-        EXPECT_DOUBLE_EQ(app.dTraceableArea, 12.5);
+        EXPECT_EQ(app.partAreas.length(), 0) << "no room under evaluation: no parts";
+        EXPECT_DOUBLE_EQ(app.dTraceableArea, 0.0);
     }
     FreeLibrary(testApp);
 }

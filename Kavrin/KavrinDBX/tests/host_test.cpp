@@ -92,7 +92,16 @@ TEST_F(KavraxHost, StandardSetUpAndQueueAreSavedAndReadBack) {
     auto again = readDxfRecords(read(dir_.path() / "second.dxf"));
     const DxfRecord* reread = findRecord(again["OBJECTS"], "ARCH_SPACEPREFS", 0, "");
     ASSERT_NE(reread, nullptr);
-    EXPECT_EQ(groupsAfter(*reread, "ARCHCRAUMPREFS"), members);
+    // Opening the drawing worked the queue off (a polyline is no room); the settings' texts and
+    // numbers are read back as they were.
+    const auto textsAndNumbers = [](std::vector<std::pair<int, std::string>> groups) {
+        std::erase_if(groups, [](const auto& g) { return g.first != 1 && g.first != 40; });
+        return groups;
+    };
+    const auto rereadMembers = groupsAfter(*reread, "ARCHCRAUMPREFS");
+    EXPECT_EQ(textsAndNumbers(rereadMembers), textsAndNumbers(members));
+    for (int code : {330, 340, 350, 360})
+        EXPECT_EQ(std::count(rereadMembers.begin(), rereadMembers.end(), std::pair<int, std::string>{code, handle}), 0);
 }
 
 // The loaded applications that a run printed with KXAPPS, in order.
@@ -179,6 +188,77 @@ TEST_F(KavraxHost, RoomFromPolylinesIsSavedFoundAndSavedAgainUnchanged) {
     const DxfRecord* reread = findRecord(again["ENTITIES"], "ARCH_SPACE", 5, handle);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->groups, room->groups) << "saved again unchanged";
+}
+
+// The rectangle (0, 0)-(6, 4) (polyline 1C) and the L-shaped outline with its hole moved by
+// (20, 0) (polylines 1A and 2B).
+constexpr const char* kTwoRoomsPlan =
+    "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n1C\n8\n0\n90\n4\n70\n1\n"
+    "10\n0\n20\n0\n10\n6\n20\n0\n10\n6\n20\n4\n10\n0\n20\n4\n"
+    "0\nLWPOLYLINE\n5\n1A\n8\n0\n90\n6\n70\n1\n"
+    "10\n20\n20\n0\n10\n28\n20\n0\n10\n28\n20\n3\n10\n25\n20\n3\n10\n25\n20\n6\n10\n20\n20\n6\n"
+    "0\nLWPOLYLINE\n5\n2B\n8\n0\n90\n4\n70\n1\n"
+    "10\n22\n20\n2\n10\n22.5\n20\n2\n10\n22.5\n20\n2.5\n10\n22\n20\n2.5\n0\nENDSEC\n0\nEOF\n";
+
+// The values of the groups `code` in order.
+std::vector<std::string> valuesOf(const std::vector<std::pair<int, std::string>>& groups, int code) {
+    std::vector<std::string> values;
+    for (const auto& g : groups)
+        if (g.first == code) values.push_back(g.second);
+    return values;
+}
+
+TEST_F(KavraxHost, RoomsFollowAGripEditAtTheCommandsEndAndKeepTheirFiguresWhenReopened) {
+    write("plan.dxf", kTwoRoomsPlan);
+    write("rooms.scr", "KXROOM\n3,0\n<Enter>\nKXATTACH\nKXROOM\n24,0\n22.25,2\n<Enter>\nGRIPEDIT #1C 6,4 @0,1\n");
+    const HostRun first = run(loads() + "--script rooms.scr --save first.dxf plan.dxf");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    std::vector<std::string> handles;
+    for (std::size_t at = first.out.find("room "); at != std::string::npos; at = first.out.find("room ", at + 1))
+        handles.push_back(first.out.substr(at + 5, first.out.find(' ', at + 5) - at - 5));
+    ASSERT_EQ(handles.size(), 2u) << first.out;
+
+    auto saved = readDxfRecords(read(dir_.path() / "first.dxf"));
+    // The room's doubles after its base marker: perimeter, height, volume, modified time, then the
+    // net areas; its texts: number first. After its own marker: area factor, gross area, the two
+    // deductions, then the centroid.
+    struct Expected {
+        std::string number, perimeter, volume, net, gross;
+    };
+    const Expected expected[] = {{"2", "21.0827", "75.6", "27.0", "27.0"}, {"3", "30.0", "108.5", "38.75", "39.0"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const DxfRecord* room = findRecord(saved["ENTITIES"], "ARCH_SPACE", 5, handles[i]);
+        ASSERT_NE(room, nullptr);
+        const auto base = groupsAfter(*room, "ARCHCSPACEBASE");
+        const auto own = groupsAfter(*room, "ARCHCSPACE");
+        const auto doubles = valuesOf(base, 40);
+        ASSERT_GE(doubles.size(), 5u);
+        EXPECT_EQ(valuesOf(base, 1).front(), expected[i].number);
+        EXPECT_EQ(doubles[0].rfind(expected[i].perimeter, 0), 0u) << doubles[0];
+        EXPECT_EQ(doubles[1], "2.8");
+        EXPECT_EQ(doubles[2], expected[i].volume);
+        EXPECT_EQ(doubles[4], expected[i].net) << "one part";
+        EXPECT_EQ(valuesOf(own, 40).at(1), expected[i].gross);
+    }
+    const auto lOwn = groupsAfter(*findRecord(saved["ENTITIES"], "ARCH_SPACE", 5, handles[1]), "ARCHCSPACE");
+    EXPECT_TRUE(hasGroup(lOwn, 10, "23.4306")) << "centroid x";
+    EXPECT_TRUE(hasGroup(lOwn, 20, "2.6564")) << "centroid y";
+    const DxfRecord* prefs = findRecord(saved["OBJECTS"], "ARCH_SPACEPREFS", 0, "");
+    ASSERT_NE(prefs, nullptr);
+    for (const auto& g : groupsAfter(*prefs, "ARCHCRAUMPREFS"))
+        for (const std::string& handle : handles) EXPECT_NE(g.second, handle) << "the queue is empty";
+
+    write("nothing.scr", "");
+    const HostRun second = run(loads() + "--script nothing.scr --save second.dxf first.dxf");
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    auto again = readDxfRecords(read(dir_.path() / "second.dxf"));
+    for (const std::string& handle : handles) {
+        const DxfRecord* before = findRecord(saved["ENTITIES"], "ARCH_SPACE", 5, handle);
+        const DxfRecord* after = findRecord(again["ENTITIES"], "ARCH_SPACE", 5, handle);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->groups, before->groups) << handle;
+    }
 }
 
 TEST_F(KavraxHost, EachModuleLoadsAlone) {

@@ -5,7 +5,10 @@
 #include <sstream>
 
 #include "arch_fixtures.h"
+
+#include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZubDbHelpers.h"
 #include "arch_module_sandbox.h"
 #include "rxdlinker.h"
 
@@ -51,6 +54,71 @@ Entries queueOf(AcDbDatabase* db) {
 
 void emptyQueue(AcDbDatabase* db) {
     while (QuorvelSpacePrefs::getNumRoomsToUpdate(db) > 0) QuorvelSpacePrefs::setFirstRoomUpdateOk(db);
+}
+
+bool isErased(const AcDbObjectId& id) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead, true) != Acad::eOk) return false;
+    const bool erased = obj->isErased();
+    obj->close();
+    return erased;
+}
+
+AcDbObjectId newNode() {
+    auto* node = new QuorvelSpaceGroup();
+    EXPECT_EQ(node->Initialisierung(L"ZUB_HIER"), 1);
+    const AcDbObjectId id = node->objectId();
+    node->close();
+    return id;
+}
+
+QueueRecorder::QueueRecorder(AcDbDatabase* db) : m_prefs(QuorvelSpacePrefs::getObjectId(db)) {
+    AcDbObject* prefs = nullptr;
+    if (acdbOpenAcDbObject(prefs, m_prefs, AcDb::kForWrite) != Acad::eOk) return;
+    ZubAddReactor(prefs, this);
+    prefs->close();
+}
+
+QueueRecorder::~QueueRecorder() {
+    AcDbObject* prefs = nullptr;
+    if (acdbOpenAcDbObject(prefs, m_prefs, AcDb::kForWrite, true) != Acad::eOk) return;
+    ZubRemoveReactor(prefs, this);
+    prefs->close();
+}
+
+void QueueRecorder::modified(const AcDbObject* dbObj) {
+    const auto* prefs = QuorvelSpacePrefs::cast(dbObj);
+    if (prefs == nullptr) return;
+    const AcDbObjectIdArray ids = prefs->getStdMember().getObjectIdArrayMember(QuorvelSpacePrefs::kQueueIds);
+    const AcDbIntArray bits = prefs->getStdMember().getIntArrayMember(QuorvelSpacePrefs::kQueueReasons);
+    Entries entries;
+    for (int i = 0; i < ids.length() && i < bits.length(); ++i) entries.emplace_back(ids[i], bits[i]);
+    if (states.empty() || states.back() != entries) states.push_back(entries);
+}
+
+namespace {
+int bitsOf(const Entries& entries, const AcDbObjectId& id) {
+    for (const auto& [queued, bits] : entries)
+        if (queued == id) return bits;
+    return -1;
+}
+}  // namespace
+
+std::vector<int> QueueRecorder::clearedBits(const AcDbObjectId& id) const {
+    std::vector<int> cleared;
+    int before = -1;
+    for (const Entries& state : states) {
+        const int now = bitsOf(state, id);
+        if (before > 0 && now >= 0 && (before & ~now) != 0) cleared.push_back(before & ~now);
+        before = now;
+    }
+    return cleared;
+}
+
+bool QueueRecorder::everQueued(const AcDbObjectId& id) const {
+    for (const Entries& state : states)
+        if (bitsOf(state, id) >= 0) return true;
+    return false;
 }
 
 }  // namespace kavraxtest

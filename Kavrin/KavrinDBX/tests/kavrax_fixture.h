@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AcDbObjectId.h"
+#include "AcDbObjectReactor.h"
 
 #include "arch_working_drawing.h"
 
@@ -31,5 +32,28 @@ using Entries = std::vector<std::pair<AcDbObjectId, int>>;
 Entries queueOf(AcDbDatabase* db);
 // Takes every entry off the queue.
 void emptyQueue(AcDbDatabase* db);
+
+// Whether the object is erased; false when it cannot be opened.
+bool isErased(const AcDbObjectId& id);
+// A new hierarchy node, initialised in the working drawing; its id.
+AcDbObjectId newNode();
+
+// Keeps the update queue of a drawing's room settings each time the settings object is modified,
+// while it lives.
+class QueueRecorder : public AcDbObjectReactor {
+public:
+    explicit QueueRecorder(AcDbDatabase* db);
+    ~QueueRecorder() override;
+    void modified(const AcDbObject* dbObj) override;
+
+    // The bits that each change of `id`'s entry took away, in order, while it was queued.
+    std::vector<int> clearedBits(const AcDbObjectId& id) const;
+    bool everQueued(const AcDbObjectId& id) const;
+
+    std::vector<Entries> states;
+
+private:
+    AcDbObjectId m_prefs;
+};
 
 }  // namespace kavraxtest

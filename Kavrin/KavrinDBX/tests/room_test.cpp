@@ -35,7 +35,7 @@
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
 #include "archPartialSpace.h"
-#include "room_fixture.h"
+#include "polyline_rooms.h"
 
 namespace {
 
@@ -52,35 +52,8 @@ using kavraxtest::rectangle;
 const Points kLShape = {{0, 0}, {8, 0}, {8, 3}, {5, 3}, {5, 6}, {0, 6}};
 const Points kHole = {{2, 2}, {2.5, 2}, {2.5, 2.5}, {2, 2.5}};
 
-class Room : public kavraxtest::RoomDrawing {
+class Room : public kavraxtest::PolylineRooms {
 protected:
-    void SetUp() override {
-        RoomDrawing::SetUp();
-        GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
-    }
-    void TearDown() override {
-        GetAppFromDbx().idsRoomsRead.setLogicalLength(0);
-        RoomDrawing::TearDown();
-    }
-
-    // A room over partial spaces made from the polylines, as KXROOM makes it; its id.
-    AcDbObjectId roomFrom(const std::vector<Points>& outlines) {
-        AcDbObjectIdArray plines;
-        for (const Points& outline : outlines) plines.append(polyline(outline));
-        std::vector<ZUB_CAecGeometry*> geometries;
-        ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db.get());
-        EXPECT_EQ(geometries.size(), 1u);
-        const AcDbObjectId id = newRoom();
-        withRoom(id, [&](R* room) {
-            for (ZUB_CAecGeometry* geometry : geometries) {
-                EXPECT_EQ(room->addAecSpace(geometry->getIdAec()), 1);
-                for (int i = 0; i < geometry->getRingCount(); ++i)
-                    room->addBoundingAecWall(geometry->getRingAt(i)->getIdPoly());
-            }
-        });
-        for (ZUB_CAecGeometry* geometry : geometries) delete geometry;
-        return id;
-    }
     // A room over two AEC spaces of the standard style, and the space style "Office"; its id.
     AcDbObjectId roomOfTwoSpaces(AcDbObjectId& office) {
         AcDbObjectId spaces[2];

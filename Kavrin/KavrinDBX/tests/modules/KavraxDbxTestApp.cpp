@@ -9,8 +9,10 @@
 //               "fm list: none"; then "fm name: <the drawing-name value of a room>".
 //   KXROOM      makes sure the standard entries exist, asks for closed polylines (one pick each,
 //               Enter ends), makes partial spaces of them and one room per outline, as the
-//               spaces application makes rooms from polylines: "room <handle> area <a> perimeter
-//               <p>" per room.
+//               spaces application makes rooms from polylines (the room for the space, then its
+//               settings with the stamp at the space's centroid), and runs the update engine:
+//               "room <handle> area <a> perimeter <p>" per room.
+//   KXUPDATE    runs the update engine on the working drawing: "updated: <queued entries left>".
 //   KXFIND      asks for a point: "found <handle>" for the room there, else "found none".
 //   KXUNLOAD    unloads KavraxDBX and prints "unloaded: <1 or 0>, classes left: <number of the
 //               module's run-time classes still registered>".
@@ -18,6 +20,7 @@
 
 #include "AcDbArrays.h"
 #include "AcDbHostApplicationServices.h"
+#include "AecGe.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
 #include "QuorvelSpace.h"
@@ -83,20 +86,23 @@ void room() {
     std::vector<ZUB_CAecGeometry*> geometries;
     ZUB_CAecGeometry::createFromPolyArray(geometries, polylines, nullptr);
     for (ZUB_CAecGeometry* geometry : geometries) {
-        if (geometry->getbInitIsOk() != 0) {
-            auto* space = new QuorvelSpace();
-            if (space->Initialisierung(L"ZUB_RAUM") != 0) {
-                space->addAecSpace(geometry->getIdAec());
-                for (int i = 0; i < geometry->getRingCount(); ++i)
-                    space->addBoundingAecWall(geometry->getRingAt(i)->getIdPoly());
-                const AcDbObjectId id = space->objectId();
-                space->close();
-                acutPrintf(L"\nroom %s area %.4f perimeter %.4f", ZUB_GetcStrHandle(id).GetString(),
-                           geometry->getdArea(), geometry->getdPerimeter());
-            }
+        const AcDbObjectId id =
+            geometry->getbInitIsOk() != 0 ? QuorvelSpace::createFromZUB_AecSpace(geometry) : AcDbObjectId::kNull;
+        QuorvelSpace* space = nullptr;
+        if (!id.isNull() && acdbOpenObject(space, id, AcDb::kForWrite) == Acad::eOk) {
+            space->initFromPreferences(geometry->getPtCentroid(), 0);
+            space->close();
+            acutPrintf(L"\nroom %s area %.4f perimeter %.4f", ZUB_GetcStrHandle(id).GetString(), geometry->getdArea(),
+                       geometry->getdPerimeter());
         }
         delete geometry;
     }
+    GetAppFromDbx().updateRooms(nullptr);
+}
+
+void update() {
+    GetAppFromDbx().updateRooms(nullptr);
+    acutPrintf(L"\nupdated: %d", QuorvelSpacePrefs::getNumRoomsToUpdate(nullptr));
 }
 
 void find() {
@@ -155,12 +161,25 @@ KAVRAXDBXTESTAPP_EXPORT int ZUB_SetStatusBarProgressMeterPos(int position) {
 KAVRAXDBXTESTAPP_EXPORT void ZUB_RestoreStatusBar() { acutPrintf(L"\nprogress done"); }
 KAVRAXDBXTESTAPP_EXPORT AcDbObjectIdArray* ZUB_GetAllAreaGroups(AcDbDatabase*) { return nullptr; }
 KAVRAXDBXTESTAPP_EXPORT void* ZUB_GetBlockTableIter(AcDbBlockTableRecord*) { return nullptr; }
-// The traceable evaluation: one part area of 12.5.
+// The traceable evaluation of the room under evaluation: the area of each of its spaces as the
+// part areas, and the outer rings of all of them (holes not deducted) as the result area.
 KAVRAXDBXTESTAPP_EXPORT int NachvollziehbareAuswertung() {
     CZubAecSpacesApp& app = GetAppFromDbx();
     app.partAreas.setLogicalLength(0);
-    app.partAreas.append(12.5);
-    app.dTraceableArea = 12.5;
+    app.dTraceableArea = 0.0;
+    if (app.pEvaluatedRoom == nullptr) return 1;
+    const AcDbObjectIdArray spaces =
+        app.pEvaluatedRoom->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+    for (int i = 0; i < spaces.length(); ++i) {
+        ZUB_CAecGeometry geometry(spaces[i]);
+        if (geometry.getbInitIsOk() == 0) continue;
+        app.partAreas.append(geometry.getdArea());
+        for (int r = 0; r < geometry.getRingCount(); ++r) {
+            const ZUB_CAecRing* ring = geometry.getRingAt(r);
+            if (ring != nullptr && ring->getbIsNegative() == 0 && ring->getpAecRing() != nullptr)
+                app.dTraceableArea += ring->getpAecRing()->area();
+        }
+    }
     return 1;
 }
 
@@ -171,6 +190,7 @@ KAVRAXDBXTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message
         acedRegCmds->addCommand(kGroup, L"KXSTANDARD", L"KXSTANDARD", ACRX_CMD_MODAL, standard);
         acedRegCmds->addCommand(kGroup, L"KXQUEUE", L"KXQUEUE", ACRX_CMD_MODAL, queue);
         acedRegCmds->addCommand(kGroup, L"KXROOM", L"KXROOM", ACRX_CMD_MODAL, room);
+        acedRegCmds->addCommand(kGroup, L"KXUPDATE", L"KXUPDATE", ACRX_CMD_MODAL, update);
         acedRegCmds->addCommand(kGroup, L"KXFIND", L"KXFIND", ACRX_CMD_MODAL, find);
         acedRegCmds->addCommand(kGroup, L"KXAPPS", L"KXAPPS", ACRX_CMD_MODAL, apps);
         acedRegCmds->addCommand(kGroup, L"KXFMLIST", L"KXFMLIST", ACRX_CMD_MODAL, fmList);
