@@ -2,6 +2,7 @@
 #include "QuorvelSpace.h"
 
 #include <memory>
+#include <utility>
 
 #include "AcDbArc.h"
 #include "AcDbBlockReference.h"
@@ -95,7 +96,9 @@ int QuorvelSpace::updateFromWallModified() {
     const AcDbObjectIdArray polylines = QuorvelSpaceBase::getObjectIdArrayMember(kIdsPolylines);
     const AcDbObjectIdArray massElements = QuorvelSpaceBase::getObjectIdArrayMember(kIdsMassElements);
     CZubAecSpacesApp& app = GetAppFromDbx();
-    dropRoomFinderResult(app);
+    // A finder result already there belongs to whoever made it (the room-finding commands walk it
+    // while rooms they create are updated): set it aside and give it back, never delete it here.
+    CRoomObArray* const heldResult = std::exchange(app.pRoomObArray, nullptr);
     int result = 0;
     if (spaces.length() == 1 && !spaces[0].isNull()) {
         ZUB_CAecGeometry geometry(spaces[0]);
@@ -108,6 +111,7 @@ int QuorvelSpace::updateFromWallModified() {
         }
     }
     dropRoomFinderResult(app);
+    app.pRoomObArray = heldResult;
     if (gross != nullptr) gross->collectForUpdate(objectId(), 0);
     return result;
 }

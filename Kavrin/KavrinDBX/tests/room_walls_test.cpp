@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "FindRooms.h"
 #include "AecDbMvBlock.h"
 #include "AecDbWall.h"
 #include "AecDisplay.h"
@@ -76,8 +77,13 @@ TEST_F(RoomWalls, WallsGiveTheSpaceTheInsideOutlineOnceTheSettingsSkipIsUsed) {
     EXPECT_EQ(update(id), 0) << "the first update after the settings is skipped";
     EXPECT_NEAR(areaOf(spaceId), 4.0, 1e-9);
 
+    // A finder result made by a room-finding command (still walking it) survives the update.
+    auto* held = new CRoomObArray();
+    GetAppFromDbx().pRoomObArray = held;
     EXPECT_EQ(update(id), 1);
-    EXPECT_EQ(GetAppFromDbx().pRoomObArray, nullptr) << "the finder's result is freed";
+    EXPECT_EQ(GetAppFromDbx().pRoomObArray, held) << "the update's own finder result is freed, the held one kept";
+    delete held;
+    GetAppFromDbx().pRoomObArray = nullptr;
     withRoom(id, [](R* r) {
         EXPECT_EQ(r->getbWallsAreOk(), 1);
         r->setdRaumhoehe(2.8);
