@@ -70,10 +70,7 @@ resbuf* typeFilter(std::initializer_list<const wchar_t*> types) {
     return head;
 }
 
-void runUpdateEngine(AcDbDatabase* pDb) {
-    // The update engine of the spaces object enabler runs here once it is there.
-    (void)pDb;
-}
+void runUpdateEngine(AcDbDatabase* pDb) { GetAppFromDbx().updateRooms(pDb); }
 
 }  // namespace zubspaces
 
