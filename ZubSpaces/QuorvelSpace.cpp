@@ -17,6 +17,7 @@
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CAecGrossArea.h"
 #include "ZUB_CUpgradeOpenEntity.h"
+#include "ZubUpdateReasons.h"
 #include "ZubClone.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
@@ -27,12 +28,12 @@ ACRX_DXF_DEFINE_MEMBERS(QuorvelSpace, QuorvelSpaceBase, 29, 6, 0, ARCH_SPACE, Ka
 
 namespace {
 
-constexpr int kGeometry = 0x1;
-constexpr int kAttributes = 0x4;
-constexpr int kGraphics = 0x8;
-constexpr int kArea = 0x10;
-constexpr int kSketch = 0x400;
-constexpr int kEveryReason = 0xFDF;
+using zubreason::kArea;
+using zubreason::kAttributes;
+using zubreason::kEveryReason;
+using zubreason::kGeometry;
+using zubreason::kGraphics;
+using zubreason::kSketch;
 
 constexpr const wchar_t* kSubclass = L"ARCHCSPACE";
 

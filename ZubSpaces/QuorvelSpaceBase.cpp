@@ -12,6 +12,7 @@
 #include "ArchCRaumEditorReact.h"
 #include "QuorvelSpace.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZubUpdateReasons.h"
 #include "ZubClone.h"
 #include "ZubLayerRecords.h"
 #include "AcDbDxfFiler.h"
@@ -36,13 +37,12 @@ ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceBase, AcDbEntity)
 
 namespace {
 
-// Update reasons of the room update engine.
-constexpr int kGeometry = 0x1;
-constexpr int kAttributes = 0x4;
-constexpr int kGraphics = 0x8;
-constexpr int kArea = 0x10;
-constexpr int kVisibility = 0x40;
-constexpr int kNumbers = 0x200;
+using zubreason::kArea;
+using zubreason::kAttributes;
+using zubreason::kGeometry;
+using zubreason::kGraphics;
+using zubreason::kNumbers;
+using zubreason::kVisibilityBlocks;
 
 constexpr const wchar_t* kSubclass = L"ARCHCSPACEBASE";
 constexpr double kPi = 3.14159265358979323846;
@@ -343,7 +343,7 @@ int QuorvelSpaceBase::performUpdate(ZUB_CStdMember::eMemberType memberType, int 
                 queue(parent, kArea);
                 stamp = true;
             } else if (index == kStampHeight) {
-                queue(self, kVisibility);
+                queue(self, kVisibilityBlocks);
             }
             break;
         case ZUB_CStdMember::kObjectIdArrayMember:
@@ -534,7 +534,7 @@ Acad::ErrorStatus QuorvelSpaceBase::audit(AcDbAuditInfo* pAuditInfo) {
         pAuditInfo->printError(name, value, validation, fixText);
     }
     if (!registered && fix) addToPrefsArray(db);
-    if (fix) QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), 0xFDF, db);
+    if (fix) QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), zubreason::kEveryReason, db);
     if (hadPrefs) return Acad::eOk;
     return created ? kAuditAllFixed : kAuditLeftUnfixed;
 }
@@ -829,7 +829,7 @@ int QuorvelSpaceBase::setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObj
 }
 
 int QuorvelSpaceBase::UpdateGrafikForAllObjects(const CString& key, AcDbDatabase* pDb) {
-    constexpr int kStampVisibilityAndGraphics = 0x48;
+    constexpr int kStampVisibilityAndGraphics = kVisibilityBlocks | kGraphics;
     AcDbObjectIdArray objects;
     GetAppFromDbx().getArrayOfAllObjects(key, objects, pDb);
     QuorvelSpacePrefs::appendIdRoomToUpdate(objects, kStampVisibilityAndGraphics, pDb);

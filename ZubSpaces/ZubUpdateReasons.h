@@ -15,5 +15,7 @@ constexpr int kVisibilityGeometry = 0x100;
 constexpr int kNumbers = 0x200;
 constexpr int kSketch = 0x400;
 constexpr int kDrawOrder = 0x800;
+// Every reason at once.
+constexpr int kEveryReason = 0xFDF;
 
 }  // namespace zubreason
