@@ -65,3 +65,9 @@ DORVANUI_EXPORT int ZUB_closeOtherDrawing(AcDbDatabase*& database, const int& sa
 // Reads the drawing file into a database the caller made: 1 when the host read it, else 0.
 // Dorvan18 looks it up by its C++ name.
 DORVANUI_EXPORT int ZUB_readDwgAfterNew(AcDbDatabase* database, const ACHAR* fileName);
+
+// ---- Folders --------------------------------------------------------------------------------
+
+// Nonzero when the folder exists or was made. With `createAll` the missing folders on the way
+// are made too; without it only the last one is made. 0 for a null or empty path.
+DORVANUI_EXPORT int ZUB_MakeDir(const CString& path, int createAll);

@@ -1,0 +1,246 @@
+// The room-book protocol's model: rows, cells, pictures, the template and the options.
+#include "MakeExlProt.h"
+
+#include <cwctype>
+
+#include "AecApp.h"
+#include "CWnd.h"
+#include "DorvanUI.h"
+#include "PDB_Error.h"
+#include "ZubEnv.h"
+#include "ZubFileUtils.h"
+#include "ZubSpacesUI.h"
+#include "ZubSpacesUIDetail.h"
+#include "ZubSpacesUtil.h"
+#include "fileapi.h"
+#include "rxmfcapi.h"
+
+namespace {
+
+// Last value given to any protocol's traceable switch.
+int g_bNachvollziehbar = 1;
+
+// Longest path the picture names may grow to while looking for a free one.
+constexpr int kMaxPathLength = 259;
+
+bool pathExists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool fileExists(const CString& path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool sameColumnIgnoringCase(const CString& a, const wchar_t* b) {
+    if (b == nullptr) return false;
+    return a.CompareNoCase(b) == 0;
+}
+
+// The folder of the pictures: PLVXTEMP when it names an existing path, else the spaces
+// application's folder; its sub-folder "Pictures" when that exists or can be made.
+CString pictureFolder() {
+    CString folder = CM_Getenv(L"PLVXTEMP", 1);
+    if (folder.IsEmpty()) {
+        AecAppDbx* app = zubspaces::kavraxApp();
+        if (app != nullptr) ZUB_getDirNameFromApp(folder, app->instance());
+    }
+    const CString pictures = folder + L"\\Pictures";
+    if (ZUB_MakeDir(pictures, 1)) folder = pictures;
+    return folder;
+}
+
+// A metafile path for picture `number` that no file holds: an existing file of the name is
+// deleted; one that cannot be deleted makes the name longer ("WflPic-3-3.Emf"), never reused.
+CString freeMetafilePath(int number) {
+    CString suffix;
+    suffix.Format(L"-%d", number);
+    CString stem = pictureFolder() + L"\\WflPic" + suffix;
+    for (;;) {
+        const CString candidate = stem + L".Emf";
+        if (!pathExists(candidate) || ZUB_DeleteFile(candidate) != 0) return candidate;
+        if (candidate.GetLength() + suffix.GetLength() > kMaxPathLength) {
+            ZubInternalErrorText(0, __FILE__, __LINE__, candidate);
+            return candidate;
+        }
+        stem += suffix;
+    }
+}
+
+}  // namespace
+
+int ZUB_getExlNachvollziehbar() { return g_bNachvollziehbar; }
+
+// ---- cells, rows, groups, pictures ---------------------------------------------------------
+
+ZUB_ExlZelle::ZUB_ExlZelle(const wchar_t* column, int row, const wchar_t* text, int size, int flags)
+    : m_cStrSpalte(column), m_iZeile(row), m_cStrText(text), m_iFlags(flags), m_iSize(size) {}
+
+CString ZUB_ExlZelle::getName() const {
+    CString name;
+    name.Format(L"%s%d", m_cStrSpalte.GetString(), m_iZeile);
+    return name;
+}
+
+ZUB_ExlZeile::ZUB_ExlZeile(int row, int format) : m_iZeile(row), m_iFormat(format) {}
+
+ZUB_ExlZeile::~ZUB_ExlZeile() {
+    for (ZUB_ExlZelle* cell : m_aZellen) delete cell;
+}
+
+ZUB_ExlZelle* ZUB_ExlZeile::findZelle(const wchar_t* column) const {
+    for (ZUB_ExlZelle* cell : m_aZellen)
+        if (cell != nullptr && cell->m_cStrSpalte == column) return cell;
+    return nullptr;
+}
+
+ZUB_CExlPicture::ZUB_CExlPicture(const CString& name, int anchorRow) : m_cStrName(name), m_iAnkerZeile(anchorRow) {
+    m_cStrBereich.Format(L"B%d:B%d", anchorRow, anchorRow + 10);
+}
+
+// ---- the protocol --------------------------------------------------------------------------
+
+ZUB_CExlProtokoll::ZUB_CExlProtokoll(const int& kind) : m_iReportKind(kind) {
+    setExcelUebersichtsskizze(0);
+    setExcelNachvollziehbareBerechnung(0);
+    ladeVorlage(1);
+}
+
+ZUB_CExlProtokoll::~ZUB_CExlProtokoll() {
+    for (ZUB_ExlZeile* row : m_aZeilen) delete row;
+    for (ZUB_CExlPicture* picture : m_aBilder) delete picture;
+    for (ZUB_CExlGroup* group : m_aGruppen) delete group;
+}
+
+void ZUB_CExlProtokoll::setExcelNachvollziehbareBerechnung(int on) {
+    m_bNachvollziehbareBerechnung = on;
+    g_bNachvollziehbar = on;
+}
+
+void ZUB_CExlProtokoll::setExcelOptionsACA(bool noFactorRows, bool withNames, bool namesFromData,
+                                           const CString& fmName, const CString& propertySetName,
+                                           const CString& propertyName) {
+    m_bNoFactorRows = noFactorRows ? 1 : 0;
+    m_bWithNames = withNames ? 1 : 0;
+    m_bNamesFromData = namesFromData ? 1 : 0;
+    m_cStrFmName = fmName;
+    m_cStrPropertySetName = propertySetName;
+    m_cStrPropertyName = propertyName;
+}
+
+void ZUB_CExlProtokoll::ladeVorlage(int templateKind) {
+    m_cStrVorlage = theSpacesAppUI.getExcelTemplate(templateKind);
+    if (fileExists(m_cStrVorlage)) return;
+    PDB_Error(0, L"%s\n'%s'", zubspaces::kavraxText(5403).GetString(), m_cStrVorlage.GetString());
+    CString chosen = m_cStrVorlage;
+    if (!theSpacesAppUI.selectExcelTemplate(CWnd::FromHandle(adsw_acadMainWnd()), chosen)) return;
+    m_cStrVorlage = chosen;
+    if (theSpacesAppUI.setExcelTemplate(chosen, templateKind))
+        PDB_Error(1, L"%s\n'%s'", zubspaces::kavraxText(5402).GetString(), chosen.GetString());
+}
+
+ZUB_ExlZeile* ZUB_CExlProtokoll::findZeile(int row) const {
+    for (ZUB_ExlZeile* line : m_aZeilen)
+        if (line != nullptr && line->m_iZeile == row) return line;
+    return nullptr;
+}
+
+int ZUB_CExlProtokoll::setZeile(int row, int format) {
+    ZUB_ExlZeile* line = nullptr;
+    if (row == -1) {
+        ++m_iAktZeile;
+    } else {
+        m_iAktZeile = row;
+        line = findZeile(row);
+    }
+    if (line != nullptr) {
+        line->m_iFormat = format;
+    } else {
+        m_aZeilen.push_back(new ZUB_ExlZeile(m_iAktZeile, format));
+        ++m_iZeilenSeitReset;
+    }
+    return m_iAktZeile;
+}
+
+int ZUB_CExlProtokoll::getAktZeile() const {
+    const ZUB_ExlZeile* line = findZeile(m_iAktZeile);
+    return line != nullptr ? line->m_iZeile : 0;
+}
+
+int ZUB_CExlProtokoll::setZelle(const wchar_t* column, const wchar_t* text, int size, int flags) {
+    if (column == nullptr || *column == 0 || text == nullptr || m_iAktZeile < 1) return 0;
+    ZUB_ExlZeile* line = findZeile(m_iAktZeile);
+    if (line == nullptr) return 0;
+    if (ZUB_ExlZelle* cell = line->findZelle(column)) {
+        cell->m_cStrText = text;
+        cell->m_iSize = size;
+        cell->m_iFlags = flags;
+    } else {
+        line->m_aZellen.push_back(new ZUB_ExlZelle(column, m_iAktZeile, text, size, flags));
+    }
+    return 1;
+}
+
+int ZUB_CExlProtokoll::setZelleDouble(const wchar_t* column, double value, int size, int flags) {
+    return setZelle(column, ZubPrintlf(value, 8, 0), size, flags);
+}
+
+int ZUB_CExlProtokoll::setZelleInt(const wchar_t* column, int value, int size, int flags) {
+    CString text;
+    text.Format(L"%d", value);
+    return setZelle(column, text, size, flags);
+}
+
+CString ZUB_CExlProtokoll::getZelle(const wchar_t* column) const {
+    const ZUB_ExlZeile* line = findZeile(m_iAktZeile);
+    const ZUB_ExlZelle* cell = line != nullptr && column != nullptr ? line->findZelle(column) : nullptr;
+    return cell != nullptr ? cell->m_cStrText : CString();
+}
+
+int ZUB_CExlProtokoll::setZellenAusrichtung(const int& alignment, const wchar_t* column, const int& row) {
+    ZUB_ExlZeile* line = findZeile(row == -1 ? m_iAktZeile : row);
+    if (line == nullptr) return 0;
+    for (ZUB_ExlZelle* cell : line->m_aZellen) {
+        if (cell != nullptr && sameColumnIgnoringCase(cell->m_cStrSpalte, column)) {
+            cell->m_iAusrichtung = alignment;
+            break;
+        }
+    }
+    return 1;
+}
+
+int ZUB_CExlProtokoll::schliesseGruppe(int startRow, const int& delta) {
+    const int current = getAktZeile();
+    if (current == 0) return 0;
+    setZeile(current + delta, kZeilePlain);
+    ZUB_ExlZeile* line = findZeile(m_iAktZeile);
+    if (line == nullptr) return 0;
+    line->m_iFormat = kZeileGruppenEnde;
+    line->m_iGruppenStart = startRow;
+    return 1;
+}
+
+void ZUB_CExlProtokoll::ueberspringeBild() {
+    if (m_iBildAnkerZeile <= 0) return;
+    while (m_iAktZeile < m_iBildAnkerZeile + 12) neueZeile(kZeilePlain);
+}
+
+void ZUB_CExlProtokoll::setStartZelle(int row, int column) {
+    m_iStartRow = row;
+    m_iStartColumn = column;
+    m_bStartFromSelectedCell = 1;
+}
+
+CString ZUB_CExlProtokoll::addBild(const int& row) {
+    m_iBildAnkerZeile = row;
+    const int number = m_iBildZaehler++;
+    const CString path = freeMetafilePath(number);
+    m_aBilder.push_back(new ZUB_CExlPicture(path, row));
+    return path;
+}
+
+CString ZUB_CExlProtokoll::addBildBlock(const int& row, AcDbObjectId object, const int& pictureKind) {
+    m_iBildAnkerZeile = row;
+    ++m_iBildZaehler;
+    const CString name = ZUB_GetcStrHandle(object) + (pictureKind == 1 ? L"-P" : L"-O");
+    m_aBilder.push_back(new ZUB_CExlPicture(name, row));
+    return name;
+}
