@@ -205,9 +205,10 @@ AcDbDictionary* ZUB_CAecGrossArea::getBgfGeoDictPointer(const CString& name, con
                                                         AcDb::OpenMode mode) {
     const bool write = mode == AcDb::kForWrite;
     AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, group, write ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk) return nullptr;
+    if (acdbOpenAcDbObject(obj, group, AcDb::kForRead) != Acad::eOk) return nullptr;
     AcDbObjectId extensionId = obj->extensionDictionary();
-    if (extensionId.isNull() && write && obj->createExtensionDictionary() == Acad::eOk)
+    // The group itself is written only when its extension dictionary is still to be made.
+    if (extensionId.isNull() && write && obj->upgradeOpen() == Acad::eOk && obj->createExtensionDictionary() == Acad::eOk)
         extensionId = obj->extensionDictionary();
     obj->close();
     AcDbDictionary* extension = nullptr;

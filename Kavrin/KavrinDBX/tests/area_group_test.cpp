@@ -10,6 +10,7 @@
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "CListBox.h"
+#include "CTreeCtrl.h"
 #include "QuorvelSpace.h"
 #include "ZUB_CAecAreaGroup.h"
 #include "ZUB_CAecAreaStyle.h"
@@ -232,6 +233,21 @@ TEST_F(AreaGroups, ListsOfTheGrossAreaTreeAndOfRoots) {
     EXPECT_EQ(lines(), (Names{L"BGF", L"Solo"})) << "roots only";
     EXPECT_EQ(G::fillListBox(nullptr, 0, db.get(), flag), 0);
     box.DestroyWindow();
+
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(0, CRect(0, 0, 100, 100), nullptr, 2));
+    tree.InsertItem(L"old");
+    HTREEITEM top = G::fillTreeCtrl(&tree, named(L"BGF"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(tree.GetRootItem(), top) << "emptied first";
+    EXPECT_EQ(tree.GetNextSiblingItem(top), nullptr);
+    HTREEITEM wohnen = tree.FindPath(L"BGF/NGF/Wohnen");
+    ASSERT_NE(wohnen, nullptr);
+    EXPECT_EQ(tree.GetItemData(wohnen), static_cast<DWORD_PTR>(named(L"Wohnen").asOldId()));
+    EXPECT_NE(tree.FindPath(L"BGF/KGF"), nullptr);
+    EXPECT_EQ(G::fillTreeCtrl(&tree, AcDbObjectId::kNull), nullptr);
+    EXPECT_EQ(tree.GetCount(), 0u);
+    tree.DestroyWindow();
 }
 
 TEST_F(AreaGroups, StandardAreaStyleAndNames) {
