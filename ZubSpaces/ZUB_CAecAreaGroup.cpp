@@ -301,22 +301,21 @@ int ZUB_CAecAreaGroup::getParentOf(const AcDbObjectId& childId, const AcDbObject
 
 namespace {
 
-// The database of an object; null when it cannot be opened.
-AcDbDatabase* databaseOf(const AcDbObjectId& id) {
+// The groups of the drawing that holds `id`; false when it cannot be opened or the groups cannot
+// be listed.
+bool groupsOfDrawingOf(const AcDbObjectId& id, AcDbObjectIdArray& groups) {
     AcDbObject* obj = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(obj, id, AcDb::kForRead, true) != Acad::eOk) return nullptr;
+    if (id.isNull() || acdbOpenAcDbObject(obj, id, AcDb::kForRead, true) != Acad::eOk) return false;
     AcDbDatabase* db = obj->database();
     obj->close();
-    return db;
+    return db != nullptr && ZUB_CAecAreaGroup::getAllGroupsFromDwg(groups, db) != 0;
 }
 
 }  // namespace
 
 int ZUB_CAecAreaGroup::getParentOf(const AcDbObjectId& childId, AcDbObjectId& parent) {
-    AcDbDatabase* db = databaseOf(childId);
     AcDbObjectIdArray groups;
-    if (db == nullptr || getAllGroupsFromDwg(groups, db) == 0) return 0;
-    return getParentOf(childId, groups, parent);
+    return groupsOfDrawingOf(childId, groups) ? getParentOf(childId, groups, parent) : 0;
 }
 
 int ZUB_CAecAreaGroup::getAllParentsOf(const AcDbObjectId& childId, const AcDbObjectIdArray& groups,
@@ -343,10 +342,8 @@ int ZUB_CAecAreaGroup::getRootOf(const AcDbObjectId& childId, const AcDbObjectId
 }
 
 int ZUB_CAecAreaGroup::getRootOf(const AcDbObjectId& childId, AcDbObjectId& root) {
-    AcDbDatabase* db = databaseOf(childId);
     AcDbObjectIdArray groups;
-    if (db == nullptr || getAllGroupsFromDwg(groups, db) == 0) return 0;
-    return getRootOf(childId, groups, root);
+    return groupsOfDrawingOf(childId, groups) ? getRootOf(childId, groups, root) : 0;
 }
 
 int ZUB_CAecAreaGroup::getAllRootsOf(const AcDbObjectId& childId, const AcDbObjectIdArray& groups,
