@@ -455,8 +455,9 @@ int QuorvelSpace::LoescheRaumRegions(int eraseFlag) {
         if (es != Acad::eOk && es != Acad::eWasErased) ZubInternalError(0, __FILE__, __LINE__);
         if (changed && eraseFlag != 0) result = 1;
     }
+    int force = 0;
     if (ZUB_CAecGrossArea* gross = QuorvelSpacePrefs::getGrossAreaPointer(drawing()))
-        gross->collectForUpdate(objectId(), 0);
+        gross->collectForUpdate(this, force);
     return result;
 }
 

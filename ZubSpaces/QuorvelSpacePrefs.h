@@ -28,9 +28,11 @@
 #define KAVRAXDBX_EXPORT
 #endif
 
+class AcDbBlockTableRecordIterator;
 class CWatchNewAecDbAreaGroup;
 class QuorvelScaleReact;
 class ZUB_CAecGrossArea;
+struct resbuf;
 
 class KAVRAXDBX_EXPORT QuorvelSpacePrefs : public ArchCPreferences {
 public:
@@ -182,6 +184,39 @@ public:
     static int setCurDwgPath(const CString& path);
     static int isAutoValueAttrib(const CString& tag, AcDbDatabase* pDb);
 
+    // ---- bookkeeping (QuorvelSpacePrefs_bookkeeping.cpp) ----------------------------------------
+    // Kinds of the pending database function that the spaces application records: the rooms'
+    // item data to be stored, a new parent of rooms and groups, and a third kind; the database
+    // modules that carry them out give them their meaning.
+    enum eFunction { kDbNone = 0, kDbItemData = 1, kDbNewParent = 2, kDbFunction8 = 8 };
+    // The automatic area annotation, the record "Settings" of the dictionary "AREA_ANNOTATION":
+    // annotate total areas, annotate partial areas, property set, multi-view block, scaling.
+    // 1 when the record is read whole; outputs before a missing or malformed element keep what
+    // was read.
+    static int getAnnoSettings(bool& totalAreas, bool& partialAreas, CString& propertySet, CString& mvBlock,
+                               double& scale);
+    static int setAnnoSettings(bool totalAreas, bool partialAreas, const CString& propertySet,
+                               const CString& mvBlock, double scale);
+    // The connection text of the room-book database (string 7): 1 when it is not empty. The text
+    // may hold credentials: it is never printed or logged.
+    static int GetMdbConnection(CString& connection, AcDbDatabase* pDb);
+    static int SetMdbConnection(const CString& connection, AcDbDatabase* pDb);
+    // Keeps the pending database function: its kind, the handle texts of `ids` in order and a
+    // copy of `args` (may be null). 1.
+    static int setVbaFunction(int kind, const AcDbObjectIdArray& ids, const resbuf* args, AcDbDatabase* pDb);
+    // Hands the pending function out: the kind, the first handle text into `handle` (17 wide
+    // characters; unchanged when no handle is kept) and a copy of the argument list for the
+    // caller to release (null when none). 1; 0 without settings.
+    static int getVbaFunction(AcDbDatabase* pDb, int& kind, wchar_t* handle, resbuf*& args);
+    // Runs the host command "ARCH_DB_COMMAND" that the database modules implement. 1.
+    static int runVba();
+    // Collects the lightweight polylines of model space whose layer matches one of the first
+    // int-18 patterns of string array 6 into object-id arrays 1 to 8 (the first pattern that
+    // matches), leaving those that bound rooms. The first call (object id 7 null) scans the whole
+    // model space; later ones only the entities added after object id 7, the last entity reached.
+    // The object is open for write. 1 when it ran; 0 without patterns.
+    int updatePolyArrays(AcDbBlockTableRecordIterator* iterator);
+
 protected:
     Acad::ErrorStatus subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject, AcDbIdMapping& idMap,
                                    Adesk::Boolean isPrimary = true) const override;
@@ -201,6 +236,10 @@ private:
     AcDbObjectIdArray m_hierarchies;
     int m_dbFunction = 0;                  // pending database function (kind)
     CStringArray m_dbFunctionHandles;      // and its handles
+    struct ReleaseRb {
+        void operator()(resbuf* rb) const;
+    };
+    std::unique_ptr<resbuf, ReleaseRb> m_dbFunctionArgs;  // and its argument list, owned
     AcDbObjectId m_origLayer;
     int m_origColor = -1;
     AcGePoint3d m_legendPoint;

@@ -300,7 +300,7 @@ int QuorvelSpacePrefs::doCollectedUpdate(AcDbDatabase* pDb, int force) {
     if (force == 0 && getIntMember(kAutoGrossArea, pDb) == 0) return 0;
     ZUB_CAecGrossArea* collector = getGrossAreaPointer(pDb);
     if (collector == nullptr) return 0;
-    collector->doCollectedUpdate(pDb);
+    collector->doCollectedUpdate();
     return 1;
 }
 

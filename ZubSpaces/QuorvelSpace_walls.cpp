@@ -86,9 +86,10 @@ int QuorvelSpace::followWalls(ZUB_CAecGeometry& geometry, const AcDbObjectIdArra
 
 int QuorvelSpace::updateFromWallModified() {
     ZUB_CAecGrossArea* gross = QuorvelSpacePrefs::getGrossAreaPointer(drawing());
+    int force = 0;
     if (m_roomFlag != 0) {
         m_roomFlag = 0;
-        if (gross != nullptr) gross->collectForUpdate(objectId(), 0);
+        if (gross != nullptr) gross->collectForUpdate(this, force);
         return 0;
     }
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
@@ -112,7 +113,7 @@ int QuorvelSpace::updateFromWallModified() {
     }
     dropRoomFinderResult(app);
     app.pRoomObArray = heldResult;
-    if (gross != nullptr) gross->collectForUpdate(objectId(), 0);
+    if (gross != nullptr) gross->collectForUpdate(this, force);
     return result;
 }
 

@@ -1,36 +1,433 @@
 #include "ZUB_CAecGrossArea.h"
 
+#include <cmath>
+
+#include "AcDbBlockTable.h"
+#include "AcDbDictionary.h"
+#include "AcDbHandle.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayerTable.h"
+#include "AcDbPolyline.h"
+#include "AecDbSpace.h"
+#include "AecDbWall.h"
+#include "AecDbZone.h"
+#include "AecGe.h"
+#include "PDB_Error.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecAreaGroup.h"
+#include "ZUB_CAecGeometry.h"
+#include "ZUB_CUpgradeOpenEntity.h"
+#include "ZubLayerRecords.h"
+#include "ZubSpacesUtil.h"
+#include "ZubTestLayer.h"
+#include "adscodes.h"
+#include "afxmsgbox.h"
+#include "winuser.h"
+
 namespace {
+
 int g_grossAreaSumError = 0;
+
+constexpr const ACHAR* kBgfGeoDict = L"KAVRIN_BGFGEO";
+constexpr const ACHAR* kAreaLayer = L"Kavrin_X";
+constexpr const ACHAR* kSumTooLarge = L"The sum of all areas is larger than the total area!";
+
+AcDbDatabase* workingDrawing() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// The first entry of a dictionary that is not erased: its key and value id; false when none.
+bool firstEntry(const AcDbDictionary* dict, CString& key, AcDbObjectId& value) {
+    AcDbDictionaryIterator* it = dict->newIterator();
+    bool found = false;
+    for (; it != nullptr && !it->done() && !found; it->next()) {
+        if (it->objectId().isErased()) continue;
+        key = it->name();
+        value = it->objectId();
+        found = true;
+    }
+    delete it;
+    return found;
 }
 
-int ZUB_CAecGrossArea::doCollectedUpdate(AcDbDatabase*) {
-    m_handedOver = m_rooms;
-    m_rooms.setLogicalLength(0);
-    ++m_updates;
-    return 1;
+// Erases the object of `id` (open for write); false when it cannot be opened.
+bool eraseObject(const AcDbObjectId& id) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) != Acad::eOk) return false;
+    obj->erase(true);
+    obj->close();
+    return true;
 }
 
-int ZUB_CAecGrossArea::collectForUpdate(const AcDbObjectId& room, int) {
-    if (room.isNull()) return 0;
-    if (!m_rooms.contains(room)) m_rooms.append(room);
-    return 1;
+// The area of the boundary entity: an AEC space's or a polyline's. False when it is neither or
+// cannot be opened.
+bool boundaryArea(const AcDbObjectId& id, double& area, AecGeProfile* profile) {
+    AcDbObject* obj = nullptr;
+    if (id.isNull() || acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return false;
+    bool ok = false;
+    if (auto* space = AecDbSpace::cast(obj)) {
+        area = space->area();
+        if (profile != nullptr) {
+            *profile = AecGeProfile();
+            space->getWorldProfile(*profile);
+        }
+        ok = true;
+    } else if (auto* polyline = AcDbPolyline::cast(obj)) {
+        ok = polyline->getArea(area) == Acad::eOk;
+    }
+    obj->close();
+    return ok;
+}
+
+// Every room that refers to one of the AEC spaces among `ids`, directly or through its partial
+// space, each once.
+AcDbObjectIdArray roomsOfSpaces(const AcDbObjectIdArray& ids, AcDbDatabase* db) {
+    AcDbObjectIdArray rooms;
+    for (int i = 0; i < ids.length(); ++i) {
+        AecDbSpace* space = nullptr;
+        if (aecOpenObject(space, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        space->close();
+        const AcDbObjectId room = ZUB_CAecAreaGroup::findRoomOfArea(ids[i], db);
+        if (!room.isNull() && !rooms.contains(room)) rooms.append(room);
+    }
+    return rooms;
+}
+
+}  // namespace
+
+ZUB_CAecGrossArea::ZUB_CAecGrossArea(QuorvelSpace* space) : bInitIsOk(space != nullptr ? 1 : 0), pSpace(space) {}
+
+ZUB_CAecGrossArea::~ZUB_CAecGrossArea() { releaseArrays(); }
+
+void ZUB_CAecGrossArea::releaseArrays() {
+    rooms.setLogicalLength(0);
+    walls.setLogicalLength(0);
+    kgfGroups.setLogicalLength(0);
+    ngfGroups.setLogicalLength(0);
+    bgfGroups.setLogicalLength(0);
+    wallEnds.setLogicalLength(0);
 }
 
 int ZUB_CAecGrossArea::getGrossAreaErrorFlag() { return g_grossAreaSumError; }
 void ZUB_CAecGrossArea::setGrossAreaErrorFlag(int flag) { g_grossAreaSumError = flag; }
 
-ZUB_GrossAreaCalls& ZUB_grossAreaCalls() {
-    static ZUB_GrossAreaCalls calls;
-    return calls;
+// ---- collecting ------------------------------------------------------------------------------------
+
+int ZUB_CAecGrossArea::collectForUpdate(QuorvelSpace* room, int& force) {
+    if (room == nullptr) return 0;
+    AcDbDatabase* db = room->database() != nullptr ? room->database() : workingDrawing();
+    if (QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kAutoGrossArea, db) == 0 && force == 0) {
+        if (!rooms.contains(room->objectId())) rooms.append(room->objectId());
+        int inForce = 0;
+        getIdBgfGeometry(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, db), inForce);
+        if (inForce != 0) updateGrossAndConstructionArea();
+        return 1;
+    }
+    const AcDbObjectIdArray spaces = room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+    if (spaces.isEmpty()) return 1;
+    AcDbObjectIdArray areas;
+    ZUB_CAecGeometry(spaces[0]).getAllAecDbArea(areas);
+    if (areas.isEmpty()) return 1;
+    AcDbObjectId bgf, kgf, ngf;
+    if (ZUB_CAecAreaGroup::getBgfKgfNgfFrom(areas[0], bgf, kgf, ngf) == 0 || kgfGroups.contains(kgf)) return 1;
+    AcDbObjectIdArray connected;
+    const AcDbObjectIdArray bounding = room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+    for (int i = 0; i < bounding.length(); ++i) getAllConnectedWalls(bounding[i], connected);
+    kgfGroups.append(kgf);
+    ngfGroups.append(ngf);
+    bgfGroups.append(bgf);
+    walls.append(connected);
+    wallEnds.append(walls.length());
+    return 1;
 }
 
+int ZUB_CAecGrossArea::doCollectedUpdate() {
+    const AcDbObjectIdArray recorded = rooms;
+    for (int i = 0; i < recorded.length(); ++i) {
+        QuorvelSpace* room = nullptr;
+        if (acdbOpenObject(room, recorded[i], AcDb::kForRead) != Acad::eOk) continue;
+        int force = 1;
+        collectForUpdate(room, force);
+        room->close();
+    }
+    int result = 1;
+    for (int i = 0; i < kgfGroups.length(); ++i) {
+        AcDbObjectIdArray run;
+        for (int w = i == 0 ? 0 : wallEnds[i - 1]; w < wallEnds[i]; ++w) run.append(walls[w]);
+        ZUB_CAecAreaGroup ngf(ngfGroups[i], 0);
+        if (run.isEmpty()) ngf.getArrayWalls(run);
+        if (ngf.getbInitIsOk() == 0) continue;
+        double net = 0.0;
+        if (ngf.getArea(net, 0, nullptr) == 0) net = 0.0;
+        AecGeProfile profile;
+        int inForce = 0;
+        double gross = 0.0;
+        if (getBoundaryFrom(bgfGroups[i], run, &profile, inForce, gross) == 0) continue;
+        ZUB_CAecAreaGroup kgf(kgfGroups[i], 0);
+        AcDbObjectIdArray children;
+        kgf.getAllChilds(children, 0, 0);
+        if (inForce == 0) {
+            for (int c = 0; c < children.length(); ++c) kgf.removeChild(children[c]);
+        } else if (!children.isEmpty()) {
+            result = setDummyKgfArea(children[0], gross - net, kgf);
+        }
+    }
+    releaseArrays();
+    return result;
+}
+
+int ZUB_CAecGrossArea::getAllConnectedWalls(const AcDbObjectId& wall, AcDbObjectIdArray& found) {
+    if (found.contains(wall)) return 1;
+    found.append(wall);
+    AecDbWall* opened = nullptr;
+    if (aecOpenObject(opened, wall, AcDb::kForRead) != Acad::eOk) return 1;
+    std::vector<AecDbWall::Connection> connections;
+    opened->getConnections(connections);
+    opened->close();
+    int result = 1;
+    for (const AecDbWall::Connection& c : connections)
+        if (!found.contains(c.wallId)) result = getAllConnectedWalls(c.wallId, found);
+    return result;
+}
+
+// ---- the stored boundary -------------------------------------------------------------------------
+
+int ZUB_CAecGrossArea::getBoundaryFrom(const AcDbObjectId& group, const AcDbObjectIdArray&, AecGeProfile* profile,
+                                       int& inForce, double& area) {
+    const AcDbObjectId boundary = getIdBgfGeometry(group, inForce);
+    area = 0.0;
+    if (inForce == 0) return 1;
+    // A boundary in force that is gone gives no gross area: the caller leaves the construction
+    // area as it is rather than reading an area that was never set.
+    return boundaryArea(boundary, area, profile) ? 1 : 0;
+}
+
+AcDbDictionary* ZUB_CAecGrossArea::getBgfGeoDictPointer(const CString& name, const AcDbObjectId& group,
+                                                        AcDb::OpenMode mode) {
+    const bool write = mode == AcDb::kForWrite;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, group, AcDb::kForRead) != Acad::eOk) return nullptr;
+    AcDbObjectId extensionId = obj->extensionDictionary();
+    // The group itself is written only when its extension dictionary is still to be made.
+    if (extensionId.isNull() && write && obj->upgradeOpen() == Acad::eOk && obj->createExtensionDictionary() == Acad::eOk)
+        extensionId = obj->extensionDictionary();
+    obj->close();
+    AcDbDictionary* extension = nullptr;
+    if (extensionId.isNull() || acdbOpenObject(extension, extensionId, mode) != Acad::eOk) return nullptr;
+    AcDbDictionary* sub = nullptr;
+    AcDbObjectId subId;
+    if (extension->getAt(name, subId) == Acad::eOk) {
+        if (acdbOpenObject(sub, subId, mode) != Acad::eOk) sub = nullptr;
+    } else if (write) {
+        sub = new AcDbDictionary();
+        if (extension->setAt(name, sub, subId) != Acad::eOk) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            delete sub;
+            sub = nullptr;
+        }
+    }
+    extension->close();
+    if (sub != nullptr && write) sub->setTreatElementsAsHard(true);
+    return sub;
+}
+
+int ZUB_CAecGrossArea::getFromDictKey(const CString& key, AcDbObjectId& id, int& flag, AcDbDatabase* pDb) {
+    id = AcDbObjectId::kNull;
+    flag = 0;
+    const int at = key.ReverseFind(L'_');
+    if (at < 0) return 0;
+    const wchar_t last = key.GetLength() > 0 ? key[key.GetLength() - 1] : L'0';
+    flag = (last >= L'1' && last <= L'9') ? 1 : 0;
+    const CString handleText = key.Left(at);
+    if (pDb == nullptr || handleText.IsEmpty()) return 0;
+    AcDbObjectId resolved;
+    if (pDb->getAcDbObjectId(resolved, false, AcDbHandle(handleText.GetString())) != Acad::eOk) return 0;
+    id = resolved;
+    return 1;
+}
+
+AcDbObjectId ZUB_CAecGrossArea::getIdBgfGeometry(const AcDbObjectId& group, int& flag) {
+    flag = 0;
+    AcDbObjectId boundary;
+    if (group.isNull()) return boundary;
+    AcDbDictionary* dict = getBgfGeoDictPointer(kBgfGeoDict, group, AcDb::kForRead);
+    if (dict == nullptr) return boundary;
+    CString key;
+    AcDbObjectId value;
+    const bool found = firstEntry(dict, key, value);
+    AcDbDatabase* db = dict->database();
+    dict->close();
+    if (found) getFromDictKey(key, boundary, flag, db);
+    return boundary;
+}
+
+int ZUB_CAecGrossArea::setIdBgfGeometry(const AcDbObjectId& group, const AcDbObjectId& boundary, int& flag) {
+    AcDbDictionary* dict = getBgfGeoDictPointer(kBgfGeoDict, group, AcDb::kForWrite);
+    if (dict == nullptr) return 0;
+    AcDbDatabase* db = dict->database();
+    const bool boundaryValid = !boundary.isNull() && !boundary.isErased();
+    const int newFlag = flag != 0 ? 1 : 0;
+    bool kept = false;
+    CString key;
+    AcDbObjectId value;
+    while (firstEntry(dict, key, value)) {
+        AcDbObjectId former;
+        int formerFlag = 0;
+        getFromDictKey(key, former, formerFlag, db);
+        if (!former.isNull() && former == boundary) {
+            // The entry names the new boundary already. With the same flag it stays as it is; with
+            // another flag it is replaced below, so that the flag takes effect.
+            if (formerFlag == newFlag) {
+                kept = true;
+                break;
+            }
+        } else if (!former.isNull() && boundaryValid) {
+            eraseObject(former);
+        }
+        if (!eraseObject(value)) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            dict->close();
+            return 0;
+        }
+    }
+    int result = 1;
+    if (!kept) {
+        CString newKey;
+        newKey.Format(L"%s_%d", ZUB_GetcStrHandle(boundary).GetString(), newFlag);
+        auto* entry = new AcDbDictionary();
+        AcDbObjectId entryId;
+        if (dict->setAt(newKey, entry, entryId) != Acad::eOk) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            delete entry;
+            result = 0;
+        } else {
+            entry->close();
+        }
+    }
+    dict->close();
+    return result;
+}
+
+// ---- the dummy construction area -----------------------------------------------------------------
+
+AcDbObjectId ZUB_CAecGrossArea::getAreaLayer(AcDbDatabase* pDb) {
+    AcDbObjectId layerId;
+    test_layer(kAreaLayer, 0);
+    ZUB_GetLayerIdFromLayerName(layerId, kAreaLayer, 1, pDb);
+    AcDbObject* obj = nullptr;
+    if (layerId.isNull() || acdbOpenAcDbObject(obj, layerId, AcDb::kForWrite) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return layerId;
+    }
+    if (auto* layer = AcDbLayerTableRecord::cast(obj)) layer->setIsFrozen(true);
+    else ZubInternalError(0, __FILE__, __LINE__);
+    obj->close();
+    return layerId;
+}
+
+int ZUB_CAecGrossArea::setDummyKgfArea(const AcDbObjectId& dummy, double area, ZUB_CAecAreaGroup& kgf) {
+    if (area < 0.0) return 0;
+    const double side = std::sqrt(area);
+    const AecGeProfile square = AecGeProfile::rectangle(side, side);
+    if (!dummy.isNull()) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, dummy, AcDb::kForRead) == Acad::eOk) {
+            if (auto* space = AecDbSpace::cast(obj)) {
+                ZUB_CUpgradeOpenEntity upgrade(space);
+                if (upgrade.isWriteEnabled() != 0) space->setProfile(square);
+            }
+            obj->close();
+            return 1;
+        }
+        kgf.removeChild(dummy);
+    }
+    AcDbDatabase* db = workingDrawing();
+    if (db == nullptr) return 1;
+    auto* space = new AecDbSpace();
+    space->setProfile(square);
+    space->setDatabaseDefaults(db);
+    AcDbBlockTableRecord* model = nullptr;
+    AcDbObjectId spaceId;
+    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk ||
+        model->appendAcDbEntity(spaceId, space) != Acad::eOk) {
+        if (model != nullptr) model->close();
+        ZubInternalError(0, __FILE__, __LINE__);
+        delete space;
+        return 1;
+    }
+    model->close();
+    space->setLayer(getAreaLayer(db));
+    const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db);
+    if (!style.isNull()) space->setStyle(style);
+    space->close();
+    kgf.addChild(spaceId);
+    return 1;
+}
+
+// ---- the global update ---------------------------------------------------------------------------
+
 int updateGrossAndConstructionArea() {
-    ++ZUB_grossAreaCalls().recomputations;
+    AcDbDatabase* db = workingDrawing();
+    const AcDbObjectId top = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, db);
+    ZUB_CAecAreaGroup topGroup(top, 0);
+    if (topGroup.getbInitIsOk() == 0) return 0;
+    int inForce = 0;
+    const AcDbObjectId boundary = ZUB_CAecGrossArea::getIdBgfGeometry(top, inForce);
+    ZUB_CAecGrossArea* gross = QuorvelSpacePrefs::getGrossAreaPointer(db);
+    if (inForce == 0) {
+        if (gross != nullptr) {
+            AcDbObjectIdArray below;
+            topGroup.getAllChilds(below, 0, 1);
+            const AcDbObjectIdArray rooms = roomsOfSpaces(below, db);
+            for (int i = 0; i < rooms.length(); ++i) {
+                QuorvelSpace* room = nullptr;
+                if (acdbOpenObject(room, rooms[i], AcDb::kForRead) != Acad::eOk) continue;
+                int force = 0;
+                gross->collectForUpdate(room, force);
+                room->close();
+            }
+            QuorvelSpacePrefs::doCollectedUpdate(db, 1);
+        }
+    } else {
+        AcDbObjectId kgfId, ngfId;
+        ZUB_CAecAreaGroup::getKgfNgfFromRoot(top, kgfId, ngfId);
+        ZUB_CAecAreaGroup kgf(kgfId, 0), ngf(ngfId, 0);
+        double net = 0.0, grossArea = 0.0;
+        if (gross != nullptr && kgf.getbInitIsOk() != 0 && ngf.getbInitIsOk() != 0 && ngf.getArea(net, 0, nullptr) != 0 &&
+            boundaryArea(boundary, grossArea, nullptr)) {
+            const double difference = grossArea - net;
+            if (difference <= 0.0) {
+                if (ZUB_CAecGrossArea::getGrossAreaErrorFlag() == 0) {
+                    AfxMessageBox(kSumTooLarge, MB_OK, 0);
+                    ZUB_CAecGrossArea::setGrossAreaErrorFlag(1);
+                }
+            } else {
+                AcDbObjectIdArray children;
+                kgf.getAllChilds(children, 0, 0);
+                gross->setDummyKgfArea(children.isEmpty() ? AcDbObjectId::kNull : children[0], difference, kgf);
+                for (int i = 1; i < children.length(); ++i) {
+                    AcDbObject* obj = nullptr;
+                    if (acdbOpenAcDbObject(obj, children[i], AcDb::kForRead) != Acad::eOk) continue;
+                    const bool isSpace = AecDbSpace::cast(obj) != nullptr;
+                    obj->close();
+                    kgf.removeChild(children[i]);
+                    if (isSpace) eraseObject(children[i]);
+                }
+            }
+        }
+    }
+    refreshAreaGroups(top);
     return 1;
 }
 
 int refreshAreaGroups(const AcDbObjectId& top) {
-    ZUB_grossAreaCalls().refreshed.append(top);
+    AcDbObjectIdArray members;
+    if (ZUB_CAecAreaGroup(top, 0).getAllChilds(members, 1, 0) == 0) return 0;
+    for (int i = 0; i < members.length(); ++i) {
+        refreshAreaGroups(members[i]);
+        AecDbZone* zone = nullptr;
+        if (aecOpenObject(zone, members[i], AcDb::kForWrite) != Acad::eOk) continue;
+        zone->update();
+        zone->close();
+    }
     return 1;
 }

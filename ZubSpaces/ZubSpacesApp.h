@@ -141,6 +141,10 @@ public:
     static void assertWriteEnabled(AcRxClass* ownerClass, AcDbObject* owner, int autoUndo, int recordModified);
     static AcDbDwgFiler* undoFiler(AcRxClass* ownerClass, AcDbObject* owner);
 
+    // The function `name` of the spaces application, when it is attached with a handle and (when
+    // asked) the options sheet is closed; null otherwise (a missing name is reported).
+    void* kavraxFunction(const char* name, bool needsClosedOptions) const;
+
 private:
     // The engine (ZubSpacesApp_update.cpp). The entry's bits are read from the queue, `set` ORed
     // in and `clear` taken out (a bit in both ends up clear), written back and into `bits`.
@@ -164,10 +168,6 @@ private:
     int updateNumbers(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
     int updateCheckableAreaSketch(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
     int updateDraworder(int& bits, AcDbObject* obj, AcDbDatabase* pDb);
-
-    // The function `name` of the spaces application, when it is attached with a handle and the
-    // options sheet is closed; null otherwise (a missing name is reported).
-    void* kavraxFunction(const char* name, bool needsClosedOptions) const;
 
     AcDbObjectIdArray m_problems[3];
 };

@@ -4,7 +4,9 @@
 // layers, erased objects and updateAllRooms.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AcDbBlockTable.h"
@@ -24,6 +26,8 @@
 #include "ZubSpacesApp.h"
 #include "kavrax_fixture.h"
 #include "polyline_rooms.h"
+#include "win/ui_driver.h"
+#include "winuser.h"
 
 namespace {
 
@@ -176,13 +180,23 @@ TEST_F(Engine, OptionsSheetOpenQueuesAreasAndStampAgainAfterTheRun) {
 }
 
 TEST_F(Engine, EmptyQueueStillRunsTheClosingPhase) {
+    const AcDbObjectId room = roomFrom({rectangle(0, 0, 4, 3)});
     ZUB_CAecGrossArea* gross = P::getGrossAreaPointer(db.get());
     ASSERT_NE(gross, nullptr);
+    // Recorded while gross areas are not updated automatically, worked off by the closing phase
+    // once they are.
+    P::setIntMember(P::kAutoGrossArea, 0, db.get());
+    QuorvelSpace* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, room, AcDb::kForRead), Acad::eOk);
+    int force = 0;
+    gross->collectForUpdate(opened, force);
+    opened->close();
+    ASSERT_EQ(gross->getRooms().length(), 1);
+    P::setIntMember(P::kAutoGrossArea, 1, db.get());
     kavraxtest::emptyQueue(db.get());
     ZUB_CAecGrossArea::setGrossAreaErrorFlag(1);
-    const int updates = gross->collectedUpdates();
     run();
-    EXPECT_EQ(gross->collectedUpdates() - updates, 1);
+    EXPECT_TRUE(gross->getRooms().isEmpty()) << "the collected update ran";
     EXPECT_EQ(ZUB_CAecGrossArea::getGrossAreaErrorFlag(), 0);
 }
 
@@ -226,7 +240,17 @@ TEST_F(Engine, RoomOnAHiddenLayerIsDroppedUntouched) {
 TEST_F(Engine, ErasedObjectsAndOtherClassesLeaveTheQueue) {
     const AcDbObjectId room = roomFrom({rectangle(0, 0, 4, 3)});
     const AcDbObjectId line = polyline(rectangle(20, 0, 1, 1));
-    const int before = ZUB_grossAreaCalls().recomputations;
+    // A gross floor area group whose boundary (the 1 x 1 polyline) is smaller than its net area:
+    // recomputing its areas sets the warning flag.
+    const AcDbObjectId bgf = zone(L"BGF"), kgf = zone(L"KGF"), ngf = zone(L"NGF"), usage = zone(L"Wohnen");
+    int added = 0;
+    for (const auto& [parent, child] : {std::pair{bgf, kgf}, {bgf, ngf}, {ngf, usage}})
+        ASSERT_EQ(aecAttachToZone(parent, child, added), Acad::eOk);
+    ASSERT_EQ(aecAttachToZone(usage, space(rectangle(30, 0, 3, 3)), added), Acad::eOk);
+    P::setObjectIdMember(P::kIdGrossAreaGroup, bgf, db.get());
+    int inForce = 1;
+    ASSERT_EQ(ZUB_CAecGrossArea::setIdBgfGeometry(bgf, line, inForce), 1);
+    win::ui::setMessageBoxHandler([](const win::ui::MessageBoxInfo&) -> std::optional<int> { return IDOK; });
     queue(room, 0x10);
     queue(line, 0x10);
     ZUB_eraseObject(room, 1);
@@ -237,7 +261,8 @@ TEST_F(Engine, ErasedObjectsAndOtherClassesLeaveTheQueue) {
     ArchCRaumEditorReact reactor;
     reactor.commandEnded(L"UNDO");
     EXPECT_TRUE(queueOf(db.get()).empty());
-    EXPECT_EQ(ZUB_grossAreaCalls().recomputations - before, 1);
+    EXPECT_EQ(ZUB_CAecGrossArea::getGrossAreaErrorFlag(), 1) << "the areas were recomputed after the run's start";
+    win::ui::setMessageBoxHandler({});
 }
 
 TEST_F(Engine, RoomThatLostASpaceIsErased) {

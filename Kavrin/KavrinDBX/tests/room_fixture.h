@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "AcDbLayerTable.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
+#include "AecDbZone.h"
 #include "QuorvelSpace.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
@@ -20,6 +22,12 @@ using Points = std::vector<AcGePoint2d>;
 
 inline Points rectangle(double x, double y, double w, double h) {
     return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+}
+
+inline AcDbObjectIdArray idsOf(std::initializer_list<AcDbObjectId> ids) {
+    AcDbObjectIdArray out;
+    for (const AcDbObjectId& id : ids) out.append(id);
+    return out;
 }
 
 class RoomDrawing : public WorkingDrawing {
@@ -43,6 +51,12 @@ protected:
     AcDbObjectId space(const Points& outline) {
         AcDbObjectId id;
         EXPECT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing(outline)), L"S", 2.5, false, id), Acad::eOk);
+        return id;
+    }
+    // A zone (area group) of the name at the origin; its id.
+    AcDbObjectId zone(const wchar_t* name) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddZone(db.get(), name, AcDbObjectId::kNull, AcGePoint3d::kOrigin, id), Acad::eOk);
         return id;
     }
     // Puts the entity on a new layer "LOCKED" and locks it; the layer's id.

@@ -16,6 +16,7 @@
 //   KXFIND      asks for a point: "found <handle>" for the room there, else "found none".
 //   KXUNLOAD    unloads KavraxDBX and prints "unloaded: <1 or 0>, classes left: <number of the
 //               module's run-time classes still registered>".
+// The area-group exports and KXGROSS: KavraxDbxTestApp_gross.cpp.
 #include <vector>
 
 #include "AcDbArrays.h"
@@ -149,6 +150,10 @@ void unload() {
 
 }  // namespace
 
+namespace kavraxtest {
+void addGrossCommands(const ACHAR* group);
+}
+
 extern "C" {
 KAVRAXDBXTESTAPP_EXPORT int ZUB_SetStatusBarProgressMeter(const wchar_t* text, int minimum, int maximum) {
     acutPrintf(L"\nprogress %s %d..%d", text, minimum, maximum);
@@ -159,8 +164,6 @@ KAVRAXDBXTESTAPP_EXPORT int ZUB_SetStatusBarProgressMeterPos(int position) {
     return 1;
 }
 KAVRAXDBXTESTAPP_EXPORT void ZUB_RestoreStatusBar() { acutPrintf(L"\nprogress done"); }
-KAVRAXDBXTESTAPP_EXPORT AcDbObjectIdArray* ZUB_GetAllAreaGroups(AcDbDatabase*) { return nullptr; }
-KAVRAXDBXTESTAPP_EXPORT void* ZUB_GetBlockTableIter(AcDbBlockTableRecord*) { return nullptr; }
 // The traceable evaluation of the room under evaluation: the area of each of its spaces as the
 // part areas, and the outer rings of all of them (holes not deducted) as the result area.
 KAVRAXDBXTESTAPP_EXPORT int NachvollziehbareAuswertung() {
@@ -195,6 +198,7 @@ KAVRAXDBXTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message
         acedRegCmds->addCommand(kGroup, L"KXAPPS", L"KXAPPS", ACRX_CMD_MODAL, apps);
         acedRegCmds->addCommand(kGroup, L"KXFMLIST", L"KXFMLIST", ACRX_CMD_MODAL, fmList);
         acedRegCmds->addCommand(kGroup, L"KXUNLOAD", L"KXUNLOAD", ACRX_CMD_MODAL, unload);
+        kavraxtest::addGrossCommands(kGroup);
     } else if (message == AcRx::kUnloadAppMsg) {
         CZubAecSpacesApp& app = GetAppFromDbx();
         app.bKavraxAttached = 0;
