@@ -1,0 +1,398 @@
+// Room stamps in process: the stamp representations' classes and filing, stamp definitions and
+// the files of their blocks, the back link, the per-scale settings and the stamp drawing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockTable.h"
+#include "AcDbDwgMemoryFiler.h"
+#include "AecDbMvBlock.h"
+#include "AecDisplay.h"
+#include "AecDrawingSetup.h"
+#include "ArchDbDispRepMvRef.h"
+#include "QuorvelSpaceGroup.h"
+#include "QuorvelSpacePrefs.h"
+#include "QuorvelSpaceSketch.h"
+#include "ZUB_CBlockAttrib.h"
+#include "ZUB_MVBlock.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesUtil.h"
+#include "aced/draw_recorder.h"
+#include "acedads.h"
+#include "adsdef.h"
+#include "room_fixture.h"
+
+namespace {
+
+using kavraxtest::RoomDrawing;
+
+class Stamps : public RoomDrawing {
+protected:
+    void SetUp() override {
+        RoomDrawing::SetUp();
+        acdbRegApp(L"KAVRIN");  // as the spaces application registers it
+    }
+    // A block with one attribute definition per tag, at (0, i) with height 1.
+    void block(const wchar_t* name, std::initializer_list<const wchar_t*> tags) {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto record = std::make_unique<AcDbBlockTableRecord>();
+        record->setName(name);
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, record.get()), Acad::eOk);
+        table->close();
+        AcDbBlockTableRecord* added = record.release();
+        double y = 0.0;
+        for (const wchar_t* tag : tags) {
+            auto attdef = std::make_unique<AcDbAttributeDefinition>(AcGePoint3d(0, y, 0), L"-", tag, L"");
+            attdef->setHeight(1.0);
+            ASSERT_EQ(added->appendAcDbEntity(attdef.get()), Acad::eOk);
+            attdef.release()->close();
+            y += 1.0;
+        }
+        added->close();
+    }
+    // Stamp block names, one per scale index.
+    struct Names {
+        CStringArray list;
+        Names(std::initializer_list<const wchar_t*> entries) {
+            for (const wchar_t* e : entries) list.Add(e);
+        }
+    };
+    static const CStringArray& names(const Names& n) { return n.list; }
+    // A stamp reference of the definition of the names at the point; its id.
+    AcDbObjectId stamp(std::initializer_list<const wchar_t*> entries, const AcGePoint3d& at) {
+        ZUB_CMvBLockDef def(CString(), db.get());
+        const Names blocks(entries);
+        EXPECT_EQ(def.create(blocks.list), 1);
+        ZUB_CMvBLockRef ref(def);
+        EXPECT_EQ(ref.insertAt(at), 1);
+        return ref.getIdBlockRef();
+    }
+    std::vector<AcGeVector3d> offsets(AcDbObjectId stampId) {
+        std::vector<AcGeVector3d> found;
+        AcDbObject* object = nullptr;
+        EXPECT_EQ(acdbOpenAcDbObject(object, stampId, AcDb::kForRead), Acad::eOk);
+        for (int i = 0; i < 3; ++i) {
+            AcGeVector3d v(9, 9, 9);
+            if (ArchDbDispRepMvRef::getStampOffsetFromXdata(object, i, v)) found.push_back(v);
+        }
+        object->close();
+        return found;
+    }
+};
+
+TEST(StampRepresentations, ClassesFilingAndUnitFactors) {
+    struct ClassCase {
+        AcRxClass* cls;
+        const wchar_t* dxf;
+        const wchar_t* view;
+    };
+    const ClassCase classes[] = {
+        {ArchDbDispRepMvRef::desc(), L"ARCH_DISP_REP_MV_REF_PLAN", L"Arch MV Block"},
+        {ArchDbDispRepMvRef50::desc(), L"ARCH_DISP_REP_MV_REF_PLAN_50", L"Kavrin50"},
+        {ArchDbDispRepMvRef100::desc(), L"ARCH_DISP_REP_MV_REF_PLAN_100", L"Kavrin100"},
+        {ArchDbDispRepMvRef200::desc(), L"ARCH_DISP_REP_MV_REF_PLAN_200", L"Kavrin200"},
+    };
+    for (const ClassCase& c : classes) {
+        SCOPED_TRACE(c.dxf);
+        ASSERT_NE(c.cls, nullptr);
+        EXPECT_STREQ(c.cls->dxfName(), c.dxf);
+        int maintenance = 0;
+        EXPECT_EQ(c.cls->getClassVersion(maintenance), 23);
+        EXPECT_EQ(maintenance, 3);
+        EXPECT_EQ(c.cls->proxyFlags(), 129);
+        std::unique_ptr<ArchDbDispRepMvRef> rep(ArchDbDispRepMvRef::cast(c.cls->create()));
+        ASSERT_NE(rep, nullptr);
+        std::wstring view;
+        rep->viewTypeDisplayName(view);
+        EXPECT_EQ(view, c.view);
+    }
+
+    // A scale class's record ends in its own version after the common one.
+    {
+        AcDbDwgMemoryFiler filer;
+        ArchDbDispRepMvRef100 written;
+        ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
+        AcDbDwgMemoryFiler base;
+        ASSERT_EQ(written.AecDbDispRepMvBlockRef::dwgOutFields(&base), Acad::eOk);
+        filer.seek(0, 0);
+        ArchDbDispRepMvRef100 read;
+        EXPECT_EQ(read.AecDbDispRepMvBlockRef::dwgInFields(&filer), Acad::eOk);
+        Adesk::Int16 first = 0, second = 0;
+        filer.readInt16(&first);
+        filer.readInt16(&second);
+        EXPECT_EQ(first, 30);
+        EXPECT_EQ(second, 30);
+    }
+    struct VersionCase {
+        Adesk::Int16 version;
+        bool withBoolean;
+        Acad::ErrorStatus status;
+    };
+    for (const VersionCase& c : {VersionCase{30, false, Acad::eOk}, VersionCase{25, true, Acad::eOk},
+                                 VersionCase{31, false, Acad::eMakeMeProxy}}) {
+        SCOPED_TRACE(c.version);
+        AcDbDwgMemoryFiler filer;
+        ArchDbDispRepMvRef written;
+        ASSERT_EQ(written.AecDbDispRepMvBlockRef::dwgOutFields(&filer), Acad::eOk);
+        filer.writeInt16(c.version);
+        if (c.withBoolean) filer.writeBoolean(Adesk::kTrue);
+        filer.writeInt16(77);  // what follows the object
+        filer.seek(0, 0);
+        ArchDbDispRepMvRef read;
+        EXPECT_EQ(read.dwgInFields(&filer), c.status);
+        if (c.status != Acad::eOk) continue;
+        Adesk::Int16 next = 0;
+        filer.readInt16(&next);
+        EXPECT_EQ(next, 77) << "the obsolete Boolean is dropped";
+    }
+}
+
+TEST_F(Stamps, UnitFactorsPerLengthUnit) {
+    struct Case {
+        int unit;
+        double factor;
+    };
+    for (const Case& c : {Case{2, 0.001}, Case{25, 1.0}, Case{24, 0.1}, Case{31, 1.0 / 25.4}, Case{20, 1e-6},
+                          Case{27, 1e6}, Case{99, 1.0}}) {
+        SCOPED_TRACE(c.unit);
+        AecDbDrawingSetup* setup = nullptr;
+        ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForWrite), Acad::eOk);
+        setup->setLengthUnit(c.unit);
+        setup->close();
+        EXPECT_DOUBLE_EQ(ArchDbDispRepMvRef::getFactorFromCurrentUnits(db.get()), c.factor);
+    }
+}
+
+TEST_F(Stamps, DefinitionsAreNamedAfterTheirBlocksAndShared) {
+    block(L"A", {L"NUMMER"});
+    block(L"C", {L"NUMMER", L"ZIMMER"});
+    ZUB_CMvBLockDef def(CString(), db.get());
+    ASSERT_EQ(def.getbInitIsOk(), 1);
+    ASSERT_EQ(def.create(names({L"A", L"", L"C"})), 1);
+    EXPECT_EQ(def.exists(L"$A$C"), 1);
+    AcDbObjectIdArray reps;
+    ASSERT_EQ(ZUB_CMvBLockDef::buildUpDispRepArrayForKavrin(reps, db.get()), 1);
+    ASSERT_EQ(reps.length(), 3);
+    AecDbMvBlockDef* made = nullptr;
+    ASSERT_EQ(aecOpenObject(made, def.getIdBlockDef(), AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(made->views().size(), 2u);
+    EXPECT_EQ(made->views()[0].repId, reps[0]) << "1:50";
+    EXPECT_EQ(made->views()[1].repId, reps[2]) << "1:200, although the 1:100 entry is empty";
+    made->close();
+
+    ZUB_CMvBLockDef same(CString(), db.get());
+    ASSERT_EQ(same.create(names({L"a", L"", L"c"})), 1);
+    EXPECT_EQ(same.getIdBlockDef(), def.getIdBlockDef()) << "one definition for the same blocks";
+
+    ZUB_CMvBLockDef refused(CString(), db.get());
+    EXPECT_EQ(refused.create(names({L"", L"", L""})), 0);
+    EXPECT_EQ(refused.create(names({CString(L'x', 255).GetString(), L"", L""})), 0) << "256 characters with the $";
+    EXPECT_EQ(refused.create(names({L"NoSuchBlock", L"", L""})), 0);
+    EXPECT_TRUE(refused.getIdBlockDef().isNull());
+}
+
+TEST_F(Stamps, BlockFilesAreSoughtInTheFolderThenItsSubFolderAndOnlyByPlainNames) {
+    namespace fs = std::filesystem;
+    const fs::path folder = kavraxtest::tempFolder() / "c" / "Blocks";
+    fs::create_directories(folder / "Stamps");
+    std::ofstream(folder / "B.dwg") << "0\nEOF\n";
+    std::ofstream(folder / "Stamps" / "B.dwg") << "0\nEOF\n";
+    std::ofstream(folder / "Stamps" / "S.dwg") << "0\nEOF\n";
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const CString keptDir = app.strBlockDir, keptSub = app.strBlockLangDir;
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* name;
+        int found;
+        const wchar_t* path;
+    };
+    const Case cases[] = {
+        {L"C:\\Blocks", L"B", 1, L"C:\\Blocks\\B.dwg"},
+        {L"C:\\Blocks", L"S", 1, L"C:\\Blocks\\Stamps\\S.dwg"},
+        {L"C:\\Blocks", L"X", 0, L"C:\\Blocks"},
+        {L"C:\\Blocks", L"", 0, L"untouched"},
+        {L"C:\\Blocks", L"..\\Blocks\\B", 0, L"C:\\Blocks"},
+        {L"C:\\Blocks", L"Stamps\\S", 0, L"C:\\Blocks"},
+        {L"C:\\Blocks", L"Stamps/S", 0, L"C:\\Blocks"},
+        {L"C:\\Blocks", L"C:B", 0, L"C:\\Blocks"},
+        {L"", L"B", 0, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.strBlockDir = c.folder;
+        app.strBlockLangDir = L"Stamps";
+        CString path = L"untouched", name = c.name;
+        EXPECT_EQ(HoleBodenBlockPfad(path, name), c.found);
+        EXPECT_EQ(path, CString(c.path));
+        EXPECT_EQ(name, CString(c.name));
+    }
+    app.strBlockDir = keptDir;
+    app.strBlockLangDir = keptSub;
+}
+
+TEST_F(Stamps, BackLinkKeepsTheOffsetsOfItsOwnRoomOnly) {
+    block(L"A", {L"NUMMER"});
+    const AcDbObjectId stampId = stamp({L"A", L"A", L"A"}, AcGePoint3d(2, 1, 0));
+    AcDbObjectId ownId, otherId;
+    for (AcDbObjectId* id : {&ownId, &otherId}) {
+        auto* room = new QuorvelSpace();
+        ASSERT_EQ(InDenModelSpace(*id, room, db.get()), 1);
+        room->close();
+    }
+    const auto link = [&](AcDbObjectId id) {
+        QuorvelSpace* room = nullptr;
+        ASSERT_EQ(acdbOpenObject(room, id, AcDb::kForWrite), Acad::eOk);
+        room->createAndAddReactors();
+        EXPECT_EQ(ZUB_CMvBLockRef(stampId).addReactors(room), 1);
+        room->close();
+    };
+    link(ownId);
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(object, stampId, AcDb::kForWrite), Acad::eOk);
+    resbuf* data = object->xData(L"KAVRIN");
+    std::vector<int> codes;
+    for (const resbuf* rb = data; rb != nullptr; rb = rb->rbnext) codes.push_back(rb->restype);
+    EXPECT_EQ(codes, (std::vector<int>{1001, 1002, 1005, 1010, 1010, 1010, 1002}));
+    acutRelRb(data);
+    CString handle;
+    EXPECT_TRUE(ArchDbDispRepMvRef::getRoomHandleFromXdata(object, handle));
+    EXPECT_EQ(handle, ZUB_GetcStrHandle(ownId));
+    EXPECT_TRUE(ArchDbDispRepMvRef::setStampOffsetToXdata(object, 1, AcGeVector3d(1, 0.5, 0)));
+    EXPECT_FALSE(ArchDbDispRepMvRef::setStampOffsetToXdata(object, 3, AcGeVector3d(1, 0.5, 0)));
+    object->close();
+
+    link(ownId);  // as every opening of the drawing does
+    EXPECT_EQ(offsets(stampId), (std::vector<AcGeVector3d>{{0, 0, 0}, {1, 0.5, 0}, {0, 0, 0}}));
+    link(otherId);
+    EXPECT_EQ(offsets(stampId), (std::vector<AcGeVector3d>{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+}
+
+TEST_F(Stamps, TagsRepeatedAcrossViewsAreListedOnce) {
+    block(L"A", {L"NUMMER", L"ZIMMER"});
+    block(L"N", {L"nummer"});
+    const AcDbObjectId stampId = stamp({L"A", L"N", L""}, AcGePoint3d(0, 0, 0));
+    ZUB_CMvBLockRef ref(stampId);
+    ASSERT_EQ(ref.ChangeOneAttribut(L"NUMMER", L"7"), 1);
+    CObList list;
+    ASSERT_EQ(ref.GetAttributListe(list), 1);
+    std::vector<std::wstring> tags;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* a = static_cast<ZUB_CBlockAttrib*>(list.GetNext(pos));
+        tags.push_back(std::wstring(a->GetTag().GetString()) + L"=" + a->GetValue().GetString());
+    }
+    FreeObList_ZUB_CAttrib(list);
+    EXPECT_EQ(tags, (std::vector<std::wstring>{L"NUMMER=7", L"ZIMMER=-"}));
+    EXPECT_EQ(ref.setWidthFactor(1, 0.8), 1);
+    EXPECT_EQ(ref.setWidthFactor(2, 0.8), 0) << "two view instances only";
+    EXPECT_EQ(ZUB_CMvBLockRef().GetAttributListe(list), 0) << "no reference";
+}
+
+TEST_F(Stamps, PerScaleSettingsOutsideTheScalesAreSafe) {
+    QuorvelSpace room;
+    const auto outside = static_cast<QuorvelSpaceBase::eReason>(3);
+    const auto negative = static_cast<QuorvelSpaceBase::eReason>(-1);
+    for (QuorvelSpaceBase::eReason r : {outside, negative}) {
+        EXPECT_EQ(room.getbTakeBlock(r), 0);
+        EXPECT_EQ(room.getcStrBlockName(r), CString());
+        EXPECT_EQ(room.getdTexthoehe(r), 0.0);
+        EXPECT_EQ(room.getdBreitenfaktor(r), 0.0);
+        room.setdTexthoehe(r, 9.0);
+        room.setdBreitenfaktor(r, 9.0);
+        room.setbTakeBlock(r, 1, nullptr);
+        EXPECT_EQ(room.setcStrBlockName(r, L"X", nullptr), 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto r = static_cast<QuorvelSpaceBase::eReason>(i);
+        EXPECT_EQ(room.getdTexthoehe(r), 1.0);
+        EXPECT_EQ(room.getdBreitenfaktor(r), 1.0);
+        EXPECT_EQ(room.getLayerOfBlock(r), CString(L"0"));
+    }
+    room.setdTexthoehe(QuorvelSpaceBase::k1_100, 1.000001);
+    EXPECT_EQ(room.getdTexthoehe(QuorvelSpaceBase::k1_100), 1.0) << "a change below 1e-5 is not stored";
+}
+
+TEST_F(Stamps, TheCurrentConfigurationGivesTheScaleIndex) {
+    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
+    EXPECT_EQ(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), -1) << "no stamp representation in the standard sets";
+    AcDbObjectId setId, repId;
+    ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef200::desc(), repId, true), Acad::eOk);
+    AecDbDispSet* set = nullptr;
+    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+    set->addRep(repId);
+    set->close();
+    EXPECT_EQ(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), 2);
+}
+
+TEST_F(Stamps, InfoGraphicsShowTheParentStateWithAMarkerPerPiece) {
+    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
+    AcDbObjectId setId, repId;
+    ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef100::desc(), repId, true), Acad::eOk);
+    AecDbDispSet* set = nullptr;
+    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+    set->addRep(repId);
+    set->close();
+    QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kInfoGraphics, 1, db.get());
+    QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kShowPrimitives, 0, db.get());
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const int ran = app.bUpdateHasRun;
+    app.bUpdateHasRun = 1;
+
+    struct Case {
+        const char* what;
+        unsigned int externalKey;
+        int takeBlock;
+        AcGeVector3d view;
+        std::vector<int> colors;  // one per marker, in order
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {"no parent", 0, 1, AcGeVector3d::kZAxis, {1}, nullptr},
+        {"external parent", 7, 1, AcGeVector3d::kZAxis, {2, 2, 2, 2, 2}, L"1-2"},
+        {"not shown at this scale", 0, 0, AcGeVector3d::kZAxis, {}, nullptr},
+        {"a 3D view", 7, 1, AcGeVector3d(1, 1, 1), {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* room = new QuorvelSpace();
+        AcDbObjectId id;
+        ASSERT_EQ(InDenModelSpace(id, room, db.get()), 1);
+        AcDbIntArray take;
+        for (int i = 0; i < 3; ++i) take.append(c.takeBlock);
+        room->setIntArrayMember(QuorvelSpaceBase::kTakeBlock, take);
+        room->setCenterAndRadius(AcGePoint3d(10, 5, 0), 1.0);
+        room->setzeParentInDB(c.externalKey, L"1-2-3");
+        aced::DrawRecorder recorder(db.get());
+        recorder.setRegenType(kAcGiStandardDisplay);
+        recorder.setViewDir(c.view);
+        recorder.drawEntity(room);
+        room->close();
+        std::vector<int> colors;
+        for (const aced::DrawPrimitive& p : recorder.primitives()) {
+            if (p.traits.marker != static_cast<Adesk::LongPtr>(colors.size())) continue;
+            colors.push_back(p.traits.color);
+        }
+        EXPECT_EQ(colors, c.colors);
+        const auto texts = recorder.primitives(aced::DrawPrimitive::Kind::Text);
+        if (c.title == nullptr) {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, c.title);
+        const auto boxes = recorder.primitives(aced::DrawPrimitive::Kind::Polygon);
+        ASSERT_EQ(boxes.size(), 1u);
+        AcGePoint3d middle(0, 0, 0);
+        for (const AcGePoint3d& q : boxes[0].points) middle += (q - AcGePoint3d::kOrigin) / 4.0;
+        EXPECT_TRUE(middle.isEqualTo(AcGePoint3d(6, 5, 0))) << "the symbol's place, four radii left";
+    }
+    app.bUpdateHasRun = ran;
+}
+
+}  // namespace
