@@ -23,16 +23,21 @@
 #include "aced/draw_recorder.h"
 #include "acedads.h"
 #include "adsdef.h"
-#include "room_fixture.h"
+#include "CFmExtData.h"
+#include "CFmExtensionElement.h"
+#include "CFmExtensionList.h"
+#include "polyline_rooms.h"
+#include "win/ui_driver.h"
+#include "winuser.h"
 
 namespace {
 
-using kavraxtest::RoomDrawing;
+using kavraxtest::PolylineRooms;
 
-class Stamps : public RoomDrawing {
+class Stamps : public PolylineRooms {
 protected:
     void SetUp() override {
-        RoomDrawing::SetUp();
+        PolylineRooms::SetUp();
         acdbRegApp(L"KAVRIN");  // as the spaces application registers it
     }
     // A block with one attribute definition per tag, at (0, i) with height 1.
@@ -393,6 +398,215 @@ TEST_F(Stamps, InfoGraphicsShowTheParentStateWithAMarkerPerPiece) {
         EXPECT_TRUE(middle.isEqualTo(AcGePoint3d(6, 5, 0))) << "the symbol's place, four radii left";
     }
     app.bUpdateHasRun = ran;
+}
+
+// The room over the inner faces of a 5 by 4 room, its stamp blocks A (1:50, 1:100) and N (1:200).
+class StampedRoom : public Stamps {
+protected:
+    void SetUp() override {
+        Stamps::SetUp();
+        block(L"A", {L"NUMMER", L"ZIMMER"});
+        block(L"N", {L"NUMMER"});
+        room = roomFrom({kavraxtest::rectangle(0.12, 0.12, 4.76, 3.76)});
+        withRoom(room, [](QuorvelSpace* r) {
+            CStringArray blocks;
+            for (const wchar_t* b : {L"A", L"A", L"N"}) blocks.Add(b);
+            r->setCStringArrayMember(QuorvelSpaceBase::kStampBlocks, blocks);
+            AcDbIntArray take;
+            for (int i = 0; i < 3; ++i) take.append(1);
+            r->setIntArrayMember(QuorvelSpaceBase::kTakeBlock, take);
+            EXPECT_EQ(r->ErzeugeBodenBlock(AcGePoint3d(1, 1, 0)), 1);
+        });
+    }
+    AcDbObjectId stampOf() {
+        AcDbObjectId id;
+        withRoom(room, [&](QuorvelSpace* r) { id = r->getObjectIdMember(QuorvelSpaceBase::kIdStamp); }, AcDb::kForRead);
+        return id;
+    }
+    AcGePoint3d locationOf(AcDbObjectId stampId) {
+        AecDbMvBlockRef* ref = nullptr;
+        EXPECT_EQ(aecOpenObject(ref, stampId, AcDb::kForRead, true), Acad::eOk);
+        const AcGePoint3d at = ref != nullptr ? ref->location() : AcGePoint3d();
+        if (ref != nullptr) ref->close();
+        return at;
+    }
+    AcDbObjectId room;
+};
+
+TEST_F(StampedRoom, ChangedBlocksRebuildTheStampInPlaceWithZeroOffsets) {
+    const AcDbObjectId first = stampOf();
+    ASSERT_FALSE(first.isNull());
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(object, first, AcDb::kForWrite), Acad::eOk);
+    ArchDbDispRepMvRef::setStampOffsetToXdata(object, 0, AcGeVector3d(1, 1, 0));
+    object->close();
+
+    int answer = 0;
+    withRoom(room, [&](QuorvelSpace* r) { answer = r->setcStrBlockName(QuorvelSpaceBase::k1_50, L"a", nullptr); });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(stampOf(), first) << "the same name in other case changes nothing";
+
+    withRoom(room, [](QuorvelSpace* r) { r->setbTakeBlock(QuorvelSpaceBase::k1_100, 0, nullptr); });
+    const AcDbObjectId second = stampOf();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(kavraxtest::isErased(first));
+    EXPECT_EQ(locationOf(second), AcGePoint3d(1, 1, 0)) << "where the old one stood";
+    EXPECT_EQ(offsets(second), (std::vector<AcGeVector3d>{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+    ZUB_CMvBLockDef def(CString(), db.get());
+    EXPECT_EQ(def.exists(L"$A$N"), 1) << "without the 1:100 view";
+
+    // A hidden stamp cannot be opened for the rebuild: the new one stands at the centroid.
+    withRoom(room, [](QuorvelSpace* r) { EXPECT_EQ(r->LoescheBodenBlock(QuorvelSpaceBase::k1_50, 1), 1); });
+    EXPECT_TRUE(kavraxtest::isErased(second));
+    withRoom(room, [](QuorvelSpace* r) { EXPECT_EQ(r->ChangeBlock(), 1); });
+    const AcDbObjectId third = stampOf();
+    EXPECT_NE(third, second);
+    EXPECT_TRUE(kavraxtest::isErased(second)) << "the old one stays erased";
+    EXPECT_TRUE(locationOf(third).isEqualTo(AcGePoint3d(2.5, 2, 0)));
+}
+
+TEST_F(StampedRoom, TextsByAttributeNumberAndValuesReadBack) {
+    AecDbDrawingSetup* setup = nullptr;
+    ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForWrite), Acad::eOk);
+    setup->close();
+    QuorvelSpacePrefs::setcStrSuffixLength(L"m", db.get());
+    QuorvelSpacePrefs::setcStrSuffixArea(L"m\u00b2", db.get());
+    QuorvelSpacePrefs::setcStrSuffixVolume(L"m\u00b3", db.get());
+    EXPECT_EQ(QuorvelSpacePrefs::getcStrSuffixAreaForPrintf(db.get()), CString(L"m2"));
+    EXPECT_EQ(QuorvelSpacePrefs::getcStrSuffixVolumeForPrintf(db.get()), CString(L"m3"));
+    QuorvelSpacePrefs::appendIdRoomToUpdate(room, 0xFDF, db.get());
+    GetAppFromDbx().updateRooms(db.get());
+    std::vector<CString> texts;
+    withRoom(room, [&](QuorvelSpace* r) {
+        for (int i = 0; i < 20; ++i) texts.push_back(r->getAttribValue(i));
+    }, AcDb::kForRead);
+    using P = QuorvelSpacePrefs;
+    EXPECT_EQ(texts[P::kM2], CString(L"17.90m\u00b2"));
+    EXPECT_EQ(texts[P::kM1], CString(L"17.04m"));
+    EXPECT_EQ(texts[P::kW_M3], CString(L"50.11m\u00b3"));
+    EXPECT_EQ(texts[P::kM2_OE], texts[P::kM2]) << "no deductions";
+    EXPECT_EQ(texts[P::kM2_MR], texts[P::kM2]);
+    EXPECT_EQ(texts[P::kNUMMER], texts[P::kNUMMER_2]);
+    EXPECT_EQ(texts[P::kRBNR], texts[P::kRBNR_2]);
+    for (int i = 17; i < 20; ++i) EXPECT_EQ(texts[i], CString()) << i;
+    CString shown;
+    withRoom(room, [&](QuorvelSpace* r) { r->SchreibeAttribute(QuorvelSpaceBase::k1_50, nullptr); }, AcDb::kForRead);
+    ZUB_CMvBLockRef ref(stampOf());
+    CObList list;
+    ASSERT_EQ(ref.GetAttributListe(list), 1);
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* a = static_cast<ZUB_CBlockAttrib*>(list.GetNext(pos));
+        if (a->GetTag() == L"ZIMMER") shown = a->GetValue();
+    }
+    FreeObList_ZUB_CAttrib(list);
+    EXPECT_EQ(shown, texts[P::kZIMMER]);
+
+    // Read back: a number into the room; an area only into a hierarchy node.
+    withRoom(room, [](QuorvelSpace* r) {
+        r->setFromAttrib(L"nummer", L"42");
+        r->setFromAttrib(L"M2", L"12.35m\u00b2");
+        r->setFromAttrib(L"UNKNOWN", L"x");
+    });
+    withRoom(room, [](QuorvelSpace* r) {
+        EXPECT_EQ(r->getCStringMember(QuorvelSpaceBase::kNummer), CString(L"42"));
+        EXPECT_NEAR(r->getdFlaecheNetto(), 17.8976, 1e-9) << "the room keeps its area";
+    }, AcDb::kForRead);
+    const AcDbObjectId node = kavraxtest::newNode();
+    QuorvelSpaceGroup* group = nullptr;
+    ASSERT_EQ(acdbOpenObject(group, node, AcDb::kForWrite), Acad::eOk);
+    group->setFromAttrib(L"M2", L"12.35m\u00b2");
+    EXPECT_EQ(group->getDoubleArrayMember(QuorvelSpaceBase::kFlaecheNetto).length(), 1);
+    EXPECT_NEAR(group->getdFlaecheNetto(0), 12.35, 1e-12);
+    for (int number : {P::kBODEN, P::kW_RH, P::kOKFB, P::kOKRB, P::kRAUMART})
+        EXPECT_EQ(group->getAttribValue(number), CString()) << number;
+    group->close();
+}
+
+// Answers message boxes from a list, keeping their count.
+class Answers {
+public:
+    explicit Answers(std::vector<int> answers) : m_answers(std::move(answers)) {
+        win::ui::setMessageBoxHandler([this](const win::ui::MessageBoxInfo&) -> std::optional<int> {
+            const int answer = asked < static_cast<int>(m_answers.size()) ? m_answers[asked] : IDNO;
+            ++asked;
+            return answer;
+        });
+    }
+    ~Answers() { win::ui::setMessageBoxHandler({}); }
+    int asked = 0;
+
+private:
+    std::vector<int> m_answers;
+};
+
+TEST_F(Stamps, FmValuesLoadDefaultsShowDifferencesAndAskAboutDroppedFields) {
+    CFmExtensionList list;
+    const auto field = [&](const wchar_t* line) {
+        auto* f = new CFmExtensionElement(&list);
+        f->createFromFile(line);
+        list.AddTail(f);
+        return f;
+    };
+    CFmExtensionElement* no = field(L"NO;;;1;0;0;1;0;0;;;;;;1;");
+    CFmExtensionElement* yes = field(L"YES;;;1;0;0;1;1;0;;;;;;1;");
+    CFmExtensionElement* text = field(L"T;;;2;3;;;abc;0;;;;;;1;");
+    const AcDbObjectId a = newRoom(), b = newRoom();
+    list.init();
+    list.setbUnicValue(1);
+    withRoom(a, [&](QuorvelSpace* r) { EXPECT_EQ(r->setToFmExtList(&list), 1); }, AcDb::kForRead);
+    EXPECT_EQ(no->getDwgFileValue(), CString(L"0"));
+    EXPECT_EQ(yes->getDwgFileValue(), CString(L"1"));
+    EXPECT_EQ(text->getDwgFileValue(), CString(L"abc"));
+
+    // Two rooms that differ: the field loses its unique flag, and storing keeps both values.
+    const auto store = [&](AcDbObjectId id, std::initializer_list<const wchar_t*> names, std::initializer_list<const wchar_t*> values) {
+        withRoom(id, [&](QuorvelSpace* r) {
+            CStringArray n, v;
+            for (const wchar_t* x : names) n.Add(x);
+            for (const wchar_t* x : values) v.Add(x);
+            r->setCStringArrayMember(QuorvelSpaceBase::kFmNames, n);
+            r->setCStringArrayMember(QuorvelSpaceBase::kFmValues, v);
+        });
+    };
+    store(a, {L"T"}, {L"one"});
+    store(b, {L"T"}, {L"two"});
+    list.init();
+    list.setbUnicValue(1);
+    withRoom(a, [&](QuorvelSpace* r) { r->setToFmExtList(&list); }, AcDb::kForRead);
+    list.setbUnicValue(0);
+    withRoom(b, [&](QuorvelSpace* r) { r->setToFmExtList(&list); }, AcDb::kForRead);
+    EXPECT_EQ(text->getbUnicValue(), 0);
+    withRoom(b, [&](QuorvelSpace* r) { EXPECT_EQ(r->setFromFmExtList(&list), 1); });
+    CStringArray values;
+    withRoom(b, [&](QuorvelSpace* r) { r->getCStringArrayMember(QuorvelSpaceBase::kFmValues, values); }, AcDb::kForRead);
+    ASSERT_GE(values.GetSize(), 1);
+    EXPECT_EQ(values[0], CString(L"two"));
+
+    // Stored fields the list no longer has: No, No drops both; Yes, Yes keeps all from then on.
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    app.setbKeepOldData(0);
+    struct Case {
+        std::vector<int> answers;
+        int asked;
+        int namesLeft;  // of G1, G2, T
+        int keepOld;
+    };
+    for (const Case& c : {Case{{IDNO, IDNO}, 2, 1, 0}, Case{{IDYES, IDYES}, 2, 3, 1}}) {
+        app.setbKeepOldData(0);
+        store(a, {L"G1", L"G2", L"T"}, {L"1", L"2", L"3"});
+        Answers answers(c.answers);
+        withRoom(a, [&](QuorvelSpace* r) { EXPECT_EQ(r->setFromFmExtList(&list), 1); });
+        EXPECT_EQ(answers.asked, c.asked);
+        CStringArray names;
+        withRoom(a, [&](QuorvelSpace* r) { r->getCStringArrayMember(QuorvelSpaceBase::kFmNames, names); }, AcDb::kForRead);
+        EXPECT_GE(names.GetSize(), c.namesLeft);
+        int gone = 0;
+        for (int i = 0; i < names.GetSize(); ++i) gone += names[i] == L"G1" || names[i] == L"G2" ? 1 : 0;
+        EXPECT_EQ(gone, c.namesLeft - 1);
+        EXPECT_EQ(app.getbKeepOldData(), c.keepOld);
+    }
+    app.setbKeepOldData(0);
+    EXPECT_EQ(QuorvelSpace().setToFmExtList(nullptr), 0);
 }
 
 }  // namespace
