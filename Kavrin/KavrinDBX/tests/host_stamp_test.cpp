@@ -115,11 +115,14 @@ TEST_F(KavraxStampHost, StampIsMadeDrawnPerScalePlacedPerScaleAndKeptWhenReopene
     EXPECT_EQ(valuesOf(*stamp, 1005), std::vector<std::string>{roomHandle}) << "the back link";
 
     const std::string pick = "#" + stampHandle + "\n";
-    write("scales.scr", "KXSCALE\n11\nKXDRAW\n" + pick + "KXSCALE\n12\nKXDRAW\n" + pick + "GRIPEDIT #" + stampHandle +
+    write("scales.scr", "KXATTACH\nLIST\n#" + roomHandle + "\n<Enter>\nKXSCALE\n11\nKXDRAW\n" + pick + "KXSCALE\n12\nKXDRAW\n" + pick + "GRIPEDIT #" + stampHandle +
                             " 2.5,2 @1,0.5\nKXDRAW\n" + pick + "KXSCALE\n13\nKXDRAW\n" + pick + "KXSCALE\n11\nKXDRAW\n" +
                             pick);
     const HostRun second = run(loads() + "--script scales.scr --save second.dxf first.dxf");
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    for (const char* listed : {"Space program number:  002", "Name:  STANDARD", "Number:  2", "Area:  17.8976",
+                               "Perimeter:  17.04", "Volume:  50.11328", "is not assigned to a group!"})
+        EXPECT_NE(second.out.find(listed), std::string::npos) << listed << "\n" << second.out;
     EXPECT_NE(second.out.find("scale: 0"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("scale: 1"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("scale: 2"), std::string::npos) << second.out;
