@@ -8,6 +8,7 @@
 
 #include "AcDbAttributeDefinition.h"
 #include "AcDbBlockTable.h"
+#include "AcDbCircle.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AecDbMvBlock.h"
 #include "AecDisplay.h"
@@ -356,13 +357,24 @@ TEST_F(Stamps, InfoGraphicsShowTheParentStateWithAMarkerPerPiece) {
         AcGeVector3d view;
         std::vector<int> colors;  // one per marker, in order
         const wchar_t* title;
+        bool withData = false;
     };
     const Case cases[] = {
         {"no parent", 0, 1, AcGeVector3d::kZAxis, {1}, nullptr},
         {"external parent", 7, 1, AcGeVector3d::kZAxis, {2, 2, 2, 2, 2}, L"1-2"},
         {"not shown at this scale", 0, 0, AcGeVector3d::kZAxis, {}, nullptr},
         {"a 3D view", 7, 1, AcGeVector3d(1, 1, 1), {}, nullptr},
+        {"external parent and two data objects", 7, 1, AcGeVector3d::kZAxis, {2, 2, 2, 2, 2, 6, 6, 6, 6}, L"1-2", true},
     };
+    AcDbObjectIdArray data;
+    for (const AcGePoint3d& at : {AcGePoint3d(14, 5, 0), AcGePoint3d(10, 9, 0)}) {
+        AcDbObjectId id;
+        auto* circle = new AcDbCircle(at, AcGeVector3d::kZAxis, 0.5);
+        ASSERT_EQ(InDenModelSpace(id, circle, db.get()), 1);
+        circle->close();  // the append leaves it open
+        data.append(id);
+    }
+    data.append(AcDbObjectId::kNull);  // skipped
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* room = new QuorvelSpace();
@@ -373,6 +385,8 @@ TEST_F(Stamps, InfoGraphicsShowTheParentStateWithAMarkerPerPiece) {
         room->setIntArrayMember(QuorvelSpaceBase::kTakeBlock, take);
         room->setCenterAndRadius(AcGePoint3d(10, 5, 0), 1.0);
         room->setzeParentInDB(c.externalKey, L"1-2-3");
+        if (c.withData)
+            for (const AcDbObjectId& d : data) room->addDataObject(d);
         aced::DrawRecorder recorder(db.get());
         recorder.setRegenType(kAcGiStandardDisplay);
         recorder.setViewDir(c.view);
@@ -392,7 +406,8 @@ TEST_F(Stamps, InfoGraphicsShowTheParentStateWithAMarkerPerPiece) {
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, c.title);
         const auto boxes = recorder.primitives(aced::DrawPrimitive::Kind::Polygon);
-        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(boxes.size(), c.withData ? 3u : 1u) << "the box, then a triangle per data object";
+        ASSERT_EQ(boxes[0].points.size(), 4u);
         AcGePoint3d middle(0, 0, 0);
         for (const AcGePoint3d& q : boxes[0].points) middle += (q - AcGePoint3d::kOrigin) / 4.0;
         EXPECT_TRUE(middle.isEqualTo(AcGePoint3d(6, 5, 0))) << "the symbol's place, four radii left";
@@ -607,6 +622,63 @@ TEST_F(Stamps, FmValuesLoadDefaultsShowDifferencesAndAskAboutDroppedFields) {
     }
     app.setbKeepOldData(0);
     EXPECT_EQ(QuorvelSpace().setToFmExtList(nullptr), 0);
+}
+
+TEST_F(StampedRoom, StampIsScaledByPlotScaleTextHeightAndUnits) {
+    withRoom(room, [](QuorvelSpace* r) { r->setdTexthoehe(QuorvelSpaceBase::k1_100, 2.5); });
+    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
+    AcDbObjectId setId, repId;
+    ASSERT_EQ(aecAddDisplaySet(db.get(), L"Stamps 1-100", setId), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef100::desc(), repId, true), Acad::eOk);
+    AecDbDispSet* set = nullptr;
+    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+    set->addRep(repId);
+    set->close();
+    AcDbObjectId configId;
+    ASSERT_EQ(aecAddDisplayConfig(db.get(), L"Stamps", configId), Acad::eOk);
+    AecDbDispConfig* config = nullptr;
+    ASSERT_EQ(aecOpenObject(config, configId, AcDb::kForWrite), Acad::eOk);
+    config->setDefaultSet(setId);
+    config->close();
+    ASSERT_EQ(aecSetCurrentDisplayConfig(db.get(), L"Stamps"), Acad::eOk);
+    struct Case {
+        int unit;
+        double scale;  // of the attribute height 1
+    };
+    for (const Case& c : {Case{2, 0.25}, Case{25, 250.0}}) {
+        SCOPED_TRACE(c.unit);
+        AecDbDrawingSetup* setup = nullptr;
+        ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForWrite), Acad::eOk);
+        setup->setLengthUnit(c.unit);
+        setup->close();
+        AecDbMvBlockRef* ref = nullptr;
+        ASSERT_EQ(aecOpenObject(ref, stampOf(), AcDb::kForRead), Acad::eOk);
+        aced::DrawRecorder recorder(db.get());
+        recorder.drawEntity(ref);
+        AcGePoint3dArray grips;
+        AcDbIntArray modes, ids;
+        ref->getGripPoints(grips, modes, ids);
+        ref->close();
+        const auto texts = recorder.primitives(aced::DrawPrimitive::Kind::Text);
+        ASSERT_FALSE(texts.empty()) << "the attributes of block A that have a text";
+        for (const auto& t : texts) {
+            const AcGePoint3d at = t.world(t.center);
+            EXPECT_NEAR((t.modelToWorld * AcGeVector3d(0, t.height, 0)).length(), c.scale, 1e-9);
+            EXPECT_NEAR(at.x, 1.0, 1e-9) << "about the insertion point";
+        }
+        ASSERT_EQ(grips.length(), 1);
+        EXPECT_EQ(grips[0], AcGePoint3d(1, 1, 0));
+    }
+    EXPECT_EQ(QuorvelSpaceSketch::getCurScale(), 100.0) << "the plot scale the stamp drew at";
+
+    // A changed plot scale queues every room for its sketch and graphics.
+    kavraxtest::emptyQueue(db.get());
+    QuorvelSpaceSketch::setCurScale(100.000001);
+    EXPECT_TRUE(kavraxtest::queueOf(db.get()).empty()) << "a change below 1e-5";
+    QuorvelSpaceSketch::setCurScale(50.0);
+    const auto queued = kavraxtest::queueOf(db.get());
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued[0], (std::pair<AcDbObjectId, int>{room, 0x408}));
 }
 
 }  // namespace
