@@ -93,16 +93,7 @@ ArchDbDispRepMvRef::ArchDbDispRepMvRef() = default;
 
 Acad::ErrorStatus ArchDbDispRepMvRef::open(ArchDbDispRepMvRef*& rep, AcDbObjectId id, AcDb::OpenMode mode,
                                            bool openErased) {
-    rep = nullptr;
-    if (id.isNull()) return Acad::eNullObjectId;
-    AcDbObject* object = nullptr;
-    if (Acad::ErrorStatus es = acdbOpenAcDbObject(object, id, mode, openErased); es != Acad::eOk) return es;
-    rep = ArchDbDispRepMvRef::cast(object);
-    if (rep == nullptr) {
-        object->close();
-        return Acad::eNotThatKindOfClass;
-    }
-    return Acad::eOk;
+    return aecOpenObject(rep, id, mode, openErased);
 }
 
 Acad::ErrorStatus ArchDbDispRepMvRef::openTrans(ArchDbDispRepMvRef*& rep, AcDbObjectId id, AcDb::OpenMode, bool) {

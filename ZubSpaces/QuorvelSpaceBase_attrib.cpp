@@ -8,6 +8,7 @@
 #include "AecDbMvBlock.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
+#include "QuorvelBlockReactorOff.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CBlockAttrib.h"
@@ -32,18 +33,6 @@ int tagPosition(const CString& tag, const CStringArray& tags) {
         if (tags.GetAt(i).CompareNoCase(tag) == 0) return i;
     return -1;
 }
-
-// Switches the block reactor off for the lifetime of the scope.
-class BlockReactorOff {
-public:
-    explicit BlockReactorOff(QuorvelSpaceBase* object) : m_object(object) { m_object->schalteBlockReactor(0); }
-    ~BlockReactorOff() { m_object->schalteBlockReactor(1); }
-    BlockReactorOff(const BlockReactorOff&) = delete;
-    BlockReactorOff& operator=(const BlockReactorOff&) = delete;
-
-private:
-    QuorvelSpaceBase* m_object;
-};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "AecDbMvBlock.h"
 #include "AecDrawingSetup.h"
 #include "PDB_Error.h"
+#include "QuorvelBlockReactorOff.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZUB_MVBlock.h"
@@ -27,18 +28,6 @@ namespace {
 constexpr int kScaleCount = 3;
 
 bool validScale(int reason) { return reason >= 0 && reason < kScaleCount; }
-
-// Switches the block reactor off for the lifetime of the scope.
-class BlockReactorOff {
-public:
-    explicit BlockReactorOff(QuorvelSpaceBase* object) : m_object(object) { m_object->schalteBlockReactor(0); }
-    ~BlockReactorOff() { m_object->schalteBlockReactor(1); }
-    BlockReactorOff(const BlockReactorOff&) = delete;
-    BlockReactorOff& operator=(const BlockReactorOff&) = delete;
-
-private:
-    QuorvelSpaceBase* m_object;
-};
 
 bool fileExists(const CString& path) {
     const DWORD attributes = GetFileAttributesW(path.GetString());

@@ -13,6 +13,15 @@
 
 namespace {
 
+// The entities of a block definition, in order.
+Acad::ErrorStatus entitiesOfBlock(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids) {
+    AcDbBlockTableRecord* record = nullptr;
+    if (Acad::ErrorStatus es = acdbOpenObject(record, blockId, AcDb::kForRead); es != Acad::eOk) return es;
+    ids = record->entityIds();
+    record->close();
+    return Acad::eOk;
+}
+
 // The view instances of a definition: one per view block, with the block's attribute
 // definitions as attributes.
 Acad::ErrorStatus instancesOf(AcDbObjectId defId, std::vector<AecMvBlockViewInstance>& instances) {
@@ -25,10 +34,8 @@ Acad::ErrorStatus instancesOf(AcDbObjectId defId, std::vector<AecMvBlockViewInst
         for (const AecMvBlockViewBlock& block : view.blocks) {
             AecMvBlockViewInstance instance;
             instance.blockId = block.blockId;
-            AcDbBlockTableRecord* record = nullptr;
-            if (Acad::ErrorStatus es = acdbOpenObject(record, block.blockId, AcDb::kForRead); es != Acad::eOk) return es;
-            const std::vector<AcDbObjectId> ids = record->entityIds();
-            record->close();
+            std::vector<AcDbObjectId> ids;
+            if (Acad::ErrorStatus es = entitiesOfBlock(block.blockId, ids); es != Acad::eOk) return es;
             for (AcDbObjectId id : ids) {
                 AcDbAttributeDefinition* attdef = nullptr;
                 if (aecOpenObject(attdef, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -366,10 +373,8 @@ void AecDbMvBlockRef::drawView(AcGiWorldDraw* mode, const AecMvBlockView& view, 
         const std::size_t at = static_cast<std::size_t>(firstInstance) + k;
         const AecMvBlockViewInstance* instance =
             firstInstance >= 0 && at < m_instances.size() && m_instances[at].blockId == b.blockId ? &m_instances[at] : nullptr;
-        AcDbBlockTableRecord* record = nullptr;
-        if (acdbOpenObject(record, b.blockId, AcDb::kForRead) != Acad::eOk) continue;
-        const std::vector<AcDbObjectId> ids = record->entityIds();
-        record->close();
+        std::vector<AcDbObjectId> ids;
+        if (entitiesOfBlock(b.blockId, ids) != Acad::eOk) continue;
         mode->geometry().pushModelTransform(placed * AcGeMatrix3d::translation(b.offset));
         for (AcDbObjectId id : ids) {
             AcDbEntity* entity = nullptr;
@@ -468,10 +473,8 @@ Acad::ErrorStatus AecDbMvBlockRef::getAttributeBoxes(int index,
     assertReadEnabled();
     if (index < 0 || index >= static_cast<int>(m_instances.size())) return Acad::eInvalidIndex;
     const AecMvBlockViewInstance& instance = m_instances[static_cast<std::size_t>(index)];
-    AcDbBlockTableRecord* record = nullptr;
-    if (Acad::ErrorStatus es = acdbOpenObject(record, instance.blockId, AcDb::kForRead); es != Acad::eOk) return es;
-    const std::vector<AcDbObjectId> ids = record->entityIds();
-    record->close();
+    std::vector<AcDbObjectId> ids;
+    if (Acad::ErrorStatus es = entitiesOfBlock(instance.blockId, ids); es != Acad::eOk) return es;
     for (AcDbObjectId id : ids) {
         AcDbAttributeDefinition* attdef = nullptr;
         if (aecOpenObject(attdef, id, AcDb::kForRead) != Acad::eOk) continue;
