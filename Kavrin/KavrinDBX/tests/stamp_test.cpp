@@ -681,4 +681,39 @@ TEST_F(StampedRoom, StampIsScaledByPlotScaleTextHeightAndUnits) {
     EXPECT_EQ(queued[0], (std::pair<AcDbObjectId, int>{room, 0x408}));
 }
 
+TEST_F(StampedRoom, FmValuesShownOnTheStampOnlyWithDisplayAndWhileTheSheetIsClosed) {
+    CFmExtensionList list;
+    for (const wchar_t* line : {L"ZIMMER;;;2;3;;;from fm;0;;;;;;1;", L"NUMMER;;;2;3;;;hidden;0;;;;;;0;"}) {
+        auto* f = new CFmExtensionElement(&list);
+        f->createFromFile(line);
+        list.AddTail(f);
+    }
+    list.init();
+    const auto shown = [&](const wchar_t* tag) {
+        CString text;
+        ZUB_CMvBLockRef ref(stampOf());
+        CObList records;
+        ref.GetAttributListe(records);
+        for (POSITION pos = records.GetHeadPosition(); pos != nullptr;) {
+            auto* a = static_cast<ZUB_CBlockAttrib*>(records.GetNext(pos));
+            if (a->GetTag() == tag) text = a->GetValue();
+        }
+        FreeObList_ZUB_CAttrib(records);
+        return text;
+    };
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    CString number;
+    for (const int closed : {0, 1}) {
+        SCOPED_TRACE(closed);
+        app.bOptionsDialogClosed = closed;
+        withRoom(room, [&](QuorvelSpace* r) {
+            EXPECT_EQ(r->SchreibeAttribute(QuorvelSpaceBase::k1_50, &list), 1);
+            number = r->getAttribValue(QuorvelSpacePrefs::kNUMMER);
+        }, AcDb::kForRead);
+        EXPECT_EQ(shown(L"ZIMMER"), closed != 0 ? CString(L"from fm") : CString()) << "the designation, else the FM value";
+        EXPECT_EQ(shown(L"NUMMER"), number) << "DISPLAY 0 leaves the room's text";
+    }
+    app.bOptionsDialogClosed = 1;
+}
+
 }  // namespace
