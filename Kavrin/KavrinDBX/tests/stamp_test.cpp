@@ -23,6 +23,7 @@
 #include "ZubSpacesUtil.h"
 #include "aced/draw_recorder.h"
 #include "acedads.h"
+#include "acedss.h"
 #include "adsdef.h"
 #include "CFmExtData.h"
 #include "CFmExtensionElement.h"
@@ -714,6 +715,20 @@ TEST_F(StampedRoom, FmValuesShownOnTheStampOnlyWithDisplayAndWhileTheSheetIsClos
         EXPECT_EQ(shown(L"NUMMER"), number) << "DISPLAY 0 leaves the room's text";
     }
     app.bOptionsDialogClosed = 1;
+}
+
+TEST_F(StampedRoom, AStampSelectedWithItsRoomIsMovedOnce) {
+    const AcDbObjectId stampId = stampOf();
+    withRoom(room, [](QuorvelSpace* r) { EXPECT_EQ(r->moveBlockRef(AcGeVector3d(2, 0, 0)), 1); }, AcDb::kForRead);
+    EXPECT_EQ(locationOf(stampId), AcGePoint3d(3, 1, 0)) << "not selected: moved with the room";
+    ads_name name = {0, 0}, set = {0, 0};
+    ASSERT_EQ(acdbGetAdsName(name, stampId), Acad::eOk);
+    ASSERT_EQ(acedSSAdd(name, nullptr, set), RTNORM);
+    ASSERT_EQ(acedSSSetFirst(set, nullptr), RTNORM);
+    withRoom(room, [](QuorvelSpace* r) { EXPECT_EQ(r->moveBlockRef(AcGeVector3d(2, 0, 0)), 1); }, AcDb::kForRead);
+    EXPECT_EQ(locationOf(stampId), AcGePoint3d(3, 1, 0)) << "selected: the user's command moves it";
+    acedSSSetFirst(nullptr, nullptr);
+    acedSSFree(set);
 }
 
 }  // namespace
