@@ -28,6 +28,7 @@
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "ZubLayerKeys.h"
+#include "ZUB_MVBlock.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "ZubBindUI.h"
@@ -121,13 +122,20 @@ int QuorvelSpaceBase::createAndAddReactors() {
     delete m_graphicsReactor;
     m_graphicsReactor = new QuorvelSpaceGraphicsReact(objectId());
     ZubAddReactor(this, m_graphicsReactor);
+    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+    if (m_blockReactor != nullptr && !stampId.isNull()) {
+        AcDbObject* stamp = nullptr;
+        if (acdbOpenAcDbObject(stamp, stampId, AcDb::kForWrite) == Acad::eOk) {
+            ZubRemoveReactor(stamp, m_blockReactor);
+            stamp->close();
+        }
+    }
     delete m_blockReactor;
     m_blockReactor = new QuorvelBlockReact(objectId());
-    // The block reactor reaches the stamp reference once the stamp wrappers are built.
+    // The stamp keeps the offsets its back link names for this object.
+    if (!stampId.isNull()) ZUB_CMvBLockRef(stampId).addReactors(this);
     return 1;
 }
-
-int QuorvelSpaceBase::ErzeugeBodenBlock(const AcGePoint3d&) { return 0; }
 
 int QuorvelSpaceBase::Initialisierung(const CString&) {
     assertWriteEnabled(false, true);

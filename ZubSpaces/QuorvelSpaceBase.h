@@ -23,6 +23,9 @@
 #endif
 
 class AcGiViewportDraw;
+class CFmExtensionList;
+class ZUB_CMvBLockRef;
+struct AecMvBlockViewInstance;
 class QuorvelBlockReact;
 class QuorvelSpaceGraphicsReact;
 
@@ -199,6 +202,77 @@ public:
         m_stampRadius = radius;
     }
 
+    // ---- the stamp (RaumBasis_stamp.cpp) ------------------------------------------------------
+    // Per-scale stamp settings; an index outside 0 to 2 reads "", 0 or 0.0 and changes nothing.
+    int getbTakeBlock(eReason reason) const;
+    // A changed flag rebuilds the stamp. The list is not used.
+    void setbTakeBlock(eReason reason, int flag, CFmExtensionList* list);
+    CString getcStrBlockName(eReason reason) const;
+    // A name that differs (without regard to case) rebuilds the stamp and answers its result; an
+    // unchanged one answers 1; 0 when the names cannot be read.
+    int setcStrBlockName(eReason reason, const CString& name, CFmExtensionList* list);
+    double getdTexthoehe(eReason reason) const;
+    // Stored unless it differs by less than 1e-5.
+    void setdTexthoehe(eReason reason, double height);
+    double getdBreitenfaktor(eReason reason) const;
+    void setdBreitenfaktor(eReason reason, double factor);
+    // Applies the width factor to the stamp's view instance at position `reason`.
+    int setzeBreitenfaktor(eReason reason, const double& factor);
+    // Erases (1) or unerases (0) the stamp reference, which stays the object's stamp. 1.
+    int LoescheBodenBlock(eReason reason, int bErase);
+    // Rebuilds the stamp where the old one stood (at the centroid when the old one cannot be
+    // opened), with zero offsets; 1 without a stamp.
+    int ChangeBlock();
+    CString getLayerOfBlock(const eReason& reason) const;
+    // Puts the stamp on the layer of the key "KavrinTag" ("0" without one). 1.
+    int setLayerOfBlock();
+    // Update-engine steps: graphics (0x8), stamp visibility (0x40), draw order (0x800).
+    int UpdateInfoGrafik();
+    int UpdateBlockGrafik();
+    void drawBlockrefs();
+    // Moves the stamp with the room unless the user moves it in the same selection. 1.
+    int moveBlockRef(const AcGeVector3d& v) const;
+    AcGePoint3d getCenterMVBlockRef() const { return m_stampCentre; }
+    // Recomputes the stamp centre and radius from the stamp's text extents (radius x 1.1 x the
+    // millimetre or centimetre factor); without a stamp the centroid and 0. 1.
+    int setCenterAndRadius();
+    void setCenterBlockRef(const AcGePoint3d& centre);
+    void setdRadius(const double& radius);
+
+    // ---- the stamp texts (RaumBasis_attrib.cpp) -------------------------------------------------
+    // The text of attribute number `number` (position in the settings' tag list).
+    CString getAttribValue(const int& number) const;
+    // Writes every text and the FM values onto the stamp; 0 without a stamp.
+    int SchreibeAttribute(eReason reason, CFmExtensionList* list);
+    // SchreibeAttribute when the scale's take-block flag is set, else 1.
+    int UpdateBlock(eReason reason, CFmExtensionList* list);
+    // Reads back a value the user typed into the stamp attribute `tag`.
+    void setFromAttrib(const CString& tag, const CString& text);
+    void setFromAttributes(AecMvBlockViewInstance* instance);
+    int bCheckIfHasTag() const { return 0; }
+
+    // ---- FM values (RaumBasis_fm.cpp) -----------------------------------------------------------
+    // The runtime object's definition list for this object, reset and filled with its values.
+    CFmExtensionList* setToFmExtList();
+    // Fills the list with this object's values; 0 for a null list or unreadable values.
+    int setToFmExtList(CFmExtensionList* list);
+    // Stores the list's values; asks about stored values whose field is gone. 0 as above.
+    int setFromFmExtList(CFmExtensionList* list);
+
+    // ---- drawing and listing (RaumBasis_draw.cpp) ------------------------------------------------
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    void subViewportDraw(AcGiViewportDraw* mode) override;
+    void subList() const override;
+    // Whether the object graphics are drawn in this regeneration: plan views of a standard
+    // display, explode or proxy regeneration.
+    static int doDraw(AcGiViewportDraw* mode);
+    void zeichne(int& marker, AcGiViewportDraw* mode);
+    // A labelled box at `position` with a leader from the stamp circle.
+    void zeichneExternes(int& marker, AcGiViewportDraw* mode, const AcGePoint3d& position, int color,
+                         const CString& title, int endFlag);
+    // The first intersection of the entity with the line; 1 when there is one.
+    static int schnittpunkt(AcDbEntity* entity, AcDbEntity* line, AcGePoint3d& point);
+
     // The objects of the family (`key`) without a parent in the drawing or the external
     // database, each once. 1.
     static int getArrayOfSingles(const CString& key, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
@@ -248,6 +322,9 @@ public:
 
 protected:
     QuorvelSpaceBase();
+    CString getTitleForDBDraw() const;
+    int getValueFromBlockAttrib(const int& number, CString& text);
+    int getAttribValueFromBlock(AcDbObjectId& stampId, const CString& tag, CString& text);
     // The object's drawing; the working drawing while it is in none.
     AcDbDatabase* drawing() const;
     explicit QuorvelSpaceBase(const QuorvelSpaceBase* other);
@@ -269,7 +346,15 @@ protected:
 
 private:
     void init();
+    int writeFmExtAttribute(ZUB_CMvBLockRef& ref, CFmExtensionList* list);
+    void zeichneParentOfDB(int& marker, AcGiViewportDraw* mode);
+    void drawToDataArray(int& marker, AcGiViewportDraw* mode);
 };
+
+// Finds the drawing file of stamp block `name` in the stamp-block folder, else its sub-folder;
+// 0 (path the folder) when there is none. A name with "..", a path separator or a drive, and an
+// empty folder, find no file: such a block is only looked for in the drawing.
+KAVRAXDBX_EXPORT int HoleBodenBlockPfad(CString& path, CString& name);
 
 // The current local time as an OLE automation date (days since 30 December 1899).
 KAVRAXDBX_EXPORT double ZubCurrentOleDate();

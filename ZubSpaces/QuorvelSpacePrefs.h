@@ -217,6 +217,20 @@ public:
     // The object is open for write. 1 when it ran; 0 without patterns.
     int updatePolyArrays(AcDbBlockTableRecordIterator* iterator);
 
+    // ---- unit suffixes (QuorvelSpacePrefs_suffix.cpp) -------------------------------------------
+    // The length suffix is string 2; the area and volume suffixes are the drawing set-up's ("" and
+    // no change without one). A changed suffix queues every room and hierarchy node with 0x4.
+    static CString getcStrSuffixLength(AcDbDatabase* pDb);
+    static void setcStrSuffixLength(const CString& suffix, AcDbDatabase* pDb);
+    static CString getcStrSuffixArea(AcDbDatabase* pDb);
+    static void setcStrSuffixArea(const CString& suffix, AcDbDatabase* pDb);
+    static CString getcStrSuffixVolume(AcDbDatabase* pDb);
+    static void setcStrSuffixVolume(const CString& suffix, AcDbDatabase* pDb);
+    // The suffixes with "²" and "³" written as the plain digits 2 and 3.
+    static CString getcStrSuffixLengthForPrintf(AcDbDatabase* pDb);
+    static CString getcStrSuffixAreaForPrintf(AcDbDatabase* pDb);
+    static CString getcStrSuffixVolumeForPrintf(AcDbDatabase* pDb);
+
 protected:
     Acad::ErrorStatus subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject, AcDbIdMapping& idMap,
                                    Adesk::Boolean isPrimary = true) const override;

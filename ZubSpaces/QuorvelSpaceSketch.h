@@ -14,4 +14,9 @@ class KAVRAXDBX_EXPORT QuorvelSpaceSketch : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(QuorvelSpaceSketch);
     QuorvelSpaceSketch() = default;
+
+    // The current plot scale of all sketches (1.0 until set). A change of 1e-5 or more queues
+    // every room of the working drawing with 0x408 and every hierarchy node with 0x8.
+    static void setCurScale(double scale);
+    static double getCurScale();
 };

@@ -4,7 +4,9 @@
 
 namespace {
 
-CString noAttribute(QuorvelSpaceBase*, int) { return CString(); }
+CString stampText(QuorvelSpaceBase* space, int position) {
+    return space != nullptr ? space->getAttribValue(position) : CString();
+}
 void noRectangle(QuorvelSpaceBase*, double& shorter, double& longer) { shorter = longer = 0.0; }
 CString ownDesignation(QuorvelSpaceBase* space) {
     return space != nullptr ? space->getcStrRaumbezeichnung() : CString();
@@ -14,7 +16,7 @@ int noRoomType(QuorvelSpaceBase*) { return 0; }
 }  // namespace
 
 void ZubFmRoomAccess::reset() {
-    attribValue = &noAttribute;
+    attribValue = &stampText;
     minimumRectangle = &noRectangle;
     designation = &ownDesignation;
     firstSpaceHasType = &noRoomType;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "AcDbCurve.h"
+#include "CFmExtensionList.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "ArchCRaumEditorReact.h"
@@ -19,6 +20,8 @@
 #include "ZubDbHelpers.h"
 #include "ZubLayerRecords.h"
 #include "ZubSpacesApp.h"
+
+#include "CFmExtensionList.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateReasons.h"
 #include "acedcmd.h"
@@ -230,14 +233,25 @@ int CZubAecSpacesApp::updateBlockAttribute(int& bits, AcDbObject* obj, AcDbDatab
         // The options sheet is open: the areas and the stamp follow after the run.
         deferredIds.append(obj->objectId());
         deferredBits.append(kArea | kAttributes);
+    } else if (auto* base = QuorvelSpaceBase::cast(obj)) {
+        // Only an object with stored FM values fetches its definition list (which reads, or
+        // writes, the definition file).
+        CStringArray fmNames;
+        base->getCStringArrayMember(QuorvelSpaceBase::kFmNames, fmNames);
+        CFmExtensionList* list = fmNames.GetSize() > 0 ? getFmExtensionListFromObj(obj, nullptr) : nullptr;
+        if (list != nullptr) base->setToFmExtList(list);
+        for (int scale = QuorvelSpaceBase::k1_50; scale <= QuorvelSpaceBase::k1_200; ++scale)
+            base->UpdateBlock(static_cast<QuorvelSpaceBase::eReason>(scale), list);
     }
-    // The stamp attributes are written once room stamps exist.
     return setNextUpdate(bits, kAttributes, 0, pDb);
 }
 
 int CZubAecSpacesApp::updateArchSpaceEntity(int& bits, AcDbObject* obj, AcDbDatabase* pDb) {
-    // Redrawn by the host once its graphics are marked as changed.
-    whileWritable(obj, [obj] { markGraphicsChanged(obj); });
+    // Redrawn by the host once its graphics are marked as changed; the stamp circle follows.
+    whileWritable(obj, [obj] {
+        if (auto* base = QuorvelSpaceBase::cast(obj)) base->UpdateInfoGrafik();
+        else markGraphicsChanged(obj);
+    });
     return setNextUpdate(bits, kGraphics, 0, pDb);
 }
 
@@ -287,8 +301,8 @@ int CZubAecSpacesApp::updateCheckableAreaCalculation(int& bits, AcDbObject* obj,
     return setNextUpdate(bits, kTraceable, 0, pDb);
 }
 
-int CZubAecSpacesApp::updateVisibilityBlocks(int& bits, AcDbObject*, AcDbDatabase* pDb) {
-    // The stamp variants are shown or hidden once room stamps exist.
+int CZubAecSpacesApp::updateVisibilityBlocks(int& bits, AcDbObject* obj, AcDbDatabase* pDb) {
+    if (auto* base = QuorvelSpaceBase::cast(obj)) base->UpdateBlockGrafik();
     return setNextUpdate(bits, kVisibilityBlocks, 0, pDb);
 }
 
@@ -311,7 +325,7 @@ int CZubAecSpacesApp::updateCheckableAreaSketch(int& bits, AcDbObject* obj, AcDb
     return setNextUpdate(bits, kSketch, 0, pDb);
 }
 
-int CZubAecSpacesApp::updateDraworder(int& bits, AcDbObject*, AcDbDatabase* pDb) {
-    // The stamp references are put in their draw order once room stamps exist.
+int CZubAecSpacesApp::updateDraworder(int& bits, AcDbObject* obj, AcDbDatabase* pDb) {
+    if (auto* base = QuorvelSpaceBase::cast(obj)) base->drawBlockrefs();
     return setNextUpdate(bits, kDrawOrder, 0, pDb);
 }

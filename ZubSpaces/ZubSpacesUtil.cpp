@@ -60,15 +60,24 @@ void Runden(double& value, double step) {
 void RundenLaenge(double& length, double step) { Runden(length, step); }
 void RundenFlaeche(double& area, double step) { Runden(area, step); }
 
-double ZUB_ToCurLengthDisplay(double length, AcDbDatabase* pDb) {
+namespace {
+
+// The value times the display length factor to the power given; unchanged without a set-up.
+double toDisplay(double value, int power, AcDbDatabase* pDb) {
     AcDbDatabase* db = pDb != nullptr ? pDb : ZUB_getPointerToCurrentDatabase();
-    if (db == nullptr) return length;
+    if (db == nullptr) return value;
     AecDbDrawingSetup* setup = nullptr;
-    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return length;
-    const double shown = length * lengthFactor(setup->lengthUnit());
+    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return value;
+    const double shown = value * std::pow(lengthFactor(setup->lengthUnit()), power);
     setup->close();
     return shown;
 }
+
+}  // namespace
+
+double ZUB_ToCurLengthDisplay(double length, AcDbDatabase* pDb) { return toDisplay(length, 1, pDb); }
+double ZUB_ToCurAreaDisplay(double area, AcDbDatabase* pDb) { return toDisplay(area, 2, pDb); }
+double ZUB_ToCurVolumeDisplay(double volume, AcDbDatabase* pDb) { return toDisplay(volume, 3, pDb); }
 
 CString ZubPrintlf(double value, int decimals, int keepZeros) {
     Runden(value, std::pow(10.0, -decimals));

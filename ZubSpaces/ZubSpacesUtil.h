@@ -32,6 +32,9 @@ KAVRAXDBX_EXPORT void RundenFlaeche(double& area, double step);
 // A length in the display unit of the drawing's AEC set-up (unit codes 2 metre, 20 to 25 the
 // decimal units, 30 foot, 31 inch; others unchanged); unchanged without a drawing or set-up.
 KAVRAXDBX_EXPORT double ZUB_ToCurLengthDisplay(double length, AcDbDatabase* pDb);
+// An area and a volume in the display units of the set-up: the length factor squared and cubed.
+KAVRAXDBX_EXPORT double ZUB_ToCurAreaDisplay(double area, AcDbDatabase* pDb);
+KAVRAXDBX_EXPORT double ZUB_ToCurVolumeDisplay(double volume, AcDbDatabase* pDb);
 // The value rounded to `decimals` and printed with them; trailing zeros of the decimal part are
 // removed unless `keepZeros` is set (the decimal point stays).
 KAVRAXDBX_EXPORT CString ZubPrintlf(double value, int decimals, int keepZeros);

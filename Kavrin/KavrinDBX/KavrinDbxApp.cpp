@@ -39,14 +39,14 @@ AecClassRegistrar g_appClass(L"KavrinDbxApp", L"AecAppDbx", [] { KavrinDbxApp::r
                              nullptr, 0, 0);
 AecClassRegistrar g_fmQueryClass(L"ArchFmDataQuery", L"AcRxObject", [] { ArchFmDataQuery::rxInit(); },
                                  ArchFmDataQuery::desc, nullptr, 0, 0);
-AecClassRegistrar g_repClass(L"ArchDbDispRepMvRef", L"AecDbDispRep", [] { ArchDbDispRepMvRef::rxInit(); },
-                             ArchDbDispRepMvRef::desc, nullptr, 31, 31);
+AecClassRegistrar g_repClass(L"ArchDbDispRepMvRef", L"AecDbDispRepMvBlockRef", [] { ArchDbDispRepMvRef::rxInit(); },
+                             ArchDbDispRepMvRef::desc, nullptr, 31, 27);
 AecClassRegistrar g_rep50Class(L"ArchDbDispRepMvRef50", L"ArchDbDispRepMvRef", [] { ArchDbDispRepMvRef50::rxInit(); },
-                               ArchDbDispRepMvRef50::desc, nullptr, 32, 32);
+                               ArchDbDispRepMvRef50::desc, nullptr, 32, 28);
 AecClassRegistrar g_rep100Class(L"ArchDbDispRepMvRef100", L"ArchDbDispRepMvRef",
-                                [] { ArchDbDispRepMvRef100::rxInit(); }, ArchDbDispRepMvRef100::desc, nullptr, 33, 33);
+                                [] { ArchDbDispRepMvRef100::rxInit(); }, ArchDbDispRepMvRef100::desc, nullptr, 33, 29);
 AecClassRegistrar g_rep200Class(L"ArchDbDispRepMvRef200", L"ArchDbDispRepMvRef",
-                                [] { ArchDbDispRepMvRef200::rxInit(); }, ArchDbDispRepMvRef200::desc, nullptr, 34, 34);
+                                [] { ArchDbDispRepMvRef200::rxInit(); }, ArchDbDispRepMvRef200::desc, nullptr, 34, 30);
 
 // The run-time classes in registration order; unload deletes them in the reverse order.
 struct RunTimeClass {

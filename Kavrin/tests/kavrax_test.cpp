@@ -453,7 +453,8 @@ TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
     for (const win::ui::UiRecord& r : win::ui::transcript())
         if (r.kind == "msgbox") boxes.push_back(r.text.substr(0, r.text.find(L'\n')));
     const std::wstring inside = L"The point picked lies inside another room.";
-    EXPECT_EQ(boxes, (std::vector<std::wstring>{inside, inside, inside,
+    // The drawing has no stamp block: the new room's stamp tells so first.
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"The block drawing Space1_Centered.dwg cannot be found.", inside, inside, inside,
                                                 L"Do you wand to delete the room named STANDARD ?",
                                                 L"No space found for this point !"}));
 }

@@ -166,6 +166,12 @@ int acdbTblObjName(const ACHAR* tblname, const ACHAR* sym, ads_name result);
 // valid name (ERRNO kInvalidSymbolTableName), or there is no drawing.
 int acdbRegApp(const ACHAR* appname);
 
+// The box of a text given as an entity list ((0 . "TEXT"), (1 . text), (40 . height), optional
+// (41 . width factor)): pt1 the lower left (0, 0, 0) and pt2 the upper right corner relative to
+// the insertion point. Without fonts every character is 0.6 height wide times the width
+// factor. RTNORM; RTERROR without a text or a height.
+int acedTextBox(const resbuf* args, ads_point pt1, ads_point pt2);
+
 // The name of the named-object dictionary: RTNORM, or RTERROR without a drawing.
 int acdbNamedObjDict(ads_name result);
 // The entry sym of the dictionary named by dict: its object's list (acdbEntGet) for the caller

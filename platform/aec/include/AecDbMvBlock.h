@@ -104,12 +104,21 @@ public:
     const AecMvBlockAttribute* attribute(int index, const ACHAR* tag) const;
     // Sets the text of the attribute `tag` in every view instance; eKeyNotFound when none has it.
     Acad::ErrorStatus setAttributeText(const ACHAR* tag, const ACHAR* text);
+    // Sets the prompt of attribute `attribute` of view instance `index`.
+    Acad::ErrorStatus setAttributePrompt(int index, int attribute, const ACHAR* prompt);
     // Sets the width factor of attribute `attribute` of view instance `index`.
     Acad::ErrorStatus setWidthFactor(int index, int attribute, double factor);
     bool hasAttributeData() const;
     // The blocks of every view of the definition, in order (also for a reference never
     // appended); eNullObjectId without a definition.
     Acad::ErrorStatus getViewBlocks(std::vector<AcDbObjectId>& blocks) const;
+    // The boxes of the attribute texts of view instance `index` in the reference's own
+    // coordinates (before its coordinate system and scale): from the attribute definition's
+    // position, its height, and the text's length times 0.6 height times the width factor. One
+    // box per attribute whose definition the view block holds.
+    Acad::ErrorStatus getAttributeBoxes(int index, std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes) const;
+    // The coordinate system with the scale: what the view blocks are drawn in.
+    AcGeMatrix3d blockTransform() const;
 
     AcDbObjectId anchorId() const;
     // A copy of the anchor, which the caller deletes; null when there is none.
@@ -124,25 +133,48 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+    // Draws through the representations of the current top view set that work with references
+    // (see AecStreamWorldDraw); when none of them draws anything, the first view is drawn.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    // Grips and grip edits come from the current representation: the first of the current top
+    // view set that works with references; without one, the location is the only grip.
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
     // Moves and turns about the z axis; other transforms give eNotApplicable.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
 
 private:
     friend class AecDbDispRepMvBlockRef;
-    // Draws the view blocks of `view` placed by the reference.
-    void drawView(AcGiWorldDraw* mode, const AecMvBlockView& view) const;
+    // Draws the view blocks of `view` placed by the reference; the attributes of its view
+    // instances (from `firstInstance` on, one per view block) as text primitives at their
+    // definitions' places, with the instance's text and width factor.
+    void drawView(AcGiWorldDraw* mode, const AecMvBlockView& view, int firstInstance) const;
     AcDbObjectId m_defId, m_anchorId;
     AcGeScale3d m_scale{1.0, 1.0, 1.0};
     std::vector<AecMvBlockViewInstance> m_instances;
 };
 
 // The plan representation of mv block references: draws the definition's view of this rep.
+// Into a stream with a world draw (AecStreamWorldDraw) the view goes as primitives under the
+// stream's model transform; other streams get its segments. The grip is the location (index 0);
+// moving it moves the reference.
 class AecDbDispRepMvBlockRef : public AecDbDispRep {
 public:
     ACRX_DECLARE_MEMBERS(AecDbDispRepMvBlockRef);
     AcRxClass* worksWith() const override;
     Adesk::Boolean draw(AcGiWorldDraw* context, AcDbEntity* entity) override;
+    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
+    Acad::ErrorStatus getGripPoints(AcDbEntity* entity, AcGePoint3dArray& points) const override;
+    Acad::ErrorStatus moveGripPointsAt(AcDbEntity* entity, const AcDbIntArray& indices,
+                                       const AcGeVector3d& offset) override;
+
+protected:
+    // Draws the reference's view of the rep `repId` into the stream: 1 when the definition has
+    // that view, else 0 (nothing drawn).
+    int drawViewOf(AecStreamAcad* stream, AecDispRepTData* data, AcDbObjectId repId);
+    // Draws the view of `repId` into the world draw; false when the definition has none.
+    static bool drawViewInto(AcGiWorldDraw* context, AecDbMvBlockRef* ref, AcDbObjectId repId);
 };
 
 // Adds a definition under `name` with one view per (rep class, block) pair; the rep objects are

@@ -34,15 +34,22 @@ public:
     bool flag() const;
     Acad::ErrorStatus setFlag(bool on);
 
+    // The suffixes printed behind areas and volumes ("" in a new setup).
+    const ACHAR* areaSuffix() const;
+    Acad::ErrorStatus setAreaSuffix(const ACHAR* suffix);   // write access; null: ""
+    const ACHAR* volumeSuffix() const;
+    Acad::ErrorStatus setVolumeSuffix(const ACHAR* suffix);
+
     const ACHAR* layerKeyStyleName() const;
     Acad::ErrorStatus setLayerKeyStyleName(const ACHAR* name);   // write access; null: ""
     const ACHAR* displayConfigurationName() const;
     Acad::ErrorStatus setDisplayConfigurationName(const ACHAR* name);
 
     // DWG: String layer-key style, String display configuration, Int16 unit code, Double unit
-    // scale, Int16 display, area and volume unit, Double scale, Double deviation, Boolean flag.
-    // DXF: 100 "AecDbDrawingSetup", 1 layer-key style, 2 display configuration, 70 unit code,
-    // 40 unit scale, 71/72/73 display, area and volume unit, 41 scale, 42 deviation, 290 flag.
+    // scale, Int16 display, area and volume unit, Double scale, Double deviation, Boolean flag,
+    // String area and volume suffix. DXF: 100 "AecDbDrawingSetup", 1 layer-key style, 2 display
+    // configuration, 70 unit code, 40 unit scale, 71/72/73 display, area and volume unit, 41
+    // scale, 42 deviation, 290 flag, 3 and 4 area and volume suffix.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
@@ -51,6 +58,7 @@ public:
 private:
     std::wstring m_layerKeyStyle;
     std::wstring m_displayConfiguration;
+    std::wstring m_areaSuffix, m_volumeSuffix;
     int m_unit = 2;
     double m_unitScale = 0.001;
     int m_displayUnit = 2, m_areaUnit = 55, m_volumeUnit = 96;

@@ -117,7 +117,8 @@ public:
 
     AcDbObjectId viewportId() const { return m_viewport; }
     bool checksLayers() const { return m_checksLayers; }
-    bool isAborted() const { return false; }
+    // True when the drawing should stop (never here; a regeneration's stream asks its host).
+    virtual bool isAborted() const { return false; }
 
 protected:
     AcDbObjectId m_viewport;
@@ -150,6 +151,27 @@ public:
 
 private:
     std::vector<std::unique_ptr<AcDbEntity>> m_made;
+};
+
+// The stream of a regeneration: representations draw into the host's world draw (worldDraw()),
+// with the stream's model transforms pushed on its geometry; segments go there as lines.
+// Counts what was drawn.
+class AecStreamWorldDraw : public AecStreamAcad {
+public:
+    ACRX_DECLARE_MEMBERS(AecStreamWorldDraw);
+    AecStreamWorldDraw(AcDbDatabase* db, AcGiWorldDraw* mode);
+    ~AecStreamWorldDraw() override;
+
+    AcGiWorldDraw* worldDraw() const override { return m_mode; }
+    bool drawSegment(const AcGePoint3d& from, const AcGePoint3d& to) override;
+    bool isAborted() const override;
+    // What representations drew (segments and views).
+    int drawnCount() const { return m_drawn; }
+    void countDrawn() { ++m_drawn; }
+
+private:
+    AcGiWorldDraw* m_mode;
+    int m_drawn = 0;
 };
 
 // Draws the entity into the stream through each representation of the current top view set

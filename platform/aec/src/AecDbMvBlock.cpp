@@ -8,8 +8,19 @@
 #include "AcGiWorldDraw.h"
 #include "AecDictionaries.h"
 #include "AecFiling.h"
+#include "AecStream.h"
+#include "aced/draw_recorder.h"
 
 namespace {
+
+// The entities of a block definition, in order.
+Acad::ErrorStatus entitiesOfBlock(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids) {
+    AcDbBlockTableRecord* record = nullptr;
+    if (Acad::ErrorStatus es = acdbOpenObject(record, blockId, AcDb::kForRead); es != Acad::eOk) return es;
+    ids = record->entityIds();
+    record->close();
+    return Acad::eOk;
+}
 
 // The view instances of a definition: one per view block, with the block's attribute
 // definitions as attributes.
@@ -23,10 +34,8 @@ Acad::ErrorStatus instancesOf(AcDbObjectId defId, std::vector<AecMvBlockViewInst
         for (const AecMvBlockViewBlock& block : view.blocks) {
             AecMvBlockViewInstance instance;
             instance.blockId = block.blockId;
-            AcDbBlockTableRecord* record = nullptr;
-            if (Acad::ErrorStatus es = acdbOpenObject(record, block.blockId, AcDb::kForRead); es != Acad::eOk) return es;
-            const std::vector<AcDbObjectId> ids = record->entityIds();
-            record->close();
+            std::vector<AcDbObjectId> ids;
+            if (Acad::ErrorStatus es = entitiesOfBlock(block.blockId, ids); es != Acad::eOk) return es;
             for (AcDbObjectId id : ids) {
                 AcDbAttributeDefinition* attdef = nullptr;
                 if (aecOpenObject(attdef, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -285,6 +294,15 @@ Acad::ErrorStatus AecDbMvBlockRef::setAttributeText(const ACHAR* tag, const ACHA
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AecDbMvBlockRef::setAttributePrompt(int index, int attribute, const ACHAR* prompt) {
+    if (index < 0 || index >= static_cast<int>(m_instances.size()) || attribute < 0 ||
+        attribute >= static_cast<int>(m_instances[index].attributes.size()))
+        return Acad::eInvalidIndex;
+    assertWriteEnabled();
+    m_instances[index].attributes[attribute].prompt = prompt != nullptr ? prompt : L"";
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AecDbMvBlockRef::setWidthFactor(int index, int attribute, double factor) {
     if (index < 0 || index >= static_cast<int>(m_instances.size()) || attribute < 0 ||
         attribute >= static_cast<int>(m_instances[index].attributes.size()))
@@ -342,33 +360,135 @@ Acad::ErrorStatus AecDbMvBlockRef::setTagAnchor(AcDbObjectId taggedId) {
     return Acad::eOk;
 }
 
-void AecDbMvBlockRef::drawView(AcGiWorldDraw* mode, const AecMvBlockView& view) const {
+AcGeMatrix3d AecDbMvBlockRef::blockTransform() const {
     AcGeMatrix3d ecs;
     getEcs(ecs);
-    for (const AecMvBlockViewBlock& b : view.blocks) {
-        AcDbBlockTableRecord* record = nullptr;
-        if (acdbOpenObject(record, b.blockId, AcDb::kForRead) != Acad::eOk) continue;
-        const std::vector<AcDbObjectId> ids = record->entityIds();
-        record->close();
-        mode->geometry().pushModelTransform(ecs * AcGeMatrix3d::scaling(m_scale) * AcGeMatrix3d::translation(b.offset));
+    return ecs * AcGeMatrix3d::scaling(scale());
+}
+
+void AecDbMvBlockRef::drawView(AcGiWorldDraw* mode, const AecMvBlockView& view, int firstInstance) const {
+    const AcGeMatrix3d placed = blockTransform();
+    for (std::size_t k = 0; k < view.blocks.size(); ++k) {
+        const AecMvBlockViewBlock& b = view.blocks[k];
+        const std::size_t at = static_cast<std::size_t>(firstInstance) + k;
+        const AecMvBlockViewInstance* instance =
+            firstInstance >= 0 && at < m_instances.size() && m_instances[at].blockId == b.blockId ? &m_instances[at] : nullptr;
+        std::vector<AcDbObjectId> ids;
+        if (entitiesOfBlock(b.blockId, ids) != Acad::eOk) continue;
+        mode->geometry().pushModelTransform(placed * AcGeMatrix3d::translation(b.offset));
         for (AcDbObjectId id : ids) {
             AcDbEntity* entity = nullptr;
             if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-            if (!entity->isKindOf(AcDbAttributeDefinition::desc())) entity->worldDraw(mode);
+            if (auto* attdef = AcDbAttributeDefinition::cast(entity)) {
+                // The attribute of the instance shows its text where the definition stands.
+                const AecMvBlockAttribute* a = nullptr;
+                if (instance != nullptr)
+                    for (const AecMvBlockAttribute& candidate : instance->attributes)
+                        if (candidate.tag == attdef->tagConst()) a = &candidate;
+                if (a != nullptr && !a->text.empty())
+                    mode->geometry().text(attdef->position(), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis,
+                                          a->height > 0.0 ? a->height : attdef->height(), a->widthFactor, 0.0,
+                                          a->text.c_str());
+            } else {
+                entity->worldDraw(mode);
+            }
             entity->close();
         }
         mode->geometry().popModelTransform();
     }
 }
 
+namespace {
+
+// The first representation of the current top view set that works with mv block references.
+AcDbObjectId currentRefRep(AcDbDatabase* db) {
+    AcDbObjectId setId;
+    if (db == nullptr || aecCurrentTopViewSet(db, setId) != Acad::eOk) return AcDbObjectId();
+    AecDbDispSet* set = nullptr;
+    if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+    std::vector<AcDbObjectId> reps;
+    for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
+    set->close();
+    for (const AcDbObjectId& repId : reps) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcRxClass* works = rep->worksWith();
+        rep->close();
+        if (works != nullptr && AecDbMvBlockRef::desc()->isDerivedFrom(works)) return repId;
+    }
+    return AcDbObjectId();
+}
+
+// The place of a view's first instance: the view blocks of the views before it.
+int firstInstanceOf(const std::vector<AecMvBlockView>& views, const AecMvBlockView* view) {
+    int first = 0;
+    for (const AecMvBlockView& v : views) {
+        if (&v == view) return first;
+        first += static_cast<int>(v.blocks.size());
+    }
+    return -1;
+}
+
+}  // namespace
+
 Adesk::Boolean AecDbMvBlockRef::subWorldDraw(AcGiWorldDraw* mode) {
     if (mode == nullptr) return Adesk::kFalse;
+    AecStreamWorldDraw stream(database(), mode);
+    if (database() != nullptr) aecDrawThroughReps(&stream, this);
+    if (stream.drawnCount() > 0) return Adesk::kTrue;
     AecDbMvBlockDef* def = nullptr;
     if (aecOpenObject(def, m_defId, AcDb::kForRead) != Acad::eOk) return Adesk::kTrue;
     const std::vector<AecMvBlockView> views = def->views();
     def->close();
-    if (!views.empty()) drawView(mode, views.front());
+    if (!views.empty()) drawView(mode, views.front(), 0);
     return Adesk::kTrue;
+}
+
+Acad::ErrorStatus AecDbMvBlockRef::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray&, AcDbIntArray&) const {
+    AecDbDispRep* rep = nullptr;
+    const AcDbObjectId repId = currentRefRep(database());
+    if (repId.isNull() || aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) {
+        gripPoints.append(location());
+        return Acad::eOk;
+    }
+    const Acad::ErrorStatus es = rep->getGripPoints(const_cast<AecDbMvBlockRef*>(this), gripPoints);
+    rep->close();
+    return es;
+}
+
+Acad::ErrorStatus AecDbMvBlockRef::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    AecDbDispRep* rep = nullptr;
+    const AcDbObjectId repId = currentRefRep(database());
+    if (repId.isNull() || aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) {
+        if (indices.length() == 1 && indices[0] == 0) return setLocation(location() + offset);
+        return Acad::eOk;
+    }
+    const Acad::ErrorStatus es = rep->moveGripPointsAt(this, indices, offset);
+    rep->close();
+    return es;
+}
+
+Acad::ErrorStatus AecDbMvBlockRef::getAttributeBoxes(int index,
+                                                     std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes) const {
+    assertReadEnabled();
+    if (index < 0 || index >= static_cast<int>(m_instances.size())) return Acad::eInvalidIndex;
+    const AecMvBlockViewInstance& instance = m_instances[static_cast<std::size_t>(index)];
+    std::vector<AcDbObjectId> ids;
+    if (Acad::ErrorStatus es = entitiesOfBlock(instance.blockId, ids); es != Acad::eOk) return es;
+    for (AcDbObjectId id : ids) {
+        AcDbAttributeDefinition* attdef = nullptr;
+        if (aecOpenObject(attdef, id, AcDb::kForRead) != Acad::eOk) continue;
+        for (const AecMvBlockAttribute& a : instance.attributes)
+            if (a.tag == attdef->tagConst()) {
+                const double h = a.height > 0.0 ? a.height : attdef->height();
+                const AcGePoint3d p = attdef->position();
+                const double length = 0.6 * h * a.widthFactor * static_cast<double>(a.text.size());
+                boxes.emplace_back(p, p + AcGeVector3d(length, h, 0.0));
+                break;
+            }
+        attdef->close();
+    }
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AecDbMvBlockRef::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -499,17 +619,66 @@ Acad::ErrorStatus AecDbMvBlockRef::dxfInFields(AcDbDxfFiler* filer) {
 
 AcRxClass* AecDbDispRepMvBlockRef::worksWith() const { return AecDbMvBlockRef::desc(); }
 
+bool AecDbDispRepMvBlockRef::drawViewInto(AcGiWorldDraw* context, AecDbMvBlockRef* ref, AcDbObjectId repId) {
+    AecDbMvBlockDef* def = nullptr;
+    if (aecOpenObject(def, ref->mvBlockDefId(), AcDb::kForRead) != Acad::eOk) return false;
+    const std::vector<AecMvBlockView> views = def->views();
+    def->close();
+    for (const AecMvBlockView& view : views)
+        if (view.repId == repId) {
+            ref->drawView(context, view, firstInstanceOf(views, &view));
+            return true;
+        }
+    return false;
+}
+
 Adesk::Boolean AecDbDispRepMvBlockRef::draw(AcGiWorldDraw* context, AcDbEntity* entity) {
     AecDbMvBlockRef* ref = AecDbMvBlockRef::cast(entity);
     if (ref == nullptr || context == nullptr) return Adesk::kFalse;
-    AecDbMvBlockDef* def = nullptr;
-    if (aecOpenObject(def, ref->mvBlockDefId(), AcDb::kForRead) != Acad::eOk) return Adesk::kFalse;
-    const AecMvBlockView* view = def->viewOf(objectId());
-    const AecMvBlockView copy = view != nullptr ? *view : AecMvBlockView{};
-    def->close();
-    if (view == nullptr) return Adesk::kFalse;
-    ref->drawView(context, copy);
-    return Adesk::kTrue;
+    return drawViewInto(context, ref, objectId()) ? Adesk::kTrue : Adesk::kFalse;
+}
+
+int AecDbDispRepMvBlockRef::draw(AecStreamAcad* stream, AecDispRepTData* data) { return drawViewOf(stream, data, objectId()); }
+
+int AecDbDispRepMvBlockRef::drawViewOf(AecStreamAcad* stream, AecDispRepTData* data, AcDbObjectId repId) {
+    if (stream == nullptr || data == nullptr) return 0;
+    AecDbMvBlockRef* ref = AecDbMvBlockRef::cast(data->entity());
+    if (ref == nullptr) return 0;
+    AcGiWorldDraw* mode = stream->worldDraw();
+    if (mode == nullptr) {
+        // A stream of segments: what the view draws, as segments.
+        aced::DrawRecorder recorder(ref->database());
+        if (!drawViewInto(&recorder.worldDraw(), ref, repId)) return 0;
+        for (const aced::DrawPrimitive& p : recorder.primitives()) {
+            if (p.kind != aced::DrawPrimitive::Kind::Polyline && p.kind != aced::DrawPrimitive::Kind::Polygon) continue;
+            for (std::size_t i = 0; i + 1 < p.points.size(); ++i) stream->drawSegment(p.world(p.points[i]), p.world(p.points[i + 1]));
+            if (p.kind == aced::DrawPrimitive::Kind::Polygon && p.points.size() > 2)
+                stream->drawSegment(p.world(p.points.back()), p.world(p.points.front()));
+        }
+        return 1;
+    }
+    mode->geometry().pushModelTransform(stream->currentTransform());
+    const bool drew = drawViewInto(mode, ref, repId);
+    mode->geometry().popModelTransform();
+    if (drew)
+        if (auto* counted = AecStreamWorldDraw::cast(stream)) counted->countDrawn();
+    return drew ? 1 : 0;
+}
+
+Acad::ErrorStatus AecDbDispRepMvBlockRef::getGripPoints(AcDbEntity* entity, AcGePoint3dArray& points) const {
+    AecDbMvBlockRef* ref = AecDbMvBlockRef::cast(entity);
+    if (ref == nullptr) return Acad::eNotThatKindOfClass;
+    points.append(ref->location());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecDbDispRepMvBlockRef::moveGripPointsAt(AcDbEntity* entity, const AcDbIntArray& indices,
+                                                           const AcGeVector3d& offset) {
+    AecDbMvBlockRef* ref = AecDbMvBlockRef::cast(entity);
+    if (ref == nullptr) return Acad::eNotThatKindOfClass;
+    for (int i = 0; i < indices.length(); ++i)
+        if (indices[i] == 0) return ref->setLocation(ref->location() + offset);
+    return Acad::eOk;
 }
 
 // ---- making definitions and references -----------------------------------------------------

@@ -69,6 +69,28 @@ Acad::ErrorStatus AecDbDrawingSetup::setFlag(bool on) {
     return Acad::eOk;
 }
 
+const ACHAR* AecDbDrawingSetup::areaSuffix() const {
+    assertReadEnabled();
+    return m_areaSuffix.c_str();
+}
+
+Acad::ErrorStatus AecDbDrawingSetup::setAreaSuffix(const ACHAR* suffix) {
+    assertWriteEnabled();
+    m_areaSuffix = suffix != nullptr ? suffix : L"";
+    return Acad::eOk;
+}
+
+const ACHAR* AecDbDrawingSetup::volumeSuffix() const {
+    assertReadEnabled();
+    return m_volumeSuffix.c_str();
+}
+
+Acad::ErrorStatus AecDbDrawingSetup::setVolumeSuffix(const ACHAR* suffix) {
+    assertWriteEnabled();
+    m_volumeSuffix = suffix != nullptr ? suffix : L"";
+    return Acad::eOk;
+}
+
 const ACHAR* AecDbDrawingSetup::layerKeyStyleName() const {
     assertReadEnabled();
     return m_layerKeyStyle.c_str();
@@ -103,12 +125,14 @@ Acad::ErrorStatus AecDbDrawingSetup::dwgOutFields(AcDbDwgFiler* pFiler) const {
     pFiler->writeDouble(m_scale);
     pFiler->writeDouble(m_deviation);
     pFiler->writeBoolean(m_flag);
+    pFiler->writeString(m_areaSuffix);
+    pFiler->writeString(m_volumeSuffix);
     return pFiler->filerStatus();
 }
 
 Acad::ErrorStatus AecDbDrawingSetup::dwgInFields(AcDbDwgFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbObject::dwgInFields(pFiler); es != Acad::eOk) return es;
-    std::wstring style, configuration;
+    std::wstring style, configuration, areaSuffix, volumeSuffix;
     pFiler->readString(style);
     pFiler->readString(configuration);
     Adesk::Int16 unit = 2, display = 2, area = 55, volume = 96;
@@ -122,6 +146,8 @@ Acad::ErrorStatus AecDbDrawingSetup::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readDouble(&scale);
     pFiler->readDouble(&deviation);
     pFiler->readBoolean(&flag);
+    pFiler->readString(areaSuffix);
+    pFiler->readString(volumeSuffix);
     if (pFiler->filerStatus() != Acad::eOk) return pFiler->filerStatus();
     m_layerKeyStyle = std::move(style);
     m_displayConfiguration = std::move(configuration);
@@ -133,6 +159,8 @@ Acad::ErrorStatus AecDbDrawingSetup::dwgInFields(AcDbDwgFiler* pFiler) {
     m_scale = scale;
     m_deviation = deviation;
     m_flag = flag;
+    m_areaSuffix = std::move(areaSuffix);
+    m_volumeSuffix = std::move(volumeSuffix);
     return Acad::eOk;
 }
 
@@ -149,13 +177,15 @@ Acad::ErrorStatus AecDbDrawingSetup::dxfOutFields(AcDbDxfFiler* pFiler) const {
     pFiler->writeDouble(static_cast<AcDb::DxfCode>(41), m_scale);
     pFiler->writeDouble(static_cast<AcDb::DxfCode>(42), m_deviation);
     pFiler->writeBoolean(static_cast<AcDb::DxfCode>(290), m_flag);
+    pFiler->writeString(static_cast<AcDb::DxfCode>(3), m_areaSuffix.c_str());
+    pFiler->writeString(static_cast<AcDb::DxfCode>(4), m_volumeSuffix.c_str());
     return pFiler->filerStatus();
 }
 
 Acad::ErrorStatus AecDbDrawingSetup::dxfInFields(AcDbDxfFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbObject::dxfInFields(pFiler); es != Acad::eOk) return es;
     if (!pFiler->atSubclassData(L"AecDbDrawingSetup")) return pFiler->filerStatus();
-    std::wstring style, configuration;
+    std::wstring style, configuration, areaSuffix, volumeSuffix;
     AecDbDrawingSetup read;   // the values of a new setup for groups the file lacks
     resbuf rb{};
     while (pFiler->readItem(&rb) == Acad::eOk) {
@@ -166,6 +196,8 @@ Acad::ErrorStatus AecDbDrawingSetup::dxfInFields(AcDbDxfFiler* pFiler) {
         const wchar_t* text = rb.resval.rstring != nullptr ? rb.resval.rstring : L"";
         if (rb.restype == 1) style = text;
         if (rb.restype == 2) configuration = text;
+        if (rb.restype == 3) areaSuffix = text;
+        if (rb.restype == 4) volumeSuffix = text;
         switch (rb.restype) {
         case 70: read.m_unit = rb.resval.rint; break;
         case 40: read.m_unitScale = rb.resval.rreal; break;
@@ -189,6 +221,8 @@ Acad::ErrorStatus AecDbDrawingSetup::dxfInFields(AcDbDxfFiler* pFiler) {
     m_scale = read.m_scale;
     m_deviation = read.m_deviation;
     m_flag = read.m_flag;
+    m_areaSuffix = std::move(areaSuffix);
+    m_volumeSuffix = std::move(volumeSuffix);
     return Acad::eOk;
 }
 

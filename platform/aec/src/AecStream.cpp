@@ -1,6 +1,7 @@
 #include "AecStream.h"
 
 #include "AcDbLine.h"
+#include "AcGiWorldDraw.h"
 #include "AcDbSymbolTable.h"
 #include "AecDbBase.h"
 #include "AecDbOpening.h"
@@ -112,6 +113,22 @@ std::vector<AcDbEntity*> AecStreamObjExplode::takeEntities() {
     m_made.clear();
     return out;
 }
+
+// ---- regeneration ------------------------------------------------------------------------
+
+AecStreamWorldDraw::AecStreamWorldDraw(AcDbDatabase* db, AcGiWorldDraw* mode) : AecStreamAcad(db), m_mode(mode) {}
+
+AecStreamWorldDraw::~AecStreamWorldDraw() = default;
+
+bool AecStreamWorldDraw::drawSegment(const AcGePoint3d& from, const AcGePoint3d& to) {
+    if (m_mode == nullptr) return false;
+    const AcGePoint3d points[2] = {currentTransform() * from, currentTransform() * to};
+    m_mode->geometry().polyline(2, points);
+    ++m_drawn;
+    return true;
+}
+
+bool AecStreamWorldDraw::isAborted() const { return m_mode != nullptr && m_mode->regenAbort(); }
 
 // ---- framework ---------------------------------------------------------------------------
 

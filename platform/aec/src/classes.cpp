@@ -27,6 +27,7 @@ ACRX_DXF_DEFINE_MEMBERS(AecDbDispOverrides, AecDbObject, 0, 0, 0, AEC_DISP_OVERR
 ACRX_CONS_DEFINE_MEMBERS(AecDispRepTData, AcRxObject, 0)
 ACRX_CONS_DEFINE_MEMBERS(AecStreamAcad, AcRxObject, 0)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecStreamObjExplode, AecStreamAcad)
+ACRX_NO_CONS_DEFINE_MEMBERS(AecStreamWorldDraw, AecStreamAcad)
 ACRX_CONS_DEFINE_MEMBERS(AecViewTwistService, AcRxService, 0)
 ACRX_DXF_DEFINE_MEMBERS(AecDbLayerKeyStyle, AcDbObject, 0, 0, 0, AEC_LAYERKEY_STYLE, AecBase60)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDrawingSetup, AcDbObject, 0, 0, 0, AEC_VARS_DWG_SETUP, AecBase60)
@@ -98,6 +99,7 @@ struct RegisterClasses {
         AecDispRepTData::rxInit();
         AecStreamAcad::rxInit();
         AecStreamObjExplode::rxInit();
+        AecStreamWorldDraw::rxInit();
         AecViewTwistService::rxInit();
         AecDbLayerKeyStyle::rxInit();
         AecDbDrawingSetup::rxInit();

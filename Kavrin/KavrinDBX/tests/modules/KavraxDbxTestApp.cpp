@@ -1,6 +1,8 @@
 // Stands in for the spaces application in tests: it exports the functions that KavraxDBX calls
 // by name and offers three commands.
-//   KXATTACH    records this module in the run-time object (bKavraxAttached, hKavrax).
+//   KXATTACH    records this module in the run-time object (bKavraxAttached, hKavrax), registers
+//               "KAVRIN" and serves the spaces application's texts (KavraxDbxTestApp_stamps.cpp,
+//               with the stamp commands KXSUFFIX, KXSCALE and KXDRAW).
 //   KXSTANDARD  makes the standard entries of the working drawing: "standard: <result>".
 //   KXQUEUE     asks for an object and reason bits (a number), queues them and prints the queue
 //               in order, one "queue: <handle>=0x<bits>" per entry.
@@ -44,6 +46,10 @@
 class AcDbBlockTableRecord;
 class AcDbDatabase;
 
+void attachStampTexts(void* appId);
+void detachStampTexts();
+void addStampCommands(const ACHAR* group);
+
 namespace {
 
 constexpr const ACHAR* kGroup = L"KAVRAX_DBX_TEST";
@@ -52,6 +58,7 @@ void attach() {
     CZubAecSpacesApp& app = GetAppFromDbx();
     app.bKavraxAttached = 1;
     app.hKavrax = GetModuleHandleW(L"KavraxDbxTestApp.arx");
+    attachStampTexts(nullptr);
     acutPrintf(L"\nattached");
 }
 
@@ -199,10 +206,12 @@ KAVRAXDBXTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message
         acedRegCmds->addCommand(kGroup, L"KXFMLIST", L"KXFMLIST", ACRX_CMD_MODAL, fmList);
         acedRegCmds->addCommand(kGroup, L"KXUNLOAD", L"KXUNLOAD", ACRX_CMD_MODAL, unload);
         kavraxtest::addGrossCommands(kGroup);
+        addStampCommands(kGroup);
     } else if (message == AcRx::kUnloadAppMsg) {
         CZubAecSpacesApp& app = GetAppFromDbx();
         app.bKavraxAttached = 0;
         app.hKavrax = nullptr;
+        detachStampTexts();
         acedRegCmds->removeGroup(kGroup);
     }
     return AcRx::kRetOK;
