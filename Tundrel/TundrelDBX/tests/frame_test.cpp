@@ -156,7 +156,7 @@ TEST(TundrelFrameDeathTest, SecondRegistrationUnderAnotherDescriptorStops) {
     EXPECT_EQ(acrxFindClass(L"ArchPosNrObj"), before);
 }
 
-// The filing of one class level, read into a scale class: the host data, the label base's
+// The filing of one class level, read into a scale class: the host data, the plan base's
 // version (and a Boolean for versions 20 to 29), the scale class's version.
 struct FilingCase {
     const char* name;
@@ -175,24 +175,24 @@ TEST(TundrelFrame, ReadsEachLevelsVersionByTheFilingRule) {
     for (const FilingCase& c : cases) {
         SCOPED_TRACE(c.name);
         AcDbDwgMemoryFiler filer;
-        AecDbDispProps host;
+        AecDbDispRepDoorPlan host;
         ASSERT_EQ(host.dwgOutFields(&filer), Acad::eOk);
         filer.writeInt16(c.baseVersion);
         if (c.baseVersion < 30) filer.writeBoolean(Adesk::kTrue);
         filer.writeInt16(c.scaleVersion);
         filer.rewind();
-        ArchDoorLabelDispProps100 props;
-        EXPECT_EQ(props.dwgInFields(&filer), c.expected);
+        ArchDoorDispRepPlan100 rep;
+        EXPECT_EQ(rep.dwgInFields(&filer), c.expected);
         if (c.expected == Acad::eOk) {
-            EXPECT_EQ(props.filedVersion(ArchOpLabelDispProps::desc()), c.baseVersion);
-            EXPECT_EQ(props.filedVersion(ArchDoorLabelDispProps100::desc()), c.scaleVersion);
+            EXPECT_EQ(rep.filedVersion(ArchDoorDispRepPlan::desc()), c.baseVersion);
+            EXPECT_EQ(rep.filedVersion(ArchDoorDispRepPlan100::desc()), c.scaleVersion);
         }
     }
     // Written: the host data, then 30 for each level.
     AcDbDwgMemoryFiler written;
-    ASSERT_EQ(ArchDoorLabelDispProps100().dwgOutFields(&written), Acad::eOk);
+    ASSERT_EQ(ArchDoorDispRepPlan100().dwgOutFields(&written), Acad::eOk);
     written.rewind();
-    AecDbDispProps host;
+    AecDbDispRepDoorPlan host;
     ASSERT_EQ(host.dwgInFields(&written), Acad::eOk);
     Adesk::Int16 first = 0, second = 0;
     written.readInt16(&first);
