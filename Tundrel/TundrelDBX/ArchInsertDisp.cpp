@@ -1,10 +1,12 @@
 #include "ArchInsertDisp.h"
 
-TUNDREL_DEFINE_CLASS(ArchAssemblyInsertDispProps, AecDbDispProps, ARCH_ASSEMBLY_INSERT_DISP_PROPS)
+#include <array>
+
+TUNDREL_DEFINE_MEMBERS(ArchAssemblyInsertDispProps, AecDbDispProps, ARCH_ASSEMBLY_INSERT_DISP_PROPS)
 TUNDREL_DEFINE_CLASS(ArchAssemblyInsertDispRep, AecDbDispRepWindowAssemblyPlan, ARCH_ASSEMBLY_INSERT_DISP_REP)
-TUNDREL_DEFINE_CLASS(ArchDoorInsertDispProps, AecDbDispProps, ARCH_DOOR_INSERT_DISP_PROPS)
+TUNDREL_DEFINE_MEMBERS(ArchDoorInsertDispProps, AecDbDispProps, ARCH_DOOR_INSERT_DISP_PROPS)
 TUNDREL_DEFINE_CLASS(ArchDoorInsertDispRep, AecDbDispRepDoorPlan, ARCH_DOOR_INSERT_DISP_REP)
-TUNDREL_DEFINE_CLASS(ArchWindowInsertDispProps, AecDbDispProps, ARCH_WIN_INSERT_DISP_PROPS)
+TUNDREL_DEFINE_MEMBERS(ArchWindowInsertDispProps, AecDbDispProps, ARCH_WIN_INSERT_DISP_PROPS)
 TUNDREL_DEFINE_CLASS(ArchWindowInsertDispRep, AecDbDispRepWindowPlan, ARCH_WIN_INSERT_DISP_REP)
 
 TUNDREL_DEFINE_REP_NAMING(ArchDoorInsertDispRep, 49, ArchDoorInsertDispProps)
@@ -14,3 +16,126 @@ TUNDREL_DEFINE_REP_NAMING(ArchAssemblyInsertDispRep, 104, ArchAssemblyInsertDisp
 int ArchDoorInsertDispRep::draw(AecStreamAcad*, AecDispRepTData*) { return 0; }
 int ArchWindowInsertDispRep::draw(AecStreamAcad*, AecDispRepTData*) { return 0; }
 int ArchAssemblyInsertDispRep::draw(AecStreamAcad*, AecDispRepTData*) { return 0; }
+
+namespace {
+
+// The 11 values in storage order.
+std::array<double*, 11> valuesOf(ArchWindowInsertValues& v) {
+    return {&v.m_dValue0, &v.m_dValue5, &v.m_dValue1, &v.m_dValue4, &v.m_dValue2, &v.m_dValue3,
+            &v.m_dValue6, &v.m_dValue10, &v.m_dValue9, &v.m_dValue7, &v.m_dValue11};
+}
+
+void writeWindowValues(AcDbDwgFiler* filer, const ArchWindowInsertValues& values) {
+    for (const double* v : valuesOf(const_cast<ArchWindowInsertValues&>(values))) filer->writeDouble(*v);
+    filer->writeInt16(values.m_bShowFireClass);
+    filer->writeString(values.m_cStrFireClass);
+}
+
+// The values a data version holds: the first five always, the other six from version 2, the
+// fire-protection class from version 3.
+void readWindowValues(AcDbDwgFiler* filer, ArchWindowInsertValues& values, Adesk::Int16 dataVersion) {
+    const auto all = valuesOf(values);
+    for (int i = 0; i < 11; ++i)
+        if (i < 5 || dataVersion >= 2) filer->readDouble(all[i]);
+    if (dataVersion >= 3) {
+        filer->readInt16(&values.m_bShowFireClass);
+        filer->readString(values.m_cStrFireClass);
+    }
+}
+
+// The filing shared by the three property classes around the kind's own values.
+template <class Props, class WriteValues>
+Acad::ErrorStatus writeInsertProps(const Props* props, AcDbDwgFiler* filer, WriteValues writeValues) {
+    if (Acad::ErrorStatus es = props->AecDbDispProps::dwgOutFields(filer); es != Acad::eOk) return es;
+    filer->writeInt16(tundrel::kCurrentVersion);
+    props->m_DispComps.dwgOutFields(filer);
+    filer->writeInt16(Props::kDataVersion);
+    writeValues();
+    return filer->filerStatus();
+}
+
+template <class Props, class ReadValues>
+Acad::ErrorStatus readInsertProps(Props* props, AcDbDwgFiler* filer, ReadValues readValues) {
+    AecDbFilingScope scope(filer, props, Props::desc());
+    AecDbVersionScope versions(filer, props, Props::desc());
+    if (Acad::ErrorStatus es = props->AecDbDispProps::dwgInFields(filer); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = tundrel::readLevelVersion(filer, props, Props::desc()); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = props->m_DispComps.dwgInFields(filer); es != Acad::eOk) return es;
+    Adesk::Int16 dataVersion = 0;
+    if (filer->readInt16(&dataVersion) != Acad::eOk) return filer->filerStatus();
+    if (dataVersion > Props::kDataVersion) return Acad::eMakeMeProxy;
+    readValues(dataVersion);
+    props->m_nDataVersion = Props::kDataVersion;
+    return filer->filerStatus();
+}
+
+}  // namespace
+
+#define TUNDREL_INSERT_PROPS_COMMON(CLASS)                                                               \
+    void CLASS::subSetDatabaseDefaults(AcDbDatabase* db) {                                                \
+        if (!isWriteEnabled()) return;                                                                    \
+        AecDbDispProps::subSetDatabaseDefaults(db);                                                       \
+        m_DispComps.setToStandard(db);                                                                    \
+    }                                                                                                     \
+    Acad::ErrorStatus CLASS::setToStandard(AcDbDatabase* db) {                                            \
+        if (Acad::ErrorStatus es = AecDbDispProps::setToStandard(db); es != Acad::eOk) return es;         \
+        m_DispComps.setToStandard(db);                                                                    \
+        return Acad::eOk;                                                                                 \
+    }                                                                                                     \
+    void CLASS::getDisplayComponents(std::vector<std::wstring>&, std::vector<AecDispCompEnt*>&) {}
+
+TUNDREL_INSERT_PROPS_COMMON(ArchDoorInsertDispProps)
+TUNDREL_INSERT_PROPS_COMMON(ArchWindowInsertDispProps)
+TUNDREL_INSERT_PROPS_COMMON(ArchAssemblyInsertDispProps)
+
+Acad::ErrorStatus ArchDoorInsertDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
+    return writeInsertProps(this, filer, [&] {
+        for (double v : {m_dDoorValue0, m_dDoorValue1, m_dDoorValue2, m_dDoorValue3, m_dDoorValue4, m_dDoorValue5})
+            filer->writeDouble(v);
+        filer->writeInt16(m_nDoorMode);
+        filer->writeInt16(m_bShowFireClass);
+        filer->writeString(m_cStrFireClass);
+        filer->writeInt16(m_bFireClassText2);
+        filer->writeInt16(m_bWriteFireClass);
+        filer->writeInt16(m_nDoorSpare);
+        filer->writeString(m_cStrFireClass2);
+    });
+}
+
+Acad::ErrorStatus ArchDoorInsertDispProps::dwgInFields(AcDbDwgFiler* filer) {
+    return readInsertProps(this, filer, [&](Adesk::Int16 dataVersion) {
+        for (double* v : {&m_dDoorValue0, &m_dDoorValue1, &m_dDoorValue2, &m_dDoorValue3, &m_dDoorValue4, &m_dDoorValue5})
+            filer->readDouble(v);
+        filer->readInt16(&m_nDoorMode);
+        filer->readInt16(&m_bShowFireClass);
+        filer->readString(m_cStrFireClass);
+        if (dataVersion >= 2) {
+            filer->readInt16(&m_bFireClassText2);
+            filer->readInt16(&m_bWriteFireClass);
+            filer->readInt16(&m_nDoorSpare);
+            filer->readString(m_cStrFireClass2);
+        }
+    });
+}
+
+Acad::ErrorStatus ArchWindowInsertDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
+    return writeInsertProps(this, filer, [&] { writeWindowValues(filer, *this); });
+}
+
+Acad::ErrorStatus ArchWindowInsertDispProps::dwgInFields(AcDbDwgFiler* filer) {
+    return readInsertProps(this, filer, [&](Adesk::Int16 dataVersion) { readWindowValues(filer, *this, dataVersion); });
+}
+
+Acad::ErrorStatus ArchAssemblyInsertDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
+    return writeInsertProps(this, filer, [&] {
+        writeWindowValues(filer, *this);
+        filer->writeDouble(m_dValue8);
+    });
+}
+
+Acad::ErrorStatus ArchAssemblyInsertDispProps::dwgInFields(AcDbDwgFiler* filer) {
+    return readInsertProps(this, filer, [&](Adesk::Int16 dataVersion) {
+        readWindowValues(filer, *this, dataVersion);
+        if (dataVersion >= 4) filer->readDouble(&m_dValue8);
+    });
+}
