@@ -48,19 +48,7 @@ double ArchFormelnDispProps::selectedValue(int category, const double (&values)[
     return value;
 }
 
-void ArchFormelnDispProps::subSetDatabaseDefaults(AcDbDatabase* db) {
-    if (!isWriteEnabled()) return;
-    AecDbDispProps::subSetDatabaseDefaults(db);
-    m_DispComps.setToStandard(db);
-}
-
-Acad::ErrorStatus ArchFormelnDispProps::setToStandard(AcDbDatabase* db) {
-    if (Acad::ErrorStatus es = AecDbDispProps::setToStandard(db); es != Acad::eOk) return es;
-    m_DispComps.setToStandard(db);
-    return Acad::eOk;
-}
-
-void ArchFormelnDispProps::getDisplayComponents(std::vector<std::wstring>&, std::vector<AecDispCompEnt*>&) {}
+TUNDREL_DEFINE_PLAIN_PROPS(ArchFormelnDispProps)
 
 namespace {
 
@@ -93,38 +81,26 @@ void readFormulas(AcDbDwgFiler* filer, std::vector<std::unique_ptr<CFormelDef>>&
 }  // namespace
 
 Acad::ErrorStatus ArchFormelnDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
-    if (Acad::ErrorStatus es = AecDbDispProps::dwgOutFields(filer); es != Acad::eOk) return es;
-    filer->writeInt16(m_AecCurrentVersionArchFormelnDispProps);
-    m_DispComps.dwgOutFields(filer);
-    filer->writeInt16(kDataVersion);
-    for (int c = 0; c < 3; ++c) filer->writeInt16(static_cast<Adesk::Int16>(m_aFormeln[c].size()));
-    for (int c = 0; c < 3; ++c) filer->writeInt16(m_anSelected[c]);
-    for (int c = 0; c < 3; ++c) writeFormulas(filer, m_aFormeln[c]);
-    filer->writeInt16(static_cast<Adesk::Int16>(m_aFormeln[3].size()));
-    filer->writeInt16(m_anSelected[3]);
-    writeFormulas(filer, m_aFormeln[3]);
-    return filer->filerStatus();
+    return tundrel::writePlainProps(this, filer, [&] {
+        for (int c = 0; c < 3; ++c) filer->writeInt16(static_cast<Adesk::Int16>(m_aFormeln[c].size()));
+        for (int c = 0; c < 3; ++c) filer->writeInt16(m_anSelected[c]);
+        for (int c = 0; c < 3; ++c) writeFormulas(filer, m_aFormeln[c]);
+        filer->writeInt16(static_cast<Adesk::Int16>(m_aFormeln[3].size()));
+        filer->writeInt16(m_anSelected[3]);
+        writeFormulas(filer, m_aFormeln[3]);
+    });
 }
 
 Acad::ErrorStatus ArchFormelnDispProps::dwgInFields(AcDbDwgFiler* filer) {
-    AecDbFilingScope scope(filer, this, ArchFormelnDispProps::desc());
-    AecDbVersionScope versions(filer, this, ArchFormelnDispProps::desc());
-    if (Acad::ErrorStatus es = AecDbDispProps::dwgInFields(filer); es != Acad::eOk) return es;
-    if (Acad::ErrorStatus es = tundrel::readLevelVersion(filer, this, ArchFormelnDispProps::desc()); es != Acad::eOk)
-        return es;
-    if (Acad::ErrorStatus es = m_DispComps.dwgInFields(filer); es != Acad::eOk) return es;
-    Adesk::Int16 dataVersion = 0;
-    if (filer->readInt16(&dataVersion) != Acad::eOk) return filer->filerStatus();
-    if (dataVersion > kDataVersion) return Acad::eMakeMeProxy;
-    for (int c = 0; c < 3; ++c) filer->readInt16(&m_anFormelCount[c]);
-    for (int c = 0; c < 3; ++c) filer->readInt16(&m_anSelected[c]);
-    for (int c = 0; c < 3; ++c) readFormulas(filer, m_aFormeln[c], c, m_anFormelCount[c]);
-    if (dataVersion >= 2) {
-        filer->readInt16(&m_anFormelCount[3]);
-        filer->readInt16(&m_anSelected[3]);
-        readFormulas(filer, m_aFormeln[3], 3, m_anFormelCount[3]);
-    }
-    for (int c = 0; c < kCategories; ++c) m_anFormelCount[c] = static_cast<Adesk::Int16>(m_aFormeln[c].size());
-    m_nDataVersion = kDataVersion;
-    return filer->filerStatus();
+    return tundrel::readPlainProps(this, filer, [&](Adesk::Int16 dataVersion) {
+        for (int c = 0; c < 3; ++c) filer->readInt16(&m_anFormelCount[c]);
+        for (int c = 0; c < 3; ++c) filer->readInt16(&m_anSelected[c]);
+        for (int c = 0; c < 3; ++c) readFormulas(filer, m_aFormeln[c], c, m_anFormelCount[c]);
+        if (dataVersion >= 2) {
+            filer->readInt16(&m_anFormelCount[3]);
+            filer->readInt16(&m_anSelected[3]);
+            readFormulas(filer, m_aFormeln[3], 3, m_anFormelCount[3]);
+        }
+        for (int c = 0; c < kCategories; ++c) m_anFormelCount[c] = static_cast<Adesk::Int16>(m_aFormeln[c].size());
+    });
 }

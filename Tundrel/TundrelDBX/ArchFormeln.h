@@ -33,22 +33,17 @@ public:
 // 3 (data version 2 only). A newer data version is refused with 301.
 class TUNDRELDBX_EXPORT ArchFormelnDispProps : public AecDbDispProps {
 public:
-    TUNDREL_DECLARE_MEMBERS(ArchFormelnDispProps)
+    TUNDREL_DECLARE_PLAIN_PROPS(ArchFormelnDispProps)
     static constexpr Adesk::Int16 kDataVersion = 2;
     static constexpr int kCategories = 4;
     // With the eight standard formulas, the first of each category selected.
     ArchFormelnDispProps();
-
-    void subSetDatabaseDefaults(AcDbDatabase* db) override;
-    Acad::ErrorStatus setToStandard(AcDbDatabase* db) override;
-    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<AecDispCompEnt*>& comps) override;
 
     // The value of the selected formula of a category with the installation values 1 to 11
     // (`values[k]`). A selection outside the list counts as an empty formula and terms outside
     // 1 to 11 in size are ignored: stored formula sets stay as they are.
     double selectedValue(int category, const double (&values)[12]) const;
 
-    AecDispComponents m_DispComps;
     Adesk::Int16 m_nDataVersion = kDataVersion;
     std::array<Adesk::Int16, kCategories> m_anFormelCount{};
     std::array<Adesk::Int16, kCategories> m_anSelected{};

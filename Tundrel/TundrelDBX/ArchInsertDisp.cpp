@@ -43,53 +43,14 @@ void readWindowValues(AcDbDwgFiler* filer, ArchWindowInsertValues& values, Adesk
     }
 }
 
-// The filing shared by the three property classes around the kind's own values.
-template <class Props, class WriteValues>
-Acad::ErrorStatus writeInsertProps(const Props* props, AcDbDwgFiler* filer, WriteValues writeValues) {
-    if (Acad::ErrorStatus es = props->AecDbDispProps::dwgOutFields(filer); es != Acad::eOk) return es;
-    filer->writeInt16(tundrel::kCurrentVersion);
-    props->m_DispComps.dwgOutFields(filer);
-    filer->writeInt16(Props::kDataVersion);
-    writeValues();
-    return filer->filerStatus();
-}
-
-template <class Props, class ReadValues>
-Acad::ErrorStatus readInsertProps(Props* props, AcDbDwgFiler* filer, ReadValues readValues) {
-    AecDbFilingScope scope(filer, props, Props::desc());
-    AecDbVersionScope versions(filer, props, Props::desc());
-    if (Acad::ErrorStatus es = props->AecDbDispProps::dwgInFields(filer); es != Acad::eOk) return es;
-    if (Acad::ErrorStatus es = tundrel::readLevelVersion(filer, props, Props::desc()); es != Acad::eOk) return es;
-    if (Acad::ErrorStatus es = props->m_DispComps.dwgInFields(filer); es != Acad::eOk) return es;
-    Adesk::Int16 dataVersion = 0;
-    if (filer->readInt16(&dataVersion) != Acad::eOk) return filer->filerStatus();
-    if (dataVersion > Props::kDataVersion) return Acad::eMakeMeProxy;
-    readValues(dataVersion);
-    props->m_nDataVersion = Props::kDataVersion;
-    return filer->filerStatus();
-}
-
 }  // namespace
 
-#define TUNDREL_INSERT_PROPS_COMMON(CLASS)                                                               \
-    void CLASS::subSetDatabaseDefaults(AcDbDatabase* db) {                                                \
-        if (!isWriteEnabled()) return;                                                                    \
-        AecDbDispProps::subSetDatabaseDefaults(db);                                                       \
-        m_DispComps.setToStandard(db);                                                                    \
-    }                                                                                                     \
-    Acad::ErrorStatus CLASS::setToStandard(AcDbDatabase* db) {                                            \
-        if (Acad::ErrorStatus es = AecDbDispProps::setToStandard(db); es != Acad::eOk) return es;         \
-        m_DispComps.setToStandard(db);                                                                    \
-        return Acad::eOk;                                                                                 \
-    }                                                                                                     \
-    void CLASS::getDisplayComponents(std::vector<std::wstring>&, std::vector<AecDispCompEnt*>&) {}
-
-TUNDREL_INSERT_PROPS_COMMON(ArchDoorInsertDispProps)
-TUNDREL_INSERT_PROPS_COMMON(ArchWindowInsertDispProps)
-TUNDREL_INSERT_PROPS_COMMON(ArchAssemblyInsertDispProps)
+TUNDREL_DEFINE_PLAIN_PROPS(ArchDoorInsertDispProps)
+TUNDREL_DEFINE_PLAIN_PROPS(ArchWindowInsertDispProps)
+TUNDREL_DEFINE_PLAIN_PROPS(ArchAssemblyInsertDispProps)
 
 Acad::ErrorStatus ArchDoorInsertDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
-    return writeInsertProps(this, filer, [&] {
+    return tundrel::writePlainProps(this, filer, [&] {
         for (double v : {m_dDoorValue0, m_dDoorValue1, m_dDoorValue2, m_dDoorValue3, m_dDoorValue4, m_dDoorValue5})
             filer->writeDouble(v);
         filer->writeInt16(m_nDoorMode);
@@ -103,7 +64,7 @@ Acad::ErrorStatus ArchDoorInsertDispProps::dwgOutFields(AcDbDwgFiler* filer) con
 }
 
 Acad::ErrorStatus ArchDoorInsertDispProps::dwgInFields(AcDbDwgFiler* filer) {
-    return readInsertProps(this, filer, [&](Adesk::Int16 dataVersion) {
+    return tundrel::readPlainProps(this, filer, [&](Adesk::Int16 dataVersion) {
         for (double* v : {&m_dDoorValue0, &m_dDoorValue1, &m_dDoorValue2, &m_dDoorValue3, &m_dDoorValue4, &m_dDoorValue5})
             filer->readDouble(v);
         filer->readInt16(&m_nDoorMode);
@@ -119,22 +80,22 @@ Acad::ErrorStatus ArchDoorInsertDispProps::dwgInFields(AcDbDwgFiler* filer) {
 }
 
 Acad::ErrorStatus ArchWindowInsertDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
-    return writeInsertProps(this, filer, [&] { writeWindowValues(filer, *this); });
+    return tundrel::writePlainProps(this, filer, [&] { writeWindowValues(filer, *this); });
 }
 
 Acad::ErrorStatus ArchWindowInsertDispProps::dwgInFields(AcDbDwgFiler* filer) {
-    return readInsertProps(this, filer, [&](Adesk::Int16 dataVersion) { readWindowValues(filer, *this, dataVersion); });
+    return tundrel::readPlainProps(this, filer, [&](Adesk::Int16 dataVersion) { readWindowValues(filer, *this, dataVersion); });
 }
 
 Acad::ErrorStatus ArchAssemblyInsertDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
-    return writeInsertProps(this, filer, [&] {
+    return tundrel::writePlainProps(this, filer, [&] {
         writeWindowValues(filer, *this);
         filer->writeDouble(m_dValue8);
     });
 }
 
 Acad::ErrorStatus ArchAssemblyInsertDispProps::dwgInFields(AcDbDwgFiler* filer) {
-    return readInsertProps(this, filer, [&](Adesk::Int16 dataVersion) {
+    return tundrel::readPlainProps(this, filer, [&](Adesk::Int16 dataVersion) {
         readWindowValues(filer, *this, dataVersion);
         if (dataVersion >= 4) filer->readDouble(&m_dValue8);
     });

@@ -28,20 +28,12 @@ struct ArchWindowInsertValues {
     std::wstring m_cStrFireClass;
 };
 
-// The properties of the installation representations. They offer no display components; their
-// own component collection stays empty and is filed all the same. DWG after the host's fields:
-// version 30, the components, the data version, then the values of the kind (older data versions
+// The properties of the installation representations. DWG after the host's fields: version 30,
+// the (empty) components, the data version, then the values of the kind (older data versions
 // hold fewer; a newer one is refused with 301).
-#define TUNDREL_INSERT_PROPS_MEMBERS(CLASS)                                                              \
-    TUNDREL_DECLARE_MEMBERS(CLASS)                                                                        \
-    void subSetDatabaseDefaults(AcDbDatabase* db) override;                                               \
-    Acad::ErrorStatus setToStandard(AcDbDatabase* db) override;                                           \
-    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<AecDispCompEnt*>& comps) override; \
-    AecDispComponents m_DispComps;
-
 class TUNDRELDBX_EXPORT ArchDoorInsertDispProps : public AecDbDispProps {
 public:
-    TUNDREL_INSERT_PROPS_MEMBERS(ArchDoorInsertDispProps)
+    TUNDREL_DECLARE_PLAIN_PROPS(ArchDoorInsertDispProps)
     static constexpr Adesk::Int16 kDataVersion = 2;
     double m_dDoorValue0 = 0.15;
     double m_dDoorValue1 = 0.0;
@@ -61,20 +53,18 @@ public:
 
 class TUNDRELDBX_EXPORT ArchWindowInsertDispProps : public AecDbDispProps, public ArchWindowInsertValues {
 public:
-    TUNDREL_INSERT_PROPS_MEMBERS(ArchWindowInsertDispProps)
+    TUNDREL_DECLARE_PLAIN_PROPS(ArchWindowInsertDispProps)
     static constexpr Adesk::Int16 kDataVersion = 3;
     Adesk::Int16 m_nDataVersion = kDataVersion;
 };
 
 class TUNDRELDBX_EXPORT ArchAssemblyInsertDispProps : public AecDbDispProps, public ArchWindowInsertValues {
 public:
-    TUNDREL_INSERT_PROPS_MEMBERS(ArchAssemblyInsertDispProps)
+    TUNDREL_DECLARE_PLAIN_PROPS(ArchAssemblyInsertDispProps)
     static constexpr Adesk::Int16 kDataVersion = 4;
     double m_dValue8 = 0.06;
     Adesk::Int16 m_nDataVersion = kDataVersion;
 };
-
-#undef TUNDREL_INSERT_PROPS_MEMBERS
 
 class TUNDRELDBX_EXPORT ArchDoorInsertDispRep : public AecDbDispRepDoorPlan {
 public:

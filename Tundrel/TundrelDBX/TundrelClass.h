@@ -48,6 +48,34 @@ Acad::ErrorStatus openTransAs(T*& object, AcDbObjectId id) {
     return id.isNull() ? Acad::eNullObjectId : Acad::eInvalidInput;
 }
 
+// The DWG filing of plain display properties around their own values: the host's fields, version
+// 30, the component collection, the data version (a newer one than Props::kDataVersion is refused
+// with 301), the values; the data version then becomes the current one.
+template <class Props, class WriteValues>
+Acad::ErrorStatus writePlainProps(const Props* props, AcDbDwgFiler* filer, WriteValues writeValues) {
+    if (Acad::ErrorStatus es = props->AecDbDispProps::dwgOutFields(filer); es != Acad::eOk) return es;
+    filer->writeInt16(tundrel::kCurrentVersion);
+    props->m_DispComps.dwgOutFields(filer);
+    filer->writeInt16(Props::kDataVersion);
+    writeValues();
+    return filer->filerStatus();
+}
+
+template <class Props, class ReadValues>
+Acad::ErrorStatus readPlainProps(Props* props, AcDbDwgFiler* filer, ReadValues readValues) {
+    AecDbFilingScope scope(filer, props, Props::desc());
+    AecDbVersionScope versions(filer, props, Props::desc());
+    if (Acad::ErrorStatus es = props->AecDbDispProps::dwgInFields(filer); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = tundrel::readLevelVersion(filer, props, Props::desc()); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = props->m_DispComps.dwgInFields(filer); es != Acad::eOk) return es;
+    Adesk::Int16 dataVersion = 0;
+    if (filer->readInt16(&dataVersion) != Acad::eOk) return filer->filerStatus();
+    if (dataVersion > Props::kDataVersion) return Acad::eMakeMeProxy;
+    readValues(dataVersion);
+    props->m_nDataVersion = Props::kDataVersion;
+    return filer->filerStatus();
+}
+
 }  // namespace tundrel
 
 // In the class body.
@@ -126,3 +154,26 @@ TUNDRELDBX_EXPORT CString tundrelText(unsigned int number);
         TUNDREL_DECLARE_MEMBERS(CLASS)                  \
         TUNDREL_DECLARE_REP_NAMING()                    \
     };
+
+// Display properties without display components of their own: their component collection
+// m_DispComps stays empty and is filed all the same; the label members keep their values when
+// the properties are reset.
+#define TUNDREL_DECLARE_PLAIN_PROPS(CLASS)                                                                   \
+    TUNDREL_DECLARE_MEMBERS(CLASS)                                                                            \
+    void subSetDatabaseDefaults(AcDbDatabase* db) override;                                                   \
+    Acad::ErrorStatus setToStandard(AcDbDatabase* db) override;                                               \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<AecDispCompEnt*>& comps) override; \
+    AecDispComponents m_DispComps;
+
+#define TUNDREL_DEFINE_PLAIN_PROPS(CLASS)                                                                \
+    void CLASS::subSetDatabaseDefaults(AcDbDatabase* db) {                                                \
+        if (!isWriteEnabled()) return;                                                                    \
+        AecDbDispProps::subSetDatabaseDefaults(db);                                                       \
+        m_DispComps.setToStandard(db);                                                                    \
+    }                                                                                                     \
+    Acad::ErrorStatus CLASS::setToStandard(AcDbDatabase* db) {                                            \
+        if (Acad::ErrorStatus es = AecDbDispProps::setToStandard(db); es != Acad::eOk) return es;         \
+        m_DispComps.setToStandard(db);                                                                    \
+        return Acad::eOk;                                                                                 \
+    }                                                                                                     \
+    void CLASS::getDisplayComponents(std::vector<std::wstring>&, std::vector<AecDispCompEnt*>&) {}

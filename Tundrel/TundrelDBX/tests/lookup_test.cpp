@@ -20,12 +20,7 @@ protected:
     void SetUp() override {
         WorkingDrawing::SetUp();
         ASSERT_EQ(aecProvideViewReps(db.get()), Acad::eOk);
-        AcDbObjectId wall;
-        ASSERT_EQ(aecAddWall(db.get(), {0, 0.15, 0}, {6, 0.15, 0}, 0.3, 2.5, AecDbWall::kCenter, wall), Acad::eOk);
-        AecOpeningParams params;
-        params.wallId = wall;
-        params.distance = 1.0;
-        ASSERT_EQ(aecAddDoor(db.get(), params, door), Acad::eOk);
+        door = tundreltest::addTestOpening(db.get(), tundreltest::addTestWall(db.get()), true, 1.0);
         repId = repOf(ArchDoorDispRepPlan100::desc());
     }
     AcDbObjectId repOf(AcRxClass* cls) {

@@ -19,12 +19,7 @@ protected:
         WorkingDrawing::SetUp();
         ASSERT_EQ(aecProvideViewReps(db.get()), Acad::eOk);
         ASSERT_EQ(TundrelDBXApp::getApp()->initDwg(), Acad::eOk);   // registers the application names
-        AcDbObjectId wall;
-        ASSERT_EQ(aecAddWall(db.get(), {0, 0.15, 0}, {6, 0.15, 0}, 0.3, 2.5, AecDbWall::kCenter, wall), Acad::eOk);
-        AecOpeningParams params;
-        params.wallId = wall;
-        params.distance = 1.0;
-        ASSERT_EQ(aecAddDoor(db.get(), params, door), Acad::eOk);
+        door = tundreltest::addTestOpening(db.get(), tundreltest::addTestWall(db.get()), true, 1.0);
     }
     AecDbDoor* open(AcDb::OpenMode mode) {
         AecDbDoor* opened = nullptr;

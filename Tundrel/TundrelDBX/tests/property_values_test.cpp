@@ -15,13 +15,7 @@ class PropertyValues : public tundreltest::WorkingDrawing {
 protected:
     void SetUp() override {
         WorkingDrawing::SetUp();
-        ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
-        AcDbObjectId wall;
-        ASSERT_EQ(aecAddWall(db.get(), {0, 0.15, 0}, {6, 0.15, 0}, 0.3, 2.5, AecDbWall::kCenter, wall), Acad::eOk);
-        AecOpeningParams params;
-        params.wallId = wall;
-        params.distance = 1.0;
-        ASSERT_EQ(aecAddDoor(db.get(), params, door), Acad::eOk);
+        door = tundreltest::addTestOpening(db.get(), tundreltest::addTestWall(db.get()), true, 1.0);
         AcDbObjectId format;
         ASSERT_EQ(aecAddPropertyDataFormat(db.get(), L"Zwei", 2, format), Acad::eOk);
         objectSet = define(L"Tür", {L"AecDbDoor"}, format);

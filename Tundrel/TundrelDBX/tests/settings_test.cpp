@@ -224,8 +224,7 @@ class LabelPropertySets : public tundreltest::WorkingDrawing {
 protected:
     void SetUp() override {
         WorkingDrawing::SetUp();
-        ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
-        ASSERT_EQ(aecAddWall(db.get(), {0, 0.15, 0}, {6, 0.15, 0}, 0.3, 2.5, AecDbWall::kCenter, wall), Acad::eOk);
+        wall = tundreltest::addTestWall(db.get());
         doorSet = defineSet(db.get(), L"Tür", {L"AecDbDoor", L"AecDbWindow"});
         BDP_Settings door;
         door.m_bActive = true;
@@ -239,14 +238,7 @@ protected:
         WorkingDrawing::TearDown();
     }
     AcDbObjectId add(bool isDoor, double distance) {
-        AecOpeningParams params;
-        params.wallId = wall;
-        params.distance = distance;
-        params.width = 1.0;
-        params.height = 2.0;
-        AcDbObjectId id;
-        EXPECT_EQ(isDoor ? aecAddDoor(db.get(), params, id) : aecAddWindow(db.get(), params, id), Acad::eOk);
-        return id;
+        return tundreltest::addTestOpening(db.get(), wall, isDoor, distance);
     }
     std::vector<std::wstring> setsOf(AcDbObjectId id) {
         std::vector<std::wstring> names;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "AcDbXrecord.h"
+#include "AecDbOpening.h"
+#include "AecDbWall.h"
 #include "PlvxDict.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
@@ -75,6 +77,24 @@ std::vector<std::pair<int, std::wstring>> recordOf(AcDbDatabase* db, const ACHAR
     }
     product->close();
     return items;
+}
+
+AcDbObjectId addTestWall(AcDbDatabase* db) {
+    EXPECT_EQ(aecEnsureStandardContent(db), Acad::eOk);
+    AcDbObjectId wall;
+    EXPECT_EQ(aecAddWall(db, {0, 0.15, 0}, {6, 0.15, 0}, 0.3, 2.5, AecDbWall::kCenter, wall), Acad::eOk);
+    return wall;
+}
+
+AcDbObjectId addTestOpening(AcDbDatabase* db, AcDbObjectId wall, bool door, double distance) {
+    AecOpeningParams params;
+    params.wallId = wall;
+    params.distance = distance;
+    params.width = 1.0;
+    params.height = 2.0;
+    AcDbObjectId id;
+    EXPECT_EQ(door ? aecAddDoor(db, params, id) : aecAddWindow(db, params, id), Acad::eOk);
+    return id;
 }
 
 }  // namespace tundreltest

@@ -25,4 +25,11 @@ void putRecord(AcDbDatabase* db, const ACHAR* dictionary, const ACHAR* key, cons
 // The items of that record as (group, value) texts; empty when it is missing.
 std::vector<std::pair<int, std::wstring>> recordOf(AcDbDatabase* db, const ACHAR* dictionary, const ACHAR* key);
 
+// The drawing's standard AEC content and a centred wall 0.3 wide and 2.5 high from (0,0.15) to
+// (6,0.15); its id.
+AcDbObjectId addTestWall(AcDbDatabase* db);
+// A door (or a window) 1 wide and 2 high in the wall, its start jamb `distance` from the wall's
+// start; its id.
+AcDbObjectId addTestOpening(AcDbDatabase* db, AcDbObjectId wall, bool door, double distance);
+
 }  // namespace tundreltest
