@@ -53,17 +53,6 @@ private:
     void add(int category, const wchar_t* name, std::vector<Adesk::Int32> terms);
 };
 
-class TUNDRELDBX_EXPORT ArchFormelnDispRep : public AecDbDispRepWindowPlan {
-public:
-    TUNDREL_DECLARE_MEMBERS(ArchFormelnDispRep)
-    TUNDREL_DECLARE_REP_NAMING()
-    // Draws nothing.
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
-};
+TUNDREL_DECLARE_CARRIER_REP(ArchFormelnDispRep, AecDbDispRepWindowPlan)
 
-class TUNDRELDBX_EXPORT ArchFormelnAssemblyDispRep : public AecDbDispRepWindowAssemblyPlan {
-public:
-    TUNDREL_DECLARE_MEMBERS(ArchFormelnAssemblyDispRep)
-    TUNDREL_DECLARE_REP_NAMING()
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
-};
+TUNDREL_DECLARE_CARRIER_REP(ArchFormelnAssemblyDispRep, AecDbDispRepWindowAssemblyPlan)

@@ -66,24 +66,8 @@ public:
     Adesk::Int16 m_nDataVersion = kDataVersion;
 };
 
-class TUNDRELDBX_EXPORT ArchDoorInsertDispRep : public AecDbDispRepDoorPlan {
-public:
-    TUNDREL_DECLARE_MEMBERS(ArchDoorInsertDispRep)
-    TUNDREL_DECLARE_REP_NAMING()
-    // Draws nothing.
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
-};
+TUNDREL_DECLARE_CARRIER_REP(ArchDoorInsertDispRep, AecDbDispRepDoorPlan)
 
-class TUNDRELDBX_EXPORT ArchWindowInsertDispRep : public AecDbDispRepWindowPlan {
-public:
-    TUNDREL_DECLARE_MEMBERS(ArchWindowInsertDispRep)
-    TUNDREL_DECLARE_REP_NAMING()
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
-};
+TUNDREL_DECLARE_CARRIER_REP(ArchWindowInsertDispRep, AecDbDispRepWindowPlan)
 
-class TUNDRELDBX_EXPORT ArchAssemblyInsertDispRep : public AecDbDispRepWindowAssemblyPlan {
-public:
-    TUNDREL_DECLARE_MEMBERS(ArchAssemblyInsertDispRep)
-    TUNDREL_DECLARE_REP_NAMING()
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
-};
+TUNDREL_DECLARE_CARRIER_REP(ArchAssemblyInsertDispRep, AecDbDispRepWindowAssemblyPlan)

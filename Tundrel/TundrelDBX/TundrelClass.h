@@ -177,3 +177,18 @@ TUNDRELDBX_EXPORT CString tundrelText(unsigned int number);
         return Acad::eOk;                                                                                 \
     }                                                                                                     \
     void CLASS::getDisplayComponents(std::vector<std::wstring>&, std::vector<AecDispCompEnt*>&) {}
+
+// A representation that draws nothing and carries display properties for the plan
+// representations (installation values, formula sets).
+#define TUNDREL_DECLARE_CARRIER_REP(CLASS, BASE)                                \
+    class TUNDRELDBX_EXPORT CLASS : public BASE {                               \
+    public:                                                                     \
+        TUNDREL_DECLARE_MEMBERS(CLASS)                                          \
+        TUNDREL_DECLARE_REP_NAMING()                                            \
+        int draw(AecStreamAcad* stream, AecDispRepTData* data) override;        \
+    };
+
+#define TUNDREL_DEFINE_CARRIER_REP(CLASS, BASE, DXF_NAME, TEXT_NUMBER, PROPS_CLASS) \
+    TUNDREL_DEFINE_CLASS(CLASS, BASE, DXF_NAME)                                     \
+    TUNDREL_DEFINE_REP_NAMING(CLASS, TEXT_NUMBER, PROPS_CLASS)                      \
+    int CLASS::draw(AecStreamAcad*, AecDispRepTData*) { return 0; }
