@@ -4,7 +4,9 @@
 #include <string>
 
 #include "AcDbXrecord.h"
+#include "AcDbText.h"
 #include "ArchOpeningLabel.h"
+#include "LabelExport.h"
 #include "PlvxDict.h"
 #include "tundrel_fixture.h"
 
@@ -110,6 +112,22 @@ TEST_F(ProjectZero, ReadsTheStoredHeightOnly) {
     acutRelRb(stored);
     EXPECT_TRUE(ReadProjectZero(height, db.get()));
     EXPECT_EQ(height, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelExport, CentredTextTakesItsPositionFromItsAlignmentPoint) {
+    AcDbText text;
+    text.setTextString(L"12");
+    text.setHeight(1.0);
+    text.setHorizontalMode(AcDb::kTextCenter);
+    text.setAlignmentPoint(AcGePoint3d(10, 5, 0));
+    adjustAlignmentForExport(&text);
+    EXPECT_NEAR(text.position().x, 10 - 0.7, 1e-9) << "half of two characters 0.7 wide";
+    EXPECT_NEAR(text.position().y, 5, 1e-9);
+    EXPECT_EQ(text.alignmentPoint(), AcGePoint3d(10, 5, 0));
 }
 
 }  // namespace
