@@ -164,6 +164,7 @@ AcRx::AppRetCode TundrelDBXApp::exitApp() {
 
 Acad::ErrorStatus TundrelDBXApp::initDwg() {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Acad::eOk;
     provideDefaultDisplayProps(db, AecDbDoor::desc(),
                                {ArchDoorDispRepPlan50::desc(), ArchDoorDispRepPlan100::desc(),
                                 ArchDoorDispRepPlan200::desc(), ArchDoorInsertDispRep::desc()});

@@ -264,10 +264,14 @@ TEST_F(LabelPropertySets, OnlyTheArmedKindHearsAppends) {
     EXPECT_TRUE(attached.isAttached(db.get(), AecDbDoor::desc(), messages));
     EXPECT_FALSE(attached.isAttached(db.get(), AecDbWindow::desc(), messages));
     EXPECT_FALSE(attached.isAttached(db.get(), AecDbWindowAssembly::desc(), messages));
-    // Keeping the settings changes neither them nor the reactions.
+    // The step after a drawing's set-up keeps the settings and changes neither them nor the
+    // reactions.
+    SetLabelDatabase(db.get());
+    labelCache().doorInsertRep = labelCache().modelSpaceId;
     BDP_Settings& door = *pGetBdpSettings(1);
     door.m_strPropSetName = L"changed here";
-    ResetLabelCaches(true);
+    EXPECT_EQ(TundrelDBXApp::getApp()->saveDwg(), Acad::eOk);
+    EXPECT_TRUE(labelCache().doorInsertRep.isNull());
     EXPECT_EQ(pGetBdpSettings(1)->m_strPropSetName, L"changed here");
     EXPECT_EQ(labelCache().drawing, nullptr);
     EXPECT_TRUE(attached.isAttached(db.get(), AecDbDoor::desc(), messages));
