@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "AcDbLayerTable.h"
+#include "AcDbViewport.h"
 #include "AcDbXrecord.h"
+#include "AecDispProps.h"
 #include "PlvxDict.h"
 
 namespace {
@@ -146,4 +149,26 @@ bool ReadProjectZero(double& height, AcDbDatabase* database) {
     }
     settings->close();
     return found;
+}
+
+bool IsComponentVisible(const AecDispCompEnt* component, bool streamChecksLayers, AcDbObjectId viewportId) {
+    if (component == nullptr || !component->isVisible()) return false;
+    if (!streamChecksLayers && viewportId.isNull()) return true;
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, component->layerId(), AcDb::kForRead) != Acad::eOk) return false;
+    const ACHAR* name = nullptr;
+    if (layer->getName(name) != Acad::eOk || name == nullptr) {
+        layer->close();
+        return false;
+    }
+    const bool layerZero = std::wstring(name) == L"0";
+    const bool shown = layerZero || (!layer->isOff() && !layer->isFrozen() && layer->isPlottable());
+    layer->close();
+    if (layerZero) return true;
+    if (!shown) return false;
+    AcDbViewport* viewport = nullptr;
+    if (acdbOpenObject(viewport, viewportId, AcDb::kForRead) != Acad::eOk) return true;
+    const bool frozenHere = viewport->isLayerFrozenInViewport(component->layerId());
+    viewport->close();
+    return !frozenHere;
 }

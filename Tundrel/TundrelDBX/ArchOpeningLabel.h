@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "AcDbObjectId.h"
 #include "TundrelClass.h"
 
 class AcDbDatabase;
+class AecDispCompEnt;
 
 // The value rounded to the step (the step 0 keeps it): n = floor(value / step + 0.5), raised by
 // one when value / step + 0.5 lies within 1e-8 below n + 1; n x step.
@@ -64,3 +66,10 @@ TUNDRELDBX_EXPORT std::wstring plusMinusMark(const std::wstring& fontFileName);
 // The project zero height stored by the companion application in the product dictionary
 // "SETTINGS" (entry "ZNULL", first value of group 140); false (and 0) when there is none.
 TUNDRELDBX_EXPORT bool ReadProjectZero(double& height, AcDbDatabase* database = nullptr);
+
+// Whether a label piece of the display component is drawn: not when the component is off;
+// always when the stream checks no layers and has no viewport; otherwise not when its layer
+// cannot be opened, is off, frozen or not plotted (layer "0" always counts), nor when it is
+// frozen in the stream's viewport.
+TUNDRELDBX_EXPORT bool IsComponentVisible(const AecDispCompEnt* component, bool streamChecksLayers,
+                                          AcDbObjectId viewportId);

@@ -1,10 +1,15 @@
-// The texts of the plan labels: rounding, units, split widths, level lines and raised digits.
+// The texts of the plan labels: rounding, units, split widths, level lines and raised digits;
+// the re-alignment of texts for export and the visibility of the label components.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "AcDbXrecord.h"
+#include "AcDbBlockTable.h"
+#include "AcDbLayerTable.h"
 #include "AcDbText.h"
+#include "AcDbViewport.h"
+#include "AcDbXrecord.h"
+#include "AecDispProps.h"
 #include "ArchOpeningLabel.h"
 #include "LabelExport.h"
 #include "PlvxDict.h"
@@ -128,6 +133,77 @@ TEST(LabelExport, CentredTextTakesItsPositionFromItsAlignmentPoint) {
     EXPECT_NEAR(text.position().x, 10 - 0.7, 1e-9) << "half of two characters 0.7 wide";
     EXPECT_NEAR(text.position().y, 5, 1e-9);
     EXPECT_EQ(text.alignmentPoint(), AcGePoint3d(10, 5, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using ComponentVisibility = tundreltest::WorkingDrawing;
+
+AcDbObjectId addLayer(AcDbDatabase* db, const wchar_t* name, bool off, bool frozen, bool plotted) {
+    AcDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(name);
+    layer->setIsOff(off);
+    layer->setIsFrozen(frozen);
+    layer->setIsPlottable(plotted);
+    AcDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    return id;
+}
+
+TEST_F(ComponentVisibility, ByComponentLayerAndViewport) {
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId zero;
+    layers->getAt(L"0", zero);
+    layers->close();
+    const AcDbObjectId shown = addLayer(db.get(), L"Shown", false, false, true);
+    const AcDbObjectId frozenInViewport = addLayer(db.get(), L"FrozenThere", false, false, true);
+    // A viewport that freezes one layer.
+    auto* viewport = new AcDbViewport();
+    AcDbObjectIdArray frozen;
+    frozen.append(frozenInViewport);
+    viewport->freezeLayersInViewport(frozen);
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* paper = nullptr;
+    ASSERT_EQ(blocks->getAt(L"*Paper_Space", paper, AcDb::kForWrite), Acad::eOk);
+    blocks->close();
+    AcDbObjectId viewportId;
+    ASSERT_EQ(paper->appendAcDbEntity(viewportId, viewport), Acad::eOk);
+    viewport->close();
+    paper->close();
+
+    const struct {
+        const char* name;
+        bool visible;
+        AcDbObjectId layer;
+        bool checksLayers;
+        AcDbObjectId viewport;
+        bool expected;
+    } cases[] = {
+        {"switched off", false, shown, false, AcDbObjectId(), false},
+        {"no layer check, no viewport", true, AcDbObjectId(), false, AcDbObjectId(), true},
+        {"layer that cannot be opened", true, AcDbObjectId(), true, AcDbObjectId(), false},
+        {"layer off", true, addLayer(db.get(), L"Off", true, false, true), true, AcDbObjectId(), false},
+        {"layer frozen", true, addLayer(db.get(), L"Frozen", false, true, true), true, AcDbObjectId(), false},
+        {"layer not plotted", true, addLayer(db.get(), L"NoPlot", false, false, false), true, AcDbObjectId(), false},
+        {"layer shown", true, shown, true, AcDbObjectId(), true},
+        {"frozen in the viewport", true, frozenInViewport, false, viewportId, false},
+        {"shown in the viewport", true, shown, false, viewportId, true},
+        {"layer 0 in the viewport", true, zero, true, viewportId, true},
+    };
+    for (const auto& c : cases) {
+        AecDispCompEnt component(L"Leader");
+        component.setVisible(c.visible);
+        component.setLayerId(c.layer);
+        EXPECT_EQ(IsComponentVisible(&component, c.checksLayers, c.viewport), c.expected) << c.name;
+    }
 }
 
 }  // namespace
