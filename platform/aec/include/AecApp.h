@@ -10,7 +10,8 @@
 // parent before its children), writes the registry entries (initRegistryInfo), loads the
 // language library, registers the command objects (AecAppArx) and calls initApp, whose base part
 // calls registerServices and registerViews. kLoadDwgMsg: initDwg (base: one display
-// representation object per registered view in the drawing). kSaveMsg: saveDwg. kUnloadDwgMsg:
+// representation object per registered view in the drawing, which the dispatcher also makes
+// before it calls initDwg). kSaveMsg: saveDwg. kUnloadDwgMsg:
 // exitDwg (AecAppArx). kUnloadAppMsg: exitApp, then the module's commands are removed.
 #pragma once
 

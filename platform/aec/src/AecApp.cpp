@@ -223,7 +223,12 @@ AcRx::AppRetCode aecAppDispatch(AecAppDbx* app, AcRx::AppMsgCode message, void* 
     switch (message) {
     case AcRx::kInitAppMsg: return app->onInit(packet);
     case AcRx::kUnloadAppMsg: app->onUnload(); break;
-    case AcRx::kLoadDwgMsg: app->initDwg(); break;
+    case AcRx::kLoadDwgMsg:
+        // The drawing's representation objects of the registered views exist before the
+        // application's own set-up, also when its initDwg does not call the base.
+        if (AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase()) aecProvideViewReps(db);
+        app->initDwg();
+        break;
     case AcRx::kSaveMsg: app->saveDwg(); break;
     case AcRx::kUnloadDwgMsg:
         if (auto* arx = AecAppArx::cast(app)) arx->exitDwg();

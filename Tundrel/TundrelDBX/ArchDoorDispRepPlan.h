@@ -1,0 +1,19 @@
+// The plan representations of doors with their labels: the base class and one class for each
+// plot scale (1:50, 1:100, 1:200), which names the label display properties of its scale.
+#pragma once
+
+#include "AecDbOpening.h"
+#include "ArchOpLabelDispProps.h"
+#include "TundrelClass.h"
+
+class TUNDRELDBX_EXPORT ArchDoorDispRepPlan : public AecDbDispRepDoorPlan {
+public:
+    TUNDREL_DECLARE_MEMBERS(ArchDoorDispRepPlan)
+    void viewTypeDisplayName(std::wstring& name) const override;
+    // The label is not drawn yet: nothing is drawn.
+    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
+};
+
+TUNDREL_DECLARE_SCALE_REP(ArchDoorDispRepPlan50, ArchDoorDispRepPlan)
+TUNDREL_DECLARE_SCALE_REP(ArchDoorDispRepPlan100, ArchDoorDispRepPlan)
+TUNDREL_DECLARE_SCALE_REP(ArchDoorDispRepPlan200, ArchDoorDispRepPlan)

@@ -1,0 +1,231 @@
+#include "BDP_Settings.h"
+
+#include <memory>
+
+#include "AcDbDictionary.h"
+#include "AcDbXrecord.h"
+#include "AecDbOpening.h"
+#include "AecPropertySets.h"
+#include "ArchPosNumbering.h"
+#include "LabelCache.h"
+#include "PlvxDict.h"
+#include "TundrelModule.h"
+#include "dxfcodes.h"
+
+namespace {
+
+constexpr const ACHAR* kBaseSettings = L"BaseSettings";
+
+struct RbChain {
+    resbuf* head = nullptr;
+    RbChain() = default;
+    explicit RbChain(resbuf* rb) : head(rb) {}
+    ~RbChain() { acutRelRb(head); }
+    RbChain(const RbChain&) = delete;
+    RbChain& operator=(const RbChain&) = delete;
+};
+
+// The items of the extended record `key` of the dictionary; false when it is missing, is no
+// extended record or holds no items.
+bool readRecord(AcDbDictionary* dictionary, const ACHAR* key, RbChain& items) {
+    AcDbObject* object = nullptr;
+    if (dictionary->getAt(key, object, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbXrecord* record = AcDbXrecord::cast(object);
+    const bool ok = record != nullptr && record->rbChain(&items.head) == Acad::eOk && items.head != nullptr;
+    object->close();
+    return ok;
+}
+
+std::wstring textOf(const resbuf* rb) { return rb->resval.rstring != nullptr ? rb->resval.rstring : L""; }
+
+// Stores the items as a new extended record under `key`, replacing an entry of that key.
+bool storeRecord(AcDbDictionary* dictionary, const ACHAR* key, const resbuf* items) {
+    if (items == nullptr) return false;
+    auto record = std::make_unique<AcDbXrecord>();
+    if (record->setFromRbChain(*items) != Acad::eOk) return false;
+    AcDbObjectId id;
+    if (dictionary->setAt(key, record.get(), id) != Acad::eOk) return false;
+    record.release()->close();
+    return true;
+}
+
+AcRxClass* classOfKind(int kind) {
+    switch (kind) {
+    case 0: return AecDbWindow::desc();
+    case 1: return AecDbDoor::desc();
+    case 2: return AecDbWindowAssembly::desc();
+    default: return nullptr;
+    }
+}
+
+// The opening kind of an object (0 window, 1 door, 2 window assembly); -1 for anything else.
+int kindOf(const AcDbObject* object) {
+    for (int kind = 0; kind < 3; ++kind)
+        if (object->isKindOf(classOfKind(kind))) return kind;
+    return -1;
+}
+
+}  // namespace
+
+const ACHAR* BDP_Settings::keyName(int index) {
+    static const ACHAR* const names[kKeyCount] = {L"BKL",     L"RB_BREITE", L"RB_HOEHE", L"D_BREITE", L"D_HOEHE",
+                                                  L"STUK",    L"RPH",       L"FPH",      L"BKL_TEXT"};
+    return index >= 0 && index < kKeyCount ? names[index] : nullptr;
+}
+
+const ACHAR* BDP_Settings::dictionaryName(int kind) {
+    switch (kind) {
+    case 0: return L"BDP_FEN";
+    case 1: return L"BDP_TUE";
+    case 2: return L"BDP_TFK";
+    default: return nullptr;
+    }
+}
+
+void BDP_Settings::switchKeysOff() {
+    m_bKeyOn.fill(false);
+    m_bKeyIsText.fill(false);
+    for (std::wstring& property : m_strKeyProperty) property.clear();
+}
+
+bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
+    const ACHAR* name = dictionaryName(kind);
+    if (name == nullptr) return false;
+    AcDbDictionary* dictionary = getPlvxDict(name, false, database);
+    if (dictionary == nullptr) {
+        dictionary = getPlvxDict(name, true, database);
+        if (dictionary == nullptr) return false;
+        m_bValid = true;
+        switchKeysOff();
+        dictionary->close();
+        m_bActive = true;
+        return WriteToDict(kind, database);
+    }
+    RbChain base;
+    if (!readRecord(dictionary, kBaseSettings, base)) {
+        dictionary->close();
+        return false;
+    }
+    const resbuf* first = base.head;
+    const resbuf* second = first->rbnext;
+    if (first->restype == 60 && second != nullptr && second->restype == 300) {
+        m_bActive = first->resval.rint != 0;
+        m_strPropSetName = textOf(second);
+    } else {
+        m_bActive = false;
+        m_strPropSetName.clear();
+    }
+    for (int key = 0; key < kKeyCount; ++key) {
+        RbChain items;
+        const resbuf* on = readRecord(dictionary, keyName(key), items) ? items.head : nullptr;
+        const resbuf* property = on != nullptr ? on->rbnext : nullptr;
+        if (on == nullptr || on->restype != 60 || property == nullptr || property->restype != 300) {
+            setSettingForIndex(key, false, L"", false);
+            continue;
+        }
+        const resbuf* isText = property->rbnext;
+        setSettingForIndex(key, on->resval.rint == 1, textOf(property),
+                           isText != nullptr && isText->restype == 60 && isText->resval.rint == 1);
+    }
+    dictionary->close();
+    AcDbObjectId defId;
+    m_bDefFound = findPropertySetDef(database, m_strPropSetName, defId);
+    m_bActive = m_bDefFound;
+    return true;
+}
+
+bool BDP_Settings::WriteToDict(int kind, AcDbDatabase* database) const {
+    const ACHAR* name = dictionaryName(kind);
+    if (name == nullptr) return false;
+    AcDbDictionary* dictionary = getPlvxDict(name, true, database);
+    if (dictionary == nullptr) return false;
+    bool ok = true;
+    {
+        RbChain base(acutBuildList(60, m_bActive ? 1 : 0, 300, m_strPropSetName.c_str(), 0));
+        ok = storeRecord(dictionary, kBaseSettings, base.head);
+    }
+    for (int key = 0; ok && key < kKeyCount; ++key) {
+        RbChain items(acutBuildList(60, m_bKeyOn[key] ? 1 : 0, 300, m_strKeyProperty[key].c_str(), 60,
+                                    m_bKeyIsText[key] ? 1 : 0, 0));
+        if (items.head == nullptr) continue;   // a key whose items cannot be built is skipped
+        ok = storeRecord(dictionary, keyName(key), items.head);
+    }
+    dictionary->close();
+    return ok;
+}
+
+bool BDP_Settings::getSettingForIndex(int index, std::wstring& property, bool& isText) const {
+    if (index < 0 || index >= kKeyCount) return false;
+    property = m_strKeyProperty[index];
+    isText = m_bKeyIsText[index];
+    return m_bKeyOn[index];
+}
+
+void BDP_Settings::setSettingForIndex(int index, bool on, const std::wstring& property, bool isText) {
+    if (index < 0 || index >= kKeyCount) return;
+    m_bKeyOn[index] = on;
+    m_strKeyProperty[index] = property;
+    m_bKeyIsText[index] = isText;
+}
+
+bool findPropertySetDef(AcDbDatabase* database, const std::wstring& name, AcDbObjectId& defId) {
+    defId.setNull();
+    if (database == nullptr || name.empty()) return false;
+    AcDbDictionary* named = nullptr;
+    if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObject* object = nullptr;
+    const Acad::ErrorStatus es = named->getAt(kAecPropertySetDefs, object, AcDb::kForRead);
+    named->close();
+    if (es != Acad::eOk) return false;
+    AcDbDictionary* definitions = AcDbDictionary::cast(object);
+    const bool found = definitions != nullptr && definitions->getAt(name.c_str(), defId) == Acad::eOk;
+    object->close();
+    return found;
+}
+
+void BdpMsgObject::objectAppended(AcDbObject* object) {
+    if (object == nullptr || object->database() == nullptr || object->objectId().isNull()) return;
+    tundrelWorkLists().labels.append(object->objectId());
+}
+
+void modifyBdpAppendReactor(AcDbDatabase* database, bool attach, int kind) {
+    TundrelModuleObjects& objects = tundrelObjects();
+    AcRxClass* cls = classOfKind(kind);
+    if (objects.labelMessages == nullptr || cls == nullptr) return;
+    objects.attachments.modify(database, cls, objects.labelMessages, attach);
+}
+
+void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& ids) {
+    if (database == nullptr) return;
+    {
+        AcDbDictionary* named = nullptr;
+        if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return;
+        const bool searchable = named->has(kAecPropertySetDefs);
+        named->close();
+        if (!searchable) return;
+    }
+    AcDbObjectId defIds[3];
+    for (int kind = 0; kind < 3; ++kind) {
+        const BDP_Settings* settings = pGetBdpSettings(kind);
+        if (settings->m_bActive || !settings->m_strPropSetName.empty())
+            findPropertySetDef(database, settings->m_strPropSetName, defIds[kind]);
+    }
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenAcDbObject(object, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        const int kind = kindOf(object);
+        if (kind < 0 || defIds[kind].isNull()) {
+            object->close();
+            continue;
+        }
+        // The property set is added with the opening closed; then the opening takes up its
+        // changed property data.
+        object->close();
+        AcDbObjectId setId;
+        if (aecAttachPropertySet(ids[i], defIds[kind], setId) != Acad::eOk) continue;
+        AecDbEntity* entity = nullptr;
+        if (aecOpenObject(entity, ids[i], AcDb::kForWrite) != Acad::eOk) continue;
+        entity->propertyDataChanged();
+        entity->close();
+    }
+}

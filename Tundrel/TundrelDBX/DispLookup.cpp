@@ -1,0 +1,116 @@
+#include "DispLookup.h"
+
+#include <memory>
+
+#include "AcDbDictionary.h"
+#include "win/text.h"
+
+namespace {
+
+// Opens the properties and keeps them when they are of exactly the class wanted.
+bool openIfOfClass(AcDbObjectId propsId, AcRxClass* wantedClass, AecDbDispProps*& props) {
+    props = nullptr;
+    if (aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
+    if (props->isA() == wantedClass) return true;
+    props->close();
+    props = nullptr;
+    return false;
+}
+
+bool fromOverrides(const AcDbObject* object, AcDbObjectId repId, AcRxClass* wantedClass, AecDbDispProps*& props) {
+    if (object == nullptr) return false;
+    for (const AecDispOverride& item : aecDisplayOverrides(object))
+        if (item.repId == repId && openIfOfClass(item.propsId, wantedClass, props)) return true;
+    return false;
+}
+
+// Visits the representations of the object class in manager order, each open for read while
+// `visit` runs; stops when it answers true.
+template <class Visit>
+void forEachRep(AcDbDatabase* database, AcRxClass* objectClass, Visit visit) {
+    for (const AcDbObjectId& id : aecRepsFor(database, objectClass)) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, id, AcDb::kForRead) != Acad::eOk) continue;
+        const bool stop = visit(id, rep);
+        rep->close();
+        if (stop) return;
+    }
+}
+
+}  // namespace
+
+bool FindDisplayProps(const AcDbObject* entity, const AcDbObject* style, const AecDbDispRep* rep, AcDbObjectId repId,
+                      AcRxClass* wantedClass, AecDbDispProps*& props) {
+    props = nullptr;
+    if (wantedClass == nullptr) return false;
+    if (fromOverrides(entity, repId, wantedClass, props) || fromOverrides(style, repId, wantedClass, props)) return true;
+    return rep != nullptr && openIfOfClass(rep->defaultDisplayProps(), wantedClass, props);
+}
+
+AecDbDispProps* EnsureDefaultDisplayProps(AcDbDatabase* database, AecDbDispRep* rep) {
+    if (database == nullptr || rep == nullptr || !rep->defaultDisplayProps().isNull()) return nullptr;
+    AcRxClass* propsClass = rep->displayPropsClass();
+    if (propsClass == nullptr) return nullptr;
+    AcDbDictionary* named = nullptr;
+    if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return nullptr;
+    AcDbObject* object = nullptr;
+    const Acad::ErrorStatus es = named->getAt(kAecDisplayPropsDefaults, object, AcDb::kForWrite);
+    named->close();
+    if (es != Acad::eOk) return nullptr;
+    AcDbDictionary* defaults = AcDbDictionary::cast(object);
+    std::unique_ptr<AcRxObject> made(defaults != nullptr ? propsClass->create() : nullptr);
+    AecDbDispProps* props = AecDbDispProps::cast(made.get());
+    AcDbObjectId propsId;
+    if (props == nullptr || props->setToStandard(database) != Acad::eOk ||
+        defaults->setAt(L"*", props, propsId) != Acad::eOk) {
+        object->close();
+        return nullptr;
+    }
+    made.release();
+    object->close();
+    props->setOwnerReference(rep->objectId());
+    props->close();
+    const bool wasWritable = rep->isWriteEnabled();
+    if (!wasWritable && rep->upgradeOpen() != Acad::eOk) return nullptr;
+    rep->setDefaultDisplayProps(propsId);
+    if (!wasWritable) rep->downgradeOpen();
+    AecDbDispProps* result = nullptr;
+    return aecOpenObject(result, propsId, AcDb::kForRead) == Acad::eOk ? result : nullptr;
+}
+
+bool CollectRepsByClass(AcDbDatabase* database, AcRxClass* objectClass, const std::vector<AcRxClass*>& classes,
+                        AcDbObjectIdArray& ids) {
+    ids.removeAll();
+    for (AcRxClass* wanted : classes) {
+        AcDbObjectId found;
+        FindRepOfClass(database, objectClass, wanted, found);
+        ids.append(found);
+    }
+    return true;
+}
+
+bool CollectRepsByName(AcDbDatabase* database, AcRxClass* objectClass, const std::vector<std::wstring>& names,
+                       AcDbObjectIdArray& ids) {
+    ids.removeAll();
+    for (const std::wstring& wanted : names) {
+        AcDbObjectId found;
+        forEachRep(database, objectClass, [&](AcDbObjectId id, AecDbDispRep* rep) {
+            std::wstring name;
+            rep->viewTypeDisplayName(name);
+            if (win::equalNoCase(name, wanted)) found = id;
+            return !found.isNull();
+        });
+        ids.append(found);
+    }
+    return true;
+}
+
+bool FindRepOfClass(AcDbDatabase* database, AcRxClass* objectClass, AcRxClass* repClass, AcDbObjectId& id) {
+    id.setNull();
+    if (repClass == nullptr) return false;
+    forEachRep(database, objectClass, [&](AcDbObjectId repId, AecDbDispRep* rep) {
+        if (rep->isA()->isDerivedFrom(repClass)) id = repId;
+        return !id.isNull();
+    });
+    return !id.isNull();
+}

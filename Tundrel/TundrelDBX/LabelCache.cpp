@@ -1,0 +1,78 @@
+#include "LabelCache.h"
+
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AecDrawingSetup.h"
+
+void TundrelLabelCache::clearRepIds() {
+    for (AcDbObjectId* id : {&windowInsertRep, &doorInsertRep, &assemblyInsertRep, &windowFormulaRep, &assemblyFormulaRep})
+        id->setNull();
+}
+
+TundrelLabelCache& labelCache() {
+    static TundrelLabelCache cache;
+    return cache;
+}
+
+BDP_Settings* pGetBdpSettings(int kind) { return &labelCache().settings[kind]; }
+
+void ReadBdpSettingsFromDwg(AcDbDatabase* database) {
+    for (int kind = 0; kind < 3; ++kind) labelCache().settings[kind].ReadFromDict(kind, database);
+}
+
+double unitsPerMillimetreOfCode(int unitCode) {
+    double millimetres = 1.0;
+    switch (unitCode) {
+    case 2: millimetres = 1000.0; break;
+    case 19: millimetres = 1e9; break;
+    case 20: millimetres = 1e6; break;
+    case 21: millimetres = 1e5; break;
+    case 22: millimetres = 1e4; break;
+    case 23: millimetres = 100.0; break;
+    case 24: millimetres = 10.0; break;
+    case 26: millimetres = 0.001; break;
+    case 27: millimetres = 1e-6; break;
+    case 31: millimetres = 25.4; break;
+    default: break;
+    }
+    return 1.0 / millimetres;
+}
+
+double GetUnitsPerMillimetre(AcDbDatabase* database) {
+    AecDbDrawingSetup* setup = nullptr;
+    // A drawing without a setup is in the setup's standard unit.
+    int unitCode = AecDbDrawingSetup().lengthUnit();
+    if (aecOpenDrawingSetup(database, setup, AcDb::kForRead) == Acad::eOk) {
+        unitCode = setup->lengthUnit();
+        setup->close();
+    }
+    return unitsPerMillimetreOfCode(unitCode);
+}
+
+void SetLabelDatabase(AcDbDatabase* database) {
+    TundrelLabelCache& cache = labelCache();
+    cache.drawing = database;
+    cache.clearRepIds();
+    cache.unitsPerMillimetre = GetUnitsPerMillimetre(database);
+    AcDbBlockTable* blocks = nullptr;
+    if (database != nullptr && database->getBlockTable(blocks, AcDb::kForRead) == Acad::eOk) {
+        blocks->getAt(L"*Model_Space", cache.modelSpaceId);
+        blocks->close();
+    }
+    for (int kind = 0; kind < 3; ++kind) cache.settings[kind].m_bValid = cache.settings[kind].ReadFromDict(kind, database);
+}
+
+void ResetLabelCaches(bool keepSettings) {
+    TundrelLabelCache& cache = labelCache();
+    cache.clearRepIds();
+    cache.drawing = nullptr;
+    if (keepSettings) return;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    for (int kind = 0; kind < 3; ++kind) {
+        BDP_Settings& settings = cache.settings[kind];
+        settings.m_bValid = settings.ReadFromDict(kind, database);
+        if (settings.m_bValid)
+            modifyBdpAppendReactor(database, settings.m_bActive && !settings.m_strPropSetName.empty(), kind);
+    }
+}

@@ -1,0 +1,59 @@
+#include "PlvxDict.h"
+
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "acedprint.h"
+
+namespace {
+
+constexpr const ACHAR* kArch = L"ARCH";
+constexpr const ACHAR* kOldArch = L"ARCH_DICTS";
+
+// Opens `object` for write, printing the status when that fails.
+bool upgradeForWrite(AcDbObject* object) {
+    if (object->isWriteEnabled()) return true;
+    const Acad::ErrorStatus es = object->upgradeOpen();
+    if (es == Acad::eOk) return true;
+    acutPrintf(L"es=%X", static_cast<unsigned>(es));
+    return false;
+}
+
+// The entry `name` of the open dictionary, made (a new dictionary) when missing and `create` is
+// set; open for write with `create`, else for read. Null when it is missing or fails.
+AcDbDictionary* subDictionary(AcDbDictionary* parent, const ACHAR* name, bool create) {
+    const AcDb::OpenMode mode = create ? AcDb::kForWrite : AcDb::kForRead;
+    AcDbObjectId id;
+    if (parent->getAt(name, id) == Acad::eOk) {
+        AcDbObject* object = nullptr;
+        if (Acad::ErrorStatus es = acdbOpenAcDbObject(object, id, mode); es != Acad::eOk) {
+            if (create) acutPrintf(L"es=%X", static_cast<unsigned>(es));
+            return nullptr;
+        }
+        if (AcDbDictionary* dictionary = AcDbDictionary::cast(object)) return dictionary;
+        object->close();
+        return nullptr;
+    }
+    if (!create || !upgradeForWrite(parent)) return nullptr;
+    auto* dictionary = new AcDbDictionary();
+    if (parent->setAt(name, dictionary, id) != Acad::eOk) {
+        delete dictionary;
+        return nullptr;
+    }
+    return dictionary;
+}
+
+}  // namespace
+
+AcDbDictionary* getPlvxDict(const ACHAR* name, bool create, AcDbDatabase* database) {
+    if (database == nullptr) database = acdbHostApplicationServices()->workingDatabase();
+    if (database == nullptr || name == nullptr) return nullptr;
+    AcDbDictionary* named = nullptr;
+    if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return nullptr;
+    if (!named->has(kArch) && named->has(kOldArch) && upgradeForWrite(named)) named->setName(kOldArch, kArch);
+    AcDbDictionary* arch = subDictionary(named, kArch, create);
+    named->close();
+    if (arch == nullptr) return nullptr;
+    AcDbDictionary* result = subDictionary(arch, name, create);
+    arch->close();
+    return result;
+}
