@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "AcDbDwgMemoryFiler.h"
+#include "AcDbDxfItemFiler.h"
 #include "AcDbLayerTable.h"
 #include "AcDbPolyline.h"
 #include "AecDisplay.h"
@@ -100,6 +103,111 @@ protected:
         return room.calculate();
     }
 };
+
+// ---- the area sketch -----------------------------------------------------------------------------
+
+// The lines of a sketch as (x0, x1, type), in order.
+std::vector<std::tuple<double, double, int>> linesOf(const QuorvelSpaceSketch& sketch) {
+    const AcGePoint3dArray starts = sketch.getPoint3dArrayMember(QuorvelSpaceSketch::kLineStarts);
+    const AcGePoint3dArray ends = sketch.getPoint3dArrayMember(QuorvelSpaceSketch::kLineEnds);
+    const AcDbIntArray types = sketch.getIntArrayMember(QuorvelSpaceSketch::kLineTypes);
+    EXPECT_EQ(sketch.getPoint3dArrayMember(QuorvelSpaceSketch::kLineOffsets).length(), types.length());
+    std::vector<std::tuple<double, double, int>> lines;
+    for (int i = 0; i < types.length(); ++i) lines.emplace_back(starts[i].x, ends[i].x, types[i]);
+    return lines;
+}
+
+TEST(AreaSketch, LinesAreAddedOnceWithTypedLinesFirst) {
+    using L = std::vector<std::tuple<double, double, int>>;
+    const struct {
+        const char* name;
+        L added;  // (x0, x1, type) on the x axis
+        L kept;
+    } cases[] = {
+        {"the same line twice", {{0, 1, 0}, {0, 1, 0}}, {{0, 1, 0}}},
+        {"reversed", {{0, 1, 1}, {1, 0, 1}}, {{0, 1, 1}}},
+        {"the same points with another type", {{0, 1, 0}, {0, 1, 2}}, {{0, 1, 2}, {0, 1, 0}}},
+        {"typed lines go to the front, plain ones to the end",
+         {{0, 1, 0}, {1, 2, 1}, {2, 3, 0}, {3, 4, 2}},
+         {{3, 4, 2}, {1, 2, 1}, {0, 1, 0}, {2, 3, 0}}},
+        {"only the first line of a start is compared", {{0, 1, 1}, {0, 2, 0}, {0, 2, 0}}, {{0, 1, 1}, {0, 2, 0}, {0, 2, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuorvelSpaceSketch sketch;
+        for (const auto& [x0, x1, type] : c.added) sketch.addLine(AcGePoint3d(x0, 0, 0), AcGePoint3d(x1, 0, 0), type);
+        EXPECT_EQ(linesOf(sketch), c.kept);
+    }
+    QuorvelSpaceSketch sketch;
+    sketch.addTextPart(AcGePoint3d(1, 1, 0), L"");
+    sketch.addCalcString(L"");
+    sketch.addTextPart(AcGePoint3d(1, 1, 0), L"PA-1");
+    sketch.addCalcString(L"Net area:1.");
+    CStringArray texts, lines;
+    sketch.getCStringArrayMember(QuorvelSpaceSketch::kTextParts, texts);
+    sketch.getCStringArrayMember(QuorvelSpaceSketch::kCalcStrings, lines);
+    EXPECT_EQ(texts.GetSize(), 1);
+    EXPECT_EQ(lines.GetSize(), 1);
+    EXPECT_EQ(sketch.getPoint3dArrayMember(QuorvelSpaceSketch::kTextPositions).length(), 1);
+    sketch.addLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), 1);
+    sketch.deleteTransientSketch();
+    CStringArray emptied;
+    sketch.getCStringArrayMember(QuorvelSpaceSketch::kCalcStrings, emptied);
+    EXPECT_EQ(emptied.GetSize(), 0);
+    EXPECT_TRUE(linesOf(sketch).empty());
+    EXPECT_EQ(sketch.getPoint3dArrayMember(QuorvelSpaceSketch::kTextPositions).length(), 0);
+}
+
+TEST(AreaSketch, FilesToDwgAndDxf) {
+    QuorvelSpaceSketch sketch;
+    sketch.addLine(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0), 0);
+    sketch.addLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 3, 0), 1);
+    sketch.addTextPart(AcGePoint3d(1, 1, 0), L"PA-1");
+    sketch.addCalcString(L"PA-1: 2. x 3. = 6.");
+    const auto same = [&](const QuorvelSpaceSketch& read) {
+        EXPECT_EQ(linesOf(read), linesOf(sketch));
+        CStringArray a, b;
+        read.getCStringArrayMember(QuorvelSpaceSketch::kCalcStrings, a);
+        sketch.getCStringArrayMember(QuorvelSpaceSketch::kCalcStrings, b);
+        ASSERT_EQ(a.GetSize(), 1);
+        EXPECT_EQ(a[0], b[0]);
+        EXPECT_EQ(read.getVersion(), 9);
+    };
+    {
+        SCOPED_TRACE("DWG");
+        AcDbDwgMemoryFiler filer(AcDb::kFileFiler, nullptr);
+        ASSERT_EQ(sketch.dwgOutFields(&filer), Acad::eOk);
+        filer.rewind();
+        QuorvelSpaceSketch read;
+        ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+        same(read);
+    }
+    AcDbDxfItemFiler out(AcDb::kFileFiler, nullptr);
+    ASSERT_EQ(sketch.dxfOutFields(&out), Acad::eOk);
+    AcDbDxfItemList items = out.items();
+    std::size_t marker = 0;
+    while (marker < items.size() && !(items[marker] == AcDbDxfItem::ofText(100, L"ARCHCSPACESKETCH"))) ++marker;
+    ASSERT_LT(marker + 1, items.size());
+    EXPECT_EQ(items[marker + 1], AcDbDxfItem::ofInt(70, 9));
+    EXPECT_EQ(items.back().code, 330);
+    {
+        SCOPED_TRACE("DXF");
+        AcDbDxfItemFiler in(AcDb::kFileFiler, nullptr);
+        in.setItems(items);
+        QuorvelSpaceSketch read;
+        ASSERT_EQ(read.dxfInFields(&in), Acad::eOk);
+        same(read);
+    }
+    {
+        SCOPED_TRACE("DXF without its own id");
+        items.pop_back();
+        AcDbDxfItemFiler in(AcDb::kFileFiler, nullptr);
+        in.setItems(items);
+        QuorvelSpaceSketch read;
+        EXPECT_EQ(read.dxfInFields(&in), Acad::eInvalidDxfCode);
+        EXPECT_STREQ(in.errorMessage(), L"\nError: expected group code 330");
+    }
+}
 
 // ---- figures, labels and rows on outlines given directly ------------------------------------------
 
