@@ -359,12 +359,15 @@ TEST_F(Checkable, ArcsWhoseChordsCrossAreHalvedUntilNoneCrosses) {
         EXPECT_NEAR(loop.getdBulgeAt(0), c.firstBulge, 1e-12);
         EXPECT_EQ(loop.findCrossingEdges(i, j), 0);
     }
-    // Two straight edges that cross are left as they are.
+    // Two straight edges that cross are left as they are, and the outline is calculated unsplit.
     ArchCCheckableSpaceStyleLoop bow;
-    const ArchCCheckableRoom::Ring r = ring({{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+    const Outline bowTie = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    const ArchCCheckableRoom::Ring r = ring(bowTie);
     bow.setRing(r.points, r.bulges);
     bow.refineCrossingArcs();
     EXPECT_EQ(bow.getnVertices(), 4);
+    ArchCCheckableRoom room;
+    EXPECT_EQ(build(room, {{1.0, {ring(bowTie)}}}), 1);
 }
 
 // ---- the entry on rooms of a drawing ---------------------------------------------------------------
@@ -552,6 +555,15 @@ TEST_F(CheckableRooms, TheSketchSwitchAndAnErasedSketch) {
         ASSERT_EQ(evaluate(id, 0), 1);
         EXPECT_EQ(sketchOf(id).calc, s.calc);
     }
+}
+
+TEST_F(CheckableRooms, AHoleOfTheSpaceIsDeductedFromItsValueOnly) {
+    const AcDbObjectId id = room({rect(0, 0, 6, 4), {{1, 1}, {2.2, 1}, {2.2, 1.5}, {1, 1.5}}});
+    ASSERT_EQ(evaluate(id, 0), 1);
+    const CZubAecSpacesApp& app = GetAppFromDbx();
+    ASSERT_EQ(app.partAreas.length(), 1);
+    EXPECT_NEAR(app.partAreas[0], 23.4, 1e-9);
+    EXPECT_NEAR(app.dTraceableArea, 24.0, 1e-9);
 }
 
 TEST_F(CheckableRooms, FailuresLeaveTheTotal) {
