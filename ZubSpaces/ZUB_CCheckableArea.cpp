@@ -220,7 +220,7 @@ void ArchCCheckableRoom::addSketchEntity(int kind, AcDbEntity* entity) {
         if (line != nullptr && kind >= kSketchBase && kind <= kSketchEdge)
             m_pSketch->addLine(line->startPoint(), line->endPoint(), lineType);
         else if (text != nullptr && kind == kSketchLabel)
-            m_pSketch->addTextPart(text->position(), CString(text->textString()));
+            m_pSketch->addTextPart(text->position(), CString(text->textStringConst()));
     }
     delete entity;
 }

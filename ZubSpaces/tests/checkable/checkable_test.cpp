@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -457,7 +458,10 @@ protected:
         if (acdbOpenObject(sketch, sketchIdOf(roomId), AcDb::kForRead, true) != Acad::eOk) return content;
         content.exists = true;
         content.erased = sketch->isErased();
-        content.layer = sketch->layer();
+        if (ACHAR* layer = sketch->layer()) {
+            content.layer = layer;
+            free(layer);
+        }
         const AcGePoint3dArray starts = sketch->getPoint3dArrayMember(QuorvelSpaceSketch::kLineStarts);
         const AcGePoint3dArray ends = sketch->getPoint3dArrayMember(QuorvelSpaceSketch::kLineEnds);
         const AcDbIntArray types = sketch->getIntArrayMember(QuorvelSpaceSketch::kLineTypes);
