@@ -22,6 +22,7 @@
 #include "ZUB_CCheckableArea.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
+#include "ZubUpdateReasons.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
@@ -559,6 +560,27 @@ TEST_F(CheckableRooms, TheSketchSwitchAndAnErasedSketch) {
         ASSERT_EQ(evaluate(id, 0), 1);
         EXPECT_EQ(sketchOf(id).calc, s.calc);
     }
+}
+
+TEST_F(CheckableRooms, TheUpdateEngineFillsTheSketchInTheTraceableMode) {
+    using P = QuorvelSpacePrefs;
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const int extended = app.bExtendedFeatures;
+    app.bExtendedFeatures = 1;
+    P::setIntMember(P::kTraceableMode, 1, db.get());
+    const AcDbObjectId id = room({lShape});
+    QuorvelSpace* r = nullptr;
+    ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForWrite), Acad::eOk);
+    r->setIntMember(QuorvelSpace::kNachvollziehbar, 1);
+    r->close();
+    P::appendIdRoomToUpdate(id, zubreason::kArea | zubreason::kTraceable, db.get());
+    app.updateRooms(db.get());
+    app.bExtendedFeatures = extended;
+    const SketchContent s = sketchOf(id);
+    EXPECT_EQ(s.calc, (std::vector<std::wstring>{L"PA-1: 6. x 2. = 12.", L"PA-2: 2. x 2. = 4.", L"Net area:16."}));
+    ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_NEAR(r->getDoubleMember(QuorvelSpace::kFlaecheBrutto), 16.0, 1e-9);
+    r->close();
 }
 
 TEST_F(CheckableRooms, AHoleOfTheSpaceIsDeductedFromItsValueOnly) {
