@@ -7,6 +7,7 @@
 
 #include "AcDbLine.h"
 #include "AcDbText.h"
+#include "MakeExlProt.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
@@ -23,9 +24,15 @@ namespace {
 constexpr UINT kMsgNetArea = 5240;     // "Net area:"
 constexpr UINT kMsgLabelPrefix = 5243;  // "PA-"
 
-// One row of a figure in the room-book protocol. The protocol's row operations come with the room
-// book; until then a calculation asked for rows writes only its sketch lines.
-void writeProtocolRow(ZUB_CExlProtokoll*, const CString&, const CString&, const CString&) {}
+// One row of a figure in the room-book protocol: label, formula and the right-aligned result.
+void writeProtocolRow(ZUB_CExlProtokoll* protocol, const CString& label, const CString& formula,
+                      const CString& result) {
+    protocol->neueZeile(0);
+    protocol->setZelle(L"D", label.GetString(), 10, 0);
+    protocol->setZelle(L"E", formula.GetString(), 10, 0);
+    protocol->setZelle(L"F", result.GetString(), 10, 0);
+    protocol->setZellenAusrichtung(2, L"F", -1);
+}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "AcDbLayerTable.h"
 #include "AcDbPolyline.h"
 #include "AecDisplay.h"
+#include "MakeExlProt.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "QuorvelSpaceSketch.h"
@@ -257,6 +258,24 @@ TEST_F(Checkable, FiguresGiveTheirFormulaAndArea) {
         EXPECT_NEAR(room.getdTotalArea(), c.value, 1e-9);
         EXPECT_EQ(rowsOf(room), c.rows);
     }
+}
+
+TEST_F(Checkable, ProtocolRowsCarryLabelFormulaAndRightAlignedResult) {
+    ArchCCheckableRoom room;
+    ASSERT_EQ(build(room, {{1.0, {ring({{0, 0}, {4, 0, 1.0}, {4, 2}, {0, 2}})}}}), 1);
+    ZUB_CExlProtokoll protocol(0);
+    room.writeCalculation(&protocol);
+    std::vector<std::vector<std::wstring>> rows;
+    for (const ZUB_ExlZeile* row : protocol.getZeilen()) {
+        std::vector<std::wstring> cells;
+        for (const ZUB_ExlZelle* cell : row->m_aZellen)
+            cells.push_back(std::wstring(cell->m_cStrSpalte) + L"=" + std::wstring(cell->m_cStrText) +
+                            (cell->m_iAusrichtung == 2 ? L" (right)" : L""));
+        rows.push_back(cells);
+    }
+    EXPECT_EQ(rows, (std::vector<std::vector<std::wstring>>{
+                        {L"D=PA-1", L"E=1.\u00b2 x 3.14 / 2", L"F=1.57 (right)"},
+                        {L"D=PA-2", L"E=2. x 4.", L"F=8. (right)"}}));
 }
 
 TEST_F(Checkable, HolesUpToTheMinimumDeductionAreNotDeducted) {
