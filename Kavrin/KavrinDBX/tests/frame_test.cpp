@@ -50,8 +50,8 @@ TEST(KavraxFrame, RegistersItsClassesInOrder) {
     EXPECT_EQ(prefs->getClassVersion(maintenance), 29);
     EXPECT_EQ(maintenance, 6);
     EXPECT_STREQ(acrxFindClass(L"QuorvelSpace")->dxfName(), L"ARCH_SPACE");
-    for (const wchar_t* placeholder : {L"QuorvelSpaceSketch", L"QuorvelSpaceGroup"})
-        EXPECT_STREQ(acrxFindClass(placeholder)->dxfName(), L"") << placeholder;
+    EXPECT_STREQ(acrxFindClass(L"QuorvelSpaceSketch")->dxfName(), L"ARCH_SPACE_SKETCH");
+    EXPECT_STREQ(acrxFindClass(L"QuorvelSpaceGroup")->dxfName(), L"");
     for (const wchar_t* framework : {L"KavrinDbxApp", L"ArchFmDataQuery", L"ArchDbDispRepMvRef50"})
         EXPECT_NE(acrxFindClass(framework), nullptr) << framework;
 }
