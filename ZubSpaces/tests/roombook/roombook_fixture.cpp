@@ -9,6 +9,7 @@
 #include "arch_module_sandbox.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
+#include "xl/Application.h"
 #include "xl/Workbook.h"
 #include "xl/Xlsx.h"
 
@@ -49,6 +50,8 @@ public:
         ASSERT_FALSE(xl::writeXlsx(book, tempFolder() / "c" / "Templates" / "Comprehensible Areas List.xlt"));
         ASSERT_EQ(SetPlavex14VarToUser(L"PLVXTEMP", L"C:\\Temp"), 1);
         win::ui::setStrict(true);
+        xl::registerServer();
+        xl::registerInstallation(L"C:\\Program Files\\Microsoft Office\\OFFICE\\EXCEL.EXE");
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Kavrax.arx", false));
         setTemplate(1, templatePath());
