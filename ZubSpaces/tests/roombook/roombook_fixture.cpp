@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbLine.h"
 #include "AecApp.h"
+#include "AecDbSpace.h"
+#include "AecGe.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
+#include "ZUB_CAecGeometry.h"
 #include "ZubReg.h"
 #include "aced/output.h"
 #include "arch_fixtures.h"
@@ -35,6 +43,53 @@ std::vector<std::wstring> messageBoxes() {
     for (const auto& r : win::ui::transcript())
         if (r.kind == "msgbox") texts.push_back(r.text);
     return texts;
+}
+
+AcDbObjectId roomOver(AcDbDatabase* db, double x0, double y0, double x1, double y1, const wchar_t* number) {
+    AcDbObjectId space;
+    EXPECT_EQ(aecAddSpace(db, AecGeProfile(AecGeRing::rectangle({x0, y0}, {x1, y1})), L"S", 2.5, false, space), Acad::eOk);
+    ZUB_CAecGeometry geometry(space);
+    const AcDbObjectId id = QuorvelSpace::createFromZUB_AecSpace(&geometry);
+    EXPECT_FALSE(id.isNull());
+    QuorvelSpace* room = nullptr;
+    if (acdbOpenObject(room, id, AcDb::kForWrite) == Acad::eOk) {
+        room->QuorvelSpaceBase::setCStringMember(QuorvelSpaceBase::kNummer, number);
+        room->close();
+    }
+    return id;
+}
+
+AcDbObjectId hierarchy(const wchar_t* number) {
+    auto* node = new QuorvelSpaceGroup();
+    EXPECT_EQ(node->Initialisierung(L"ZUB_HIER"), 1);
+    node->setCStringMember(QuorvelSpaceBase::kNummer, number);
+    const AcDbObjectId id = node->objectId();
+    node->close();
+    return id;
+}
+
+void adopt(const AcDbObjectId& parent, const AcDbObjectId& child) {
+    QuorvelSpaceGroup* node = nullptr;
+    ASSERT_EQ(acdbOpenObject(node, parent, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(node->setzeAlsParent(child), 1);
+    AcDbObjectIdArray children = node->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+    children.append(child);
+    node->setObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren, children);
+    node->close();
+}
+
+AcDbObjectId line(AcDbDatabase* db) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* model = nullptr;
+    EXPECT_EQ(table->getAt(L"*Model_Space", model, AcDb::kForWrite), Acad::eOk);
+    table->close();
+    AcDbObjectId id;
+    auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    EXPECT_EQ(model->appendAcDbEntity(id, entity), Acad::eOk);
+    entity->close();
+    model->close();
+    return id;
 }
 
 namespace {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "AcDbObjectId.h"
+
+class AcDbDatabase;
+
 namespace roombook {
 
 // The test program's temporary folder; drive C: is its folder "c".
@@ -17,5 +21,17 @@ const wchar_t* templatePath();
 void setTemplate(int kind, const std::wstring& path);
 // The texts of the message boxes shown since the transcript was last cleared.
 std::vector<std::wstring> messageBoxes();
+
+// ---- rooms and hierarchies in the working drawing --------------------------------------------
+
+// A room over one AEC space, the rectangle from (x0, y0) to (x1, y1), numbered `number` (its
+// room-book name without a parent).
+AcDbObjectId roomOver(AcDbDatabase* db, double x0, double y0, double x1, double y1, const wchar_t* number);
+// A room hierarchy numbered `number`.
+AcDbObjectId hierarchy(const wchar_t* number);
+// Makes `parent` the hierarchy of `child` and lists the child among its children.
+void adopt(const AcDbObjectId& parent, const AcDbObjectId& child);
+// A line in model space: an object that belongs to no room.
+AcDbObjectId line(AcDbDatabase* db);
 
 }  // namespace roombook
