@@ -100,15 +100,7 @@ TEST_F(EntryTest, ARoomOfAChosenHierarchyIsListedInsideItAndAgainAfterIt) {
     ASSERT_EQ(xl::workbooks().size(), before + 1);
     // The hierarchy, its children by room-book name (the room before the sub-hierarchy), the
     // sub-hierarchy's room, then the chosen room again.
-    auto name = [](const AcDbObjectId& id) {
-        QuorvelSpaceBase* object = nullptr;
-        CString text;
-        if (acdbOpenObject(object, id, AcDb::kForRead) == Acad::eOk) {
-            object->getNameRaumbuch(text, 0);
-            object->close();
-        }
-        return std::wstring(text);
-    };
+    const auto name = roombook::roomBookName;
     ASSERT_LT(name(r1), name(sub));
     EXPECT_EQ(columnB(), (std::vector<std::wstring>{name(top), name(r1), name(sub), name(r2), name(r1)}));
 }

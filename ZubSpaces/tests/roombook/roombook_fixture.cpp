@@ -78,6 +78,16 @@ void adopt(const AcDbObjectId& parent, const AcDbObjectId& child) {
     node->close();
 }
 
+std::wstring roomBookName(const AcDbObjectId& id) {
+    QuorvelSpaceBase* object = nullptr;
+    CString text;
+    if (acdbOpenObject(object, id, AcDb::kForRead) == Acad::eOk) {
+        object->getNameRaumbuch(text, 0);
+        object->close();
+    }
+    return std::wstring(text);
+}
+
 AcDbObjectId line(AcDbDatabase* db) {
     AcDbBlockTable* table = nullptr;
     EXPECT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);

@@ -31,6 +31,8 @@ AcDbObjectId roomOver(AcDbDatabase* db, double x0, double y0, double x1, double 
 AcDbObjectId hierarchy(const wchar_t* number);
 // Makes `parent` the hierarchy of `child` and lists the child among its children.
 void adopt(const AcDbObjectId& parent, const AcDbObjectId& child);
+// The room-book name of a room or hierarchy.
+std::wstring roomBookName(const AcDbObjectId& id);
 // A line in model space: an object that belongs to no room.
 AcDbObjectId line(AcDbDatabase* db);
 
