@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "AcDbBlockTable.h"
@@ -61,7 +62,19 @@ double unitFactorOf(AcDbDatabase* db) {
     }
 }
 
-CString text(unsigned int number) { return zubspaces::kavraxText(number); }
+// The texts of the language library, each fetched once per collection: a lookup is costly, and
+// the texts do not change while one room book is written.
+std::map<unsigned int, CString>& textCache() {
+    static std::map<unsigned int, CString> texts;
+    return texts;
+}
+
+CString text(unsigned int number) {
+    auto& texts = textCache();
+    auto found = texts.find(number);
+    if (found == texts.end()) found = texts.emplace(number, zubspaces::kavraxText(number)).first;
+    return found->second;
+}
 
 // The room-book name of a room or hierarchy; empty for anything else.
 CString roomBookName(const AcDbObjectId& id) {
@@ -116,6 +129,7 @@ void ZUB_CExlProtokoll::sortiereNachRaumbuchName(AcDbObjectIdArray& ids) {
 
 int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, bool withBlocks) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    textCache().clear();
     g_dAreaUnitFactor = unitFactorOf(db);
     if (withBlocks) {
         m_bPropertySetDefFound = 0;

@@ -2,6 +2,8 @@
 // rooms, a protocol with the drawing's evaluation settings, its collection and its output.
 #include "MakeExlProtEntry.h"
 
+#include <set>
+
 #include "MakeExlProt.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
@@ -11,9 +13,15 @@
 
 namespace {
 
-void appendOnce(AcDbObjectIdArray& ids, const AcDbObjectId& id) {
-    if (!id.isNull() && !ids.contains(id)) ids.append(id);
-}
+// Ids in the order first appended, each once; the set keeps large selections fast.
+struct IdList {
+    AcDbObjectIdArray ids;
+    std::set<AcDbObjectId> held;
+    void appendOnce(const AcDbObjectId& id) {
+        if (!id.isNull() && held.insert(id).second) ids.append(id);
+    }
+    bool contains(const AcDbObjectId& id) const { return held.count(id) != 0; }
+};
 
 // The last column letters of an attribute list of `count` columns from A (A:C for three).
 CString lastColumnOf(int count) {
@@ -34,7 +42,7 @@ CString lastColumnOf(int count) {
 }  // namespace
 
 int trenneAuswahl(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, AcDbObjectIdArray& ids) {
-    AcDbObjectIdArray candidateHierarchies, candidateRooms;
+    IdList candidateHierarchies, candidateRooms;
     AcDbDatabase* db = nullptr;
     for (int i = 0; i < ids.length(); ++i) {
         AcDbObject* object = nullptr;
@@ -44,28 +52,31 @@ int trenneAuswahl(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, AcDb
         const bool isRoom = QuorvelSpace::cast(object) != nullptr;
         object->close();
         if (isHierarchy) {
-            appendOnce(candidateHierarchies, ids[i]);
+            candidateHierarchies.appendOnce(ids[i]);
         } else if (isRoom) {
-            appendOnce(candidateRooms, ids[i]);
+            candidateRooms.appendOnce(ids[i]);
         } else {
             // A room stamp, info graphic or primitive: the room or hierarchy it belongs to.
             AcDbObjectId owner;
             QuorvelSpace::FindById(ids[i], owner, QuorvelSpaceBase::kEigeneObjekte, db);
             if (!owner.isNull()) {
-                appendOnce(candidateRooms, owner);
+                candidateRooms.appendOnce(owner);
                 continue;
             }
             CZubAecSpacesApp::FindByIdInArray(QuorvelSpacePrefs::getIdArrayHier(db), ids[i], owner,
                                               QuorvelSpaceBase::kEigeneObjekte);
-            appendOnce(candidateHierarchies, owner);
+            candidateHierarchies.appendOnce(owner);
         }
     }
-    if (candidateHierarchies.isEmpty() && candidateRooms.isEmpty()) return 0;
+    if (candidateHierarchies.ids.isEmpty() && candidateRooms.ids.isEmpty()) return 0;
 
-    for (int i = 0; i < candidateHierarchies.length(); ++i) {
+    // What the caller's arrays hold already stays there once.
+    std::set<AcDbObjectId> heldHierarchies(hierarchies.begin(), hierarchies.end());
+    std::set<AcDbObjectId> heldRooms(rooms.begin(), rooms.end());
+    for (const AcDbObjectId& candidate : candidateHierarchies.ids) {
         // The topmost ancestor that is a candidate too; a cycle in a damaged drawing ends the
         // climb where it closes.
-        AcDbObjectId top = candidateHierarchies[i];
+        AcDbObjectId top = candidate;
         AcDbObjectIdArray visited;
         visited.append(top);
         for (;;) {
@@ -76,9 +87,10 @@ int trenneAuswahl(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, AcDb
             top = parent;
             visited.append(top);
         }
-        appendOnce(hierarchies, top);
+        if (heldHierarchies.insert(top).second) hierarchies.append(top);
     }
-    for (int i = 0; i < candidateRooms.length(); ++i) appendOnce(rooms, candidateRooms[i]);
+    for (const AcDbObjectId& id : candidateRooms.ids)
+        if (heldRooms.insert(id).second) rooms.append(id);
     return 1;
 }
 
