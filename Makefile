@@ -2,7 +2,8 @@
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks: opening and saving drawings; wall outlines, spaces
 #             and the union of wall footprints; filling workbooks; the room finder on grid plans;
-#             the room update after a grip edit on drawings of growing size
+#             the room update after a grip edit on drawings of growing size; a room book of
+#             10,000 rooms to .xlsx
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
 #             in build-asan (a debug build)
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
@@ -25,6 +26,7 @@ bench: build
 	$(BUILD)/bin/xl_bench
 	$(BUILD)/bin/wessic_bench
 	$(BUILD)/bin/kavrax_bench
+	$(BUILD)/bin/roombook_bench
 
 build: configure
 	cmake --build $(BUILD)
