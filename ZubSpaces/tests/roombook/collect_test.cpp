@@ -137,8 +137,8 @@ TEST_F(CollectTest, AreasAreWrittenInSquareMetres) {
 TEST_F(CollectTest, AHierarchyListsItsChildrenByRoomBookNameInsideAGroup) {
     const AcDbObjectId top = roombook::hierarchy(L"1");
     const AcDbObjectId second = roombook::hierarchy(L"02"), first = roombook::hierarchy(L"01");
-    roombook::adopt(top, second);
-    roombook::adopt(top, first);
+    ASSERT_TRUE(roombook::adopt(top, second));
+    ASSERT_TRUE(roombook::adopt(top, first));
     ASSERT_LT(roombook::roomBookName(first), roombook::roomBookName(second));
     ZUB_CExlProtokoll p(0);
     collect(p, idsOf({top}), {});

@@ -29,9 +29,9 @@ protected:
         r1 = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
         r2 = roombook::roomOver(db.get(), 5, 0, 9, 3, L"R2");
         r3 = roombook::roomOver(db.get(), 10, 0, 14, 3, L"R3");
-        roombook::adopt(top, sub);
-        roombook::adopt(top, r1);
-        roombook::adopt(sub, r2);
+        ASSERT_TRUE(roombook::adopt(top, sub));
+        ASSERT_TRUE(roombook::adopt(top, r1));
+        ASSERT_TRUE(roombook::adopt(sub, r2));
         stamp = roombook::line(db.get());
         QuorvelSpace* room = nullptr;
         ASSERT_EQ(acdbOpenObject(room, r3, AcDb::kForWrite), Acad::eOk);

@@ -9,6 +9,7 @@
 
 #include "ZubReg.h"
 #include "archhost_fixture.h"
+#include "roombook_drawing.h"
 #include "win/text.h"
 #include "winreg.h"
 #include "xl/CellRef.h"
@@ -27,9 +28,7 @@ protected:
     // of the pictures, both in the run's folder.
     void prepareRegistry() {
         const fs::path templateFile = dir_.path() / "Comprehensible Areas List.xlt";
-        xl::Workbook book(L"");
-        book.addSheet(L"Sheet1");
-        ASSERT_FALSE(xl::writeXlsx(book, templateFile));
+        ASSERT_TRUE(roombook::writeTemplate(templateFile));
         fs::create_directories(dir_.path() / "temp");
         const std::string previous = win::registryFolder();
         const fs::path registry = dir_.path() / ".config" / "archrooms" / "registry";

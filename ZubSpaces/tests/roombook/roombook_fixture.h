@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AcDbObjectId.h"
-
-class AcDbDatabase;
+#include "roombook_drawing.h"
 
 namespace roombook {
 
@@ -21,19 +19,5 @@ const wchar_t* templatePath();
 void setTemplate(int kind, const std::wstring& path);
 // The texts of the message boxes shown since the transcript was last cleared.
 std::vector<std::wstring> messageBoxes();
-
-// ---- rooms and hierarchies in the working drawing --------------------------------------------
-
-// A room over one AEC space, the rectangle from (x0, y0) to (x1, y1), numbered `number` (its
-// room-book name without a parent).
-AcDbObjectId roomOver(AcDbDatabase* db, double x0, double y0, double x1, double y1, const wchar_t* number);
-// A room hierarchy numbered `number`.
-AcDbObjectId hierarchy(const wchar_t* number);
-// Makes `parent` the hierarchy of `child` and lists the child among its children.
-void adopt(const AcDbObjectId& parent, const AcDbObjectId& child);
-// The room-book name of a room or hierarchy.
-std::wstring roomBookName(const AcDbObjectId& id);
-// A line in model space: an object that belongs to no room.
-AcDbObjectId line(AcDbDatabase* db);
 
 }  // namespace roombook

@@ -12,18 +12,15 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
-#include "AcDbPolyline.h"
 #include "AecApp.h"
 #include "MakeExlProtEntry.h"
-#include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
-#include "ZUB_CAecGeometry.h"
-#include "ZubDbHelpers.h"
 #include "ZubReg.h"
 #include "ZubSpacesApp.h"
 #include "arch_bench.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
+#include "roombook_drawing.h"
 #include "rxdlinker.h"
 #include "win/text.h"
 #include "xl/Application.h"
@@ -35,32 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr int kRooms = 10000;
 constexpr double kSide = 4.0;
-
-// A room over the partial space of a closed square polyline at (x, y).
-void roomAt(AcDbDatabase* db, double x, double y) {
-    auto* pline = new AcDbPolyline();
-    const AcGePoint2d corners[] = {{x, y}, {x + kSide, y}, {x + kSide, y + kSide}, {x, y + kSide}};
-    for (unsigned i = 0; i < 4; ++i) pline->addVertexAt(i, corners[i]);
-    pline->setClosed(true);
-    AcDbObjectId outline;
-    InDenModelSpace(outline, pline, db);
-    pline->close();
-    AcDbObjectIdArray plines;
-    plines.append(outline);
-    std::vector<ZUB_CAecGeometry*> geometries;
-    ZUB_CAecGeometry::createFromPolyArray(geometries, plines, db);
-    for (ZUB_CAecGeometry* geometry : geometries) {
-        auto* room = new QuorvelSpace();
-        if (geometry->getbInitIsOk() != 0 && room->Initialisierung(L"ZUB_RAUM") != 0) {
-            room->addAecSpace(geometry->getIdAec());
-            room->addBoundingAecWall(outline);
-            room->close();
-        } else {
-            delete room;
-        }
-        delete geometry;
-    }
-}
 
 // The same cells written by libxlsxwriter alone: values typed as the stand-in typed them, a
 // format per distinct font.
@@ -96,11 +67,7 @@ int main() {
     fs::create_directories(folder.path() / "c" / "Temp");
     fs::create_directories(folder.path() / "out");
     const fs::path templateFile = folder.path() / "c" / "Comprehensible Areas List.xlt";
-    {
-        xl::Workbook book(L"");
-        book.addSheet(L"Sheet1");
-        if (xl::writeXlsx(book, templateFile)) return 1;
-    }
+    if (!roombook::writeTemplate(templateFile)) return 1;
     SetPlavex14VarToUser(L"PLVXTEMP", L"C:\\Temp");
     xl::registerServer();
     xl::registerInstallation(L"C:\\Program Files\\Microsoft Office\\OFFICE\\EXCEL.EXE");
@@ -118,7 +85,10 @@ int main() {
     P::setIntMember(P::kEvaluationKind, 0, &db);
     P::setIntMember(P::kAddSketch, 0, &db);
     P::setIntMember(P::kAddTraceable, 0, &db);
-    for (int i = 0; i < kRooms; ++i) roomAt(&db, (i % 100) * (kSide + 1), (i / 100) * (kSide + 1));
+    for (int i = 0; i < kRooms; ++i) {
+        const double x = (i % 100) * (kSide + 1), y = (i / 100) * (kSide + 1);
+        roombook::roomOver(&db, x, y, x + kSide, y + kSide, std::to_wstring(i + 1).c_str());
+    }
     GetAppFromDbx().updateRooms(&db);
     const AcDbObjectIdArray rooms = P::getIdArrayRoom(&db);
 
