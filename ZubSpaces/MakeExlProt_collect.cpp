@@ -151,7 +151,7 @@ int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDb
         return KreuztabellenAuswertung(all, m_iReportKind);
     }
     ladeVorlage(1);
-    if (m_bNachvollziehbareBerechnung) m_bNachvollziehbarVerfuegbar = 1;
+    if (m_bNachvollziehbareBerechnung && GetAppFromDbx().canNachvollFlaeche()) m_bNachvollziehbarVerfuegbar = 1;
     if (!withBlocks)
         for (int i = 0; i < hierarchies.length(); ++i) protokolliereGruppe(hierarchies[i]);
     for (int i = 0; i < rooms.length(); ++i) {

@@ -99,7 +99,10 @@ void ExcelAuswertung(AcDbObjectIdArray& ids, const int& kind) {
     AcDbObjectIdArray hierarchies, rooms;
     if (!trenneAuswahl(hierarchies, rooms, ids) || (hierarchies.isEmpty() && rooms.isEmpty())) return;
     AcDbDatabase* db = nullptr;  // the working drawing
-    protocol.setNachvollziehbarVerfuegbar(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kTraceableMode, db));
+    // Without the traceable calculation in the spaces object library there are no traceable
+    // areas, whatever the drawing's mode says.
+    const int traceableMode = QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kTraceableMode, db);
+    protocol.setNachvollziehbarVerfuegbar(traceableMode != 0 && GetAppFromDbx().canNachvollFlaeche() ? traceableMode : 0);
     protocol.setExcelUebersichtsskizze(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kAddSketch, db));
     protocol.setExcelNachvollziehbareBerechnung(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kAddTraceable, db));
     protocol.startProtokollierung(hierarchies, rooms, false);

@@ -2,6 +2,7 @@
 // road from the chosen objects to a workbook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,15 +74,15 @@ TEST_F(EntryTest, TheSelectionIsSortedIntoHierarchiesAndRooms) {
     }
 }
 
-// Column B of every row of the last workbook, top down.
-std::vector<std::wstring> columnB() {
+// The texts of a column of the last workbook, top down.
+std::vector<std::wstring> columnOf(const wchar_t* letter) {
     std::vector<std::wstring> names;
     xl::Instance* app = xl::userInstance(false);
     auto book = app != nullptr ? xl::activeWorkbook(*app) : nullptr;
     if (book == nullptr) return names;
     const xl::Worksheet& sheet = book->sheets()[size_t(book->activeSheet())];
     for (int row = 1; row < 200; ++row) {
-        const xl::Cell* cell = sheet.cell(xl::parseCell(L"B" + std::to_wstring(row)).value());
+        const xl::Cell* cell = sheet.cell(xl::parseCell(letter + std::to_wstring(row)).value());
         if (cell == nullptr) continue;
         if (auto* text = std::get_if<std::wstring>(&cell->value)) names.push_back(*text);
         if (auto* number = std::get_if<double>(&cell->value)) names.push_back(std::to_wstring(int(*number)));
@@ -102,7 +103,35 @@ TEST_F(EntryTest, ARoomOfAChosenHierarchyIsListedInsideItAndAgainAfterIt) {
     // sub-hierarchy's room, then the chosen room again.
     const auto name = roombook::roomBookName;
     ASSERT_LT(name(r1), name(sub));
-    EXPECT_EQ(columnB(), (std::vector<std::wstring>{name(top), name(r1), name(sub), name(r2), name(r1)}));
+    EXPECT_EQ(columnOf(L"B"), (std::vector<std::wstring>{name(top), name(r1), name(sub), name(r2), name(r1)}));
+}
+
+TEST_F(EntryTest, WithoutTheTraceableCalculationNoGrossAreasAppear) {
+    using P = QuorvelSpacePrefs;
+    P::setIntMember(P::kEvaluationKind, 0, db.get());
+    P::setIntMember(P::kAddSketch, 0, db.get());
+    P::setIntMember(P::kAddTraceable, 1, db.get());
+    P::setIntMember(P::kTraceableMode, 1, db.get());
+    struct Case {
+        const char* desc;
+        int extended;
+        bool gross;
+    };
+    const Case cases[] = {
+        {"the library calculates", 1, true},
+        {"the library reports no traceable calculation", 0, false},
+    };
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const int extended = app.bExtendedFeatures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        app.bExtendedFeatures = c.extended;
+        AcDbObjectIdArray ids = idsOf({sub});
+        ExcelAuswertung(ids, 0);
+        const std::vector<std::wstring> labels = columnOf(L"C");
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), L"Gross area:") != labels.end(), c.gross);
+    }
+    app.bExtendedFeatures = extended;
 }
 
 TEST_F(EntryTest, NothingUsableWritesNoWorkbook) {
