@@ -289,8 +289,9 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
         }
         protokolliereTeilflaechen(room, node.get());
     } else if (auto* space = AecDbSpace::cast(object)) {
+        CString zone;
         if (m_bWithNames) {
-            CString name, zone;
+            CString name;
             if (m_bNamesFromData && m_bPropertySetDefFound) {
                 name = L"not found";
                 for (const AcDbObjectId& setId : aecPropertySetsOf(space)) {
@@ -320,16 +321,16 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
                 neueZeile(kZeilePlain);
                 zeichneUebersicht(roomId, withBlocks, blocks);
             }
-            const double area = space->area() * g_dAreaUnitFactor;
-            neueZeile(kZeilePlain);
-            setZelle(L"C", text(5121), kPlain.size, kPlain.flags);
-            setZelle(L"D", zone, kPlain.size, kPlain.flags);
-            neueZeile(kZeilePlain);
-            setZelle(L"C", L"Area:", kLabel.size, kLabel.flags);
-            setZelleDouble(L"F", area, kLabel.size, kLabel.flags);
-            setZellenAusrichtung(kRight, L"F", -1);
-            neueZeile(kZeilePlain);
         }
+        const double area = space->area() * g_dAreaUnitFactor;
+        neueZeile(kZeilePlain);
+        setZelle(L"C", text(5121), kPlain.size, kPlain.flags);
+        setZelle(L"D", zone, kPlain.size, kPlain.flags);
+        neueZeile(kZeilePlain);
+        setZelle(L"C", L"Area:", kLabel.size, kLabel.flags);
+        setZelleDouble(L"F", area, kLabel.size, kLabel.flags);
+        setZellenAusrichtung(kRight, L"F", -1);
+        neueZeile(kZeilePlain);
     } else {
         // Any other object gets no rows.
         object->close();

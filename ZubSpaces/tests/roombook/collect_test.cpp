@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "AecDbSpace.h"
 #include "AecDrawingSetup.h"
+#include "AecGe.h"
+#include "AecPropertySets.h"
 #include "MakeExlProt.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
@@ -173,6 +176,39 @@ TEST_F(CollectTest, EveryTraceableSectionSpansAtLeastTwentyRows) {
     ASSERT_EQ(p.getBilder().size(), 2u);
     EXPECT_EQ(p.getBilder()[0]->m_iAnkerZeile, sections[0].first + 2) << "the sketch beside the section";
     EXPECT_GT(sections[1].first, sections[0].second + 2) << "two empty rows after a section";
+}
+
+TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
+    AcDbObjectId first, second, definition;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"Office", 2.5, false, first),
+              Acad::eOk);
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({1, 1}, {3, 2})), L"Store", 2.5, false, second),
+              Acad::eOk);
+    ASSERT_EQ(aecAddPropertySetDef(db.get(), L"Spaces", {L"AecDbSpace"}, false, definition), Acad::eOk);
+    struct Case {
+        const char* desc;
+        bool withNames, namesFromData;
+        std::vector<CellText> firstRows;
+    };
+    const Case cases[] = {
+        {"without names: type and area only", false, false,
+         {{7, L"C", L"Type:", 10, 0, 0}, {7, L"D", L"", 10, 0, 0}, {8, L"C", L"Area:", 10, 1, 0}, {8, L"F", L"12.", 10, 1, 2}}},
+        {"names from data without a property set: not found", true, true,
+         {{7, L"B", L"not found", 12, 1, 0}, {7, L"C", L"Office", 12, 1, 0}, {8, L"C", L"Type:", 10, 0, 0},
+          {8, L"D", L"", 10, 0, 0}, {9, L"C", L"Area:", 10, 1, 0}, {9, L"F", L"12.", 10, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        ZUB_CExlProtokoll p(0);
+        p.setExcelOptionsACA(true, c.withNames, c.namesFromData, L"ROOM_NR", L"Spaces", L"ROOM_NR");
+        p.setExcelNachvollziehbareBerechnung(0);
+        AcDbObjectIdArray blocks, spaces = idsOf({first, second});
+        EXPECT_EQ(p.startProtokollierung(blocks, spaces, true), 1);
+        std::vector<CellText> cells = cellsOf(p);
+        ASSERT_GE(cells.size(), 2 * c.firstRows.size());
+        cells.resize(c.firstRows.size());
+        EXPECT_EQ(cells, c.firstRows);
+    }
 }
 
 TEST_F(CollectTest, TheCrossTableWritesNothingIntoThisProtocol) {
