@@ -138,9 +138,8 @@ void ZUB_CExlProtokoll::ladeVorlage(int templateKind) {
 }
 
 ZUB_ExlZeile* ZUB_CExlProtokoll::findZeile(int row) const {
-    for (ZUB_ExlZeile* line : m_aZeilen)
-        if (line != nullptr && line->m_iZeile == row) return line;
-    return nullptr;
+    const auto found = m_ersteZeile.find(row);
+    return found != m_ersteZeile.end() ? found->second : nullptr;
 }
 
 int ZUB_CExlProtokoll::setZeile(int row, int format) {
@@ -154,7 +153,9 @@ int ZUB_CExlProtokoll::setZeile(int row, int format) {
     if (line != nullptr) {
         line->m_iFormat = format;
     } else {
-        m_aZeilen.push_back(new ZUB_ExlZeile(m_iAktZeile, format));
+        auto* added = new ZUB_ExlZeile(m_iAktZeile, format);
+        m_aZeilen.push_back(added);
+        m_ersteZeile.try_emplace(m_iAktZeile, added);
         ++m_iZeilenSeitReset;
     }
     return m_iAktZeile;

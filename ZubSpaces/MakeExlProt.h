@@ -13,6 +13,7 @@
 // the host's main thread only.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "AcDbArrays.h"
@@ -189,6 +190,8 @@ private:
     int m_iBildAnkerZeile = 0;
     CString m_cStrVorlage;
     std::vector<ZUB_ExlZeile*> m_aZeilen;      // owned
+    // The first row object of each number, so that lookups stay fast on long protocols.
+    std::unordered_map<int, ZUB_ExlZeile*> m_ersteZeile;
     std::vector<ZUB_CExlPicture*> m_aBilder;   // owned
     std::vector<ZUB_CExlGroup*> m_aGruppen;    // owned
     int m_bNachvollziehbarVerfuegbar = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "AcDbBlockTable.h"
@@ -61,7 +62,19 @@ double unitFactorOf(AcDbDatabase* db) {
     }
 }
 
-CString text(unsigned int number) { return zubspaces::kavraxText(number); }
+// The texts of the language library, each fetched once per collection: a lookup is costly, and
+// the texts do not change while one room book is written.
+std::map<unsigned int, CString>& textCache() {
+    static std::map<unsigned int, CString> texts;
+    return texts;
+}
+
+CString text(unsigned int number) {
+    auto& texts = textCache();
+    auto found = texts.find(number);
+    if (found == texts.end()) found = texts.emplace(number, zubspaces::kavraxText(number)).first;
+    return found->second;
+}
 
 // The room-book name of a room or hierarchy; empty for anything else.
 CString roomBookName(const AcDbObjectId& id) {
@@ -116,6 +129,7 @@ void ZUB_CExlProtokoll::sortiereNachRaumbuchName(AcDbObjectIdArray& ids) {
 
 int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, bool withBlocks) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    textCache().clear();
     g_dAreaUnitFactor = unitFactorOf(db);
     if (withBlocks) {
         m_bPropertySetDefFound = 0;
@@ -137,7 +151,7 @@ int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDb
         return KreuztabellenAuswertung(all, m_iReportKind);
     }
     ladeVorlage(1);
-    if (m_bNachvollziehbareBerechnung) m_bNachvollziehbarVerfuegbar = 1;
+    if (m_bNachvollziehbareBerechnung && GetAppFromDbx().canNachvollFlaeche()) m_bNachvollziehbarVerfuegbar = 1;
     if (!withBlocks)
         for (int i = 0; i < hierarchies.length(); ++i) protokolliereGruppe(hierarchies[i]);
     for (int i = 0; i < rooms.length(); ++i) {
@@ -275,8 +289,9 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
         }
         protokolliereTeilflaechen(room, node.get());
     } else if (auto* space = AecDbSpace::cast(object)) {
+        CString zone;
         if (m_bWithNames) {
-            CString name, zone;
+            CString name;
             if (m_bNamesFromData && m_bPropertySetDefFound) {
                 name = L"not found";
                 for (const AcDbObjectId& setId : aecPropertySetsOf(space)) {
@@ -306,16 +321,16 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
                 neueZeile(kZeilePlain);
                 zeichneUebersicht(roomId, withBlocks, blocks);
             }
-            const double area = space->area() * g_dAreaUnitFactor;
-            neueZeile(kZeilePlain);
-            setZelle(L"C", text(5121), kPlain.size, kPlain.flags);
-            setZelle(L"D", zone, kPlain.size, kPlain.flags);
-            neueZeile(kZeilePlain);
-            setZelle(L"C", L"Area:", kLabel.size, kLabel.flags);
-            setZelleDouble(L"F", area, kLabel.size, kLabel.flags);
-            setZellenAusrichtung(kRight, L"F", -1);
-            neueZeile(kZeilePlain);
         }
+        const double area = space->area() * g_dAreaUnitFactor;
+        neueZeile(kZeilePlain);
+        setZelle(L"C", text(5121), kPlain.size, kPlain.flags);
+        setZelle(L"D", zone, kPlain.size, kPlain.flags);
+        neueZeile(kZeilePlain);
+        setZelle(L"C", L"Area:", kLabel.size, kLabel.flags);
+        setZelleDouble(L"F", area, kLabel.size, kLabel.flags);
+        setZellenAusrichtung(kRight, L"F", -1);
+        neueZeile(kZeilePlain);
     } else {
         // Any other object gets no rows.
         object->close();

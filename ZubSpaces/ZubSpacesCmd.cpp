@@ -12,6 +12,7 @@
 #include "PDB_Error.h"
 #include "QuorvelSpaceBase.h"
 #include "FindRooms.h"
+#include "MakeExlProtEntry.h"
 #include "QuorvelSpacePrefs.h"
 #include "MyTrans.h"
 #include "ZubDocGuards.h"
@@ -97,7 +98,10 @@ void SpaceCalcCommand() {
 }
 
 void SpaceExcelCommand() {
-    // The room-book spreadsheet export of the pick-first selection comes with the room book.
+    ZubNoSwitchingDocs noSwitching;
+    CZubAecSpacesApp::initStandardDictEntries(nullptr);
+    AcDbObjectIdArray ids;
+    if (CZubAecSpacesApp::getCurSelectionSet(ids)) ExcelAuswertung(ids, 0);
 }
 
 void AboutCommand() {

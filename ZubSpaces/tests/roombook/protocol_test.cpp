@@ -217,16 +217,7 @@ TEST_F(ProtocolTest, AnOldPictureIsDeletedOrItsNameIsMadeLonger) {
 }
 
 TEST_F(ProtocolTest, DrawingTablePicturesAreNamedByTheObjectsHandle) {
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* model = nullptr;
-    ASSERT_EQ(table->getAt(L"*Model_Space", model, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    AcDbObjectId id;
-    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-    ASSERT_EQ(model->appendAcDbEntity(id, line), Acad::eOk);
-    line->close();
-    model->close();
+    const AcDbObjectId id = roombook::line(db.get());
     const std::wstring handle(ZUB_GetcStrHandle(id));
 
     ZUB_CExlProtokoll p(1);

@@ -9,8 +9,7 @@
 #include "arch_module_sandbox.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
-#include "xl/Workbook.h"
-#include "xl/Xlsx.h"
+#include "xl/Application.h"
 
 namespace roombook {
 
@@ -44,11 +43,11 @@ public:
         arch::testing::pointPlatformAtTestFolder(tempFolder());
         fs::create_directories(tempFolder() / "c" / "Temp");
         fs::create_directories(tempFolder() / "c" / "Templates");
-        xl::Workbook book(L"");
-        book.addSheet(L"Sheet1");
-        ASSERT_FALSE(xl::writeXlsx(book, tempFolder() / "c" / "Templates" / "Comprehensible Areas List.xlt"));
+        ASSERT_TRUE(writeTemplate(tempFolder() / "c" / "Templates" / "Comprehensible Areas List.xlt"));
         ASSERT_EQ(SetPlavex14VarToUser(L"PLVXTEMP", L"C:\\Temp"), 1);
         win::ui::setStrict(true);
+        xl::registerServer();
+        xl::registerInstallation(L"C:\\Program Files\\Microsoft Office\\OFFICE\\EXCEL.EXE");
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Kavrax.arx", false));
         setTemplate(1, templatePath());

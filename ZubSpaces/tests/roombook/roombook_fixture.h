@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "roombook_drawing.h"
+
 namespace roombook {
 
 // The test program's temporary folder; drive C: is its folder "c".

@@ -1,0 +1,223 @@
+// The room book's collection: the rows of rooms and hierarchies, areas in square metres, the
+// order of children, the traceable sections, and the evaluation kinds that write elsewhere.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AecDbSpace.h"
+#include "AecDrawingSetup.h"
+#include "AecGe.h"
+#include "AecPropertySets.h"
+#include "MakeExlProt.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubSpacesApp.h"
+#include "arch_working_drawing.h"
+#include "roombook_fixture.h"
+
+namespace {
+
+using P = QuorvelSpacePrefs;
+
+// One cell as the tests read it.
+struct CellText {
+    int row;
+    std::wstring column, text;
+    int size, flags, alignment;
+    bool operator==(const CellText&) const = default;
+};
+
+std::vector<CellText> cellsOf(const ZUB_CExlProtokoll& p) {
+    std::vector<CellText> cells;
+    for (const ZUB_ExlZeile* row : p.getZeilen())
+        for (const ZUB_ExlZelle* cell : row->m_aZellen)
+            cells.push_back({cell->m_iZeile, std::wstring(cell->m_cStrSpalte), std::wstring(cell->m_cStrText),
+                             cell->m_iSize, cell->m_iFlags, cell->m_iAusrichtung});
+    return cells;
+}
+
+std::ostream& operator<<(std::ostream& out, const CellText& c) {
+    return out << c.row << " " << std::string(c.column.begin(), c.column.end()) << " '"
+               << std::string(c.text.begin(), c.text.end()) << "' " << c.size << "/" << c.flags << "/" << c.alignment;
+}
+
+class CollectTest : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        CZubAecSpacesApp::initStandardDictEntries(db.get());
+        P::setIntMember(P::kEvaluationKind, 0, db.get());
+        roombook::setTemplate(1, roombook::templatePath());
+    }
+    void setLengthUnit(int unit) {
+        AecDbDrawingSetup* setup = nullptr;
+        ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForWrite), Acad::eOk);
+        setup->setLengthUnit(unit);
+        setup->close();
+    }
+    // The room book of the hierarchies and rooms, without sketch or traceable sections unless
+    // `traceable`.
+    void collect(ZUB_CExlProtokoll& p, AcDbObjectIdArray hierarchies, AcDbObjectIdArray rooms, int traceable = 0) {
+        GetAppFromDbx().updateRooms(db.get());
+        p.setExcelNachvollziehbareBerechnung(traceable);
+        EXPECT_EQ(p.startProtokollierung(hierarchies, rooms, false), 1);
+    }
+};
+
+AcDbObjectIdArray idsOf(std::initializer_list<AcDbObjectId> ids) {
+    AcDbObjectIdArray array;
+    for (const AcDbObjectId& id : ids) array.append(id);
+    return array;
+}
+
+TEST_F(CollectTest, APlainRoomGetsItsSixRows) {
+    const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
+    ZUB_CExlProtokoll p(0);
+    collect(p, {}, idsOf({room}));
+    const std::wstring name = roombook::roomBookName(room);
+    std::wstring designation, style, covering;
+    QuorvelSpace* r = nullptr;
+    ASSERT_EQ(acdbOpenObject(r, room, AcDb::kForRead), Acad::eOk);
+    designation = r->getcStrRaumbezeichnung();
+    double unused = 1.0;
+    style = r->getcStrSpaceStyleName(unused);
+    covering = r->getcStrBodenbelag();
+    r->close();
+    const std::vector<CellText> expected = {
+        {7, L"B", name, 12, 1, 0},
+        {7, L"C", designation, 12, 1, 0},
+        {8, L"C", L"Type:", 10, 0, 0},
+        {8, L"D", style, 10, 0, 0},
+        {9, L"C", L"Factor", 10, 0, 0},
+        {9, L"D", L"1.", 10, 0, 0},
+        {10, L"C", L"Covering", 10, 0, 0},
+        {10, L"D", covering, 10, 0, 0},
+        {12, L"C", L"Area:", 10, 1, 0},
+        {12, L"F", L"12.", 10, 1, 2},
+    };
+    EXPECT_EQ(cellsOf(p), expected);
+    EXPECT_EQ(p.getAktZeileNummer(), 13);
+}
+
+// The text of `column` in the row whose column C holds `label`; "(none)" when there is none.
+std::wstring besideLabel(const ZUB_CExlProtokoll& p, const wchar_t* label, const wchar_t* column) {
+    const std::vector<CellText> cells = cellsOf(p);
+    for (const CellText& c : cells) {
+        if (c.column != L"C" || c.text != label) continue;
+        for (const CellText& d : cells)
+            if (d.row == c.row && d.column == column) return d.text;
+    }
+    return L"(none)";
+}
+
+TEST_F(CollectTest, AreasAreWrittenInSquareMetres) {
+    struct Case {
+        const char* desc;
+        int unit;
+        double side;
+        const wchar_t* area;
+        double factor;
+    };
+    const Case cases[] = {
+        {"metres", 2, 5, L"25.", 1.0},
+        {"centimetres", 24, 500, L"25.", 0.0001},
+        {"millimetres: 25,000,000 square units", 25, 5000, L"25.", 0.000001},
+        {"another unit is taken as metres", 31, 5, L"25.", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        setLengthUnit(c.unit);
+        const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, c.side, c.side, L"R1");
+        ZUB_CExlProtokoll p(0);
+        collect(p, {}, idsOf({room}));
+        EXPECT_EQ(besideLabel(p, L"Area:", L"F"), c.area);
+        EXPECT_EQ(ZUB_getAreaUnitFactor(), c.factor);
+    }
+}
+
+TEST_F(CollectTest, AHierarchyListsItsChildrenByRoomBookNameInsideAGroup) {
+    const AcDbObjectId top = roombook::hierarchy(L"1");
+    const AcDbObjectId second = roombook::hierarchy(L"02"), first = roombook::hierarchy(L"01");
+    ASSERT_TRUE(roombook::adopt(top, second));
+    ASSERT_TRUE(roombook::adopt(top, first));
+    ASSERT_LT(roombook::roomBookName(first), roombook::roomBookName(second));
+    ZUB_CExlProtokoll p(0);
+    collect(p, idsOf({top}), {});
+    std::vector<std::wstring> headings;
+    for (const CellText& c : cellsOf(p))
+        if (c.column == L"B") headings.push_back(c.text);
+    EXPECT_EQ(headings, (std::vector<std::wstring>{roombook::roomBookName(top), roombook::roomBookName(first),
+                                                   roombook::roomBookName(second)}));
+    EXPECT_EQ(besideLabel(p, L"Area:", L"F"), L"0.") << "the hierarchy's area row, bold and right";
+    // Each hierarchy opens a group after its area row and closes it one row after its children.
+    std::vector<std::pair<int, int>> groups;  // (start, end)
+    for (const ZUB_ExlZeile* row : p.getZeilen())
+        if (row->m_iFormat == kZeileGruppenEnde) groups.emplace_back(row->m_iGruppenStart, row->m_iZeile);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups.back().first, 10) << "rows 7 heading, 8 area, 9 empty, 10 group start";
+    EXPECT_EQ(groups.back().second, p.getAktZeileNummer());
+}
+
+TEST_F(CollectTest, EveryTraceableSectionSpansAtLeastTwentyRows) {
+    const AcDbObjectId a = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
+    const AcDbObjectId b = roombook::roomOver(db.get(), 5, 0, 9, 3, L"R2");
+    ZUB_CExlProtokoll p(0);
+    collect(p, {}, idsOf({a, b}), 1);
+    std::vector<std::pair<int, int>> sections;
+    for (const ZUB_ExlZeile* row : p.getZeilen())
+        if (row->m_iFormat == kZeileGruppenEnde) sections.emplace_back(row->m_iGruppenStart, row->m_iZeile);
+    ASSERT_EQ(sections.size(), 2u);
+    for (auto [start, end] : sections) EXPECT_GE(end - start, 20);
+    const std::vector<CellText> cells = cellsOf(p);
+    const CellText heading{sections[0].first + 1, L"D", L"Comprehensible area calculation mode:", 10, 1, 0};
+    EXPECT_NE(std::find(cells.begin(), cells.end(), heading), cells.end());
+    ASSERT_EQ(p.getBilder().size(), 2u);
+    EXPECT_EQ(p.getBilder()[0]->m_iAnkerZeile, sections[0].first + 2) << "the sketch beside the section";
+    EXPECT_GT(sections[1].first, sections[0].second + 2) << "two empty rows after a section";
+}
+
+TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
+    AcDbObjectId first, second, definition;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"Office", 2.5, false, first),
+              Acad::eOk);
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({1, 1}, {3, 2})), L"Store", 2.5, false, second),
+              Acad::eOk);
+    ASSERT_EQ(aecAddPropertySetDef(db.get(), L"Spaces", {L"AecDbSpace"}, false, definition), Acad::eOk);
+    struct Case {
+        const char* desc;
+        bool withNames, namesFromData;
+        std::vector<CellText> firstRows;
+    };
+    const Case cases[] = {
+        {"without names: type and area only", false, false,
+         {{7, L"C", L"Type:", 10, 0, 0}, {7, L"D", L"", 10, 0, 0}, {8, L"C", L"Area:", 10, 1, 0}, {8, L"F", L"12.", 10, 1, 2}}},
+        {"names from data without a property set: not found", true, true,
+         {{7, L"B", L"not found", 12, 1, 0}, {7, L"C", L"Office", 12, 1, 0}, {8, L"C", L"Type:", 10, 0, 0},
+          {8, L"D", L"", 10, 0, 0}, {9, L"C", L"Area:", 10, 1, 0}, {9, L"F", L"12.", 10, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        ZUB_CExlProtokoll p(0);
+        p.setExcelOptionsACA(true, c.withNames, c.namesFromData, L"ROOM_NR", L"Spaces", L"ROOM_NR");
+        p.setExcelNachvollziehbareBerechnung(0);
+        AcDbObjectIdArray blocks, spaces = idsOf({first, second});
+        EXPECT_EQ(p.startProtokollierung(blocks, spaces, true), 1);
+        std::vector<CellText> cells = cellsOf(p);
+        ASSERT_GE(cells.size(), 2 * c.firstRows.size());
+        cells.resize(c.firstRows.size());
+        EXPECT_EQ(cells, c.firstRows);
+    }
+}
+
+TEST_F(CollectTest, TheCrossTableWritesNothingIntoThisProtocol) {
+    P::setIntMember(P::kEvaluationKind, 2, db.get());
+    const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
+    ZUB_CExlProtokoll p(0);
+    AcDbObjectIdArray hierarchies, rooms = idsOf({room});
+    p.startProtokollierung(hierarchies, rooms, false);
+    EXPECT_TRUE(p.getZeilen().empty());
+}
+
+}  // namespace
