@@ -2,6 +2,10 @@
 // that draws them, a group's own display properties in it, and a component's colour.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "AcDbArrays.h"
 #include "AcDbObjectId.h"
 #include "adesk.h"
 
@@ -22,3 +26,8 @@ MELVORDBX_EXPORT AcDbObjectId getAreaGroupDispPropsOverride(AcDbObjectId groupId
 // The colour index of the properties' component of that name; 0 when the properties cannot be
 // opened or have no such component.
 MELVORDBX_EXPORT Adesk::Int16 getDispComponentColor(AcDbObjectId propsId, const ACHAR* componentName);
+// Makes the style's display properties for the representations `views` its own (its overrides
+// for them, or new overrides copied from what the representations use) and sets the named
+// components visible or hidden in them. False when the style cannot be opened.
+MELVORDBX_EXPORT bool writeStyleDisplayOverrides(AcDbObjectId styleId, const AcDbObjectIdArray& views,
+                                                 const std::vector<std::wstring>& componentNames, bool visible);

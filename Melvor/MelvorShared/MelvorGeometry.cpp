@@ -1,6 +1,7 @@
 #include "MelvorGeometry.h"
 
 #include <cmath>
+#include <cwchar>
 
 #include "AcDbArc.h"
 #include "AcDbDwgFiler.h"
@@ -8,7 +9,12 @@
 #include "AcDbPolyline.h"
 #include "AecDrawingSetup.h"
 #include "AecDbSpace.h"
+#include "AcDbBlockTable.h"
+#include "AcDbProxyEntity.h"
 #include "acedgraph.h"
+#include "acedinput.h"
+#include "acedss.h"
+#include "acedsysvar.h"
 
 namespace {
 
@@ -257,4 +263,63 @@ void markRingOnScreen(const AecGeChain& chain) {
             from = to;
         }
     }
+}
+
+int collectPartialSpaces(AcDbObjectIdArray& ids) {
+    resbuf filter{};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<ACHAR*>(L"ARCH_PARTIAL_SPACE");
+    ads_name set = {0, 0};
+    if (acedSSGet(L"X", nullptr, nullptr, &filter, set) != RTNORM) return 0;
+    Adesk::Int32 count = 0;
+    acedSSLength(set, &count);
+    int collected = 0;
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+        ads_name entity = {0, 0};
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk) continue;
+        ids.append(id);
+        ++collected;
+    }
+    acedSSFree(set);
+    return collected;
+}
+
+int getPlanPoint(const ACHAR* prompt, AcGePoint2d& point) {
+    resbuf osmode{};
+    acedGetVar(L"OSMODE", &osmode);
+    const short remembered = osmode.resval.rint;
+    resbuf off{};
+    off.restype = RTSHORT;
+    off.resval.rint = 0;
+    if (const int status = acedSetVar(L"OSMODE", &off); status != RTNORM) return status;
+    ads_point picked = {0.0, 0.0, 0.0};
+    const int status = acedGetPoint(nullptr, prompt, picked);
+    if (status == RTNORM) point.set(picked[0], picked[1]);
+    if (remembered != 0) acedSetVar(L"OSMODE", &osmode);
+    return status;
+}
+
+void eraseArchProxies(AcDbDatabase* db) {
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
+    AcDbBlockTableIterator* blocks = nullptr;
+    table->newIterator(blocks);
+    table->close();
+    for (; blocks != nullptr && !blocks->done(); blocks->step()) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (blocks->getRecord(block, AcDb::kForRead) != Acad::eOk) continue;
+        const std::vector<AcDbObjectId> ids = block->entityIds();
+        block->close();
+        for (const AcDbObjectId& id : ids) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+            const AcDbProxyEntity* proxy = AcDbProxyEntity::cast(entity);
+            const ACHAR* original = proxy != nullptr ? proxy->originalDxfName() : nullptr;
+            if (original != nullptr && std::wcsncmp(original, L"ARCH", 4) == 0 && entity->upgradeOpen() == Acad::eOk)
+                entity->erase();
+            entity->close();
+        }
+    }
+    delete blocks;
 }

@@ -5,6 +5,7 @@
 // Dividing-curve type codes: 0 line (AcDbLine), 1 lightweight polyline, 2 arc.
 #pragma once
 
+#include "AcDbArrays.h"
 #include "AecGe.h"
 
 // Exported from the module that compiles these functions in, so that its tests reach them.
@@ -17,6 +18,7 @@ class AcDbDatabase;
 class AcDbDwgFiler;
 class AcDbObjectId;
 class AcDbPolyline;
+class AcGePoint2d;
 
 // Fills `polyline` with the ring's vertices and arc bulges and closes it; false for an empty ring.
 bool ringToClosedPolyline(const AecGeRing& ring, AcDbPolyline& polyline);
@@ -44,3 +46,14 @@ bool readCompactPolyline(AcDbDwgFiler* filer, AcDbPolyline* polyline);
 // other types write and read nothing (true). Reading creates the curve (the caller's).
 bool writeCompactCurve(AcDbDwgFiler* filer, const AcDbCurve* curve, int type);
 bool readCompactCurve(AcDbDwgFiler* filer, AcDbCurve*& curve, int type);
+
+// The ids of all partial spaces of the drawing (selection of DXF name "ARCH_PARTIAL_SPACE",
+// mode "X") appended; the number collected, 0 when the selection fails.
+MELVORDBX_EXPORT int collectPartialSpaces(AcDbObjectIdArray& ids);
+// Asks for a point without object snaps: OSMODE is set to 0 for the prompt and afterwards put
+// back when it was not 0. The prompt's status (RTNORM for a point); a failure to clear OSMODE
+// is returned at once.
+MELVORDBX_EXPORT int getPlanPoint(const ACHAR* prompt, AcGePoint2d& point);
+// Erases every proxy entity of every block of the drawing that stands for an object whose DXF
+// class name begins with "ARCH" (case counts).
+MELVORDBX_EXPORT void eraseArchProxies(AcDbDatabase* db);
