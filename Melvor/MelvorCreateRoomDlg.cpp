@@ -4,7 +4,18 @@
 
 CDlgCreateRoom::~CDlgCreateRoom() = default;
 
-int CDlgCreateRoom::DestroyWindow() { return 1; }
+namespace {
+int g_destroyed = 0;
+}
+
+int CDlgCreateRoom::DestroyWindow() {
+    ++g_destroyed;
+    return 1;
+}
+
+CDlgCreateRoom* newCreateRoomDlg() { return new CDlgCreateRoom(); }
+
+int createRoomDlgsDestroyed() { return g_destroyed; }
 
 bool pendingSpaceItemsRecording() { return false; }
 

@@ -8,7 +8,8 @@ class AcDbObject;
 #define MELVOR_EXPORT
 #endif
 
-class MELVOR_EXPORT CDlgCreateRoom {
+// Kavrax has a dialog class of the same name; this one stays inside Melvor.
+class CDlgCreateRoom {
 public:
     virtual ~CDlgCreateRoom();
     // Ends the dialog's window.
@@ -21,3 +22,8 @@ bool pendingSpaceItemsRecording();
 void applyPendingSpaceItems();
 // Notes a space or tag appended to the drawing.
 void recordAppendedObject(AcDbObject* object);
+
+// A new dialog, not shown yet; the caller hands it to the application object.
+MELVOR_EXPORT CDlgCreateRoom* newCreateRoomDlg();
+// How many dialogs were destroyed in this process.
+MELVOR_EXPORT int createRoomDlgsDestroyed();

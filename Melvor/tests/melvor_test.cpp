@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "AcEditorReactor.h"
 #include "AecApp.h"
 #include "AecDbSpace.h"
+#include "AecDisplay.h"
 #include "AecDbZone.h"
 #include "AecUiCmd.h"
 #include "MelvorApp.h"
@@ -25,6 +28,8 @@
 #include "QuorvelSpacePrefs.h"
 #include "ZubCRegValues.h"
 #include "ZubReg.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesUI.h"
 #include "aced/command_exec.h"
 #include "aced/output.h"
 #include "accmd.h"
@@ -158,8 +163,23 @@ class MelvorDrawing : public arch::testing::WorkingDrawing {
 protected:
     void SetUp() override {
         WorkingDrawing::SetUp();
+        // The room settings, as the spaces object enabler makes them for every drawing.
+        QuorvelSpacePrefs::initStandard(db.get());
+        aecEnsureStandardContent(db.get());
+        aecProvideViewReps(db.get());
+        CZubAecSpacesApp::initStandardDictEntries(db.get());
+        win::ui::inputQueue().clear();
         win::ui::clearTranscript();
         aced::output::clearCaptured();
+    }
+    void TearDown() override {
+        win::ui::inputQueue().clear();
+        CZubAecSpacesApp& app = GetAppFromDbx();
+        delete app.pRoomObArray;
+        app.pRoomObArray = nullptr;
+        theSpacesAppUI.LeereArrays();
+        theSpacesAppUI.clearAecGeometry();
+        WorkingDrawing::TearDown();
     }
 
     // A 10 x 6 room from a closed polyline, with its partial space.
@@ -218,6 +238,180 @@ TEST_F(MelvorDrawing, CommandsRunByGlobalNameWithUnderscoreAndEndSilentlyWithout
         const bool border = name.find(L"BORDER") != std::wstring::npos;
         EXPECT_EQ(messageBoxes().size(), border ? 1u : 0u);
         win::ui::inputQueue().clear();
+    }
+}
+
+// ---- per-drawing set-up ------------------------------------------------------------------------
+
+const std::wstring kFmPath = L"C:\\CAD\\korva_support\\korva_fm-data";
+
+void resetSection(const wchar_t* section) {
+    ZubCRegValues registry(1);
+    if (registry.SetSection(section, L"")) registry.DeleteCurrentSection();
+}
+
+bool hasRegApp(AcDbDatabase* db, const wchar_t* name) {
+    AcDbRegAppTable* table = nullptr;
+    if (db->getRegAppTable(table, AcDb::kForRead) != Acad::eOk) return false;
+    const bool found = table->has(name);
+    table->close();
+    return found;
+}
+
+TEST_F(MelvorDrawing, SetUpWithoutRoomsChecksTheFmDataFolderOnly) {
+    const fs::path folder = tempFolder() / "c" / "CAD" / "korva_support" / "korva_fm-data";
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "folder present" : "folder missing");
+        resetSection(L"ZubSpaces");
+        resetSection(L"SpacesACA");
+        if (present) fs::create_directories(folder);
+        else fs::remove_all(folder);
+        win::ui::clearTranscript();
+        aced::output::clearCaptured();
+        ASSERT_EQ(MelvorApp::getApp()->initDwg(), Acad::eOk);
+        EXPECT_TRUE(hasRegApp(db.get(), L"ARCH"));
+        EXPECT_EQ(regString(L"ZubSpaces", L"FMDataPath"), kFmPath);
+        EXPECT_EQ(regString(L"SpacesACA", L"bAutoConvert"), L"<none>");
+        const std::wstring member = QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db.get()).GetString();
+        const std::wstring changed = L"\nThe FM-Data Path has been changed: " + kFmPath;
+        if (present) {
+            EXPECT_TRUE(messageBoxes().empty());
+            EXPECT_EQ(member, kFmPath);
+            EXPECT_NE(aced::output::captured().find(changed), std::wstring::npos) << aced::output::captured();
+            // The same path again (in another case) changes nothing.
+            QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, L"c:\\cad\\KORVA_support\\korva_fm-data", db.get());
+            aced::output::clearCaptured();
+            MelvorApp::getApp()->initDwg();
+            EXPECT_EQ(aced::output::captured().find(L"FM-Data"), std::wstring::npos);
+        } else {
+            EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{L"The support path \"" + kFmPath + L"\" does not exist!"});
+            EXPECT_EQ(member, L"");
+        }
+    }
+}
+
+TEST_F(MelvorDrawing, SetUpWithRoomsConvertsOnceWhenAsked) {
+    makeRoom();
+    struct Case {
+        const char* name;
+        const wchar_t* stored;  // null: no value
+        std::wstring after;
+        int conversions;
+    };
+    const Case cases[] = {{"missing", nullptr, L"1", 1}, {"0", L"0", L"0", 0}, {"1", L"1", L"1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSection(L"SpacesACA");
+        SetPlavexOtherProduct(L"Holdrak AEC Modules");
+        if (c.stored != nullptr) {
+            ZubCRegValues registry(1);
+            ASSERT_TRUE(registry.SetSection(L"SpacesACA", L""));
+            registry.SetPlvxRegVarString(L"bAutoConvert", c.stored);
+        }
+        MelvorApp::getApp()->initDwg();
+        EXPECT_EQ(regString(L"SpacesACA", L"bAutoConvert"), c.after);
+        const int before = convertSpacesRuns();
+        commandEnded(L"AECSTARTUP");
+        EXPECT_EQ(convertSpacesRuns() - before, c.conversions);
+        commandEnded(L"aecstartup");
+        EXPECT_EQ(convertSpacesRuns() - before, c.conversions);
+    }
+}
+
+TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyle) {
+    const AcDbObjectId partialId = makeRoom();
+    type({L"2,3"});
+    aced::runTypedCommand(L"ARCH_ASSG_SP");
+    AcDbObjectId oldStyle, standard;
+    ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
+              Acad::eOk);
+    ASSERT_EQ(AecDbAreaStyle::getIdStandard(db.get(), standard), Acad::eOk);
+    AcDbObjectIdArray areas;
+    {
+        archPartialSpace* partial = nullptr;
+        ASSERT_EQ(acdbOpenObject(partial, partialId, AcDb::kForRead), Acad::eOk);
+        partial->getAllAecDbArea(areas);
+        partial->close();
+    }
+    ASSERT_EQ(areas.length(), 1);
+    AecDbArea* area = nullptr;
+    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForWrite), Acad::eOk);
+    area->setStyle(oldStyle);
+    area->close();
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, oldStyle, db.get());
+
+    MelvorApp::getApp()->initDwg();
+    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(area->styleId(), standard);
+    area->close();
+    EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db.get()), standard);
+    AcDbObjectId found;
+    EXPECT_EQ(aecFindStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", found), Acad::eKeyNotFound);
+}
+
+// ---- editor reactor -----------------------------------------------------------------------------
+
+// The outline of the one area of the partial space after its partial space was reshaped while the
+// area could not follow, and the command `name` ended with the partial space in the previous
+// selection.
+double areaAfterCommand(AcDbDatabase* db, AcDbObjectId partialId, const wchar_t* name) {
+    AcDbObjectIdArray areas;
+    archPartialSpace* partial = nullptr;
+    if (acdbOpenObject(partial, partialId, AcDb::kForWrite) != Acad::eOk) return -1.0;
+    partial->getAllAecDbArea(areas);
+    AecDbArea* held = nullptr;
+    if (areas.length() != 1 || acdbOpenObject(held, areas[0], AcDb::kForRead) != Acad::eOk) {
+        partial->close();
+        return -1.0;
+    }
+    // Held open by a reader, the area cannot take the smaller outline now and waits for it.
+    partial->setProfile(AecGeProfile(AecGeRing::rectangle(AcGePoint2d(0, 0), AcGePoint2d(8, 6))));
+    partial->close();
+    held->close();
+    resbuf filter{};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<ACHAR*>(L"ARCH_PARTIAL_SPACE");
+    ads_name set = {0, 0};
+    acedSSGet(L"X", nullptr, nullptr, &filter, set);
+    acedSSFree(set);
+    commandEnded(name);
+    AecGeProfile profile;
+    if (acdbOpenObject(held, areas[0], AcDb::kForRead) != Acad::eOk) return -1.0;
+    held->getProfile(profile);
+    held->close();
+    return std::round(profile.area() * 1000.0) / 1000.0;
+}
+
+TEST_F(MelvorDrawing, UndoAndStretchCommandsUpdateTheAreasOfThePreviousSelection) {
+    const std::vector<std::pair<const wchar_t*, double>> cases = {
+        {L"UNDO", 48.0}, {L"U", 48.0}, {L"GRIP_STRETCH", 48.0}, {L"STRETCH", 48.0},
+        {L"undo", 60.0}, {L"Stretch", 60.0}, {L"LINE", 60.0}};
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        TearDown();
+        SetUp();
+        const AcDbObjectId partialId = makeRoom();
+        type({L"2,3"});
+        aced::runTypedCommand(L"ARCH_ASSG_SP");
+        EXPECT_EQ(areaAfterCommand(db.get(), partialId, name), expected);
+    }
+}
+
+TEST(MelvorReactor, TheEndOfTheSpaceCommandDestroysTheCreateRoomDialog) {
+    using Notify = void (AcEditorReactor::*)(const ACHAR*);
+    const std::vector<std::tuple<Notify, const wchar_t*, int>> cases = {
+        {&AcEditorReactor::commandEnded, L"AecSpaceAdd", 1},   {&AcEditorReactor::commandCancelled, L"AECSPACEADD", 1},
+        {&AcEditorReactor::commandFailed, L"aecspaceadd", 1},  {&AcEditorReactor::commandEnded, L"UNDO", 0},
+        {&AcEditorReactor::commandCancelled, L"UNDO", 0},      {&AcEditorReactor::commandEnded, L"AECSTARTUP", 0}};
+    MelvorApp* app = MelvorApp::getApp();
+    for (const auto& [notify, name, destroyed] : cases) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        const int before = createRoomDlgsDestroyed();
+        app->setCreateRoomDlg(newCreateRoomDlg());
+        for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->reactors())) (reactor->*notify)(name);
+        EXPECT_EQ(createRoomDlgsDestroyed() - before, destroyed);
+        EXPECT_EQ(app->getCreateRoomDlg() == nullptr, destroyed == 1);
+        app->destroyCreateRoomDlg();
     }
 }
 
