@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AcDbBlockTable.h"
+#include "AcDbCircle.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AcDbRegAppTable.h"
@@ -412,6 +413,129 @@ TEST(MelvorReactor, TheEndOfTheSpaceCommandDestroysTheCreateRoomDialog) {
         EXPECT_EQ(createRoomDlgsDestroyed() - before, destroyed);
         EXPECT_EQ(app->getCreateRoomDlg() == nullptr, destroyed == 1);
         app->destroyCreateRoomDlg();
+    }
+}
+
+// ---- partial-area commands ------------------------------------------------------------------
+
+std::wstring handleToken(AcDbObjectId id) {
+    wchar_t text[32] = {};
+    id.handle().getIntoAsciiBuffer(text);
+    return L"#" + std::wstring(text);
+}
+
+bool isErased(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk) return false;
+    const bool erased = object->isErased();
+    object->close();
+    return erased;
+}
+
+class PartialAreas : public MelvorDrawing {
+protected:
+    // The room divided at x = 4 by a line, answering `erase` to the question of erasing it;
+    // with `assign` both partial areas get an area object.
+    void divide(const std::wstring& erase, bool assign) {
+        partialId = makeRoom();
+        lineId = addLine(db.get(), AcGePoint3d(4, -1, 0), AcGePoint3d(4, 7, 0));
+        type({L"2,3", L"4,3", L""});
+        answer(erase);
+        aced::runTypedCommand(L"ARCH_CR_SUBSP");
+        for (const wchar_t* point : {L"2,3", L"7,3"}) {
+            if (!assign) break;
+            type({point});
+            aced::runTypedCommand(L"ARCH_ASSG_SP");
+        }
+        win::ui::clearTranscript();
+    }
+
+    AcDbObjectId partialId, lineId;
+};
+
+TEST_F(PartialAreas, DividedAssignedAndListed) {
+    divide(L"Yes", true);
+    EXPECT_TRUE(isErased(lineId));
+    EXPECT_EQ(leafAreas(partialId), (std::vector<double>{24.0, 36.0}));
+
+    AcDbObjectIdArray areas;
+    archPartialSpace* partial = nullptr;
+    ASSERT_EQ(acdbOpenObject(partial, partialId, AcDb::kForRead), Acad::eOk);
+    partial->getAllAecDbArea(areas);
+    partial->close();
+    ASSERT_EQ(areas.length(), 2);
+    aced::output::clearCaptured();
+    type({handleToken(areas[0])});
+    aced::runTypedCommand(L"ARCH_COL_INDEX");
+    const std::wstring out = aced::output::captured();
+    EXPECT_NE(out.find(L"\n\nPunkte Ring 0, Anzahl Segmente: 4, Fl\u00e4che: 24.000000"), std::wstring::npos) << out;
+    EXPECT_EQ(out.find(L"Ring 1"), std::wstring::npos);
+    int lines = 0;
+    for (std::size_t at = out.find(L", dist:   0.00000000"); at != std::wstring::npos;
+         at = out.find(L", dist:   0.00000000", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 4) << out;
+    for (const wchar_t* line : {L"\n    0 x(", L"\n    3 x(", L"len:   4.00000000", L"len:   6.00000000"})
+        EXPECT_NE(out.find(line), std::wstring::npos) << out;
+}
+
+TEST_F(PartialAreas, EditingRules) {
+    struct Case {
+        const char* name;
+        bool assign;                      // both partial areas have area objects
+        std::vector<std::wstring> input;  // prompt answers and box answers ("@Yes")
+        const wchar_t* command;
+        std::vector<unsigned> boxes;      // the message texts shown (questions included)
+        std::vector<double> areas;        // the leaves' areas afterwards
+    };
+    const AcGePoint3d far(20, 20, 0);
+    const Case cases[] = {
+        {"a point outside every outline", true, {L"20,20"}, L"ARCH_ASSG_SP", {116}, {24, 36}},
+        {"a border pick outside every outline", true, {L"CIRCLE"}, L"ARCH_PA_DEL_BORDER", {116, 105}, {24, 36}},
+        {"a circle as the new border", true, {L"4,3", L"CIRCLE"}, L"ARCH_PA_MOD_BORDER", {111}, {24, 36}},
+        {"a line as the new border", true, {L"4,3", L"NEWLINE", L"@Yes"}, L"ARCH_PA_MOD_BORDER", {113}, {30, 30}},
+        {"both areas kept, a point in neither", true, {L"4,3", L"@Yes", L"20,20"}, L"ARCH_PA_DEL_BORDER", {102}, {24, 36}},
+        {"both areas kept, the first chosen", true, {L"4,3", L"@Yes", L"2,3"}, L"ARCH_PA_DEL_BORDER", {102}, {60}},
+        {"removal declined", true, {L"4,3", L"@No"}, L"ARCH_PA_DEL_BORDER", {102}, {24, 36}},
+        {"no areas", false, {L"4,3", L"@Yes"}, L"ARCH_PA_DEL_BORDER", {102}, {-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        divide(L"Yes", c.assign);
+        const AcDbObjectId circle = append(db.get(), new AcDbCircle(far, AcGeVector3d::kZAxis, 1.0));
+        const AcDbObjectId newLine = addLine(db.get(), AcGePoint3d(5, -1, 0), AcGePoint3d(5, 7, 0));
+        for (const std::wstring& token : c.input) {
+            if (token == L"CIRCLE") type({handleToken(circle)});
+            else if (token == L"NEWLINE") type({handleToken(newLine)});
+            else if (token[0] == L'@') answer(token.substr(1));
+            else type({token});
+        }
+        aced::runTypedCommand(c.command);
+        std::vector<std::wstring> expected;
+        for (unsigned number : c.boxes) expected.push_back(std::wstring(melvorText(number)));
+        EXPECT_EQ(messageBoxes(), expected);
+        EXPECT_EQ(leafAreas(partialId), c.areas);
+        EXPECT_FALSE(isErased(circle));
+        EXPECT_EQ(isErased(newLine), std::string(c.name) == "a line as the new border");
+    }
+}
+
+TEST_F(PartialAreas, AnsweringNoKeepsTheCurves) {
+    for (const wchar_t* command : {L"ARCH_CR_SUBSP", L"ARCH_PA_SPLIT"}) {
+        SCOPED_TRACE(std::string(command, command + std::wcslen(command)));
+        TearDown();
+        SetUp();
+        partialId = makeRoom();
+        lineId = addLine(db.get(), AcGePoint3d(4, -1, 0), AcGePoint3d(4, 7, 0));
+        type({L"2,3", L"4,3", L""});
+        answer(L"No");
+        aced::runTypedCommand(command);
+        EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(113))});
+        EXPECT_FALSE(isErased(lineId));
+        // Only the division changes the tree; splitting asks about the curves alone.
+        EXPECT_EQ(leafAreas(partialId).size(), std::wstring(command) == L"ARCH_CR_SUBSP" ? 2u : 1u);
     }
 }
 
