@@ -7,12 +7,16 @@
 
 #include "AcDbArrays.h"
 #include "AcDbObjectId.h"
+#include "AecStrList.h"
 #include "adesk.h"
 
 // Exported from the module that compiles these functions in, so that its tests reach them.
 #ifndef MELVORDBX_EXPORT
 #define MELVORDBX_EXPORT
 #endif
+
+// A list of style names.
+class archStyleList : public AecStrListUnsorted {};
 
 // The first representation of the working drawing that draws area groups and whose name equals
 // `name` without regard to case; null when there is none.
