@@ -18,6 +18,7 @@
 #include "AcEditor.h"
 #include "AcEditorReactor.h"
 #include "AecApp.h"
+#include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDisplay.h"
 #include "AecDbZone.h"
@@ -536,6 +537,103 @@ TEST_F(PartialAreas, AnsweringNoKeepsTheCurves) {
         EXPECT_FALSE(isErased(lineId));
         // Only the division changes the tree; splitting asks about the curves alone.
         EXPECT_EQ(leafAreas(partialId).size(), std::wstring(command) == L"ARCH_CR_SUBSP" ? 2u : 1u);
+    }
+}
+
+// ---- tag and zone reactors --------------------------------------------------------------------
+
+class TagsAndZones : public MelvorDrawing {
+protected:
+    AcDbObjectId addSpace(const wchar_t* name, double width) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {width, 6})), name, 2.5, false, id),
+                  Acad::eOk);
+        return id;
+    }
+    AcDbObjectId addTag(AcDbObjectId spaceId) {
+        AcDbObjectId defId, tagId;
+        if (aecFindMvBlockDef(db.get(), L"Tag", defId) != Acad::eOk) aecAddMvBlockDef(db.get(), L"Tag", {}, defId);
+        EXPECT_EQ(aecAddMvBlockRef(db.get(), defId, AcGePoint3d(1, 1, 0), spaceId, tagId), Acad::eOk);
+        return tagId;
+    }
+};
+
+TEST_F(TagsAndZones, ErasingATagWithEraseOffersToEraseItsSpace) {
+    struct Case {
+        const char* name;
+        const wchar_t* answer;  // null: erased outside the ERASE command
+        int setUps;
+        bool spaceErased;
+        std::size_t questions;
+    };
+    const Case cases[] = {{"Yes", L"Yes", 1, true, 1},
+                          {"No", L"No", 1, false, 1},
+                          {"set up twice", L"Yes", 2, true, 1},
+                          {"another command", nullptr, 1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const AcDbObjectId spaceId = addSpace(L"Office 1", 10);
+        const AcDbObjectId tagId = addTag(spaceId);
+        for (int i = 0; i < c.setUps; ++i) MelvorApp::getApp()->initDwg();
+        win::ui::clearTranscript();
+        if (c.answer != nullptr) {
+            type({handleToken(tagId), L""});
+            answer(c.answer);
+            aced::runTypedCommand(L"ERASE");
+        } else {
+            AcDbObject* tag = nullptr;
+            ASSERT_EQ(acdbOpenAcDbObject(tag, tagId, AcDb::kForWrite), Acad::eOk);
+            tag->erase();
+            tag->close();
+        }
+        EXPECT_TRUE(isErased(tagId));
+        EXPECT_EQ(isErased(spaceId), c.spaceErased);
+        const std::vector<std::wstring> boxes = messageBoxes();
+        ASSERT_EQ(boxes.size(), c.questions);
+        if (c.questions == 1)
+            EXPECT_EQ(boxes[0], L"Do you also want to delete the space named: \"Office 1\" associated with this tag?\n"
+                                L"Please note: If you select \"No\" the space tag will still be deleted! If this was "
+                                L"not intended you may use the \"Undo\" command.");
+    }
+}
+
+TEST_F(TagsAndZones, AChangedZoneBringsItsAncestorsUpToDate) {
+    // Gross > Net > {Offices, Meeting}, a 10 x 6 space in each of the two.
+    AcDbObjectId root, net, offices, meeting;
+    for (auto [name, id] : {std::pair{L"Gross", &root}, std::pair{L"Net", &net}, std::pair{L"Offices", &offices},
+                            std::pair{L"Meeting", &meeting}})
+        ASSERT_EQ(aecAddZone(db.get(), name, AcDbObjectId(), AcGePoint3d(), *id), Acad::eOk);
+    int added = 0;
+    aecAttachToZone(root, net, added);
+    aecAttachToZone(net, offices, added);
+    aecAttachToZone(net, meeting, added);
+    aecAttachToZone(offices, addSpace(L"Office", 10), added);
+    const AcDbObjectId meetingSpace = addSpace(L"Meeting", 10);
+    aecAttachToZone(meeting, meetingSpace, added);
+    auto areaOf = [](AcDbObjectId id) {
+        AecDbZone* zone = nullptr;
+        if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) return -1.0;
+        const double area = zone->area(6);
+        zone->close();
+        return area;
+    };
+    ASSERT_EQ(areaOf(root), 120.0);
+    for (const bool attached : {false, true}) {
+        SCOPED_TRACE(attached ? "with reactors" : "without");
+        if (attached) MelvorApp::getApp()->initDwg();
+        // The meeting room shrinks; its zones do not know yet. Then the offices zone changes.
+        AecDbSpace* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, meetingSpace, AcDb::kForWrite), Acad::eOk);
+        space->setProfile(AecGeProfile(AecGeRing::rectangle({0, 0}, {attached ? 4.0 : 5.0, 6})));
+        space->close();
+        AecDbZone* zone = nullptr;
+        ASSERT_EQ(acdbOpenObject(zone, offices, AcDb::kForWrite), Acad::eOk);
+        zone->setName(attached ? L"Offices 2" : L"Offices 1");
+        zone->close();
+        EXPECT_EQ(areaOf(net), attached ? 84.0 : 120.0);
+        EXPECT_EQ(areaOf(root), attached ? 84.0 : 120.0);
     }
 }
 
