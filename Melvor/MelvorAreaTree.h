@@ -9,13 +9,17 @@
 
 class CWnd;
 
+#ifndef MELVOR_EXPORT
+#define MELVOR_EXPORT
+#endif
+
 struct ArchAreaTreeRecord {
     CString fileName;
     std::vector<CWnd*> windows;  // owned by the window framework; destroyed through the registry
 };
 
-std::vector<ArchAreaTreeRecord>& areaTreeRegistry();
+MELVOR_EXPORT std::vector<ArchAreaTreeRecord>& areaTreeRegistry();
 // The record of the file name (compared without regard to case); null when there is none.
-ArchAreaTreeRecord* findAreaTreeRecord(const ACHAR* fileName);
+MELVOR_EXPORT ArchAreaTreeRecord* findAreaTreeRecord(const ACHAR* fileName);
 // Destroys every area tree window of every document and empties the registry.
 void destroyAllAreaTrees();

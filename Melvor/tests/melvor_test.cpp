@@ -32,7 +32,10 @@
 #include "ZubReg.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
+#include "AcApDocManager.h"
+#include "MelvorAreaTree.h"
 #include "aced/command_exec.h"
+#include "aced/documents.h"
 #include "aced/output.h"
 #include "accmd.h"
 #include "acedss.h"
@@ -635,6 +638,22 @@ TEST_F(TagsAndZones, AChangedZoneBringsItsAncestorsUpToDate) {
         EXPECT_EQ(areaOf(net), attached ? 84.0 : 120.0);
         EXPECT_EQ(areaOf(root), attached ? 84.0 : 120.0);
     }
+}
+
+// ---- document reactor ---------------------------------------------------------------------------
+
+TEST(MelvorDocuments, ANeverSeenDocumentGetsAnEmptyAreaTreeRecordOnce) {
+    const std::size_t before = areaTreeRegistry().size();
+    AcApDocument* doc = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+    ASSERT_EQ(areaTreeRegistry().size(), before + 1);
+    const ArchAreaTreeRecord* record = findAreaTreeRecord(doc->fileName());
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->windows.empty());
+    acDocManager->activateDocument(doc);
+    EXPECT_EQ(areaTreeRegistry().size(), before + 1);
+    aced::documents::closeAll(true);
+    EXPECT_EQ(areaTreeRegistry().size(), before);
 }
 
 }  // namespace
