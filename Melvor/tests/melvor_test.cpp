@@ -36,6 +36,8 @@
 #include "MelvorAreaTree.h"
 #include "aced/command_exec.h"
 #include "aced/documents.h"
+#include "AcStatusBar.h"
+#include "ZubDrawingLanguage.h"
 #include "aced/output.h"
 #include "accmd.h"
 #include "acedss.h"
@@ -642,11 +644,21 @@ TEST_F(TagsAndZones, AChangedZoneBringsItsAncestorsUpToDate) {
 
 // ---- document reactor ---------------------------------------------------------------------------
 
-TEST(MelvorDocuments, ANeverSeenDocumentGetsAnEmptyAreaTreeRecordOnce) {
+TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAndOneEmptyAreaTreeRecord) {
     const std::size_t before = areaTreeRegistry().size();
     AcApDocument* doc = nullptr;
     ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
     ASSERT_EQ(areaTreeRegistry().size(), before + 1);
+    // The new document has the language pane.
+    AcApStatusBar* bar = doc->drawingStatusBar();
+    ASSERT_EQ(bar->GetPaneCount(), 1);
+    const AcPane* pane = bar->GetPane(0);
+    EXPECT_STREQ(pane->GetToolTipText(), L"Language Selection");
+    EXPECT_TRUE(pane->IsEnabled() && pane->IsVisible());
+    EXPECT_EQ(pane->GetStyle(), 32);
+    EXPECT_STREQ(pane->GetText(), getCurLang(doc->database()).GetString());
+    EXPECT_GT(pane->GetMinWidth(), 0);
+    EXPECT_EQ(pane->GetMinWidth(), bar->GetTextWidth(pane->GetText()));
     const ArchAreaTreeRecord* record = findAreaTreeRecord(doc->fileName());
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->windows.empty());
