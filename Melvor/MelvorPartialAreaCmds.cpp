@@ -12,7 +12,6 @@
 #include "acedads.h"
 #include "acedentsel.h"
 #include "acedprint.h"
-#include "acedss.h"
 #include "afxmsgbox.h"
 #include "archPartialSpace.h"
 #include "archPartialSpaceImp.h"
@@ -90,6 +89,18 @@ archPartialSpaceImp* pickBorder(AcDbObjectId& partialId) {
     return nullptr;
 }
 
+// The border the user picks, highlighted; null after message 105 when none is found.
+archPartialSpaceImp* pickHighlightedBorder(AcDbObjectId& partialId) {
+    printText(106);
+    archPartialSpaceImp* node = pickBorder(partialId);
+    if (node == nullptr) {
+        showMessage(105);
+        return nullptr;
+    }
+    node->highlightBorder();
+    return node;
+}
+
 bool insideOutermostRing(const archPartialSpaceImp* node, const AcGePoint2d& point) {
     const AecGeRing* ring = node->outermostRing();
     return ring != nullptr && ring->pointLocation(point) == kAecGeInside;
@@ -125,23 +136,7 @@ bool chooseKeptArea(archPartialSpaceImp*& first, archPartialSpaceImp*& second) {
 bool selectDividingCurves(archPartialSpaceImp* leaf, AcDbObjectIdArray& curves) {
     leaf->highlightBoundary();
     printText(114);
-    resbuf filter{};
-    filter.restype = 0;
-    filter.resval.rstring = const_cast<ACHAR*>(L"LWPOLYLINE,LINE,ARC");
-    ads_name set = {0, 0};
-    if (acedSSGet(nullptr, nullptr, nullptr, &filter, set) != RTNORM) {
-        leaf->highlightBoundary();
-        return false;
-    }
-    Adesk::Int32 count = 0;
-    acedSSLength(set, &count);
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-        ads_name entity = {0, 0};
-        AcDbObjectId id;
-        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) curves.append(id);
-    }
-    acedSSFree(set);
-    if (curves.isEmpty()) {
+    if (selectEntityIds(nullptr, L"LWPOLYLINE,LINE,ARC", curves) != RTNORM || curves.isEmpty()) {
         leaf->highlightBoundary();
         return false;
     }
@@ -204,14 +199,9 @@ void assignAreaCommand() {
 }
 
 void modifyBorderCommand() {
-    printText(106);
     AcDbObjectId partialId;
-    archPartialSpaceImp* node = pickBorder(partialId);
-    if (node == nullptr) {
-        showMessage(105);
-        return;
-    }
-    node->highlightBorder();
+    archPartialSpaceImp* node = pickHighlightedBorder(partialId);
+    if (node == nullptr) return;
     ads_name picked = {0, 0};
     ads_point at = {0.0, 0.0, 0.0};
     const int status = acedEntSel(melvorText(108), picked, at);
@@ -244,14 +234,9 @@ void modifyBorderCommand() {
 }
 
 void deleteBorderCommand() {
-    printText(106);
     AcDbObjectId partialId;
-    archPartialSpaceImp* node = pickBorder(partialId);
-    if (node == nullptr) {
-        showMessage(105);
-        return;
-    }
-    node->highlightBorder();
+    archPartialSpaceImp* node = pickHighlightedBorder(partialId);
+    if (node == nullptr) return;
     int caseCode = 0;
     if (!node->checkIfDelBorderPossible(caseCode)) {
         showMessage(101);

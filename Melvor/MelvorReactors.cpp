@@ -16,10 +16,10 @@
 #include "MelvorAreaTree.h"
 #include "MelvorConvertSpaces.h"
 #include "MelvorCreateRoomDlg.h"
+#include "MelvorGeometry.h"
 #include "MelvorLanguagePane.h"
 #include "ZubDocGuards.h"
 #include "acedads.h"
-#include "acedss.h"
 #include "archPartialSpace.h"
 #include "rxmfcapi.h"
 
@@ -53,23 +53,14 @@ void endStartup() {
 }  // namespace
 
 void updatePartialSpacesOfPreviousSelection() {
-    resbuf filter{};
-    filter.restype = 0;
-    filter.resval.rstring = const_cast<ACHAR*>(L"ARCH_PARTIAL_SPACE");
-    ads_name set = {0, 0};
-    if (acedSSGet(L"_P", nullptr, nullptr, &filter, set) != RTNORM) return;
-    Adesk::Int32 count = 0;
-    acedSSLength(set, &count);
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-        ads_name entity = {0, 0};
-        AcDbObjectId id;
-        if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk) continue;
+    AcDbObjectIdArray ids;
+    if (selectEntityIds(L"_P", L"ARCH_PARTIAL_SPACE", ids) != RTNORM) return;
+    for (const AcDbObjectId& id : ids) {
         archPartialSpace* partial = nullptr;
         if (acdbOpenObject(partial, id, AcDb::kForRead) != Acad::eOk) continue;
         partial->updateAreaBoundaries();
         partial->close();
     }
-    acedSSFree(set);
 }
 
 void archCmdReactor::commandEnded(const ACHAR* cmdStr) {

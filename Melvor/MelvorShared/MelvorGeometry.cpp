@@ -371,24 +371,28 @@ void drawRingTemporarily(const AecGeChain& chain) {
     }
 }
 
-int collectPartialSpaces(AcDbObjectIdArray& ids) {
+int selectEntityIds(const ACHAR* mode, const ACHAR* dxfNames, AcDbObjectIdArray& ids) {
     resbuf filter{};
     filter.restype = 0;
-    filter.resval.rstring = const_cast<ACHAR*>(L"ARCH_PARTIAL_SPACE");
+    filter.resval.rstring = const_cast<ACHAR*>(dxfNames);
     ads_name set = {0, 0};
-    if (acedSSGet(L"X", nullptr, nullptr, &filter, set) != RTNORM) return 0;
+    const int status = acedSSGet(mode, nullptr, nullptr, &filter, set);
+    if (status != RTNORM) return status;
     Adesk::Int32 count = 0;
     acedSSLength(set, &count);
-    int collected = 0;
     for (Adesk::Int32 i = 0; i < count; ++i) {
         ads_name entity = {0, 0};
         AcDbObjectId id;
-        if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk) continue;
-        ids.append(id);
-        ++collected;
+        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
     }
     acedSSFree(set);
-    return collected;
+    return status;
+}
+
+int collectPartialSpaces(AcDbObjectIdArray& ids) {
+    const int before = ids.length();
+    if (selectEntityIds(L"X", L"ARCH_PARTIAL_SPACE", ids) != RTNORM) return 0;
+    return ids.length() - before;
 }
 
 int getPlanPoint(const ACHAR* prompt, AcGePoint2d& point) {

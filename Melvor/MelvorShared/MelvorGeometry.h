@@ -79,6 +79,10 @@ MELVORDBX_EXPORT bool getAreaStyleNames(archStyleList& names);
 // Reads the area styles of the working drawing; the id stays as given. Always true.
 bool getAreaStyleId(AcDbObjectId& styleId);
 
+// Selects with the host's selection modes (null: the user selects) the entities whose DXF names
+// are in the comma-separated list and appends their ids in selection order; the selection's
+// status (RTNORM when something was selected).
+int selectEntityIds(const ACHAR* mode, const ACHAR* dxfNames, AcDbObjectIdArray& ids);
 // The ids of all partial spaces of the drawing (selection of DXF name "ARCH_PARTIAL_SPACE",
 // mode "X") appended; the number collected, 0 when the selection fails.
 MELVORDBX_EXPORT int collectPartialSpaces(AcDbObjectIdArray& ids);

@@ -115,7 +115,9 @@ TEST(DividingCurves, StoredFormReadsBackAndACutShortReadGivesNoCurve) {
                 EXPECT_EQ(b, expected) << i;
             }
         }
-        if (kind == 2) EXPECT_EQ(AcDbArc::cast(read.get())->radius(), 2.0);
+        if (kind == 2) {
+            EXPECT_EQ(AcDbArc::cast(read.get())->radius(), 2.0);
+        }
         read = fileAndRead(curve, kind, true, ok);
         EXPECT_FALSE(ok);
         EXPECT_EQ(read, nullptr);
@@ -186,7 +188,9 @@ TEST_F(HelperDrawing, PlanPointTurnsObjectSnapsOffForThePromptOnly) {
         win::ui::inputQueue().pushToken(c.answer);
         AcGePoint2d point;
         EXPECT_EQ(getPlanPoint(L"\nPoint: ", point), c.status);
-        if (c.status == RTNORM) EXPECT_TRUE(point.isEqualTo(AcGePoint2d(2, 3)));
+        if (c.status == RTNORM) {
+            EXPECT_TRUE(point.isEqualTo(AcGePoint2d(2, 3)));
+        }
         EXPECT_EQ(osmode(), c.before);
     }
 }

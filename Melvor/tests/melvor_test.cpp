@@ -26,6 +26,7 @@
 #include "MelvorApp.h"
 #include "MelvorConvertSpacesProbe.h"
 #include "MelvorCreateRoomDlg.h"
+#include "FindRooms.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubCRegValues.h"
@@ -204,6 +205,16 @@ protected:
         return partials.length() == 1 ? partials[0] : AcDbObjectId();
     }
 
+    // The area objects of the partial space's leaves.
+    static AcDbObjectIdArray areasOf(AcDbObjectId partialId) {
+        AcDbObjectIdArray areas;
+        archPartialSpace* partial = nullptr;
+        if (acdbOpenObject(partial, partialId, AcDb::kForRead) != Acad::eOk) return areas;
+        partial->getAllAecDbArea(areas);
+        partial->close();
+        return areas;
+    }
+
     // The areas of the leaves of the partial space, in leaf order; -1 for a leaf without an area.
     static std::vector<double> leafAreas(AcDbObjectId partialId) {
         std::vector<double> areas;
@@ -333,13 +344,7 @@ TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyle) {
     ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
               Acad::eOk);
     ASSERT_EQ(AecDbAreaStyle::getIdStandard(db.get(), standard), Acad::eOk);
-    AcDbObjectIdArray areas;
-    {
-        archPartialSpace* partial = nullptr;
-        ASSERT_EQ(acdbOpenObject(partial, partialId, AcDb::kForRead), Acad::eOk);
-        partial->getAllAecDbArea(areas);
-        partial->close();
-    }
+    const AcDbObjectIdArray areas = areasOf(partialId);
     ASSERT_EQ(areas.length(), 1);
     AecDbArea* area = nullptr;
     ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForWrite), Acad::eOk);
@@ -464,11 +469,7 @@ TEST_F(PartialAreas, DividedAssignedAndListed) {
     EXPECT_TRUE(isErased(lineId));
     EXPECT_EQ(leafAreas(partialId), (std::vector<double>{24.0, 36.0}));
 
-    AcDbObjectIdArray areas;
-    archPartialSpace* partial = nullptr;
-    ASSERT_EQ(acdbOpenObject(partial, partialId, AcDb::kForRead), Acad::eOk);
-    partial->getAllAecDbArea(areas);
-    partial->close();
+    const AcDbObjectIdArray areas = areasOf(partialId);
     ASSERT_EQ(areas.length(), 2);
     aced::output::clearCaptured();
     type({handleToken(areas[0])});
@@ -597,10 +598,11 @@ TEST_F(TagsAndZones, ErasingATagWithEraseOffersToEraseItsSpace) {
         EXPECT_EQ(isErased(spaceId), c.spaceErased);
         const std::vector<std::wstring> boxes = messageBoxes();
         ASSERT_EQ(boxes.size(), c.questions);
-        if (c.questions == 1)
+        if (c.questions == 1) {
             EXPECT_EQ(boxes[0], L"Do you also want to delete the space named: \"Office 1\" associated with this tag?\n"
                                 L"Please note: If you select \"No\" the space tag will still be deleted! If this was "
                                 L"not intended you may use the \"Undo\" command.");
+        }
     }
 }
 
