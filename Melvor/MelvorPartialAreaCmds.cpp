@@ -143,6 +143,15 @@ bool selectDividingCurves(archPartialSpaceImp* leaf, AcDbObjectIdArray& curves) 
     return true;
 }
 
+// The partial area under a picked point, highlighted, and the dividing curves selected for it;
+// null when either is not given.
+archPartialSpaceImp* pickLeafAndCurves(AcDbObjectId& partialId, AcDbObjectIdArray& curves) {
+    AcGePoint2d point;
+    archPartialSpaceImp* leaf = pickAreaLeaf(point, 115, partialId);
+    if (leaf == nullptr || !selectDividingCurves(leaf, curves)) return nullptr;
+    return leaf;
+}
+
 void eraseCurvesOnYes(const AcDbObjectIdArray& curves) {
     if (!askYes(113)) return;
     for (const AcDbObjectId& id : curves) eraseEntity(id);
@@ -159,12 +168,10 @@ int curveKind(const AcDbEntity* entity) {
 }  // namespace
 
 void createSubspaceCommand() {
-    AcGePoint2d point;
     AcDbObjectId partialId;
-    archPartialSpaceImp* leaf = pickAreaLeaf(point, 115, partialId);
-    if (leaf == nullptr) return;
     AcDbObjectIdArray curves;
-    if (!selectDividingCurves(leaf, curves)) return;
+    archPartialSpaceImp* leaf = pickLeafAndCurves(partialId, curves);
+    if (leaf == nullptr) return;
     bool divided = false;
     const bool opened = withPartialSpaceForWrite(partialId, [&](archPartialSpace* partial) {
         divided = partial->subdivideSpace(curves, leaf);
@@ -175,12 +182,10 @@ void createSubspaceCommand() {
 }
 
 void splitPartialAreaCommand() {
-    AcGePoint2d point;
     AcDbObjectId partialId;
-    archPartialSpaceImp* leaf = pickAreaLeaf(point, 115, partialId);
-    if (leaf == nullptr) return;
     AcDbObjectIdArray curves;
-    if (!selectDividingCurves(leaf, curves)) return;
+    archPartialSpaceImp* leaf = pickLeafAndCurves(partialId, curves);
+    if (leaf == nullptr) return;
     leaf->highlightBoundary();
     eraseCurvesOnYes(curves);
 }
