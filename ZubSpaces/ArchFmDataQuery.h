@@ -5,6 +5,8 @@
 
 #include "rxobject.h"
 
+class AcDbDatabase;
+
 #ifndef KAVRAXDBX_EXPORT
 #define KAVRAXDBX_EXPORT
 #endif
@@ -15,3 +17,8 @@ public:
     // Registers the class with the property-set query registry; the stand-in host has none.
     static void registerQuery() {}
 };
+
+// Checks the drawing's property-set definition "Spaces" and the list definitions the FM
+// functions use. Until the FM data extension is built it checks nothing: true when the
+// definition "Spaces" exists.
+KAVRAXDBX_EXPORT bool checkPsetAndLists(AcDbDatabase* pDb);

@@ -68,3 +68,33 @@ Adesk::Int16 getDispComponentColor(AcDbObjectId propsId, const ACHAR* componentN
     props->close();
     return color;
 }
+
+bool writeStyleDisplayOverrides(AcDbObjectId styleId, const AcDbObjectIdArray& views,
+                                const std::vector<std::wstring>& componentNames, bool visible) {
+    AcDbObject* style = nullptr;
+    if (acdbOpenAcDbObject(style, styleId, AcDb::kForRead) != Acad::eOk) return false;
+    std::vector<AcDbObjectId> props;
+    for (const AecDispOverride& item : aecDisplayOverrides(style))
+        if (views.contains(item.repId)) props.push_back(item.propsId);
+    if (props.empty() && style->upgradeOpen() == Acad::eOk) {
+        for (const AcDbObjectId& repId : views) {
+            const AcDbObjectId source = aecDefaultDisplayProps(repId);
+            AcDbObjectId copyId;
+            if (!source.isNull() && aecAddDisplayOverride(style, repId, source, copyId) == Acad::eOk)
+                props.push_back(copyId);
+        }
+    }
+    style->close();
+    for (const AcDbObjectId& propsId : props) {
+        AecDbDispProps* properties = nullptr;
+        if (aecOpenObject(properties, propsId, AcDb::kForRead) != Acad::eOk) continue;
+        for (const std::wstring& name : componentNames) {
+            const AecDispCompEnt* component = properties->components().find(name.c_str());
+            if (component == nullptr || component->isVisible() == visible) continue;
+            if (properties->upgradeOpen() != Acad::eOk) continue;
+            properties->components().find(name.c_str())->setVisible(visible);
+        }
+        properties->close();
+    }
+    return true;
+}

@@ -1,6 +1,8 @@
 #include "MelvorGeometry.h"
 
 #include <cmath>
+#include <cwchar>
+#include <memory>
 
 #include "AcDbArc.h"
 #include "AcDbDwgFiler.h"
@@ -8,7 +10,16 @@
 #include "AcDbPolyline.h"
 #include "AecDrawingSetup.h"
 #include "AecDbSpace.h"
+#include "AecDbZone.h"
+#include "MelvorDisplay.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbBlockTable.h"
+#include "AcDbProxyEntity.h"
 #include "acedgraph.h"
+#include "acedinput.h"
+#include "acedss.h"
+#include "acedsysvar.h"
 
 namespace {
 
@@ -26,6 +37,13 @@ AcGePoint3d endOf(const AcDbCurve* curve) {
 }
 double planDistance(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// The counter-clockwise angle from `from` to `to`, 0 to 2 pi.
+double ccwSweep(double from, double to) {
+    double sweep = std::fmod(to - from, 2.0 * M_PI);
+    if (sweep < 0.0) sweep += 2.0 * M_PI;
+    return sweep;
+}
+
 double angleOf(const AcGePoint3d& center, const AcGePoint3d& p) {
     double a = std::atan2(p.y - center.y, p.x - center.x);
     if (a < 0.0) a += 2.0 * M_PI;
@@ -34,14 +52,22 @@ double angleOf(const AcGePoint3d& center, const AcGePoint3d& p) {
 
 }  // namespace
 
-bool ringToClosedPolyline(const AecGeRing& ring, AcDbPolyline& polyline) {
-    if (ring.isEmpty()) return false;
+bool ringToPolyline(const AecGeRing& ring, AcDbPolyline& polyline) {
+    polyline.setDatabaseDefaults();
     polyline.reset(Adesk::kFalse, 0);
-    ring.toPolyline(polyline);
+    unsigned int i = 0;
+    for (const AecGeRingSeg& seg : ring.segments())
+        polyline.addVertexAt(i++, seg.startPoint(), seg.isArc() ? seg.bulge() : 0.0);
     return true;
 }
 
-bool curveToChain(const AcDbCurve* curve, int type, AecGeChain*& chain) {
+bool ringToClosedPolyline(const AecGeRing& ring, AcDbPolyline& polyline) {
+    if (!ringToPolyline(ring, polyline)) return false;
+    polyline.setClosed(Adesk::kTrue);
+    return true;
+}
+
+bool curveToRing(const AcDbCurve* curve, int type, AecGeChain*& chain) {
     chain = nullptr;
     if (curve == nullptr) return false;
     if (type == 0) {
@@ -71,16 +97,20 @@ bool curveToChain(const AcDbCurve* curve, int type, AecGeChain*& chain) {
     return false;
 }
 
-bool fitCurveToOutline(AcDbCurve* curve, int type, const AcDbPolyline& outline) {
-    if (curve == nullptr) return false;
+bool fitCurveToOutline(AcDbCurve* curve, int kind, const AcDbPolyline& outline) {
+    return fitCurveToBoundary(curve, kind, &outline);
+}
+
+bool fitCurveToBoundary(AcDbCurve* curve, int type, const AcDbEntity* boundary) {
+    if (curve == nullptr || boundary == nullptr) return false;
     const AcGePoint3d s = startOf(curve), e = endOf(curve);
     if (planDistance(s, e) < kMinLength) return false;
     const AcGeVector3d direction = (e - s).normal();
     AcGePoint3dArray points;
-    curve->intersectWith(&outline, AcDb::kOnBothOperands, points);
+    curve->intersectWith(boundary, AcDb::kOnBothOperands, points);
     if (points.length() != 2) {
         points.setLogicalLength(0);
-        curve->intersectWith(&outline, AcDb::kExtendThis, points);
+        curve->intersectWith(boundary, AcDb::kExtendThis, points);
         if (points.length() != 2) return false;
     }
     AcGePoint3d newStart = points[0], newEnd = points[1];
@@ -104,8 +134,13 @@ bool fitCurveToOutline(AcDbCurve* curve, int type, const AcDbPolyline& outline) 
     if (type == 2) {
         AcDbArc* arc = AcDbArc::cast(curve);
         if (arc == nullptr) return false;
-        arc->setStartAngle(angleOf(arc->center(), newStart));
-        arc->setEndAngle(angleOf(arc->center(), newEnd));
+        double startAngle = angleOf(arc->center(), newStart), endAngle = angleOf(arc->center(), newEnd);
+        // The arc keeps its side: when the counter-clockwise run from the new start to the new
+        // end would miss the old arc's middle, it runs the other way round.
+        const double oldMiddle = std::fmod(arc->startAngle() + ccwSweep(arc->startAngle(), arc->endAngle()) / 2.0, 2.0 * M_PI);
+        if (ccwSweep(startAngle, oldMiddle) > ccwSweep(startAngle, endAngle)) std::swap(startAngle, endAngle);
+        arc->setStartAngle(startAngle);
+        arc->setEndAngle(endAngle);
         return true;
     }
     return false;
@@ -132,7 +167,84 @@ void getUnitFactors(AcDbDatabase* db, double& lengthFactor, double& areaFactor, 
 
 bool getAreaStyleId(AcDbObjectId&) { return true; }
 
-bool writeCompactPolyline(AcDbDwgFiler* filer, const AcDbPolyline* polyline) {
+void getAreaGroupRings(const AecDbZone* zone, AecGeRingArray& rings) {
+    if (zone == nullptr) return;
+    for (const AcDbObjectId& id : zone->attachedObjects()) {
+        AecDbSpace* space = nullptr;
+        if (acdbOpenObject(space, id, AcDb::kForRead) != Acad::eOk) continue;
+        AecGeProfile world;
+        if (space->getWorldProfile(world) == Acad::eOk)
+            for (const AecGeRing& ring : world.rings()) rings.push_back(ring);
+        space->close();
+    }
+    for (const AcDbObjectId& id : zone->childZones()) {
+        AecDbZone* child = nullptr;
+        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk) continue;
+        getAreaGroupRings(child, rings);
+        child->close();
+    }
+}
+
+void getSubAreaGroups(const AecDbZone* zone, AcDbObjectIdArray& ids) {
+    if (zone == nullptr) return;
+    for (const AcDbObjectId& id : zone->childZones()) {
+        ids.append(id);
+        AecDbZone* child = nullptr;
+        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (!child->childZones().empty()) getSubAreaGroups(child, ids);
+        child->close();
+    }
+}
+
+void splitAreaGroupRings(const AecDbZone* zone, AecGeRingArray& outlines, AecGeRingArray& holes) {
+    AecGeRingArray rings;
+    getAreaGroupRings(zone, rings);
+    for (const AecGeRing& ring : rings) (ring.signedArea() > 0.0 ? outlines : holes).push_back(ring);
+}
+
+namespace {
+
+// Depth first from the open zone itself; the match or null.
+AcDbObjectId findZoneNamed(const AecDbZone* zone, const ACHAR* name) {
+    if (::wcscasecmp(zone->name(), name) == 0) return zone->objectId();
+    for (const AcDbObjectId& id : zone->childZones()) {
+        AecDbZone* child = nullptr;
+        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk) continue;
+        const AcDbObjectId found = findZoneNamed(child, name);
+        child->close();
+        if (!found.isNull()) return found;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool findAreaGroupByName(const ACHAR* name, AcDbObjectId rootId, AcDbObjectId& id) {
+    id.setNull();
+    AecDbZone* root = nullptr;
+    if (name == nullptr || acdbOpenObject(root, rootId, AcDb::kForRead) != Acad::eOk) return false;
+    id = findZoneNamed(root, name);
+    root->close();
+    return !id.isNull();
+}
+
+bool getAreaStyleNames(archStyleList& names) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return true;
+    AcDbObject* entry = nullptr;
+    const Acad::ErrorStatus es = named->getAt(kAecAreaStyles, entry, AcDb::kForRead);
+    named->close();
+    if (es != Acad::eOk) return true;
+    if (const AcDbDictionary* styles = AcDbDictionary::cast(entry)) {
+        std::unique_ptr<AcDbDictionaryIterator> it(styles->newIterator());
+        for (; it != nullptr && !it->done(); it->next()) names.add(it->name());
+    }
+    entry->close();
+    return true;
+}
+
+bool writePolylineData(const AcDbPolyline* polyline, AcDbDwgFiler* filer) {
     if (filer == nullptr || polyline == nullptr) return false;
     filer->writeVector3d(polyline->normal());
     filer->writeDouble(polyline->elevation());
@@ -150,7 +262,7 @@ bool writeCompactPolyline(AcDbDwgFiler* filer, const AcDbPolyline* polyline) {
     return filer->filerStatus() == Acad::eOk;
 }
 
-bool readCompactPolyline(AcDbDwgFiler* filer, AcDbPolyline* polyline) {
+bool readPolylineData(AcDbPolyline* polyline, AcDbDwgFiler* filer) {
     if (filer == nullptr || polyline == nullptr) return false;
     AcGeVector3d normal;
     double elevation = 0.0;
@@ -173,7 +285,7 @@ bool readCompactPolyline(AcDbDwgFiler* filer, AcDbPolyline* polyline) {
     return true;
 }
 
-bool writeCompactCurve(AcDbDwgFiler* filer, const AcDbCurve* curve, int type) {
+bool writeDividingCurve(const AcDbCurve* curve, int type, AcDbDwgFiler* filer) {
     if (filer == nullptr) return false;
     if (type == 0) {
         const AcDbLine* line = AcDbLine::cast(curve);
@@ -183,7 +295,7 @@ bool writeCompactCurve(AcDbDwgFiler* filer, const AcDbCurve* curve, int type) {
         filer->writePoint3d(line->endPoint());
         return filer->filerStatus() == Acad::eOk;
     }
-    if (type == 1) return writeCompactPolyline(filer, AcDbPolyline::cast(curve));
+    if (type == 1) return writePolylineData(AcDbPolyline::cast(curve), filer);
     if (type == 2) {
         const AcDbArc* arc = AcDbArc::cast(curve);
         if (arc == nullptr) return false;
@@ -197,7 +309,7 @@ bool writeCompactCurve(AcDbDwgFiler* filer, const AcDbCurve* curve, int type) {
     return true;
 }
 
-bool readCompactCurve(AcDbDwgFiler* filer, AcDbCurve*& curve, int type) {
+bool readDividingCurve(AcDbCurve*& curve, int type, AcDbDwgFiler* filer) {
     curve = nullptr;
     if (filer == nullptr) return false;
     if (type == 0) {
@@ -215,7 +327,7 @@ bool readCompactCurve(AcDbDwgFiler* filer, AcDbCurve*& curve, int type) {
     if (type == 1) {
         auto* polyline = new AcDbPolyline();
         polyline->setDatabaseDefaults();
-        if (!readCompactPolyline(filer, polyline)) {
+        if (!readPolylineData(polyline, filer)) {
             delete polyline;
             return false;
         }
@@ -238,7 +350,7 @@ bool readCompactCurve(AcDbDwgFiler* filer, AcDbCurve*& curve, int type) {
     return true;
 }
 
-void markRingOnScreen(const AecGeChain& chain) {
+void drawRingTemporarily(const AecGeChain& chain) {
     constexpr int kComplementColor = -1;
     constexpr int kArcChords = 10;
     auto draw = [](const AcGePoint2d& from, const AcGePoint2d& to) {
@@ -257,4 +369,67 @@ void markRingOnScreen(const AecGeChain& chain) {
             from = to;
         }
     }
+}
+
+int selectEntityIds(const ACHAR* mode, const ACHAR* dxfNames, AcDbObjectIdArray& ids) {
+    resbuf filter{};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<ACHAR*>(dxfNames);
+    ads_name set = {0, 0};
+    const int status = acedSSGet(mode, nullptr, nullptr, &filter, set);
+    if (status != RTNORM) return status;
+    Adesk::Int32 count = 0;
+    acedSSLength(set, &count);
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+        ads_name entity = {0, 0};
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
+    }
+    acedSSFree(set);
+    return status;
+}
+
+int collectPartialSpaces(AcDbObjectIdArray& ids) {
+    const int before = ids.length();
+    if (selectEntityIds(L"X", L"ARCH_PARTIAL_SPACE", ids) != RTNORM) return 0;
+    return ids.length() - before;
+}
+
+int getPlanPoint(const ACHAR* prompt, AcGePoint2d& point) {
+    resbuf osmode{};
+    acedGetVar(L"OSMODE", &osmode);
+    const short remembered = osmode.resval.rint;
+    resbuf off{};
+    off.restype = RTSHORT;
+    off.resval.rint = 0;
+    if (const int status = acedSetVar(L"OSMODE", &off); status != RTNORM) return status;
+    ads_point picked = {0.0, 0.0, 0.0};
+    const int status = acedGetPoint(nullptr, prompt, picked);
+    if (status == RTNORM) point.set(picked[0], picked[1]);
+    if (remembered != 0) acedSetVar(L"OSMODE", &osmode);
+    return status;
+}
+
+void eraseArchProxies(AcDbDatabase* db) {
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
+    AcDbBlockTableIterator* blocks = nullptr;
+    table->newIterator(blocks);
+    table->close();
+    for (; blocks != nullptr && !blocks->done(); blocks->step()) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (blocks->getRecord(block, AcDb::kForRead) != Acad::eOk) continue;
+        const std::vector<AcDbObjectId> ids = block->entityIds();
+        block->close();
+        for (const AcDbObjectId& id : ids) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+            const AcDbProxyEntity* proxy = AcDbProxyEntity::cast(entity);
+            const ACHAR* original = proxy != nullptr ? proxy->originalDxfName() : nullptr;
+            if (original != nullptr && std::wcsncmp(original, L"ARCH", 4) == 0 && entity->upgradeOpen() == Acad::eOk)
+                entity->erase();
+            entity->close();
+        }
+    }
+    delete blocks;
 }

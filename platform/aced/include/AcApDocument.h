@@ -36,6 +36,8 @@ struct DocumentData;
 struct DocumentAccess;
 }
 
+class AcApStatusBar;
+
 class AcApDocument : public AcRxObject {
 public:
     ACRX_DECLARE_MEMBERS(AcApDocument);
@@ -61,6 +63,8 @@ public:
     bool isQuiescent() const;
     // True while a command is running: the command line takes no new command.
     bool isCommandInputInactive() const;
+    // The document's status bar (AcStatusBar.h), made on first use.
+    AcApStatusBar* drawingStatusBar() const;
 
 private:
     friend struct aced::detail::DocumentAccess;  // the document manager's own code

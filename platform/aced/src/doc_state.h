@@ -7,6 +7,7 @@
 
 #include "AcApDocManager.h"
 #include "AcApDocument.h"
+#include "AcStatusBar.h"
 
 class AcDbDatabase;
 class AcDbDatabaseReactor;
@@ -22,6 +23,7 @@ struct DocumentData {
     };
 
     std::unique_ptr<AcDbDatabase> database;
+    std::unique_ptr<AcApStatusBar> statusBar;  // made on first use
     std::wstring fileName;  // Windows form
     std::wstring title;     // empty: the file name without its folder
     bool untitled = true;

@@ -1,0 +1,236 @@
+#include "ArchTagZoneReactors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+#include "AcDbBlockTable.h"
+#include "AcDbHostApplicationServices.h"
+#include "AecDbMvBlock.h"
+#include "AecDbSpace.h"
+#include "AecDbZone.h"
+#include "QuorvelSpacePrefs.h"
+#include "acedsysvar.h"
+#include "afxmsgbox.h"
+
+namespace {
+
+// The gross-floor-area state, for one drawing at a time.
+struct GrossAreaState {
+    AcDbDatabase* drawing = nullptr;
+    AcDbObjectId rootZone;
+    AcDbObjectId grossBoundary;
+    bool on = false;
+    double boundaryArea = 0.0;
+    AcDbObjectId netGroup;
+    AcDbObjectId constructionDummy;
+    std::vector<AcDbObjectId> allZones, parents, rootZones;
+    bool busy = false;
+    bool warnOnce = true;
+};
+
+GrossAreaState& state() {
+    static GrossAreaState s;
+    return s;
+}
+
+// The reactors made here. They stay while the module is loaded: drawings hold them by pointer.
+std::vector<std::unique_ptr<AcDbObjectReactor>>& ownReactors() {
+    static std::vector<std::unique_ptr<AcDbObjectReactor>> reactors;
+    return reactors;
+}
+
+// Whether the object carries one of the reactors made here of class T already (a drawing set
+// up again keeps the reactors it has, so that nothing is asked or done twice).
+template <class T>
+bool hasOwnReactor(const AcDbObject* object) {
+    const AcDbVoidPtrArray* attached = object->reactors();  // the object's own list
+    if (attached == nullptr) return false;
+    for (void* pointer : *attached)
+        for (const auto& own : ownReactors())
+            if (own.get() == pointer && dynamic_cast<T*>(own.get()) != nullptr) return true;
+    return false;
+}
+
+// Ids of the model-space entities of class T.
+template <class T>
+std::vector<AcDbObjectId> modelSpaceObjects(AcDbDatabase* db) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return ids;
+    AcDbBlockTableRecord* model = nullptr;
+    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
+    table->close();
+    if (es != Acad::eOk) return ids;
+    for (const AcDbObjectId& id : model->entityIds()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (T::cast(entity) != nullptr) ids.push_back(id);
+        entity->close();
+    }
+    model->close();
+    return ids;
+}
+
+bool commandIsNotErase() {
+    resbuf value{};
+    if (acedGetVar(L"CMDNAMES", &value) != RTNORM || value.restype != RTSTR || value.resval.rstring == nullptr)
+        return false;
+    const bool erase = std::wcscmp(value.resval.rstring, L"ERASE") == 0;
+    std::free(value.resval.rstring);
+    return !erase;
+}
+
+// Recomputes the zone's areas, opened for write.
+void updateZone(AcDbObjectId id) {
+    AecDbZone* zone = nullptr;
+    if (acdbOpenObject(zone, id, AcDb::kForWrite) != Acad::eOk) return;
+    zone->update();
+    zone->close();
+}
+
+}  // namespace
+
+ArchTagReactor::~ArchTagReactor() = default;
+
+void ArchTagReactor::erased(const AcDbObject*, Adesk::Boolean pErasing) {
+    if (!pErasing || commandIsNotErase()) return;
+    AecDbSpace* space = nullptr;
+    if (acdbOpenObject(space, m_spaceId, AcDb::kForRead) != Acad::eOk) return;
+    const CString name = space->name();
+    CString question;
+    question.Format(L"Do you also want to delete the space named: \"%s\" associated with this tag?\nPlease note: If "
+                    L"you select \"No\" the space tag will still be deleted! If this was not intended you may use "
+                    L"the \"Undo\" command.",
+                    name.GetString());
+    if (AfxMessageBox(question, MB_YESNO) == IDYES) {
+        if (space->upgradeOpen() == Acad::eOk) space->erase();
+        else AfxMessageBox(L"Space could not be deleted!", MB_OK);
+    }
+    space->close();
+}
+
+ArchZoneReactor::~ArchZoneReactor() = default;
+
+void ArchZoneReactor::erased(const AcDbObject* dbObj, Adesk::Boolean) {
+    if (dbObj != nullptr && dbObj->database() != state().drawing) refreshGrossAreaState(dbObj->database(), false);
+}
+
+void ArchZoneReactor::modified(const AcDbObject* dbObj) {
+    GrossAreaState& s = state();
+    if (s.busy || dbObj == nullptr) return;
+    if (dbObj->database() != s.drawing) {
+        refreshGrossAreaState(dbObj->database(), false);
+        return;
+    }
+    if (AecDbZone::cast(dbObj) == nullptr) return;
+    s.busy = true;
+    // The ancestors, nearest first, as far as the drawing's list of zones reaches.
+    AcDbObjectId current = dbObj->objectId();
+    for (;;) {
+        const auto at = std::find(s.allZones.begin(), s.allZones.end(), current);
+        if (at == s.allZones.end()) break;
+        const AcDbObjectId parent = s.parents[static_cast<std::size_t>(at - s.allZones.begin())];
+        if (parent.isNull()) break;
+        updateZone(parent);
+        current = parent;
+    }
+    for (const AcDbObjectId& rootId : s.rootZones) {
+        AecDbZone* root = nullptr;
+        if (rootId == dbObj->objectId() || acdbOpenObject(root, rootId, AcDb::kForWrite) != Acad::eOk) continue;
+        const bool gross = ::wcscasecmp(root->name(), L"Gross Floor Area") == 0;
+        if (!gross) root->update();
+        const double area = root->area(6);
+        root->close();
+        if (gross && s.on && std::fabs(area - s.boundaryArea) > 0.1) adjustConstructionArea();
+    }
+    s.busy = false;
+}
+
+void attachTagReactor(AcDbObject* tag, AcDbObjectId spaceId) {
+    if (tag == nullptr || hasOwnReactor<ArchTagReactor>(tag)) return;
+    ownReactors().push_back(std::make_unique<ArchTagReactor>(spaceId));
+    tag->addReactor(ownReactors().back().get());
+}
+
+void attachZoneReactor(AcDbObject* zone) {
+    if (zone == nullptr || hasOwnReactor<ArchZoneReactor>(zone)) return;
+    ownReactors().push_back(std::make_unique<ArchZoneReactor>());
+    zone->addReactor(ownReactors().back().get());
+}
+
+void attachTagAndZoneReactors() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    std::vector<std::pair<AcDbObjectId, AcDbObjectId>> tags;
+    for (const AcDbObjectId& id : modelSpaceObjects<AecDbMvBlockRef>(db)) {
+        AecDbMvBlockRef* reference = nullptr;
+        if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) continue;
+        std::unique_ptr<AecDbTagAnchor> anchor(reference->getAnchor());
+        reference->close();
+        AecDbSpace* space = nullptr;
+        if (anchor == nullptr || acdbOpenObject(space, anchor->referenceId(), AcDb::kForRead) != Acad::eOk) continue;
+        tags.emplace_back(id, space->objectId());
+        space->close();
+    }
+    for (const auto& [tagId, spaceId] : tags) {
+        AcDbObject* tag = nullptr;
+        if (acdbOpenAcDbObject(tag, tagId, AcDb::kForRead) != Acad::eOk) continue;
+        attachTagReactor(tag, spaceId);
+        tag->close();
+    }
+    GrossAreaState& s = state();
+    s.allZones.clear();
+    s.parents.clear();
+    s.rootZones.clear();
+    refreshGrossAreaState(db, true);
+    const std::vector<AcDbObjectId> zones = modelSpaceObjects<AecDbZone>(db);
+    if (zones.empty()) return;
+    s.busy = true;
+    for (const AcDbObjectId& id : zones) {
+        AecDbZone* zone = nullptr;
+        if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) continue;
+        s.allZones.push_back(id);
+        s.parents.push_back(zone->parent());
+        if (zone->parent().isNull()) s.rootZones.push_back(id);
+        attachZoneReactor(zone);
+        zone->close();
+    }
+    s.busy = false;
+}
+
+void refreshGrossAreaState(AcDbDatabase* db, bool) {
+    GrossAreaState& s = state();
+    s.rootZone = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, db);
+    // The stored gross-floor-area boundary of the root comes with the gross-area engine; until
+    // then no drawing has one and the state stays off.
+    s.grossBoundary.setNull();
+    s.on = false;
+    s.netGroup.setNull();
+    s.constructionDummy.setNull();
+    s.boundaryArea = 0.0;
+    s.warnOnce = true;
+    s.drawing = db;
+}
+
+void adjustConstructionArea() {
+    GrossAreaState& s = state();
+    if (!s.on) return;
+    AecDbZone* net = nullptr;
+    if (acdbOpenObject(net, s.netGroup, AcDb::kForRead) != Acad::eOk) return;
+    const double difference = s.boundaryArea - net->area(6);
+    net->close();
+    if (difference > 0.0) {
+        AecDbSpace* dummy = nullptr;
+        if (acdbOpenObject(dummy, s.constructionDummy, AcDb::kForWrite) != Acad::eOk) return;
+        const double side = std::sqrt(difference);
+        dummy->setProfile(AecGeProfile(AecGeRing::rectangle(AcGePoint2d(0, 0), AcGePoint2d(side, side))));
+        dummy->close();
+    } else if (s.warnOnce) {
+        AfxMessageBox(L"The sum of areas is larger than the polyline for the gross floor area!", MB_OK);
+        s.warnOnce = false;
+    }
+}

@@ -1,0 +1,279 @@
+// The frame of Melvor: its library entry and host entry point, the application object with its
+// initialisation, per-drawing set-up and unload.
+#include "MelvorApp.h"
+
+#include <cwchar>
+#include <filesystem>
+
+#include "AcApDocManager.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcEditor.h"
+#include "AecDbSpace.h"
+#include "AecDbMvBlock.h"
+#include "AecDbZone.h"
+#include "AecDisplay.h"
+#include "AecModuleMain.h"
+#include "AecMsgManager.h"
+#include "AecPropertySets.h"
+#include "ArchFmDataQuery.h"
+#include "ArchTagZoneReactors.h"
+#include "AreaGroupTextCmd.h"
+#include "MelvorAreaTree.h"
+#include "MelvorCmd.h"
+#include "MelvorConvertSpaces.h"
+#include "MelvorCreateRoomDlg.h"
+#include "MelvorDisplay.h"
+#include "MelvorDisplayConfig.h"
+#include "MelvorGeometry.h"
+#include "MelvorReactors.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubCRegValues.h"
+#include "ZubReg.h"
+#include "acedads.h"
+#include "acedprint.h"
+#include "afxdll.h"
+#include "afxmsgbox.h"
+#include "archPartialSpace.h"
+#include "archPartialSpaceImp.h"
+#include "rxdlinker.h"
+#include "win/paths.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(MelvorApp, AecAppArx)
+
+namespace {
+
+constexpr const wchar_t* kAppName = L"Melvor";
+constexpr const wchar_t* kDefaultFmDataPath = L"C:\\CAD\\korva_support\\korva_fm-data";
+
+AFX_EXTENSION_MODULE g_extensionModule = {};
+MelvorApp* g_app = nullptr;
+archCmdReactor* g_editorReactor = nullptr;
+ArchSpaceDocReactor* g_docReactor = nullptr;
+bool g_autoConvert = false;
+
+AecClassRegistrar g_appClass(L"MelvorApp", L"AecAppArx", [] { MelvorApp::rxInit(); }, MelvorApp::desc, nullptr, 0, 0);
+
+// Gives every assigned area of the rooms' partial spaces the area style "Standard".
+void restyleAssignedAreas(AcDbDatabase* db, AcDbObjectId standardId) {
+    for (const AcDbObjectId& roomId : QuorvelSpacePrefs::getIdArrayRoom(db)) {
+        AcDbObjectIdArray partialIds;
+        QuorvelSpace* room = nullptr;
+        if (acdbOpenObject(room, roomId, AcDb::kForRead) != Acad::eOk) continue;
+        partialIds = room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+        room->close();
+        if (partialIds.length() != 1) continue;
+        archPartialSpace* partial = nullptr;
+        if (acdbOpenObject(partial, partialIds[0], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbVoidPtrArray leaves;
+        if (partial->root() != nullptr) partial->root()->findAllTerminalContainedPsImp(leaves);
+        for (void* pointer : leaves) {
+            auto* leaf = static_cast<archPartialSpaceImp*>(pointer);
+            AcDbObjectId areaId;
+            if (!leaf->hasAreaAssignment() || leaf->areaPointer(areaId) != Acad::eOk || areaId.isNull()) continue;
+            AecDbArea* area = nullptr;
+            if (acdbOpenObject(area, areaId, AcDb::kForWrite) != Acad::eOk) continue;
+            if (area->styleId() != standardId) area->setStyle(standardId);
+            area->close();
+        }
+        partial->close();
+    }
+}
+
+// The plan representations of spaces: the old one (its name contains "Plan 1-200") and the one
+// of 1:100.
+void findSpacePlanReps(AcDbDatabase* db, AcDbObjectId& oldRep, AcDbObjectId& plan100) {
+    for (const AcDbObjectId& repId : aecRepsFor(db, AecDbSpace::desc())) {
+        AecDbDispRep* rep = nullptr;
+        if (acdbOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        const std::wstring name = rep->name();
+        rep->close();
+        if (name.find(L"Plan 1-200") != std::wstring::npos) oldRep = repId;
+        if (name == L"AecDbDispRepSpacePlan100") plan100 = repId;
+    }
+}
+
+// Takes the old plan representation out of the display set "Plan 1-200".
+void removeOldRepFromPlanSet(AcDbDatabase* db, AcDbObjectId oldRep) {
+    AcDbObjectId setId;
+    if (aecDisplaySetId(db, L"Plan 1-200", setId) != Acad::eOk) return;
+    AecDbDispSet* set = nullptr;
+    if (acdbOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return;
+    if (set->contains(oldRep) && set->upgradeOpen() == Acad::eOk) set->removeRep(oldRep);
+    set->close();
+}
+
+void eraseObject(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
+    object->erase();
+    object->close();
+}
+
+// Moves the rooms' areas from the old area style to "Standard" and retires the old style and
+// the old plan representation of spaces.
+void migrateAreaStyles(AcDbDatabase* db) {
+    AcDbObjectId standardId, oldStyleId;
+    aecFindStyle(db, kAecAreaStyles, L"Standard", standardId);
+    aecFindStyle(db, kAecAreaStyles, L"Standard (Area Style)", oldStyleId);
+    if (QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db) != standardId)
+        QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, standardId, db);
+    AcDbObjectId oldRep, plan100;
+    findSpacePlanReps(db, oldRep, plan100);
+    if (!oldRep.isNull()) removeOldRepFromPlanSet(db, oldRep);
+    if (oldStyleId.isNull()) return;
+    restyleAssignedAreas(db, standardId);
+    if (!plan100.isNull()) {
+        AcDbObjectIdArray views;
+        views.append(plan100);
+        writeStyleDisplayOverrides(standardId, views, {std::wstring(melvorText(87)), std::wstring(melvorText(88))}, false);
+    }
+    eraseObject(oldStyleId);
+    if (!oldRep.isNull()) eraseObject(oldRep);
+}
+
+// Checks the folder of the facility-management data and keeps the room settings in step with
+// it.
+void checkFmDataPath(AcDbDatabase* db) {
+    ZubCRegValues registry(1);
+    CString path;
+    if (!registry.SetSection(L"ZubSpaces", L"") || !registry.GetPlvxRegVarString(L"FMDataPath", path)) {
+        path = kDefaultFmDataPath;
+        registry.SetPlvxRegVarString(L"FMDataPath", path);
+    }
+    std::error_code error;
+    const auto native = win::paths::toNative(path.GetString());
+    if (!native || !std::filesystem::is_directory(*native, error)) {
+        CString message;
+        message.Format(L"The support path \"%s\" does not exist!", path.GetString());
+        AfxMessageBox(message, MB_OK);
+        return;
+    }
+    const CString stored = QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db);
+    if (stored.CompareNoCase(path) == 0) return;
+    QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, path, db);
+    acutPrintf(L"\nThe FM-Data Path has been changed: %s", path.GetString());
+}
+
+}  // namespace
+
+MelvorApp::MelvorApp(HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule)
+    : AecAppArx(kAppName, instance, extensionModule, L"") {}
+
+MelvorApp::~MelvorApp() = default;
+
+MelvorApp* MelvorApp::getApp() { return g_app; }
+
+const ACHAR* getAppName() { return g_app != nullptr ? g_app->appName() : kAppName; }
+
+CString melvorText(unsigned int number) { return AecRmCString(number, getAppName()); }
+
+bool MelvorApp::autoConvert() { return g_autoConvert; }
+void MelvorApp::setAutoConvert(bool on) { g_autoConvert = on; }
+
+void MelvorApp::destroyCreateRoomDlg() {
+    if (m_createRoomDlg == nullptr) return;
+    m_createRoomDlg->DestroyWindow();
+    delete m_createRoomDlg;
+    m_createRoomDlg = nullptr;
+}
+
+AcRx::AppRetCode MelvorApp::initApp() {
+    acrxDynamicLinker->registerAppMDIAware(appId());
+    g_editorReactor = new archCmdReactor();
+    acedEditor->addReactor(g_editorReactor);
+    g_docReactor = new ArchSpaceDocReactor();
+    acDocManager->addReactor(g_docReactor);
+    m_createRoomDlg = nullptr;
+    m_msgObject = std::make_unique<ArchMsgObject>();
+    m_unloaded = false;
+    return AecAppArx::initApp();
+}
+
+AcRx::AppRetCode MelvorApp::exitApp() {
+    if (!m_unloaded) unRegisterServices();
+    return AecAppArx::exitApp();
+}
+
+Acad::ErrorStatus MelvorApp::initDwg() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Acad::eOk;
+    acdbRegApp(L"ARCH");
+    eraseArchProxies(db);
+    ZubCRegValues registry(1);
+    g_autoConvert = false;
+    if (AecMsgManager* messages = AecMsgManager::forDatabase(db); messages != nullptr && m_msgObject) {
+        messages->addObjectAppended(AecDbSpace::desc(), m_msgObject.get());
+        messages->addObjectAppended(AecDbMvBlockRef::desc(), m_msgObject.get());
+    }
+    const bool hasRooms = !QuorvelSpacePrefs::getIdArrayRoom(db).isEmpty();
+    if (hasRooms) {
+        migrateAreaStyles(db);
+        SetPlavexOtherProduct(L"Holdrak AEC Modules");
+        int convert = 0;
+        if (registry.SetSection(L"SpacesACA", L"") && registry.GetPlvxRegVarInt(L"bAutoConvert", convert)) {
+            g_autoConvert = convert == 1;
+        } else {
+            registry.SetPlvxRegVarInt(L"bAutoConvert", 1);
+            g_autoConvert = true;
+        }
+        cleanupDisplayConfigurations();
+    }
+    checkFmDataPath(db);
+    attachTagAndZoneReactors();
+    return Acad::eOk;
+}
+
+void MelvorApp::getRegistryInfo(CString& section, int& loadReasons) {
+    section = L"Holdrak\\Holdrak AEC Modules\\R15.4";
+    loadReasons = 12;  // on command invocation (4) and on load request (8)
+}
+
+void MelvorApp::getRequiredModules(std::vector<CString>& modules) {
+    for (const wchar_t* name :
+         {L"AecBase60", L"AecArchBase60", L"AecUiBase60", L"AecScheduleData60", L"MelvorDBX", L"Kavrax"})
+        modules.emplace_back(name);
+}
+
+Acad::ErrorStatus MelvorApp::registerServices() {
+    for (const wchar_t* module : {L"AecBase60", L"AecArchBase60", L"AecUiBase60", L"AecScheduleData60"})
+        if (const Acad::ErrorStatus es = aecStartModuleServices(module, this); es != Acad::eOk) return es;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus MelvorApp::unRegisterServices() {
+    m_unloaded = true;
+    if (g_editorReactor != nullptr) {
+        acedEditor->removeReactor(g_editorReactor);
+        delete g_editorReactor;
+        g_editorReactor = nullptr;
+    }
+    if (g_docReactor != nullptr) {
+        acDocManager->removeReactor(g_docReactor);
+        delete g_docReactor;
+        g_docReactor = nullptr;
+    }
+    destroyAllAreaTrees();
+    destroyCreateRoomDlg();
+    m_msgObject.reset();
+    if (AecQueryRegistry* queries = AecQueryRegistry::instance())
+        queries->removeQueryClass(ArchFmDataQuery::desc());
+    Acad::ErrorStatus es = Acad::eOk;
+    for (const wchar_t* module : {L"AecScheduleData60", L"AecUiBase60", L"AecArchBase60", L"AecBase60"})
+        es = aecStopModuleServices(module, this);
+    return es;
+}
+
+Acad::ErrorStatus MelvorApp::registerCommandObjects() {
+    registerCmdObj(new MelvorCmd());
+    registerCmdObj(new AreaGroupTextCmd());
+    return registerCmdObj(new AreaGroupPaTextCmd());
+}
+
+extern "C" MELVOR_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    return aecModuleMain(instance, reason, g_extensionModule, g_app);
+}
+
+extern "C" MELVOR_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    return aecModuleEntryPoint(g_app, message, appId);
+}

@@ -1,0 +1,56 @@
+// MelvorApp: the application object of the partial-area application Melvor, which the AEC
+// framework drives (initialisation, per-drawing set-up, unload, required modules, registry
+// information, command objects). It holds the modeless create-room dialog of the retail edition
+// and the message object that hears of new spaces and tags.
+#pragma once
+
+#include <memory>
+
+#include "AecApp.h"
+
+#ifndef MELVOR_EXPORT
+#define MELVOR_EXPORT
+#endif
+
+class ArchMsgObject;
+class CDlgCreateRoom;
+
+class MELVOR_EXPORT MelvorApp : public AecAppArx {
+public:
+    ACRX_DECLARE_MEMBERS(MelvorApp);
+    MelvorApp(HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule);
+    ~MelvorApp() override;
+
+    AcRx::AppRetCode initApp() override;
+    // The framework ends the application here; the work of the unload is unRegisterServices.
+    AcRx::AppRetCode exitApp() override;
+    Acad::ErrorStatus initDwg() override;
+    void getRegistryInfo(CString& section, int& loadReasons) override;
+    void getRequiredModules(std::vector<CString>& modules) override;
+    Acad::ErrorStatus registerServices() override;
+    Acad::ErrorStatus unRegisterServices() override;
+    Acad::ErrorStatus registerCommandObjects() override;
+
+    static MelvorApp* getApp();
+
+    // The open modeless create-room dialog; null when none is open.
+    CDlgCreateRoom* getCreateRoomDlg() const { return m_createRoomDlg; }
+    void setCreateRoomDlg(CDlgCreateRoom* dialog) { m_createRoomDlg = dialog; }
+    // Destroys the dialog's window, deletes it and clears the pointer; nothing without one.
+    void destroyCreateRoomDlg();
+    ArchMsgObject* messageObject() const { return m_msgObject.get(); }
+
+    // Set per drawing by initDwg from "bAutoConvert"; consumed by the end of "AECSTARTUP".
+    static bool autoConvert();
+    static void setAutoConvert(bool on);
+
+private:
+    CDlgCreateRoom* m_createRoomDlg = nullptr;
+    std::unique_ptr<ArchMsgObject> m_msgObject;
+    bool m_unloaded = false;
+};
+
+// The application name under which every numbered text of Melvor is loaded ("Melvor").
+MELVOR_EXPORT const ACHAR* getAppName();
+// Text `number` of Melvor's language library (empty when there is none).
+MELVOR_EXPORT CString melvorText(unsigned int number);

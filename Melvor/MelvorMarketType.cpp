@@ -1,0 +1,4 @@
+// Least form of the market-type command: it does nothing yet.
+#include "MelvorCommands.h"
+
+void marketTypeCommand() {}

@@ -1,0 +1,673 @@
+// Melvor loaded in process through the dynamic linker, as the host loads it: its frame and
+// command table, the per-drawing set-up, the editor reactor and the partial-area commands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cwchar>
+#include <filesystem>
+#include <tuple>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AcDbBlockTable.h"
+#include "AcDbCircle.h"
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AcDbRegAppTable.h"
+#include "AcEditor.h"
+#include "AcEditorReactor.h"
+#include "AecApp.h"
+#include "AecDbMvBlock.h"
+#include "AecDbSpace.h"
+#include "AecDisplay.h"
+#include "AecDbZone.h"
+#include "AecUiCmd.h"
+#include "MelvorApp.h"
+#include "MelvorConvertSpacesProbe.h"
+#include "MelvorCreateRoomDlg.h"
+#include "FindRooms.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubCRegValues.h"
+#include "ZubReg.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesUI.h"
+#include "AcApDocManager.h"
+#include "MelvorAreaTree.h"
+#include "aced/command_exec.h"
+#include "aced/documents.h"
+#include "AcStatusBar.h"
+#include "ZubDrawingLanguage.h"
+#include "aced/output.h"
+#include "accmd.h"
+#include "acedss.h"
+#include "archPartialSpace.h"
+#include "archPartialSpaceImp.h"
+#include "arch_fixtures.h"
+#include "arch_module_sandbox.h"
+#include "arch_working_drawing.h"
+#include "libloaderapi.h"
+#include "rxdlinker.h"
+#include "win/ui_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& tempFolder() {
+    static const arch::testing::TempFolder folder{"melvor-app-test"};
+    return folder.path();
+}
+
+class MelvorEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
+    }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new MelvorEnvironment);
+
+void type(std::initializer_list<std::wstring> tokens) {
+    for (const std::wstring& t : tokens) win::ui::inputQueue().pushToken(t);
+}
+void answer(const std::wstring& button) { win::ui::inputQueue().pushEvent(L"answer " + button); }
+
+std::vector<std::wstring> messageBoxes() {
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    return boxes;
+}
+
+// Tells every editor reactor that the command ended, as the host does.
+void commandEnded(const wchar_t* name) {
+    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->reactors())) reactor->commandEnded(name);
+}
+
+AcDbObjectId append(AcDbDatabase* db, AcDbEntity* entity) {
+    AcDbBlockTable* table = nullptr;
+    db->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* model = nullptr;
+    table->getAt(L"*Model_Space", model, AcDb::kForWrite);
+    table->close();
+    AcDbObjectId id;
+    model->appendAcDbEntity(id, entity);
+    entity->close();
+    model->close();
+    return id;
+}
+
+AcDbObjectId addPolyline(AcDbDatabase* db, std::vector<AcGePoint2d> points, bool closed) {
+    auto* polyline = new AcDbPolyline();
+    for (unsigned i = 0; i < points.size(); ++i) polyline->addVertexAt(i, points[i]);
+    polyline->setClosed(closed);
+    return append(db, polyline);
+}
+
+AcDbObjectId addLine(AcDbDatabase* db, AcGePoint3d a, AcGePoint3d b) { return append(db, new AcDbLine(a, b)); }
+
+std::wstring regString(const wchar_t* section, const wchar_t* name) {
+    ZubCRegValues registry(1);
+    CString text;
+    if (!registry.SetSection(section, L"") || !registry.GetPlvxRegVarString(name, text)) return L"<none>";
+    return text.GetString();
+}
+
+// ---- frame ----------------------------------------------------------------------------------
+
+TEST(MelvorFrame, LoadsItsModulesFirstAndRegistersItsCommandsInTableOrder) {
+    for (const wchar_t* module : {L"MelvorDBX.dbx", L"Kavrax.arx", L"KavraxDBX.dbx"})
+        EXPECT_NE(GetModuleHandleW(module), nullptr) << fs::path(module).string();
+    MelvorApp* app = MelvorApp::getApp();
+    ASSERT_NE(app, nullptr);
+    EXPECT_STREQ(getAppName(), L"Melvor");
+    ASSERT_NE(app->profile(), nullptr);
+    EXPECT_EQ(app->profile()->key(), L"Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Melvor");
+    AcRxClass* cls = acrxFindClass(L"MelvorApp");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_STREQ(cls->myParent()->name(), L"AecAppArx");
+
+    ASSERT_EQ(app->commandObjects().size(), 3u);
+    const std::vector<std::pair<std::wstring, int>> expected = {
+        {L"ARCH_CR_TFE", 1},          {L"ARCH_CR_SUBSP", 2},       {L"ARCH_COL_INDEX", 3},
+        {L"ARCH_ASSG_SP", 5},         {L"ARCH_START_TREE", 6},     {L"ARCH_END_TREE", 7},
+        {L"ARCH_PA_SPLIT", 9},        {L"ARCH_PA_MOD_BORDER", 103}, {L"ARCH_PA_DEL_BORDER", 104},
+        {L"ARCH_PA_DO_TABLE", 123},   {L"ARCH_MULTIBLOCK", 137},   {L"ARCH_BLOCKCOL", 138},
+        {L"ARCH_EXPFURN", 141},       {L"ARCH_MAKEPLOT", 142},     {L"ARCH_EVAL_SEL", 143},
+        {L"ARCH_EVAL_SINGLE", 144},   {L"ARCH_COUNT_PARK", 145},   {L"ARCH_MARKET_TYPE", 79},
+        {L"ARCH_HATCH_RACK", 80},     {L"ARCH_GROUP_RACKS", 81},   {L"ARCH_GROUP_RACKS_TEXT", 82},
+        {L"ARCH_EXPLODE_GROUP", 83},  {L"ARCH_XREF_MGR", 89},      {L"ARCH_XREF_CFG", 90},
+        {L"ARCH_XREF_LAYER", 91},     {L"ARCH_CLEANUP_DISPLAY", 92}, {L"KAV_RIN_ACA", 93},
+        {L"KAV_RIN_TABLE", 94},       {L"ARCH_CONV_SPACES", 95},   {L"ARCH_MODIFY_SPACE", 96},
+        {L"ARCH_SPACE_MAKEASSO", 97}, {L"ARCH_TABLE_CS", 98},      {L"ARCH_PA_GROUPS", 10},
+        {L"ARCH_PA_AREA_HATCH", 11},  {L"ARCH_PA_BORDER_VIS", 12}, {L"ARCH_PA_ANNOTATION", 13},
+        {L"ARCH_PA_DISP_MODE", 14}};
+    std::vector<std::pair<std::wstring, int>> registered;
+    for (const AecUiCmd::Entry& e : app->commandObjects()[0]->commands()) registered.emplace_back(e.globalName, e.number);
+    EXPECT_EQ(registered, expected);
+    EXPECT_TRUE(app->commandObjects()[1]->commands().empty());
+    EXPECT_TRUE(app->commandObjects()[2]->commands().empty());
+    for (const auto& [name, number] : expected) {
+        AcEdCommand* command = acedRegCmds->lookupCmd(name.c_str(), true);
+        ASSERT_NE(command, nullptr) << number;
+        EXPECT_EQ(command->commandFlags(), number == 143 || number == 96 ? 2 : 0) << number;
+    }
+}
+
+// Records the commands that start.
+class StartedCommands : public AcEditorReactor {
+public:
+    StartedCommands() { acedEditor->addReactor(this); }
+    ~StartedCommands() override { acedEditor->removeReactor(this); }
+    void commandWillStart(const ACHAR* name) override { names.emplace_back(name); }
+    std::vector<std::wstring> names;
+};
+
+class MelvorDrawing : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        // The room settings, as the spaces object enabler makes them for every drawing.
+        QuorvelSpacePrefs::initStandard(db.get());
+        aecEnsureStandardContent(db.get());
+        aecProvideViewReps(db.get());
+        CZubAecSpacesApp::initStandardDictEntries(db.get());
+        win::ui::inputQueue().clear();
+        win::ui::clearTranscript();
+        aced::output::clearCaptured();
+    }
+    void TearDown() override {
+        win::ui::inputQueue().clear();
+        CZubAecSpacesApp& app = GetAppFromDbx();
+        delete app.pRoomObArray;
+        app.pRoomObArray = nullptr;
+        theSpacesAppUI.LeereArrays();
+        theSpacesAppUI.clearAecGeometry();
+        WorkingDrawing::TearDown();
+    }
+
+    // A 10 x 6 room from a closed polyline, with its partial space.
+    AcDbObjectId makeRoom() {
+        addPolyline(db.get(), {{0, 0}, {10, 0}, {10, 6}, {0, 6}}, true);
+        type({L"2,3", L""});
+        aced::runTypedCommand(L"Arch_PolyRooms");
+        const AcDbObjectIdArray rooms = QuorvelSpacePrefs::getIdArrayRoom(db.get());
+        EXPECT_EQ(rooms.length(), 1);
+        if (rooms.isEmpty()) return {};
+        QuorvelSpace* room = nullptr;
+        if (acdbOpenObject(room, rooms[0], AcDb::kForRead) != Acad::eOk) return {};
+        const AcDbObjectIdArray partials = room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+        room->close();
+        return partials.length() == 1 ? partials[0] : AcDbObjectId();
+    }
+
+    // The area objects of the partial space's leaves.
+    static AcDbObjectIdArray areasOf(AcDbObjectId partialId) {
+        AcDbObjectIdArray areas;
+        archPartialSpace* partial = nullptr;
+        if (acdbOpenObject(partial, partialId, AcDb::kForRead) != Acad::eOk) return areas;
+        partial->getAllAecDbArea(areas);
+        partial->close();
+        return areas;
+    }
+
+    // The areas of the leaves of the partial space, in leaf order; -1 for a leaf without an area.
+    static std::vector<double> leafAreas(AcDbObjectId partialId) {
+        std::vector<double> areas;
+        archPartialSpace* partial = nullptr;
+        if (acdbOpenObject(partial, partialId, AcDb::kForRead) != Acad::eOk) return areas;
+        AcDbVoidPtrArray leaves;
+        partial->root()->findAllTerminalContainedPsImp(leaves);
+        for (void* p : leaves) {
+            auto* leaf = static_cast<archPartialSpaceImp*>(p);
+            AcDbObjectId areaId;
+            AecDbArea* area = nullptr;
+            double value = -1.0;
+            if (leaf->hasAreaAssignment() && leaf->areaPointer(areaId) == Acad::eOk &&
+                acdbOpenObject(area, areaId, AcDb::kForRead) == Acad::eOk) {
+                AecGeProfile profile;
+                area->getProfile(profile);
+                value = std::round(profile.area() * 1000.0) / 1000.0;
+                area->close();
+            }
+            areas.push_back(value);
+        }
+        partial->close();
+        return areas;
+    }
+};
+
+TEST_F(MelvorDrawing, CommandsRunByGlobalNameWithUnderscoreAndEndSilentlyWithoutPartialSpaces) {
+    const std::vector<std::wstring> commands = {L"ARCH_CR_SUBSP", L"ARCH_PA_SPLIT", L"ARCH_ASSG_SP",
+                                                L"ARCH_PA_MOD_BORDER", L"ARCH_PA_DEL_BORDER"};
+    for (const std::wstring& name : commands) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        win::ui::clearTranscript();
+        StartedCommands started;
+        type({L"2,3"});
+        aced::runTypedCommand(L"_" + name);
+        ASSERT_EQ(started.names.size(), 1u);
+        EXPECT_EQ(started.names[0], name);
+        // The border commands say that no border was found; the others say nothing.
+        const bool border = name.find(L"BORDER") != std::wstring::npos;
+        EXPECT_EQ(messageBoxes().size(), border ? 1u : 0u);
+        win::ui::inputQueue().clear();
+    }
+}
+
+// ---- per-drawing set-up ------------------------------------------------------------------------
+
+const std::wstring kFmPath = L"C:\\CAD\\korva_support\\korva_fm-data";
+
+void resetSection(const wchar_t* section) {
+    ZubCRegValues registry(1);
+    if (registry.SetSection(section, L"")) registry.DeleteCurrentSection();
+}
+
+bool hasRegApp(AcDbDatabase* db, const wchar_t* name) {
+    AcDbRegAppTable* table = nullptr;
+    if (db->getRegAppTable(table, AcDb::kForRead) != Acad::eOk) return false;
+    const bool found = table->has(name);
+    table->close();
+    return found;
+}
+
+TEST_F(MelvorDrawing, SetUpWithoutRoomsChecksTheFmDataFolderOnly) {
+    const fs::path folder = tempFolder() / "c" / "CAD" / "korva_support" / "korva_fm-data";
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "folder present" : "folder missing");
+        resetSection(L"ZubSpaces");
+        resetSection(L"SpacesACA");
+        if (present) fs::create_directories(folder);
+        else fs::remove_all(folder);
+        win::ui::clearTranscript();
+        aced::output::clearCaptured();
+        ASSERT_EQ(MelvorApp::getApp()->initDwg(), Acad::eOk);
+        EXPECT_TRUE(hasRegApp(db.get(), L"ARCH"));
+        EXPECT_EQ(regString(L"ZubSpaces", L"FMDataPath"), kFmPath);
+        EXPECT_EQ(regString(L"SpacesACA", L"bAutoConvert"), L"<none>");
+        const std::wstring member = QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db.get()).GetString();
+        const std::wstring changed = L"\nThe FM-Data Path has been changed: " + kFmPath;
+        if (present) {
+            EXPECT_TRUE(messageBoxes().empty());
+            EXPECT_EQ(member, kFmPath);
+            EXPECT_NE(aced::output::captured().find(changed), std::wstring::npos) << aced::output::captured();
+            // The same path again (in another case) changes nothing.
+            QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, L"c:\\cad\\KORVA_support\\korva_fm-data", db.get());
+            aced::output::clearCaptured();
+            MelvorApp::getApp()->initDwg();
+            EXPECT_EQ(aced::output::captured().find(L"FM-Data"), std::wstring::npos);
+        } else {
+            EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{L"The support path \"" + kFmPath + L"\" does not exist!"});
+            EXPECT_EQ(member, L"");
+        }
+    }
+}
+
+TEST_F(MelvorDrawing, SetUpWithRoomsConvertsOnceWhenAsked) {
+    makeRoom();
+    struct Case {
+        const char* name;
+        const wchar_t* stored;  // null: no value
+        std::wstring after;
+        int conversions;
+    };
+    const Case cases[] = {{"missing", nullptr, L"1", 1}, {"0", L"0", L"0", 0}, {"1", L"1", L"1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSection(L"SpacesACA");
+        SetPlavexOtherProduct(L"Holdrak AEC Modules");
+        if (c.stored != nullptr) {
+            ZubCRegValues registry(1);
+            ASSERT_TRUE(registry.SetSection(L"SpacesACA", L""));
+            registry.SetPlvxRegVarString(L"bAutoConvert", c.stored);
+        }
+        MelvorApp::getApp()->initDwg();
+        EXPECT_EQ(regString(L"SpacesACA", L"bAutoConvert"), c.after);
+        const int before = convertSpacesRuns();
+        commandEnded(L"AECSTARTUP");
+        EXPECT_EQ(convertSpacesRuns() - before, c.conversions);
+        commandEnded(L"aecstartup");
+        EXPECT_EQ(convertSpacesRuns() - before, c.conversions);
+    }
+}
+
+TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyle) {
+    const AcDbObjectId partialId = makeRoom();
+    type({L"2,3"});
+    aced::runTypedCommand(L"ARCH_ASSG_SP");
+    AcDbObjectId oldStyle, standard;
+    ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
+              Acad::eOk);
+    ASSERT_EQ(AecDbAreaStyle::getIdStandard(db.get(), standard), Acad::eOk);
+    const AcDbObjectIdArray areas = areasOf(partialId);
+    ASSERT_EQ(areas.length(), 1);
+    AecDbArea* area = nullptr;
+    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForWrite), Acad::eOk);
+    area->setStyle(oldStyle);
+    area->close();
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, oldStyle, db.get());
+
+    MelvorApp::getApp()->initDwg();
+    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(area->styleId(), standard);
+    area->close();
+    EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db.get()), standard);
+    AcDbObjectId found;
+    EXPECT_EQ(aecFindStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", found), Acad::eKeyNotFound);
+}
+
+// ---- editor reactor -----------------------------------------------------------------------------
+
+// The outline of the one area of the partial space after its partial space was reshaped while the
+// area could not follow, and the command `name` ended with the partial space in the previous
+// selection.
+double areaAfterCommand(AcDbDatabase* db, AcDbObjectId partialId, const wchar_t* name) {
+    AcDbObjectIdArray areas;
+    archPartialSpace* partial = nullptr;
+    if (acdbOpenObject(partial, partialId, AcDb::kForWrite) != Acad::eOk) return -1.0;
+    partial->getAllAecDbArea(areas);
+    AecDbArea* held = nullptr;
+    if (areas.length() != 1 || acdbOpenObject(held, areas[0], AcDb::kForRead) != Acad::eOk) {
+        partial->close();
+        return -1.0;
+    }
+    // Held open by a reader, the area cannot take the smaller outline now and waits for it.
+    partial->setProfile(AecGeProfile(AecGeRing::rectangle(AcGePoint2d(0, 0), AcGePoint2d(8, 6))));
+    partial->close();
+    held->close();
+    resbuf filter{};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<ACHAR*>(L"ARCH_PARTIAL_SPACE");
+    ads_name set = {0, 0};
+    acedSSGet(L"X", nullptr, nullptr, &filter, set);
+    acedSSFree(set);
+    commandEnded(name);
+    AecGeProfile profile;
+    if (acdbOpenObject(held, areas[0], AcDb::kForRead) != Acad::eOk) return -1.0;
+    held->getProfile(profile);
+    held->close();
+    return std::round(profile.area() * 1000.0) / 1000.0;
+}
+
+TEST_F(MelvorDrawing, UndoAndStretchCommandsUpdateTheAreasOfThePreviousSelection) {
+    const std::vector<std::pair<const wchar_t*, double>> cases = {
+        {L"UNDO", 48.0}, {L"U", 48.0}, {L"GRIP_STRETCH", 48.0}, {L"STRETCH", 48.0},
+        {L"undo", 60.0}, {L"Stretch", 60.0}, {L"LINE", 60.0}};
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        TearDown();
+        SetUp();
+        const AcDbObjectId partialId = makeRoom();
+        type({L"2,3"});
+        aced::runTypedCommand(L"ARCH_ASSG_SP");
+        EXPECT_EQ(areaAfterCommand(db.get(), partialId, name), expected);
+    }
+}
+
+TEST(MelvorReactor, TheEndOfTheSpaceCommandDestroysTheCreateRoomDialog) {
+    using Notify = void (AcEditorReactor::*)(const ACHAR*);
+    const std::vector<std::tuple<Notify, const wchar_t*, int>> cases = {
+        {&AcEditorReactor::commandEnded, L"AecSpaceAdd", 1},   {&AcEditorReactor::commandCancelled, L"AECSPACEADD", 1},
+        {&AcEditorReactor::commandFailed, L"aecspaceadd", 1},  {&AcEditorReactor::commandEnded, L"UNDO", 0},
+        {&AcEditorReactor::commandCancelled, L"UNDO", 0},      {&AcEditorReactor::commandEnded, L"AECSTARTUP", 0}};
+    MelvorApp* app = MelvorApp::getApp();
+    for (const auto& [notify, name, destroyed] : cases) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        const int before = createRoomDlgsDestroyed();
+        app->setCreateRoomDlg(newCreateRoomDlg());
+        for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->reactors())) (reactor->*notify)(name);
+        EXPECT_EQ(createRoomDlgsDestroyed() - before, destroyed);
+        EXPECT_EQ(app->getCreateRoomDlg() == nullptr, destroyed == 1);
+        app->destroyCreateRoomDlg();
+    }
+}
+
+// ---- partial-area commands ------------------------------------------------------------------
+
+std::wstring handleToken(AcDbObjectId id) {
+    wchar_t text[32] = {};
+    id.handle().getIntoAsciiBuffer(text);
+    return L"#" + std::wstring(text);
+}
+
+bool isErased(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk) return false;
+    const bool erased = object->isErased();
+    object->close();
+    return erased;
+}
+
+class PartialAreas : public MelvorDrawing {
+protected:
+    // The room divided at x = 4 by a line, answering `erase` to the question of erasing it;
+    // with `assign` both partial areas get an area object.
+    void divide(const std::wstring& erase, bool assign) {
+        partialId = makeRoom();
+        lineId = addLine(db.get(), AcGePoint3d(4, -1, 0), AcGePoint3d(4, 7, 0));
+        type({L"2,3", L"4,3", L""});
+        answer(erase);
+        aced::runTypedCommand(L"ARCH_CR_SUBSP");
+        for (const wchar_t* point : {L"2,3", L"7,3"}) {
+            if (!assign) break;
+            type({point});
+            aced::runTypedCommand(L"ARCH_ASSG_SP");
+        }
+        win::ui::clearTranscript();
+    }
+
+    AcDbObjectId partialId, lineId;
+};
+
+TEST_F(PartialAreas, DividedAssignedAndListed) {
+    divide(L"Yes", true);
+    EXPECT_TRUE(isErased(lineId));
+    EXPECT_EQ(leafAreas(partialId), (std::vector<double>{24.0, 36.0}));
+
+    const AcDbObjectIdArray areas = areasOf(partialId);
+    ASSERT_EQ(areas.length(), 2);
+    aced::output::clearCaptured();
+    type({handleToken(areas[0])});
+    aced::runTypedCommand(L"ARCH_COL_INDEX");
+    const std::wstring out = aced::output::captured();
+    EXPECT_NE(out.find(L"\n\nPunkte Ring 0, Anzahl Segmente: 4, Fl\u00e4che: 24.000000"), std::wstring::npos) << out;
+    EXPECT_EQ(out.find(L"Ring 1"), std::wstring::npos);
+    int lines = 0;
+    for (std::size_t at = out.find(L", dist:   0.00000000"); at != std::wstring::npos;
+         at = out.find(L", dist:   0.00000000", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 4) << out;
+    for (const wchar_t* line : {L"\n    0 x(", L"\n    3 x(", L"len:   4.00000000", L"len:   6.00000000"})
+        EXPECT_NE(out.find(line), std::wstring::npos) << out;
+}
+
+TEST_F(PartialAreas, EditingRules) {
+    struct Case {
+        const char* name;
+        bool assign;                      // both partial areas have area objects
+        std::vector<std::wstring> input;  // prompt answers and box answers ("@Yes")
+        const wchar_t* command;
+        std::vector<unsigned> boxes;      // the message texts shown (questions included)
+        std::vector<double> areas;        // the leaves' areas afterwards
+    };
+    const AcGePoint3d far(20, 20, 0);
+    const Case cases[] = {
+        {"a point outside every outline", true, {L"20,20"}, L"ARCH_ASSG_SP", {116}, {24, 36}},
+        {"a border pick outside every outline", true, {L"CIRCLE"}, L"ARCH_PA_DEL_BORDER", {116, 105}, {24, 36}},
+        {"a circle as the new border", true, {L"4,3", L"CIRCLE"}, L"ARCH_PA_MOD_BORDER", {111}, {24, 36}},
+        {"a line as the new border", true, {L"4,3", L"NEWLINE", L"@Yes"}, L"ARCH_PA_MOD_BORDER", {113}, {30, 30}},
+        {"both areas kept, a point in neither", true, {L"4,3", L"@Yes", L"20,20"}, L"ARCH_PA_DEL_BORDER", {102}, {24, 36}},
+        {"both areas kept, the first chosen", true, {L"4,3", L"@Yes", L"2,3"}, L"ARCH_PA_DEL_BORDER", {102}, {60}},
+        {"removal declined", true, {L"4,3", L"@No"}, L"ARCH_PA_DEL_BORDER", {102}, {24, 36}},
+        {"no areas", false, {L"4,3", L"@Yes"}, L"ARCH_PA_DEL_BORDER", {102}, {-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        divide(L"Yes", c.assign);
+        const AcDbObjectId circle = append(db.get(), new AcDbCircle(far, AcGeVector3d::kZAxis, 1.0));
+        const AcDbObjectId newLine = addLine(db.get(), AcGePoint3d(5, -1, 0), AcGePoint3d(5, 7, 0));
+        for (const std::wstring& token : c.input) {
+            if (token == L"CIRCLE") type({handleToken(circle)});
+            else if (token == L"NEWLINE") type({handleToken(newLine)});
+            else if (token[0] == L'@') answer(token.substr(1));
+            else type({token});
+        }
+        aced::runTypedCommand(c.command);
+        std::vector<std::wstring> expected;
+        for (unsigned number : c.boxes) expected.push_back(std::wstring(melvorText(number)));
+        EXPECT_EQ(messageBoxes(), expected);
+        EXPECT_EQ(leafAreas(partialId), c.areas);
+        EXPECT_FALSE(isErased(circle));
+        EXPECT_EQ(isErased(newLine), std::string(c.name) == "a line as the new border");
+    }
+}
+
+TEST_F(PartialAreas, AnsweringNoKeepsTheCurves) {
+    for (const wchar_t* command : {L"ARCH_CR_SUBSP", L"ARCH_PA_SPLIT"}) {
+        SCOPED_TRACE(std::string(command, command + std::wcslen(command)));
+        TearDown();
+        SetUp();
+        partialId = makeRoom();
+        lineId = addLine(db.get(), AcGePoint3d(4, -1, 0), AcGePoint3d(4, 7, 0));
+        type({L"2,3", L"4,3", L""});
+        answer(L"No");
+        aced::runTypedCommand(command);
+        EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(113))});
+        EXPECT_FALSE(isErased(lineId));
+        // Only the division changes the tree; splitting asks about the curves alone.
+        EXPECT_EQ(leafAreas(partialId).size(), std::wstring(command) == L"ARCH_CR_SUBSP" ? 2u : 1u);
+    }
+}
+
+// ---- tag and zone reactors --------------------------------------------------------------------
+
+class TagsAndZones : public MelvorDrawing {
+protected:
+    AcDbObjectId addSpace(const wchar_t* name, double width) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {width, 6})), name, 2.5, false, id),
+                  Acad::eOk);
+        return id;
+    }
+    AcDbObjectId addTag(AcDbObjectId spaceId) {
+        AcDbObjectId defId, tagId;
+        if (aecFindMvBlockDef(db.get(), L"Tag", defId) != Acad::eOk) aecAddMvBlockDef(db.get(), L"Tag", {}, defId);
+        EXPECT_EQ(aecAddMvBlockRef(db.get(), defId, AcGePoint3d(1, 1, 0), spaceId, tagId), Acad::eOk);
+        return tagId;
+    }
+};
+
+TEST_F(TagsAndZones, ErasingATagWithEraseOffersToEraseItsSpace) {
+    struct Case {
+        const char* name;
+        const wchar_t* answer;  // null: erased outside the ERASE command
+        int setUps;
+        bool spaceErased;
+        std::size_t questions;
+    };
+    const Case cases[] = {{"Yes", L"Yes", 1, true, 1},
+                          {"No", L"No", 1, false, 1},
+                          {"set up twice", L"Yes", 2, true, 1},
+                          {"another command", nullptr, 1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const AcDbObjectId spaceId = addSpace(L"Office 1", 10);
+        const AcDbObjectId tagId = addTag(spaceId);
+        for (int i = 0; i < c.setUps; ++i) MelvorApp::getApp()->initDwg();
+        win::ui::clearTranscript();
+        if (c.answer != nullptr) {
+            type({handleToken(tagId), L""});
+            answer(c.answer);
+            aced::runTypedCommand(L"ERASE");
+        } else {
+            AcDbObject* tag = nullptr;
+            ASSERT_EQ(acdbOpenAcDbObject(tag, tagId, AcDb::kForWrite), Acad::eOk);
+            tag->erase();
+            tag->close();
+        }
+        EXPECT_TRUE(isErased(tagId));
+        EXPECT_EQ(isErased(spaceId), c.spaceErased);
+        const std::vector<std::wstring> boxes = messageBoxes();
+        ASSERT_EQ(boxes.size(), c.questions);
+        if (c.questions == 1) {
+            EXPECT_EQ(boxes[0], L"Do you also want to delete the space named: \"Office 1\" associated with this tag?\n"
+                                L"Please note: If you select \"No\" the space tag will still be deleted! If this was "
+                                L"not intended you may use the \"Undo\" command.");
+        }
+    }
+}
+
+TEST_F(TagsAndZones, AChangedZoneBringsItsAncestorsUpToDate) {
+    // Gross > Net > {Offices, Meeting}, a 10 x 6 space in each of the two.
+    AcDbObjectId root, net, offices, meeting;
+    for (auto [name, id] : {std::pair{L"Gross", &root}, std::pair{L"Net", &net}, std::pair{L"Offices", &offices},
+                            std::pair{L"Meeting", &meeting}})
+        ASSERT_EQ(aecAddZone(db.get(), name, AcDbObjectId(), AcGePoint3d(), *id), Acad::eOk);
+    int added = 0;
+    aecAttachToZone(root, net, added);
+    aecAttachToZone(net, offices, added);
+    aecAttachToZone(net, meeting, added);
+    aecAttachToZone(offices, addSpace(L"Office", 10), added);
+    const AcDbObjectId meetingSpace = addSpace(L"Meeting", 10);
+    aecAttachToZone(meeting, meetingSpace, added);
+    auto areaOf = [](AcDbObjectId id) {
+        AecDbZone* zone = nullptr;
+        if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) return -1.0;
+        const double area = zone->area(6);
+        zone->close();
+        return area;
+    };
+    ASSERT_EQ(areaOf(root), 120.0);
+    for (const bool attached : {false, true}) {
+        SCOPED_TRACE(attached ? "with reactors" : "without");
+        if (attached) MelvorApp::getApp()->initDwg();
+        // The meeting room shrinks; its zones do not know yet. Then the offices zone changes.
+        AecDbSpace* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, meetingSpace, AcDb::kForWrite), Acad::eOk);
+        space->setProfile(AecGeProfile(AecGeRing::rectangle({0, 0}, {attached ? 4.0 : 5.0, 6})));
+        space->close();
+        AecDbZone* zone = nullptr;
+        ASSERT_EQ(acdbOpenObject(zone, offices, AcDb::kForWrite), Acad::eOk);
+        zone->setName(attached ? L"Offices 2" : L"Offices 1");
+        zone->close();
+        EXPECT_EQ(areaOf(net), attached ? 84.0 : 120.0);
+        EXPECT_EQ(areaOf(root), attached ? 84.0 : 120.0);
+    }
+}
+
+// ---- document reactor ---------------------------------------------------------------------------
+
+TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAndOneEmptyAreaTreeRecord) {
+    const std::size_t before = areaTreeRegistry().size();
+    AcApDocument* doc = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+    ASSERT_EQ(areaTreeRegistry().size(), before + 1);
+    // The new document has the language pane.
+    AcApStatusBar* bar = doc->drawingStatusBar();
+    ASSERT_EQ(bar->GetPaneCount(), 1);
+    const AcPane* pane = bar->GetPane(0);
+    EXPECT_STREQ(pane->GetToolTipText(), L"Language Selection");
+    EXPECT_TRUE(pane->IsEnabled() && pane->IsVisible());
+    EXPECT_EQ(pane->GetStyle(), 32);
+    EXPECT_STREQ(pane->GetText(), getCurLang(doc->database()).GetString());
+    EXPECT_GT(pane->GetMinWidth(), 0);
+    EXPECT_EQ(pane->GetMinWidth(), bar->GetTextWidth(pane->GetText()));
+    const ArchAreaTreeRecord* record = findAreaTreeRecord(doc->fileName());
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->windows.empty());
+    acDocManager->activateDocument(doc);
+    EXPECT_EQ(areaTreeRegistry().size(), before + 1);
+    aced::documents::closeAll(true);
+    EXPECT_EQ(areaTreeRegistry().size(), before);
+}
+
+}  // namespace
