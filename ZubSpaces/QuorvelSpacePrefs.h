@@ -176,6 +176,11 @@ public:
     static int setOrigColor(int color, AcDbDatabase* pDb);
     static AcGePoint3d getPtLegende(AcDbDatabase* pDb);
     static int setPtLegende(const AcGePoint3d& point, AcDbDatabase* pDb);
+    // The pending room-book database function and its handles (QuorvelSpacePrefs_db.cpp);
+    // runVba hands it to the host command "ARCH_DB_COMMAND".
+    static int setVbaFunction(int function, const CStringArray& handles, AcDbDatabase* pDb);
+    static int getVbaFunction(CStringArray& handles, AcDbDatabase* pDb);
+    static int runVba(AcDbDatabase* pDb);
     static AcDbObjectId getIdCurViewCfg(AcDbDatabase* pDb);
     static void setIdCurViewCfg(const AcDbObjectId& id, AcDbDatabase* pDb);
     // Copies the remembered drawing path with its terminating null into `buffer` of `size` wide

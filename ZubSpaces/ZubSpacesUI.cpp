@@ -1,5 +1,6 @@
 // The spaces application's user-interface object: its lifetime, the main directory, the block
 // folder, the spreadsheet templates, block definitions, the room layer and the status bar.
+#include "AcEdUIContext.h"
 #include "ZubSpacesUI.h"
 
 #include "AcDbBlockTable.h"
@@ -96,6 +97,10 @@ CZubSpacesAppUI::CZubSpacesAppUI() {
 CZubSpacesAppUI::~CZubSpacesAppUI() {
     delete m_pDlgCreateRoom;
     m_pDlgCreateRoom = nullptr;
+    delete m_pSpaceMenu;
+    m_pSpaceMenu = nullptr;
+    delete m_pAreaGroupMenu;
+    m_pAreaGroupMenu = nullptr;
     clearAecGeometry();
 }
 
