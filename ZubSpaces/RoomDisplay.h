@@ -10,10 +10,14 @@
 #include "AecRmDialogs.h"
 #include "gdi_objects.h"
 
+#ifndef KAVRAX_EXPORT
+#define KAVRAX_EXPORT
+#endif
+
 class AecGeProfile;
 class COptionsProperty;
 
-class CViewerExtents {
+class KAVRAX_EXPORT CViewerExtents {
 public:
     CViewerExtents() = default;
     virtual ~CViewerExtents() = default;
@@ -34,7 +38,7 @@ public:
     int m_iOffsetX = 0, m_iOffsetY = 0;
 };
 
-class CRoomItem : public CObject {
+class KAVRAX_EXPORT CRoomItem : public CObject {
 public:
     CRoomItem(const AecGeProfile& profile, const AcGeMatrix2d& placement, const AcDbObjectId& id,
               CViewerExtents* extents);
@@ -57,7 +61,7 @@ public:
     CViewerExtents* m_pExtents = nullptr;  // not owned
 };
 
-class RoomDisplay : public AecRmCDialog {
+class KAVRAX_EXPORT RoomDisplay : public AecRmCDialog {
     DECLARE_MESSAGE_MAP()
 
 public:

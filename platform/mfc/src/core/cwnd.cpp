@@ -487,7 +487,10 @@ void CWnd::Invalidate(BOOL) {
     find(m_hWnd)->needsPaint = true;
 }
 
-void CWnd::UpdateWindow() { NEED_WINDOW("UpdateWindow", ) }
+void CWnd::UpdateWindow() {
+    NEED_WINDOW("UpdateWindow", )
+    afx::core::paintWindow(m_hWnd);
+}
 
 BOOL CWnd::RedrawWindow(LPCRECT, void*, UINT) {
     NEED_WINDOW("RedrawWindow", FALSE)
