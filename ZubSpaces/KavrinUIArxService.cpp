@@ -1,10 +1,9 @@
 // The user-interface service of Kavrax and the room-book protocol its calls share.
 #include "KavrinUIArxService.h"
 
-#include <map>
 #include <memory>
-#include <string>
 
+#include "MakeExlProt.h"
 #include "ZubSpacesUI.h"
 #include "rxclass.h"
 #include "rxservice.h"
@@ -17,41 +16,8 @@ constexpr const wchar_t* kServiceName = L"KavrinUIArxService";
 // The number the class is registered with in the proxy-flags position.
 constexpr int kProxyFlags = 15;
 
-// The room-book protocol as the service calls see it: its report kind, its current row, its
-// start cell and the cells given so far. It stands in for the room-book protocol of the
-// evaluations until that lands; printing is left to it, so printing gives 0 here.
-class ProtocolSeam {
-public:
-    explicit ProtocolSeam(int kind) : m_kind(kind) {}
-    void setAktZeile(int row) { m_row = row; }
-    int setZeile(int row, int format) {
-        m_row = row < 0 ? m_row + 1 : row;
-        m_rowFormats[m_row] = format;
-        return m_row;
-    }
-    int setZelle(const wchar_t* column, const wchar_t* text, int, int) {
-        if (column == nullptr || text == nullptr || m_row < 1) return 0;
-        m_cells[{m_row, column}] = text;
-        return 1;
-    }
-    int setZelleDouble(const wchar_t* column, double value, int format, int flag) {
-        return setZelle(column, std::to_wstring(value).c_str(), format, flag);
-    }
-    void setStartZelle(int row, int column) {
-        m_startRow = row;
-        m_startColumn = column;
-    }
-    int printToExcel(const wchar_t*) { return 0; }
-
-private:
-    int m_kind;
-    int m_row = 0;
-    int m_startRow = 1, m_startColumn = 1;
-    std::map<int, int> m_rowFormats;
-    std::map<std::pair<int, std::wstring>, std::wstring> m_cells;
-};
-
-std::unique_ptr<ProtocolSeam> g_protocol;
+// The room-book protocol the service calls build, kept between the calls.
+std::unique_ptr<ZUB_CExlProtokoll> g_protocol;
 
 class ArchCImplKavrinUIArxService final : public KavrinUIArxService {
 public:
@@ -77,7 +43,7 @@ public:
     void updateAll(AcDbDatabase* pDb) override { CZubSpacesAppUI::updateAll(pDb); }
     Adesk::Int32 StartDwgUpdateFromDB() override { return CZubSpacesAppUI::StartDwgUpdateFromDB(); }
     Adesk::Int32 createExlProtokoll(int kind) override {
-        g_protocol = std::make_unique<ProtocolSeam>(kind);
+        g_protocol = std::make_unique<ZUB_CExlProtokoll>(kind);
         g_protocol->setAktZeile(0);
         return 1;
     }
