@@ -4,31 +4,11 @@
 #include "AecDbZone.h"
 #include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZubSpacesUIDetail.h"
 
 namespace {
 
 constexpr const wchar_t* kSource = L"KavrinCmd";
-
-// The area groups in the drawing's model space, in drawing order.
-void collectAreaGroups(AcDbDatabase* db, AcDbObjectIdArray& ids) {
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return;
-    AcDbBlockTableRecord* model = nullptr;
-    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    if (es != Acad::eOk || model == nullptr) return;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (model->newIterator(it) == Acad::eOk && it != nullptr) {
-        for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
-            if (entity->isKindOf(AecDbZone::desc()) && !ids.contains(entity->objectId())) ids.append(entity->objectId());
-            entity->close();
-        }
-        delete it;
-    }
-    model->close();
-}
 
 }  // namespace
 
@@ -45,7 +25,8 @@ KavrinNewObjectMsg::~KavrinNewObjectMsg() {
 }
 
 CWatchNewAecDbAreaGroup::CWatchNewAecDbAreaGroup(AcDbDatabase* db) : KavrinNewObjectMsg(AecDbZone::desc(), db) {
-    if (db != nullptr) collectAreaGroups(db, m_ids);
+    if (db != nullptr)
+        m_ids = zubspaces::modelSpaceEntities(db, [](const AcDbEntity& e) { return e.isKindOf(AecDbZone::desc()); });
 }
 
 void CWatchNewAecDbAreaGroup::objectAppended(AcDbObject* object) {

@@ -47,6 +47,28 @@ AecAppProfile* kavraxProfile() {
     return app != nullptr ? app->profile() : nullptr;
 }
 
+AcDbObjectIdArray modelSpaceEntities(AcDbDatabase* db, const std::function<bool(const AcDbEntity&)>& keep) {
+    AcDbObjectIdArray found;
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return found;
+    AcDbBlockTableRecord* model = nullptr;
+    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
+    table->close();
+    if (es != Acad::eOk || model == nullptr) return found;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (model->newIterator(it) == Acad::eOk && it != nullptr) {
+        for (; !it->done(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
+            if (keep(*entity)) found.append(entity->objectId());
+            entity->close();
+        }
+        delete it;
+    }
+    model->close();
+    return found;
+}
+
 CString kavraxText(unsigned int number) {
     AecAppDbx* app = kavraxApp();
     return app != nullptr ? app->text(number) : CString();

@@ -244,26 +244,11 @@ int CZubSpacesAppUI::endQuery(AcDbDatabase* pDb) {
 void CZubSpacesAppUI::deleteQueryResults(const CString& name, AcDbDatabase* pDb) {
     AcDbDatabase* db = pDb != nullptr ? pDb : acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return;
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return;
-    AcDbBlockTableRecord* model = nullptr;
-    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    if (es != Acad::eOk || model == nullptr) return;
-    AcDbObjectIdArray found;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (model->newIterator(it) == Acad::eOk && it != nullptr) {
-        for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
-            const AcRxClass* cls = entity->isA();
-            const bool kind = cls == AcDbText::desc() || cls == AcDbHatch::desc() || cls == AcDbPolyline::desc();
-            if (kind && name == entity->layer() && isQueryMark(*entity)) found.append(entity->objectId());
-            entity->close();
-        }
-        delete it;
-    }
-    model->close();
+    const AcDbObjectIdArray found = zubspaces::modelSpaceEntities(db, [&](const AcDbEntity& entity) {
+        const AcRxClass* cls = entity.isA();
+        const bool kind = cls == AcDbText::desc() || cls == AcDbHatch::desc() || cls == AcDbPolyline::desc();
+        return kind && name == entity.layer() && isQueryMark(entity);
+    });
     for (int i = 0; i < found.length(); ++i) ZUB_eraseObject(found[i], 1);
 }
 

@@ -30,24 +30,12 @@
 #include "aced/command_exec.h"
 #include "acedads.h"
 #include "arch_working_drawing.h"
+#include "kavrax_model.h"
 #include "rxclass.h"
 #include "rxservice.h"
 #include "win/ui_driver.h"
 
 namespace {
-
-AcDbObjectId appendToModel(AcDbDatabase* db, AcDbEntity* entity) {
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(L"*Model_Space", model, AcDb::kForWrite);
-    table->close();
-    AcDbObjectId id;
-    model->appendAcDbEntity(id, entity);
-    entity->close();
-    model->close();
-    return id;
-}
 
 AcDbObjectId addSquare(AcDbDatabase* db, double x) {
     auto* polyline = new AcDbPolyline();

@@ -10,6 +10,7 @@
 #include "AecGe.h"
 #include "RoomDisplay.h"
 #include "arch_working_drawing.h"
+#include "kavrax_model.h"
 #include "wingdi.h"
 
 namespace {
@@ -51,16 +52,7 @@ protected:
         auto* space = new AecDbSpace();
         space->setDatabaseDefaults(db.get());
         space->setProfile(profile);
-        AcDbBlockTable* table = nullptr;
-        db->getBlockTable(table, AcDb::kForRead);
-        AcDbBlockTableRecord* model = nullptr;
-        table->getAt(L"*Model_Space", model, AcDb::kForWrite);
-        table->close();
-        AcDbObjectId id;
-        model->appendAcDbEntity(id, space);
-        space->close();
-        model->close();
-        return id;
+        return appendToModel(db.get(), space);
     }
 };
 
