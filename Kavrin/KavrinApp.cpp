@@ -1,7 +1,10 @@
 #include "KavrinApp.h"
 
 #include "AecModuleMain.h"
+#include "KavraxContextMenu.h"
 #include "KavrinCmd.h"
+#include "KavrinNewObjectMsg.h"
+#include "KavrinUIArxService.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubReg.h"
 #include "ZubSpacesApp.h"
@@ -48,12 +51,13 @@ AcRx::AppRetCode KavrinApp::initApp() {
     theSpacesAppUI.InitMainDirectory();
     theSpacesAppUI.initBlockDirectory();
     initSpreadsheetLibrary();
-    // The user-interface service is registered here once it is built.
+    registerKavrinUIArxService();
     CheckFM_Module(theSpacesAppUI.GetMainDirectory());
     return AecAppArx::initApp();
 }
 
 AcRx::AppRetCode KavrinApp::exitApp() {
+    unregisterKavrinUIArxService();
     CZubAecSpacesApp& spaces = GetAppFromDbx();
     spaces.bKavraxAttached = 0;
     spaces.hKavrax = nullptr;
@@ -64,15 +68,13 @@ Acad::ErrorStatus KavrinApp::initDwg() {
     acdbRegApp(L"KAVRIN");
     QuorvelSpacePrefs* prefs = nullptr;
     if (!QuorvelSpacePrefs::openForRead(prefs, nullptr) || prefs == nullptr) return Acad::eOk;
-    // The watcher of new area groups is made here for a drawing that has none, once it is built.
     prefs->close();
+    ensureAreaGroupWatcher(nullptr);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus KavrinApp::exitDwg() {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (!QuorvelSpacePrefs::openForRead(prefs, nullptr) || prefs == nullptr) return Acad::eOk;
-    prefs->close();
+    deleteAreaGroupWatcher(nullptr);
     return Acad::eOk;
 }
 
@@ -125,8 +127,10 @@ extern "C" KAVRAX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) 
 }
 
 extern "C" KAVRAX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    // The object context menus come after the framework's initialisation and go before its
+    // unload, while the classes they are added for are there.
+    if (message == AcRx::kUnloadAppMsg) removeKavraxContextMenus();
     const AcRx::AppRetCode result = aecModuleEntryPoint(g_app, message, appId);
-    // The object context menus are added after the framework's initialisation and removed after
-    // its unload once they are built.
+    if (message == AcRx::kInitAppMsg && result == AcRx::kRetOK) addKavraxContextMenus(appId);
     return result;
 }

@@ -81,3 +81,10 @@ Acad::ErrorStatus QuorvelSpaceGroup::dxfInFields(AcDbDxfFiler* pFiler) {
     else pFiler->pushBackItem();
     return pFiler->filerStatus();
 }
+
+namespace {
+AcGePoint3d g_nextGroupPosition;
+}  // namespace
+
+void QuorvelSpaceGroup::setPositionForHier(const AcGePoint3d& point) { g_nextGroupPosition = point; }
+AcGePoint3d QuorvelSpaceGroup::getPositionForHier() { return g_nextGroupPosition; }

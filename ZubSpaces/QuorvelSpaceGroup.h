@@ -38,6 +38,9 @@ public:
     // Adds a child kept in the external room-book database; comes with the hierarchy entity,
     // until then 0 (nothing added).
     int HinzuChildOfDB(unsigned int, double, double, double) { return 0; }
+    // The insertion point of the next space-group block (world coordinates).
+    static void setPositionForHier(const AcGePoint3d& point);
+    static AcGePoint3d getPositionForHier();
 
     // The base part, then the Int16 object version (DXF: 70).
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;

@@ -10,6 +10,7 @@
 #include "AcDbArrays.h"
 #include "AcDbObjectId.h"
 #include "AcGeArrays.h"
+#include "AcGePoint3d.h"
 #include "CFmDefManager.h"
 #include "CString.h"
 #include "ZUB_CScale.h"
@@ -126,6 +127,12 @@ public:
     // The layer keys and layers of rooms and stamps, the room settings and the standard entries
     // of the designation lists of `pDb` (null: the working drawing); 1 when all exist.
     static int initStandardDictEntries(AcDbDatabase* pDb);
+
+    // Graphical queries (ZubSpacesApp_query.cpp): a hatch over the outline of every AEC space of
+    // the ids, and one legend entry (frame, hatch and text) at the point; the legend point moves
+    // down for the next entry. 1 when something was drawn.
+    int hatchArray(const AcDbObjectIdArray& ids, const CString& pattern, double scale, double angle);
+    int drawLegend(const CString& pattern, double scale, double angle, const CString& text, const AcGePoint3d& point);
 
     // Room creation from the room finder: the boundaries of the walls (all walls of the drawing
     // for an empty list) with the drawing's mass elements and columns, each given an AEC space;

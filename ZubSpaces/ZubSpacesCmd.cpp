@@ -119,8 +119,7 @@ void SpaceWallCommand() {
 void ExpAreaCommand() {}
 void checkSpacesOverlapAndZones() {}
 void DebugCommand() {}
-void SplitAreaCommand() {}
-void GrossAreaCommand() {}
+void GrossAreaCommand() { theSpacesAppUI.assignGrossFloorArea(); }
 void BlocksUpdateCommand() {}
 
 void runRoomFinding(bool bFromPolylines) {

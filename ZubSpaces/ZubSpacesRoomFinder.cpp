@@ -306,7 +306,12 @@ void createRoomsByPoint(bool bFromPolylines) {
     PickState state;
     const CString prompt = zubspaces::kavraxText(5008);
     AcGePoint3d p;
-    while (ZUB_PickPoint(p, prompt) && ui.m_pDlgCreateRoom != nullptr) {
+    // With the create-room dialog the loop runs while the dialog is open; from the options
+    // sheet (no dialog) the one point asked for is handled and the loop ends, so that the sheet
+    // finds the space made for it.
+    for (bool first = true;
+         (dialogAtStart || first) && ZUB_PickPoint(p, prompt) && (!dialogAtStart || ui.m_pDlgCreateRoom != nullptr);
+         first = false) {
         if (handlePickInRoom(p, db, state)) continue;
         if (app.pRoomObArray == nullptr) {
             showMessage(5013);

@@ -1,5 +1,6 @@
 // The spaces application's user-interface object: its lifetime, the main directory, the block
 // folder, the spreadsheet templates, block definitions, the room layer and the status bar.
+#include "AcEdUIContext.h"
 #include "ZubSpacesUI.h"
 
 #include "AcDbBlockTable.h"
@@ -44,6 +45,28 @@ AecAppDbx* kavraxApp() { return AecAppDbx::find(L"Kavrax"); }
 AecAppProfile* kavraxProfile() {
     AecAppDbx* app = kavraxApp();
     return app != nullptr ? app->profile() : nullptr;
+}
+
+AcDbObjectIdArray modelSpaceEntities(AcDbDatabase* db, const std::function<bool(const AcDbEntity&)>& keep) {
+    AcDbObjectIdArray found;
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return found;
+    AcDbBlockTableRecord* model = nullptr;
+    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
+    table->close();
+    if (es != Acad::eOk || model == nullptr) return found;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (model->newIterator(it) == Acad::eOk && it != nullptr) {
+        for (; !it->done(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
+            if (keep(*entity)) found.append(entity->objectId());
+            entity->close();
+        }
+        delete it;
+    }
+    model->close();
+    return found;
 }
 
 CString kavraxText(unsigned int number) {
@@ -96,6 +119,10 @@ CZubSpacesAppUI::CZubSpacesAppUI() {
 CZubSpacesAppUI::~CZubSpacesAppUI() {
     delete m_pDlgCreateRoom;
     m_pDlgCreateRoom = nullptr;
+    delete m_pSpaceMenu;
+    m_pSpaceMenu = nullptr;
+    delete m_pAreaGroupMenu;
+    m_pAreaGroupMenu = nullptr;
     clearAecGeometry();
 }
 

@@ -24,6 +24,7 @@
 
 class AcDbBlockTableRecord;
 class AcDbDatabase;
+class AcEdUIContext;
 class CDlgCreateRoom;
 class CWnd;
 class CZubSetRegistry;
@@ -46,6 +47,8 @@ public:
     int m_bGruppenModus = 0;
     CString m_cStrMainDirectory;
     QuorvelSpaceBase::WasIstZuTun m_eWasTun = QuorvelSpaceBase::kNichts;
+    AcEdUIContext* m_pSpaceMenu = nullptr;      // owned: the context menu of spaces and their tags
+    AcEdUIContext* m_pAreaGroupMenu = nullptr;  // owned: the context menu of area groups
     AcDbObjectId m_objIdSpaceToSplit;
     archPartialSpaceImp* m_pPartialSpaceToSplit = nullptr;  // not owned
     CDlgCreateRoom* m_pDlgCreateRoom = nullptr;              // owned
@@ -100,11 +103,73 @@ public:
     int ErzeugeRaeumeAusAecSpaces();
 
     // ---- the options sheet ----
+    // The codes the sheet ends with besides OK and Cancel: the ids of the pages' buttons.
+    enum eSheetCode {
+        kCodeCreate = 1029, kCodeExcel = 1034, kCodeShow = 1081, kCodeAssign = 1084, kCodeRemoveChildren = 1085,
+        kCodeAddChildren = 1086, kCodeSelectToShow = 1093, kCodeUpdateDatabase = 1095, kCodeNewParent = 1096,
+        kCodeItemData = 1098, kCodeOpenDatabase = 1099, kCodeUpdateDrawing = 1101, kCodeRemoveParent = 1107,
+        kCodeAddBounding = 1113, kCodeRemoveBounding = 1114, kCodeInsertTable = 1139, kCodeSplitArea = 1169,
+        kCodeGrossArea = 1179
+    };
     // Shows the options sheet in a loop and carries out the actions it ends with.
     void OnProperties(CWnd* parent);
+    // Carries out the action of one ending code; 1 when the sheet is to be shown again.
+    int carryOutSheetCode(int code, CWnd* parent);
+    // OK's check of the edited object's FM data: 1 (FM check state 1) when a mandatory field
+    // holds an invalid value and the sheet is to be shown again; 0 ends the loop (state 0).
+    int fmDataIncomplete(CWnd* parent);
     // Cancel's clean-up: erases the AEC spaces of the room-finding result that became no room
     // and, in mode 24, what the polylines were turned into.
     void dropUnusedResults();
+    void findRoomsForSheet();
+    // Rooms made when the Options page is applied in modes 9, 10, 23 and 24 (the room settings
+    // marked as updating meanwhile); the mode becomes 13 for one room from found boundaries, 14
+    // otherwise, -1 when nothing was made. 0 in any other mode.
+    int createSpacesOnApply();
+
+    // ---- the sheet's actions in the drawing ----
+    // One object's visibility, saved while it is shown highlighted.
+    struct SavedVisibility {
+        AcDbObjectId id;
+        int visibility;
+    };
+    void NeueObjekteZuordnen();
+    void AusleuchtenDesArrays();
+    // Makes the objects of m_aIdsForAction visible and highlighted and saves each one's own
+    // visibility with its id (objects that do not open are not listed).
+    void AusleuchtenDesArraysEin(std::vector<SavedVisibility>& saved);
+    // Gives every saved object its own visibility back.
+    void AusleuchtenDesArraysAus(const std::vector<SavedVisibility>& saved);
+    int SelectChildrenForGroup(const int& add);
+    int addChildrenToGroup(AcDbObjectId& id);
+    int removeFromParentGroup(AcDbObjectId& id);
+    void pickObjectsToShow();
+    void placeNewSpaceGroup();
+    void assignGrossFloorArea();
+    // "Add objects" and "Remove objects": only while exactly one room is edited.
+    void addBoundingObjects();
+    void removeBoundingObjects();
+
+    // ---- the room-book database and graphical queries ----
+    static int getPathAndFileNameOfDB(CString& folder, CString& file);
+    // Folder and file name joined into a buffer of `size` characters; 0 (nothing copied) when
+    // the path cannot be split or does not fit with its terminator.
+    static int getPathAndFileNameOfDB(wchar_t* buffer, int size);
+    // The connection text into a buffer of `size` characters; 0 (nothing copied) when it does
+    // not fit with its terminator.
+    static int getDefaultConnectString(wchar_t* buffer, int size);
+    static int getConnectionStringOfDB(CString& text);
+    static int runMainVbaExe();
+    static int StartAccess();
+    static int StartDwgUpdateFromDB();
+    static int startQuery(const CString& name, AcDbDatabase* pDb);
+    static int hatchItNew(const AcDbObjectIdArray& ids, const CString& legend, unsigned int color,
+                          const CString& pattern, double scale, double angle);
+    static int endQuery(AcDbDatabase* pDb);
+    static void deleteQueryResults(const CString& name, AcDbDatabase* pDb);
+    static int zoomToExtents(const AcDbObjectIdArray& ids, const double& zoom);
+    // The database actions of the sheet's Database page (codes 1095 to 1107).
+    void carryOutDatabaseCode(int code);
 
     // Named model-space views "Arch_<handle>" over every room and space group of the working
     // drawing, made or brought up to date, for DWF output.

@@ -3,6 +3,7 @@
 // and the run of the room update engine.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 #include "AcDbArrays.h"
@@ -10,6 +11,7 @@
 #include "wintypes.h"
 
 class AcDbDatabase;
+class AcDbEntity;
 class AecAppDbx;
 class AecAppProfile;
 struct resbuf;
@@ -38,6 +40,10 @@ private:
 // A filter of entity types: one type alone, several as an OR of single-type ANDs. The caller
 // releases it with acutRelRb.
 resbuf* typeFilter(std::initializer_list<const wchar_t*> types);
+
+// The model-space entities of the drawing for which `keep` holds, in drawing order (each is open
+// for read while asked); none when model space cannot be opened.
+AcDbObjectIdArray modelSpaceEntities(AcDbDatabase* db, const std::function<bool(const AcDbEntity&)>& keep);
 
 // Runs the room update engine on the drawing (null: the working drawing).
 void runUpdateEngine(AcDbDatabase* pDb);

@@ -1,31 +1,41 @@
-// The options-sheet loop of the room command: the sheet is shown again and again until it ends
-// with OK, Cancel or a code whose action ends the command; the sheet reads the command's mode and
-// selections through an adapter over the user-interface object.
+// The options-sheet loop of the room command: the sheet is shown again and again; each code a
+// page ends it with is carried out here, and most of them show the sheet again. OK, Cancel, the
+// database actions and any code the loop does not know end it.
 #include "AcDbObject.h"
+#include "CFmExtensionList.h"
 #include "FindRooms.h"
 #include "OptionsProperty.h"
+#include "PDB_Error.h"
+#include "QuorvelSpaceBase.h"
+#include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubDocGuards.h"
 #include "ZubSpacesApp.h"
+#include "ZubSpacesCmd.h"
+#include "ZubSpacesRoomFinder.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
+#include "archPartialSpace.h"
 #include "winuser.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"ZubSpacesUI";
 
 // The sheet's view of the user-interface object: the mode, the selected spaces and groups and
 // the numbers of new objects of the routes from AEC spaces and from polylines.
 class SpacesUiState final : public COptionsUiState {
 public:
-    explicit SpacesUiState(const CZubSpacesAppUI& ui) : m_ui(ui) {}
+    explicit SpacesUiState(CZubSpacesAppUI& ui) : m_ui(ui) {}
     int getMode() const override { return m_ui.m_eWasTun; }
     const AcDbObjectIdArray& getSelectedSpaces() const override { return m_ui.m_aIdsRaeume; }
     const AcDbObjectIdArray& getSelectedGroups() const override { return m_ui.m_aIdsHierarchien; }
     int getNumNewAecSpaces() const override { return m_ui.m_aIdsNeueAecSpaces.length(); }
     int getNumNewGeometries() const override { return static_cast<int>(m_ui.m_aAecGeometry.size()); }
+    int createSpacesOnApply() const override { return m_ui.createSpacesOnApply(); }
 
 private:
-    const CZubSpacesAppUI& m_ui;
+    CZubSpacesAppUI& m_ui;
 };
 
 // Hands the state to the sheets built in the scope and takes it back at its end, so that no
@@ -43,15 +53,12 @@ private:
     const COptionsUiState* m_previous;
 };
 
-// The codes with which the pages end the sheet for an action in the drawing; the sheet is shown
-// again afterwards, on the page that ended it.
-constexpr int kReopeningCodes[] = {1026, 1029, 1034, 1081, 1084, 1085, 1086, 1093, 1113, 1114, 1139, 1169, 1179, 3001};
-
-bool reopens(int code) {
-    for (int reopening : kReopeningCodes)
-        if (reopening == code) return true;
-    return false;
-}
+// The FM check state of the run-time object.
+constexpr int kFmNone = 0;
+constexpr int kFmShowAgain = 1;
+constexpr int kFmLeaveAnyway = 2;
+// The validation level whose invalid values keep the sheet open.
+constexpr int kFmMandatory = 3;
 
 void eraseObject(const AcDbObjectId& id) {
     AcDbObject* object = nullptr;
@@ -67,6 +74,24 @@ void eraseGeometry(const ZUB_CAecGeometry& geometry) {
     geometry.getAllAecDbArea(areas);
     eraseObject(geometry.getIdAec());
     for (int i = 0; i < areas.length(); ++i) eraseObject(areas[i]);
+}
+
+// The finder keeps the partial space of a boundary as its space where it made one: such a
+// boundary's partial space and the AEC spaces carrying its areas are erased here, the plain
+// spaces of the others by the finder's own clean-up.
+void dropUnusedFinderSpaces(CRoomObArray& found) {
+    for (int i = 0; i < found.GetSize(); ++i) {
+        const RoomBoundary* boundary = found.boundaryAt(i);
+        if (boundary == nullptr || !boundary->m_bSpaceCreated || boundary->m_bSpaceUsed) continue;
+        archPartialSpace* partial = nullptr;
+        if (acdbOpenObject(partial, boundary->m_idSpace, AcDb::kForRead) != Acad::eOk || partial == nullptr) continue;
+        AcDbObjectIdArray areas;
+        partial->getAllAecDbArea(areas);
+        partial->close();
+        eraseObject(boundary->m_idSpace);
+        for (int k = 0; k < areas.length(); ++k) eraseObject(areas[k]);
+    }
+    found.deleteUnusedSpaces();
 }
 
 }  // namespace
@@ -85,22 +110,111 @@ void CZubSpacesAppUI::OnProperties(CWnd* parent) {
         const INT_PTR code = sheet.DoModal();
         app.bOptionsDialogClosed = 1;
         app.bCheckStandardOnOptions = 0;
-        if (code == IDOK) {
-            // Checking the FM data of the edited object comes with the FM pages.
-            app.iFmValidationState = 0;
-            return;
-        }
-        if (code == IDCANCEL) {
-            dropUnusedResults();
-            return;
-        }
-        // The pages' actions in the drawing come with the pages; until then the sheet comes back.
-        if (!reopens(static_cast<int>(code))) return;
+        if (!carryOutSheetCode(static_cast<int>(code), parent)) return;
     }
 }
 
+int CZubSpacesAppUI::carryOutSheetCode(int code, CWnd* parent) {
+    switch (code) {
+    case IDOK: return fmDataIncomplete(parent);
+    case IDCANCEL: dropUnusedResults(); return 0;
+    case kCodeCreate:
+        if (m_eWasTun == QuorvelSpaceBase::kNeueRaeume) findRoomsForSheet();
+        else placeNewSpaceGroup();
+        return 1;
+    case kCodeExcel:
+    case kCodeInsertTable:
+        // The room-book evaluations come with their own module; the sheet comes back unchanged.
+        return 1;
+    case kCodeShow: AusleuchtenDesArrays(); return 1;
+    case kCodeAssign: NeueObjekteZuordnen(); return 1;
+    case kCodeRemoveChildren:
+    case kCodeAddChildren: {
+        const int add = code == kCodeAddChildren ? 1 : 0;
+        SelectChildrenForGroup(add);
+        zubspaces::runUpdateEngine(nullptr);
+        return 1;
+    }
+    case kCodeSelectToShow: pickObjectsToShow(); return 1;
+    case kCodeUpdateDatabase:
+    case kCodeNewParent:
+    case kCodeItemData:
+    case kCodeOpenDatabase:
+    case kCodeUpdateDrawing:
+    case kCodeRemoveParent: carryOutDatabaseCode(code); return 0;
+    case kCodeAddBounding: addBoundingObjects(); return 1;
+    case kCodeRemoveBounding: removeBoundingObjects(); return 1;
+    case kCodeSplitArea: {
+        ZubLockDocument lock(nullptr);
+        if (m_pPartialSpaceToSplit != nullptr && !m_objIdSpaceToSplit.isNull()) SplitAreaCommand();
+        return 1;
+    }
+    case kCodeGrossArea: assignGrossFloorArea(); return 1;
+    default: return 0;
+    }
+}
+
+int CZubSpacesAppUI::createSpacesOnApply() {
+    const int mode = m_eWasTun;
+    const bool fromBoundaries = mode == QuorvelSpaceBase::kAusListe || mode == QuorvelSpaceBase::kMehrereGefunden;
+    const bool fromSpaces = mode == QuorvelSpaceBase::kAecSpaces || mode == QuorvelSpaceBase::kNurPolylinien;
+    if (!fromBoundaries && !fromSpaces) return 0;
+    QuorvelSpacePrefs::setbIsInUpdate(1, nullptr);
+    const int made = fromBoundaries ? ErzeugeRaeume(false) : ErzeugeRaeumeAusAecSpaces();
+    QuorvelSpacePrefs::setbIsInUpdate(0, nullptr);
+    if (made == 0) m_eWasTun = QuorvelSpaceBase::kFehler;
+    else if (fromBoundaries && m_aIdsRaeume.length() == 1) m_eWasTun = QuorvelSpaceBase::kEinRaum;
+    else m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
+    return 1;
+}
+
+// The room finder behind the create button in mode 1: a fresh run, then mode 9 for one space
+// made, 10 for several.
+void CZubSpacesAppUI::findRoomsForSheet() {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    delete app.pRoomObArray;
+    app.pRoomObArray = nullptr;
+    createRoomsByPoint(false);
+    if (app.pRoomObArray == nullptr) return;
+    const int made = app.pRoomObArray->getRoomCount();
+    if (made == 1) m_eWasTun = QuorvelSpaceBase::kAusListe;
+    else if (made > 1) m_eWasTun = QuorvelSpaceBase::kMehrereGefunden;
+}
+
+int CZubSpacesAppUI::fmDataIncomplete(CWnd*) {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    if (app.iFmValidationState == kFmLeaveAnyway) {
+        app.iFmValidationState = kFmNone;
+        return 0;
+    }
+    AcDbObjectId checked;
+    if (m_eWasTun == QuorvelSpaceBase::kEinRaum || m_eWasTun == QuorvelSpaceBase::kMehrereRaeume) {
+        if (m_aIdsRaeume.length() > 0) checked = m_aIdsRaeume[0];
+    } else if (m_eWasTun == QuorvelSpaceBase::kEineGruppe) {
+        if (m_aIdsHierarchien.length() > 0) checked = m_aIdsHierarchien[0];
+    }
+    bool showAgain = false;
+    if (!checked.isNull() && IsFM_Modul()) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenAcDbObject(object, checked, AcDb::kForRead) == Acad::eOk && object != nullptr) {
+            CFmExtensionList* list = nullptr;
+            if (auto* base = QuorvelSpaceBase::cast(object)) list = base->setToFmExtList();
+            object->close();
+            showAgain = list != nullptr && list->hasElementValidation(kFmMandatory) != 0;
+        } else {
+            ZubInternalError(0, kSource, __LINE__);
+        }
+    }
+    if (!showAgain || app.iFmValidationState == kFmLeaveAnyway) {
+        app.iFmValidationState = kFmNone;
+        return 0;
+    }
+    app.iFmValidationState = kFmShowAgain;
+    return 1;
+}
+
 void CZubSpacesAppUI::dropUnusedResults() {
-    if (CRoomObArray* found = GetAppFromDbx().pRoomObArray) found->deleteUnusedSpaces();
+    if (CRoomObArray* found = GetAppFromDbx().pRoomObArray) dropUnusedFinderSpaces(*found);
     if (m_eWasTun != QuorvelSpaceBase::kNurPolylinien) return;
     while (!m_aAecGeometry.empty()) {
         ZUB_CAecGeometry* geometry = m_aAecGeometry.back();

@@ -11,6 +11,7 @@
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "QuorvelSpaceSketch.h"
+#include "KavrinNewObjectMsg.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubBindUI.h"
 #include "ZubDocGuards.h"
@@ -79,7 +80,7 @@ int CZubSpacesAppUI::StartRaum() {
     m_aIdsForAction.setLogicalLength(0);
     m_objIdRaumartForNewObjects = AcDbObjectId::kNull;
     CZubAecSpacesApp::initStandardDictEntries(nullptr);
-    // The watcher of new area groups is made here for a drawing that has none, once it is built.
+    ensureAreaGroupWatcher(nullptr);
 
     AcDbObjectIdArray ids;
     if (!CZubAecSpacesApp::getPickfirstSelectionSet(ids) || ids.isEmpty()) {

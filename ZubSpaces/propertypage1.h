@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CEditableListCtrl.h"
+#include "OptionsCreatePage.h"
 #include "OptionsPage.h"
 
 class CMyPropertyPage1 : public COptionsPage, public ZUB_CSheetKeyHandler {
@@ -20,10 +21,10 @@ public:
     int m_bLadeObjekt = 0;  // set while the sheet switches the current space
 };
 
-class CMyPropertyPage2 : public COptionsPage {
+class CMyPropertyPage2 : public COptionsCreatePage {
 public:
     enum { IDD = 113 };
-    CMyPropertyPage2() : COptionsPage(IDD) {}
+    CMyPropertyPage2() : COptionsCreatePage(IDD) {}
     void applyToSpace(int) {}
     void loadSpace(int) {}
     void refreshIfActive() {}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,45 @@ TEST_F(KavraxSheet, CancelOnPickedPolylineErasesTheSpacesMadeFromIt) {
         runSheet(kPolyline, visit({"Space description", "Options", "Evaluation"}) + "@dialog sheet cancel\n");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(savedEntityTypes(), (std::vector<std::string>{"LWPOLYLINE"}));
+}
+
+// The room command's sheet on the two-room walls drawing: the create button of the Options page
+// finds the room under a picked point, OK makes the room of it and Cancel drops the space again.
+class KavraxSheetOnWalls : public KavraxHost {
+protected:
+    HostRun runWalls(const std::string& sheetLines) {
+        write("walls.scr", "-AECWALLADD\nW\n0.2\n0,0\n10,0\n10,4\n0,4\nC\n"
+                           "-AECWALLADD\nW\n0.2\n6,0\n6,4\n<Enter>\n"
+                           "ZOOM\nW\n-1,-1\n11,5\n"
+                           "Arch_Space\n<Enter>\n@dialog sheet page \"Options\"\n@dialog sheet click 1029\n3,2\n" +
+                               sheetLines);
+        return run("--strict --load Kavrax.arx --script walls.scr --save walls.dxf");
+    }
+    std::map<std::string, int> savedCounts() const {
+        std::map<std::string, int> counts;
+        auto saved = readDxfRecords(read(dir_.path() / "walls.dxf"));
+        for (const DxfRecord& r : saved["ENTITIES"]) ++counts[r.type];
+        return counts;
+    }
+};
+
+TEST_F(KavraxSheetOnWalls, CreateThenOkOrCancel) {
+    const struct {
+        const char* ending;
+        int spaces, rooms;
+    } cases[] = {
+        {"@dialog sheet ok\n", 1, 1},
+        {"@dialog sheet cancel\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = runWalls(c.ending);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        auto counts = savedCounts();
+        EXPECT_EQ(counts["AEC_SPACE"], c.spaces) << c.ending;
+        EXPECT_EQ(counts["ARCH_SPACE"], c.rooms) << c.ending;
+        EXPECT_EQ(counts["ARCH_PARTIAL_SPACE"], c.spaces) << c.ending;
+        EXPECT_EQ(counts["AEC_WALL"], 5) << c.ending;
+    }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
+#include "kavrax_model.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
@@ -186,16 +187,7 @@ AcDbObjectId addClosedPolyline(AcDbDatabase* db, std::vector<AcGePoint2d> points
     auto* polyline = new AcDbPolyline();
     for (unsigned i = 0; i < points.size(); ++i) polyline->addVertexAt(i, points[i]);
     polyline->setClosed(true);
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(L"*Model_Space", model, AcDb::kForWrite);
-    table->close();
-    AcDbObjectId id;
-    model->appendAcDbEntity(id, polyline);
-    polyline->close();
-    model->close();
-    return id;
+    return appendToModel(db, polyline);
 }
 
 // Walls 0.2 wide centred on the rectangle (0,0)-(10,4), with a partition at x = 6.

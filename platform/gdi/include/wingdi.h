@@ -115,6 +115,9 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL LineTo(HDC hdc, int x, int y);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
+// System colours: COLOR_MENU is light grey (240, 240, 240); any other index is white.
+#define COLOR_MENU 4
+DWORD GetSysColor(int nIndex);
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc);

@@ -405,6 +405,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
+DWORD GetSysColor(int nIndex) { return nIndex == COLOR_MENU ? RGB(240, 240, 240) : RGB(255, 255, 255); }
+
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
     Dc* dc = dcOf(hdc);
     if (!dc || !apt || cpt < 2) return FALSE;

@@ -40,6 +40,15 @@ protected:
 BOOL AfxDispatchMessageMap(CCmdTarget* target, UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam,
                            LRESULT* result);
 
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+
 class CWnd : public CCmdTarget {
     DECLARE_MESSAGE_MAP()
 
@@ -99,6 +108,10 @@ public:
     void GetWindowRect(LPRECT lpRect) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    // The window's rectangle (in its parent's coordinates, as MoveWindow takes it) as its normal
+    // position; setting it moves the window there.
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
     void ClientToScreen(LPPOINT lpPoint) const;
     void ScreenToClient(LPPOINT lpPoint) const;
     void ClientToScreen(LPRECT lpRect) const;
@@ -164,6 +177,8 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     void OnContextMenu(CWnd* pWnd, CPoint pos);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
 
     // Hands a child's WM_COMMAND / WM_NOTIFY / WM_DRAWITEM to the child's reflect entries.
     static BOOL ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);

@@ -109,6 +109,8 @@ private:
 #define ON_WM_KEYUP() {WM_KEYUP, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnKeyUp((UINT)wParam, LOWORD(lParam), HIWORD(lParam)); return TRUE; }},
 #define ON_WM_CHAR() {WM_CHAR, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnChar((UINT)wParam, LOWORD(lParam), HIWORD(lParam)); return TRUE; }},
 #define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnLButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return TRUE; }},
+#define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnSize((UINT)wParam, LOWORD(lParam), HIWORD(lParam)); return TRUE; }},
+#define ON_WM_MOVE() {WM_MOVE, 0, 0, 0, AFX_THUNK { (void)wParam, (void)result; AFX_THIS(t)->OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return TRUE; }},
 #define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnLButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return TRUE; }},
 #define ON_WM_LBUTTONDBLCLK() {WM_LBUTTONDBLCLK, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnLButtonDblClk((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return TRUE; }},
 #define ON_WM_RBUTTONDOWN() {WM_RBUTTONDOWN, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnRButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return TRUE; }},

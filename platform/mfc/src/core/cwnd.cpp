@@ -260,6 +260,8 @@ void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
 
 // ---- Window calls ---------------------------------------------------------------------------
 
@@ -423,8 +425,24 @@ void CWnd::GetWindowRect(LPRECT lpRect) const {
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
     NEED_WINDOW("MoveWindow", )
+    const RECT before = find(m_hWnd)->rect;
     find(m_hWnd)->rect = RECT{x, y, x + nWidth, y + nHeight};
     SendMessage(WM_SIZE, 0, MAKELPARAM(nWidth, nHeight));
+    if (before.left != x || before.top != y) SendMessage(WM_MOVE, 0, MAKELPARAM(x, y));
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
+    NEED_WINDOW("GetWindowPlacement", FALSE)
+    if (lpwndpl == nullptr) return FALSE;
+    *lpwndpl = WINDOWPLACEMENT{sizeof(WINDOWPLACEMENT), 0, 1, POINT{-1, -1}, POINT{-1, -1}, find(m_hWnd)->rect};
+    return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) {
+    NEED_WINDOW("SetWindowPlacement", FALSE)
+    if (lpwndpl == nullptr) return FALSE;
+    MoveWindow(&lpwndpl->rcNormalPosition);
+    return TRUE;
 }
 
 void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint) { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint); }
@@ -469,7 +487,10 @@ void CWnd::Invalidate(BOOL) {
     find(m_hWnd)->needsPaint = true;
 }
 
-void CWnd::UpdateWindow() { NEED_WINDOW("UpdateWindow", ) }
+void CWnd::UpdateWindow() {
+    NEED_WINDOW("UpdateWindow", )
+    afx::core::paintWindow(m_hWnd);
+}
 
 BOOL CWnd::RedrawWindow(LPCRECT, void*, UINT) {
     NEED_WINDOW("RedrawWindow", FALSE)

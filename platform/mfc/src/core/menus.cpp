@@ -30,9 +30,11 @@ struct MenuTable {
     std::uintptr_t next = 0x20000;
 };
 
+// Kept for the whole process: menu objects of modules may be released by their static
+// destructors after this file's statics are gone.
 MenuTable& table() {
-    static MenuTable t;
-    return t;
+    static MenuTable* t = new MenuTable;
+    return *t;
 }
 
 Menu* find(HMENU h) {

@@ -38,6 +38,8 @@ void paintTree(HWND h) {
 
 }  // namespace
 
+void paintWindow(HWND h) { paintTree(h); }
+
 void paintPending() {
     for (HWND h : topLevelWindows()) paintTree(h);
 }

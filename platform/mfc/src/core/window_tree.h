@@ -112,6 +112,8 @@ void endDialog(HWND dialog, int result);
 
 // Paints the visible windows that need it: WM_PAINT, and WM_DRAWITEM to the parent of owner-drawn
 // buttons with a recording device context.
+// Paints the window and its children now when they are visible and invalid (UpdateWindow).
+void paintWindow(HWND h);
 void paintPending();
 
 // Spin buttons and progress bars: their messages (true when handled) and an arrow click.

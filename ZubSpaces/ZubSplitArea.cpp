@@ -1,0 +1,119 @@
+// The split-area command: one partial area of a room is divided along lines, arcs and polylines;
+// the new partial areas get the name, description and partial-area style of the divided one.
+#include "AcDbEntity.h"
+#include "AecDbSpace.h"
+#include "MyTrans.h"
+#include "PDB_Error.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesCmd.h"
+#include "ZubSpacesUI.h"
+#include "ZubSpacesUIDetail.h"
+#include "acedinput.h"
+#include "acedprint.h"
+#include "acedss.h"
+#include "archPartialSpace.h"
+#include "archPartialSpaceImp.h"
+
+namespace {
+
+CString text(unsigned int number) { return zubspaces::kavraxText(number); }
+
+// The partial area under a point the user picks, with its partial-space object; false when
+// nothing was picked or found (5324 tells the user of a point outside every partial area).
+bool pickPartialArea(AcDbObjectId& partialId, archPartialSpaceImp*& node) {
+    resbuf* filter = zubspaces::typeFilter({L"ARCH_PARTIAL_SPACE"});
+    AcDbObjectIdArray candidates;
+    const int selected = ZUB_SelectIds(L"X", nullptr, nullptr, filter, candidates);
+    acutRelRb(filter);
+    if (!selected) return false;
+    ads_point point = {0, 0, 0};
+    if (acedGetPoint(nullptr, text(5323), point) != RTNORM || trans_UCS_WCS(point) != RTNORM) return false;
+    const AcGePoint2d where(point[0], point[1]);
+    for (int i = 0; i < candidates.length() && node == nullptr; ++i) {
+        archPartialSpace* partial = nullptr;
+        if (acdbOpenObject(partial, candidates[i], AcDb::kForRead) != Acad::eOk || partial == nullptr) continue;
+        if ((node = partial->findPsImpByPoint(where)) != nullptr) partialId = candidates[i];
+        partial->close();
+    }
+    if (node == nullptr) PDB_Error(0, L"%s", text(5324).GetString());
+    return node != nullptr;
+}
+
+// The curves the user selects after 5325 (a pick-first selection is cleared first).
+bool selectCurves(AcDbObjectIdArray& curves) {
+    resbuf* filter = zubspaces::typeFilter({L"LWPOLYLINE", L"LINE", L"ARC"});
+    ads_name pickFirst = {0, 0};
+    if (acedSSGet(L"I", nullptr, nullptr, filter, pickFirst) == RTNORM) {
+        Adesk::Int32 length = 0;
+        const bool any = acedSSLength(pickFirst, &length) == RTNORM && length > 0;
+        acedSSFree(pickFirst);
+        if (any) {
+            ads_name cleared = {0, 0};
+            if (acedSSGet(L"-I", nullptr, nullptr, nullptr, cleared) == RTNORM) acedSSFree(cleared);
+        }
+    }
+    acutPrintf(L"%s", text(5325).GetString());
+    ads_name set = {0, 0};
+    const int status = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+    acutRelRb(filter);
+    if (status != RTNORM) return false;
+    CZubAecSpacesApp::getCurSelectionSet(curves);
+    acedSSFree(set);
+    return true;
+}
+
+}  // namespace
+
+void SplitAreaCommand() {
+    AcDbObjectId partialId = theSpacesAppUI.m_objIdSpaceToSplit;
+    archPartialSpaceImp* node = theSpacesAppUI.m_pPartialSpaceToSplit;
+    if (node == nullptr || partialId.isNull()) {
+        partialId = AcDbObjectId::kNull;
+        node = nullptr;
+        if (!pickPartialArea(partialId, node)) return;
+    }
+    archPartialSpace* partial = nullptr;
+    if (acdbOpenObject(partial, partialId, AcDb::kForRead) != Acad::eOk || partial == nullptr) return;
+    AcDbObjectId dividedSpace;
+    node->areaPointer(dividedSpace);
+    node->highlightBorders();
+    AcDbObjectIdArray curves;
+    if (!selectCurves(curves)) {
+        node->highlightBorders();
+        partial->close();
+        return;
+    }
+    partial->upgradeOpen();
+    CString name, description;
+    AecDbSpace* divided = nullptr;
+    if (!dividedSpace.isNull() && acdbOpenObject(divided, dividedSpace, AcDb::kForRead) == Acad::eOk && divided) {
+        name = divided->name();
+        description = divided->description();
+        divided->close();
+    }
+    AcDbObjectIdArray newSpaces;
+    partial->subdivideSpaceAndCreateArea(curves, node, newSpaces);
+    // Every new space is set up exactly once, whether or not an area group holds the divided
+    // one; membership in the parent groups and tags come with the area groups.
+    const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, nullptr);
+    for (int i = 0; i < newSpaces.length(); ++i) {
+        AecDbSpace* space = nullptr;
+        if (acdbOpenObject(space, newSpaces[i], AcDb::kForWrite) != Acad::eOk || space == nullptr) continue;
+        space->setStyle(style);
+        space->setDescription(description.GetString());
+        space->setName(name.GetString());
+        space->close();
+    }
+    node->highlightBorders();
+    partial->close();
+    int erase = 0;
+    PDB_Alter(&erase, L"%s", text(5326).GetString());
+    if (!erase) return;
+    for (int i = 0; i < curves.length(); ++i) {
+        AcDbEntity* curve = nullptr;
+        if (acdbOpenObject(curve, curves[i], AcDb::kForWrite) != Acad::eOk || curve == nullptr) continue;
+        curve->erase();
+        curve->close();
+    }
+}
