@@ -64,7 +64,14 @@ int selectWithFilter(AcDbObjectIdArray& ids, resbuf* filter) {
     const int status = acedSSGet(nullptr, nullptr, nullptr, filter, set);
     acutRelRb(filter);
     if (status != RTNORM) return 0;
-    CZubAecSpacesApp::getCurSelectionSet(ids);
+    // The ids of the set just selected (not of the pick-first set).
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name entity = {0, 0};
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
+    }
     acedSSFree(set);
     return 1;
 }
