@@ -174,29 +174,21 @@ void CDlgCreateRoom::OnSelchangeName() {
     if (shown) UpdateData(FALSE);
 }
 
-void CDlgCreateRoom::OnSelchangeAreaGroup() {
+void CDlgCreateRoom::storeChoice(const CComboBox& combo, int member, AcDbObjectId& chosen) {
     UpdateData(TRUE);
-    const AcDbObjectId id = selectedId(m_cmbAreaGroup);
+    const AcDbObjectId id = selectedId(combo);
     if (id.isNull()) return;
-    m_idAreaGroup = id;
+    chosen = id;
     {
         ZubLockDocument lock(nullptr);
-        Prefs::setObjectIdMember(Prefs::kIdAreaGroup, id, nullptr);
+        Prefs::setObjectIdMember(static_cast<Prefs::eObjectIdMember>(member), id, nullptr);
     }
     UpdateData(FALSE);
 }
 
-void CDlgCreateRoom::OnSelchangeCovering() {
-    UpdateData(TRUE);
-    const AcDbObjectId id = selectedId(m_cmbCovering);
-    if (id.isNull()) return;
-    m_idCovering = id;
-    {
-        ZubLockDocument lock(nullptr);
-        Prefs::setObjectIdMember(Prefs::kIdBodenbelag, id, nullptr);
-    }
-    UpdateData(FALSE);
-}
+void CDlgCreateRoom::OnSelchangeAreaGroup() { storeChoice(m_cmbAreaGroup, Prefs::kIdAreaGroup, m_idAreaGroup); }
+
+void CDlgCreateRoom::OnSelchangeCovering() { storeChoice(m_cmbCovering, Prefs::kIdBodenbelag, m_idCovering); }
 
 LRESULT CDlgCreateRoom::OnAcadKeepFocus(WPARAM, LPARAM) { return m_bKeepFocus; }
 

@@ -71,6 +71,8 @@ private:
     // selected, the height and the next room number.
     void loadDefaults();
     void updateUndoButton();
+    // The selected entry of `combo` becomes `chosen` and the preferences' object-id `member`.
+    void storeChoice(const CComboBox& combo, int member, AcDbObjectId& chosen);
     // Selects the entry of `combo` whose item data is `id`; false when none matches.
     static bool selectById(CComboBox& combo, const AcDbObjectId& id);
     // The id of the selected entry; null without a selection.

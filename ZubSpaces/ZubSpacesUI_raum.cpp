@@ -60,20 +60,10 @@ resbuf* roomSelectionFilter(bool groupMode) {
 int selectWithFilter(AcDbObjectIdArray& ids, resbuf* filter) {
     ZubNoSwitchingDocs noSwitching;
     acutPrintf(L"%s", zubspaces::kavraxText(5145).GetString());
-    ads_name set = {0, 0};
-    const int status = acedSSGet(nullptr, nullptr, nullptr, filter, set);
-    acutRelRb(filter);
-    if (status != RTNORM) return 0;
     // The ids of the set just selected (not of the pick-first set).
-    Adesk::Int32 length = 0;
-    acedSSLength(set, &length);
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        ads_name entity = {0, 0};
-        AcDbObjectId id;
-        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
-    }
-    acedSSFree(set);
-    return 1;
+    const int status = ZUB_SelectIds(nullptr, nullptr, nullptr, filter, ids);
+    acutRelRb(filter);
+    return status == RTNORM ? 1 : 0;
 }
 
 }  // namespace

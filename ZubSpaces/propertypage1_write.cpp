@@ -64,6 +64,27 @@ void assignAreaGroup(QuorvelSpace* space, const AcDbObjectId& areaGroup) {
     zubpage::addChildToAreaGroup(areaGroup, area);
 }
 
+// The selected object at `index` open for read as a T; null (reported, nothing left open) when
+// the index is out of range, the object cannot be opened or is of another class.
+template <typename T>
+T* openSelected(const AcDbObjectIdArray& ids, int index) {
+    if (index < 0 || index >= ids.length()) {
+        ZubInternalError(0, kSource, __LINE__);
+        return nullptr;
+    }
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, ids[index], AcDb::kForRead) != Acad::eOk || entity == nullptr) {
+        ZubInternalError(0, kSource, __LINE__);
+        return nullptr;
+    }
+    T* object = T::cast(entity);
+    if (object == nullptr) {
+        ZubInternalError(0, kSource, __LINE__);
+        entity->close();
+    }
+    return object;
+}
+
 }  // namespace
 
 void loadBlockSettings(bool spaces) {
@@ -87,22 +108,8 @@ void writeNumberAndBlockSettings(QuorvelSpaceBase* object, const CString& number
 
 void assignSpaceDesignations(int index, const CString& number, const AcDbObjectId& designation,
                              const AcDbObjectId& covering, const AcDbObjectId& areaGroup, const double* point) {
-    const AcDbObjectIdArray& spaces = zubpage::selectedSpaces();
-    if (index < 0 || index >= spaces.length()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, spaces[index], AcDb::kForRead) != Acad::eOk || entity == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
-    QuorvelSpace* space = QuorvelSpace::cast(entity);
-    if (space == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        entity->close();
-        return;
-    }
+    QuorvelSpace* space = openSelected<QuorvelSpace>(zubpage::selectedSpaces(), index);
+    if (space == nullptr) return;
     {
         ZUB_CUpgradeOpenEntity upgrade(space);
         if (!upgrade.isWriteEnabled()) {
@@ -131,21 +138,8 @@ void assignSpaceDesignations(int index, const CString& number, const AcDbObjectI
 
 void assignGroupDesignations(int index, const CString& number, const AcDbObjectId& designation) {
     AcDbObjectIdArray& groups = zubpage::selectedGroups();
-    if (index < 0 || index >= groups.length()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, groups[index], AcDb::kForRead) != Acad::eOk || entity == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
-    QuorvelSpaceGroup* group = QuorvelSpaceGroup::cast(entity);
-    if (group == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        entity->close();
-        return;
-    }
+    QuorvelSpaceGroup* group = openSelected<QuorvelSpaceGroup>(groups, index);
+    if (group == nullptr) return;
     ZUB_CUpgradeOpenEntity upgrade(group);
     if (!upgrade.isWriteEnabled()) {
         group->close();
@@ -170,26 +164,25 @@ void assignGroupDesignations(int index, const CString& number, const AcDbObjectI
     group->close();
 }
 
-void CMyPropertyPage1::applyToSpace(int index) {
-    for (int v = 0; v < kVariants; ++v) {
-        g_aiTakeBlock[v] = m_aiTakeBlock[v];
-        g_adTexthoehe[v] = m_adTexthoehe[v];
-        g_adBreitenfaktor[v] = m_adBreitenfaktor[v];
-        g_acStrBlockName[v] = m_acStrBlockName[v];
+// The page's block settings and varies bits become those of the next assignment.
+static void takeOverFromPage(const CMyPropertyPage1& page) {
+    for (int v = 0; v < CMyPropertyPage1::kVariants; ++v) {
+        g_aiTakeBlock[v] = page.m_aiTakeBlock[v];
+        g_adTexthoehe[v] = page.m_adTexthoehe[v];
+        g_adBreitenfaktor[v] = page.m_adBreitenfaktor[v];
+        g_acStrBlockName[v] = page.m_acStrBlockName[v];
     }
     g_iVariesMaskOffen = g_iVariesMask;
+}
+
+void CMyPropertyPage1::applyToSpace(int index) {
+    takeOverFromPage(*this);
     assignSpaceDesignations(index, m_cStrRaumnummer, g_idRaumbezeichnung, g_idBodenbelag, g_idAreaGroup, nullptr);
     g_iVariesMask = g_iVariesMaskOffen;
 }
 
 void CMyPropertyPage1::applyToGroup(int index) {
-    for (int v = 0; v < kVariants; ++v) {
-        g_aiTakeBlock[v] = m_aiTakeBlock[v];
-        g_adTexthoehe[v] = m_adTexthoehe[v];
-        g_adBreitenfaktor[v] = m_adBreitenfaktor[v];
-        g_acStrBlockName[v] = m_acStrBlockName[v];
-    }
-    g_iVariesMaskOffen = g_iVariesMask;
+    takeOverFromPage(*this);
     assignGroupDesignations(index, m_cStrRaumnummer, g_idHierarchiebezeichnung);
     g_iVariesMask = g_iVariesMaskOffen;
 }
