@@ -103,17 +103,7 @@ AcDbObjectId CDlgCreateRoom::selectedId(const CComboBox& combo) {
 }
 
 void CDlgCreateRoom::loadDefaults() {
-    m_idCovering = Prefs::getObjectIdMember(Prefs::kIdBodenbelag, nullptr);
-    if (m_idCovering.isNull()) m_idCovering = ArchCBodenbelag::getIdSTANDARD(nullptr);
-    m_idAreaGroup = Prefs::getObjectIdMember(Prefs::kIdAreaGroup, nullptr);
-    if (m_idAreaGroup.isNull()) m_idAreaGroup = Prefs::getObjectIdMember(Prefs::kIdGrossAreaGroup, nullptr);
-    if (m_idAreaGroup.isNull()) {
-        AcDbObjectIdArray roots;
-        zubpage::getAllRootAreaGroups(roots, nullptr);
-        if (!roots.isEmpty()) m_idAreaGroup = roots[0];
-    }
-    m_idName = Prefs::getObjectIdMember(Prefs::kIdRaumbezeichnung, nullptr);
-    if (m_idName.isNull()) m_idName = ArchCRaumbezeichnung::getIdSTANDARD(nullptr);
+    zubpage::defaultDesignations(m_idName, m_idCovering, m_idAreaGroup);
     if (GetSafeHwnd() != nullptr) {
         ArchCBodenbelag::fillListBox(&m_cmbCovering, 1, nullptr);
         ArchCRaumbezeichnung::fillListBox(&m_cmbName, 1, nullptr);

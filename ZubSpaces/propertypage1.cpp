@@ -140,17 +140,7 @@ BOOL CMyPropertyPage1::OnInitDialog() {
             ZubInternalError(0, kSource, __LINE__);
             return 0;
         }
-        g_idBodenbelag = Prefs::getObjectIdMember(Prefs::kIdBodenbelag, nullptr);
-        if (g_idBodenbelag.isNull()) g_idBodenbelag = ArchCBodenbelag::getIdSTANDARD(nullptr);
-        g_idAreaGroup = Prefs::getObjectIdMember(Prefs::kIdAreaGroup, nullptr);
-        if (g_idAreaGroup.isNull()) g_idAreaGroup = Prefs::getObjectIdMember(Prefs::kIdGrossAreaGroup, nullptr);
-        if (g_idAreaGroup.isNull()) {
-            AcDbObjectIdArray roots;
-            zubpage::getAllRootAreaGroups(roots, nullptr);
-            if (!roots.isEmpty()) g_idAreaGroup = roots[0];
-        }
-        g_idRaumbezeichnung = Prefs::getObjectIdMember(Prefs::kIdRaumbezeichnung, nullptr);
-        if (g_idRaumbezeichnung.isNull()) g_idRaumbezeichnung = ArchCRaumbezeichnung::getIdSTANDARD(nullptr);
+        zubpage::defaultDesignations(g_idRaumbezeichnung, g_idBodenbelag, g_idAreaGroup);
         g_idHierarchiebezeichnung = Prefs::getObjectIdMember(Prefs::kIdHierarchiebezeichnung, nullptr);
         if (g_idHierarchiebezeichnung.isNull())
             g_idHierarchiebezeichnung = ArchCHierarchiebezeichnung::getIdSTANDARD(nullptr);

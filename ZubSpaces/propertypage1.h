@@ -93,10 +93,13 @@ public:
     CMyColorButton m_btnColor;
     CToolTipCtrl m_ToolTip;
 
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    // "single" clicked; the spin moved (a change of -1 shows the next space, any other the
+    // previous one). Public so that the sheet's tests reach them as a click would.
     void OnSingle();
     void OnDeltaposSpin(NMHDR* pNMHDR, LRESULT* pResult);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     // Number, room-book name, stamp block settings and values of a space or group.

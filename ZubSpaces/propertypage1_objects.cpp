@@ -7,6 +7,8 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AecDbZone.h"
+#include "CBodenbelag_Common.h"
+#include "CRaumbez_Common.h"
 #include "CWnd.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
@@ -173,6 +175,21 @@ int selectItemData(CWnd* combo, const AcDbObjectId& id) {
     }
     ::SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     return -1;
+}
+
+void defaultDesignations(AcDbObjectId& name, AcDbObjectId& covering, AcDbObjectId& areaGroup) {
+    using Prefs = QuorvelSpacePrefs;
+    covering = Prefs::getObjectIdMember(Prefs::kIdBodenbelag, nullptr);
+    if (covering.isNull()) covering = ArchCBodenbelag::getIdSTANDARD(nullptr);
+    areaGroup = Prefs::getObjectIdMember(Prefs::kIdAreaGroup, nullptr);
+    if (areaGroup.isNull()) areaGroup = Prefs::getObjectIdMember(Prefs::kIdGrossAreaGroup, nullptr);
+    if (areaGroup.isNull()) {
+        AcDbObjectIdArray roots;
+        getAllRootAreaGroups(roots, nullptr);
+        if (!roots.isEmpty()) areaGroup = roots[0];
+    }
+    name = Prefs::getObjectIdMember(Prefs::kIdRaumbezeichnung, nullptr);
+    if (name.isNull()) name = ArchCRaumbezeichnung::getIdSTANDARD(nullptr);
 }
 
 CString variesText() { return CString(KavrinGetMessage(5004)); }

@@ -43,6 +43,10 @@ int fillAreaGroupComboBox(CWnd* combo, AcDbDatabase* db);
 // Selects the entry whose item data is `id`; -1 (no selection) when none matches.
 int selectItemData(CWnd* combo, const AcDbObjectId& id);
 
+// The defaults for new spaces: room name := preferences member 0, else the STANDARD room
+// designation; floor covering := member 1, else the STANDARD covering; area group := member 2,
+// else member 4, else the drawing's first root area group, else null.
+void defaultDesignations(AcDbObjectId& name, AcDbObjectId& covering, AcDbObjectId& areaGroup);
 // The varies marker " varies" (text 5004).
 CString variesText();
 // The block name cut before its first "." ("Raum1.dwg" -> "Raum1"; a name without "." -> "").

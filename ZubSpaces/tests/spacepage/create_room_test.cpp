@@ -3,6 +3,7 @@
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
+#include "AecDbZone.h"
 #include "CBodenbelag_Common.h"
 #include "CRaumbez_Common.h"
 #include "DlgCreateRoom.h"
@@ -43,6 +44,35 @@ TEST_F(CreateRoom, KeepsTheKeyboardOnlyWhileNumberOrHeightHasTheFocus) {
     EXPECT_EQ(std::wstring(dialog.m_cStrNumber), L"101");
     EXPECT_FALSE(dialog.m_btnUndo.IsWindowVisible());
     EXPECT_FALSE(dialog.m_btnViewer.IsWindowVisible());
+    dialog.DestroyWindow();
+}
+
+TEST_F(CreateRoom, ANameWithDefaultsChoosesItsCoveringAndAreaGroup) {
+    AcDbObjectId zone;
+    ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
+    Prefs::setObjectIdMember(Prefs::kIdGrossAreaGroup, zone, db.get());
+    const AcDbObjectId covering = ArchCBodenbelag::getIdSTANDARD(db.get());
+    const AcDbObjectId name = ArchCRaumbezeichnung::getIdSTANDARD(db.get());
+    ArchCRaumbezeichnung* designation = nullptr;
+    ASSERT_EQ(acdbOpenObject(designation, name, AcDb::kForWrite), Acad::eOk);
+    designation->setIdVorgabeBelag(covering);
+    designation->setIdVorgabeRaumart(zone);
+    designation->close();
+    for (auto member : {Prefs::kIdRaumbezeichnung, Prefs::kIdBodenbelag, Prefs::kIdAreaGroup})
+        Prefs::setObjectIdMember(member, Prefs::getObjectId(db.get()), db.get());
+
+    CDlgCreateRoom dialog(frame());
+    ASSERT_TRUE(dialog.Create(CDlgCreateRoom::IDD, frame()));
+    ASSERT_EQ(dialog.m_cmbAreaGroup.GetCount(), 1);
+    dialog.m_cmbAreaGroup.SetCurSel(-1);
+    dialog.m_cmbCovering.SetCurSel(-1);
+    dialog.m_cmbName.SetCurSel(dialog.m_cmbName.FindStringExact(-1, L"STANDARD"));
+    dialog.OnSelchangeName();
+    EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdRaumbezeichnung, db.get()), name);
+    EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdBodenbelag, db.get()), covering);
+    EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdAreaGroup, db.get()), zone);
+    EXPECT_EQ(dialog.m_cmbAreaGroup.GetCurSel(), 0);
+    EXPECT_GE(dialog.m_cmbCovering.GetCurSel(), 0);
     dialog.DestroyWindow();
 }
 

@@ -67,9 +67,8 @@ protected:
         ui.m_eWasTun = QuorvelSpaceBase::kNichts;
         ui.m_bGruppenModus = 0;
     }
-    // Two rooms from the walls' boundaries; the room finding's result stays in the run-time
-    // object.
-    AcDbObjectIdArray makeTwoRooms() {
+    // The walls' boundaries found, their AEC spaces made; the result stays in the run-time object.
+    void findTwoBoundaries() {
         const AcGePoint3d corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {0, 4, 0}};
         AcDbObjectIdArray walls;
         for (int i = 0; i < 4; ++i) {
@@ -81,6 +80,10 @@ protected:
         aecAddWall(db.get(), AcGePoint3d(6, 0, 0), AcGePoint3d(6, 4, 0), 0.2, 2.5, AecDbWall::kCenter, partition);
         walls.append(partition);
         GetAppFromDbx().createSpaces(walls, db.get(), 1);
+    }
+    // Two rooms from the walls' boundaries.
+    AcDbObjectIdArray makeTwoRooms() {
+        findTwoBoundaries();
         theSpacesAppUI.ErzeugeRaeume(false);
         AcDbObjectIdArray rooms = theSpacesAppUI.m_aIdsRaeume;
         theSpacesAppUI.LeereArrays();

@@ -6,6 +6,7 @@
 #include "CRaumbez_Common.h"
 #include "OptionsProperty.h"
 #include "QuorvelSpaceGroup.h"
+#include "commctrl.h"
 #include "propertypage1.h"
 #include "propertypage1_objects.h"
 #include "space_page_fixture.h"
@@ -35,16 +36,31 @@ void setRoom(const AcDbObjectId& id, const RoomValues& v) {
     room->close();
 }
 
+// What the sheet reads of the user-interface object, as Kavrax's options loop hands it over.
+struct SheetState : COptionsUiState {
+    int getMode() const override { return theSpacesAppUI.m_eWasTun; }
+    const AcDbObjectIdArray& getSelectedSpaces() const override { return theSpacesAppUI.m_aIdsRaeume; }
+    const AcDbObjectIdArray& getSelectedGroups() const override { return theSpacesAppUI.m_aIdsHierarchien; }
+    int getNumNewAecSpaces() const override { return theSpacesAppUI.m_aIdsNeueAecSpaces.length(); }
+    int getNumNewGeometries() const override { return 0; }
+};
+
 class SpacePage : public spacepage::RoomsDrawing {
 protected:
+    void TearDown() override {
+        COptionsProperty::setUiState(nullptr);
+        RoomsDrawing::TearDown();
+    }
     void SetUp() override {
         RoomsDrawing::SetUp();
+        COptionsProperty::setUiState(&state);
         rooms = makeTwoRooms();
         ASSERT_EQ(rooms.length(), 2);
         g_iVariesMask = 0;
         for (int& bits : g_aiVariesMaskReason) bits = 0;
     }
     AcDbObjectIdArray rooms;
+    SheetState state;
 };
 
 TEST_F(SpacePage, ReadingTwoSpacesMarksWhatVaries) {
@@ -228,6 +244,60 @@ TEST_F(SpacePage, ModeElevenMakesAGroupOfTheSelectionAndALaterApplyAddsNone) {
     theSpacesAppUI.m_aIdsRaeume = rooms;
     sheet.m_page1.OnApply();
     EXPECT_EQ(children(), 2);
+}
+
+TEST_F(SpacePage, CreationFromFoundBoundariesAddsPagesAndEditsTheNewSpaces) {
+    RoomsDrawing::TearDown();
+    RoomsDrawing::SetUp();
+    findTwoBoundaries();
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereGefunden;
+    COptionsProperty sheet(nullptr);
+    const int pages = sheet.GetPageCount();
+    sheet.m_page1.m_cStrRaumnummer = L"4";
+    EXPECT_NE(sheet.m_page1.OnApply(), 0);
+    EXPECT_EQ(theSpacesAppUI.m_eWasTun, QuorvelSpaceBase::kMehrereRaeume);
+    EXPECT_EQ(sheet.GetPageCount(), pages + 2);
+    ASSERT_EQ(theSpacesAppUI.m_aIdsRaeume.length(), 2);
+    EXPECT_EQ(readRoom(theSpacesAppUI.m_aIdsRaeume[1]).number, L"4");
+    EXPECT_EQ(Prefs::getbIsInUpdate(db.get()), 0);
+}
+
+TEST_F(SpacePage, SteppingWrapsAndTheShownSpaceGetsThePageFirst) {
+    // Three selected spaces: the two rooms and the first once more.
+    theSpacesAppUI.m_aIdsRaeume = rooms;
+    theSpacesAppUI.m_aIdsRaeume.append(rooms[0]);
+    setRoom(rooms[0], {L"1", 1, L"A", 2.5, 1});
+    setRoom(rooms[1], {L"2", 1, L"A", 2.5, 1});
+    COptionsProperty sheet(nullptr);
+    sheet.m_bOverview = 1;
+    CMyPropertyPage1& page = sheet.m_page1;
+    struct Case {
+        const char* desc;
+        int from, delta, to;
+    };
+    const Case cases[] = {{"-1 from the last shows the first", 2, -1, 0}, {"+1 from the first shows the last", 0, 1, 2},
+                          {"-1 from the first shows the second", 0, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        sheet.m_iCurrentSpace = c.from;
+        page.loadSpace(c.from);
+        NMUPDOWN change{};
+        change.iDelta = c.delta;
+        LRESULT result = 1;
+        page.OnDeltaposSpin(reinterpret_cast<NMHDR*>(&change), &result);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(sheet.m_iCurrentSpace, c.to);
+    }
+    // The space shown before a step receives the page's values.
+    sheet.m_iCurrentSpace = 1;
+    page.loadSpace(1);
+    page.m_cStrRaumnummer = L"2b";
+    NMUPDOWN change{};
+    change.iDelta = -1;
+    LRESULT result = 1;
+    page.OnDeltaposSpin(reinterpret_cast<NMHDR*>(&change), &result);
+    EXPECT_EQ(readRoom(rooms[1]).number, L"2b");
+    EXPECT_EQ(std::wstring(page.m_cStrRaumnummer), L"1");
 }
 
 TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
