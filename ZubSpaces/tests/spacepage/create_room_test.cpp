@@ -4,6 +4,8 @@
 #include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
 #include "AecDbZone.h"
+#include <algorithm>
+#include <vector>
 #include "CBodenbelag_Common.h"
 #include "CRaumbez_Common.h"
 #include "DlgCreateRoom.h"
@@ -26,9 +28,18 @@ protected:
     CWnd* frame() { return CWnd::FromHandle(adsw_acadMainWnd()); }
 };
 
-TEST_F(CreateRoom, KeepsTheKeyboardOnlyWhileNumberOrHeightHasTheFocus) {
+TEST_F(CreateRoom, OpensOnTheDefaultsAndKeepsTheKeyboardOnlyWhileNumberOrHeightHasTheFocus) {
     CDlgCreateRoom dialog(frame());
     ASSERT_TRUE(dialog.Create(CDlgCreateRoom::IDD, frame()));
+    // Preferences holding no defaults: the STANDARD entries and the next room number.
+    CString text;
+    dialog.m_cmbName.GetLBText(dialog.m_cmbName.GetCurSel(), text);
+    EXPECT_EQ(std::wstring(text), L"STANDARD");
+    dialog.m_cmbCovering.GetLBText(dialog.m_cmbCovering.GetCurSel(), text);
+    EXPECT_EQ(std::wstring(text), L"STANDARD");
+    CString next;
+    next.Format(L"%d", Prefs::RoomNumber(0, db.get()));
+    EXPECT_EQ(std::wstring(dialog.m_cStrNumber), std::wstring(next));
     const struct {
         int control;
         LRESULT keep;
@@ -118,6 +129,17 @@ TEST_F(CreateRoom, MatchTakesWhatTheAnswerNames) {
     }
 }
 
+TEST_F(CreateRoom, PpsRunsTheSheetOnTheDefaultsAndLeavesThatMode) {
+    CDlgCreateRoom dialog(frame());
+    ASSERT_TRUE(dialog.Create(CDlgCreateRoom::IDD, frame()));
+    win::ui::inputQueue().loadScript(L"@dialog sheet type 1012 \"41\"\n@dialog sheet ok\n");
+    dialog.OnPps();
+    EXPECT_EQ(theSpacesAppUI.m_eWasTun, QuorvelSpaceBase::kNeueRaeume);
+    // The sheet stored the next number; the dialog shows it again.
+    EXPECT_EQ(std::wstring(dialog.m_cStrNumber), L"41");
+    dialog.DestroyWindow();
+}
+
 TEST_F(CreateRoom, UndoErasesTheLastRoomAndFreesItsBoundary) {
     const AcDbObjectIdArray rooms = makeTwoRooms();
     ASSERT_EQ(rooms.length(), 2);
@@ -163,7 +185,13 @@ TEST_F(CreateRoom, CloseEndsThePickLoopAndTheCommandLeavesNoWindow) {
     win::ui::inputQueue().loadScript(L"@dialog 149 type 1133 \"101\"\n2.5,2\n@dialog 149 click \"Close\"\n");
     // Without a document in this process the "\n" of Close does not reach the prompt; the pick
     // loop ends at the end of the input instead (archhost's run shows the prompt ending).
+    std::vector<UINT> toFrame;
+    afx::ui::setMessageSpy([&](HWND window, UINT message, WPARAM, LPARAM) {
+        if (window == adsw_acadMainWnd()) toFrame.push_back(message);
+    });
     aced::runTypedCommand(L"Arch_PolyRooms");
+    afx::ui::setMessageSpy({});
+    EXPECT_NE(std::find(toFrame.begin(), toFrame.end(), static_cast<UINT>(WM_SETFOCUS)), toFrame.end());
     EXPECT_EQ(theSpacesAppUI.m_pDlgCreateRoom, nullptr);
     EXPECT_EQ(afx::ui::windowCount(), windows);
     const AcDbObjectIdArray rooms = Prefs::getIdArrayRoom(db.get());
