@@ -32,7 +32,7 @@ KAVRAX_EXPORT void setdBreitenfaktor(QuorvelSpaceBase* object, int variant, doub
 // The area groups without a parent, in drawing order.
 int getAllRootAreaGroups(AcDbObjectIdArray& roots, AcDbDatabase* db);
 // The area group whose members hold the area or group `id`; null when none.
-AcDbObjectId getParentAreaGroupOf(const AcDbObjectId& id);
+KAVRAX_EXPORT AcDbObjectId getParentAreaGroupOf(const AcDbObjectId& id);
 // Makes the area (or group) a member of the group unless it is one; non-zero on success.
 int addChildToAreaGroup(const AcDbObjectId& group, const AcDbObjectId& child);
 // Whether the id names an area group that can be read.

@@ -5,7 +5,11 @@
 #include "CBodenbelag_Common.h"
 #include "CRaumbez_Common.h"
 #include "OptionsProperty.h"
+#include "AcDbBlockTable.h"
+#include "AcDbPolyline.h"
+#include "AecDbZone.h"
 #include "QuorvelSpaceGroup.h"
+#include "ZUB_CAecGeometry.h"
 #include "commctrl.h"
 #include "propertypage1.h"
 #include "propertypage1_objects.h"
@@ -315,6 +319,63 @@ TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
     page.OnApply();
     EXPECT_EQ(readRoom(rooms[0]).number, L"1x");
     EXPECT_EQ(readRoom(rooms[1]).number, L"2");
+}
+
+}  // namespace
+
+namespace {
+
+// A room from a closed polyline: its partial space with an AEC area.
+AcDbObjectId roomFromPolyline(AcDbDatabase* db) {
+    auto* polyline = new AcDbPolyline();
+    const AcGePoint2d corners[] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+    for (unsigned i = 0; i < 4; ++i) polyline->addVertexAt(i, corners[i]);
+    polyline->setClosed(true);
+    AcDbBlockTable* table = nullptr;
+    db->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* model = nullptr;
+    table->getAt(L"*Model_Space", model, AcDb::kForWrite);
+    table->close();
+    AcDbObjectId polylineId;
+    model->appendAcDbEntity(polylineId, polyline);
+    polyline->close();
+    model->close();
+    AcDbObjectIdArray ids;
+    ids.append(polylineId);
+    CZubSpacesAppUI& ui = theSpacesAppUI;
+    ZUB_CAecGeometry::createFromPolyArray(ui.m_aAecGeometry, ids, db);
+    ui.m_eWasTun = QuorvelSpaceBase::kNurPolylinien;
+    ui.ErzeugeRaeumeAusAecSpaces();
+    return ui.m_aIdsRaeume.isEmpty() ? AcDbObjectId::kNull : ui.m_aIdsRaeume.last();
+}
+
+// The reasons the room waits for in the update queue; 0 when it is not queued.
+int queuedReasons(const AcDbObjectId& room, AcDbDatabase* db) {
+    const AcDbObjectIdArray ids = Prefs::getObjectIdArrayMember(Prefs::kQueueIds, db);
+    const AcDbIntArray reasons = Prefs::getIntArrayMember(Prefs::kQueueReasons, db);
+    for (int i = 0; i < ids.length() && i < reasons.length(); ++i)
+        if (ids[i] == room) return reasons[i];
+    return 0;
+}
+
+TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
+    const AcDbObjectId room = roomFromPolyline(db.get());
+    ASSERT_FALSE(room.isNull());
+    AcDbObjectId zone;
+    ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
+    Prefs::setObjectIdArrayMember(Prefs::kQueueIds, AcDbObjectIdArray(), db.get());
+    Prefs::setIntArrayMember(Prefs::kQueueReasons, AcDbIntArray(), db.get());
+    theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+    theSpacesAppUI.m_aIdsRaeume.append(room);
+    g_iVariesMaskOffen = 8;
+    assignSpaceDesignations(0, L" varies", AcDbObjectId::kNull, AcDbObjectId::kNull, zone);
+    EXPECT_EQ(g_iVariesMaskOffen, 0);
+    EXPECT_NE(queuedReasons(room, db.get()) & 4, 0);
+    QuorvelSpace* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, room, AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId partial = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces)[0];
+    space->close();
+    EXPECT_EQ(zubpage::getParentAreaGroupOf(ZUB_CAecGeometry(partial).getIdAecDbArea()), zone);
 }
 
 }  // namespace
