@@ -19,17 +19,6 @@ namespace zubpage {
 
 namespace {
 
-using B = QuorvelSpaceBase;
-
-bool inRange(int variant) { return variant >= 0 && variant < 3; }
-
-// The array grown to three entries, so that one variant can be set alone.
-template <typename Array, typename Value>
-void setAt(Array& values, int variant, const Value& value) {
-    while (values.length() < 3) values.append(Value());
-    values[variant] = value;
-}
-
 // Calls `visit` with every area group of model space, in drawing order.
 void forEachAreaGroup(AcDbDatabase* db, const std::function<void(AecDbZone*)>& visit) {
     if (db == nullptr) db = acdbHostApplicationServices()->workingDatabase();
@@ -68,55 +57,34 @@ void addGroup(HWND window, const AcDbObjectId& id, int level) {
 
 }  // namespace
 
-int getbTakeBlock(const QuorvelSpaceBase* object, int variant) {
-    const AcDbIntArray values = object->getIntArrayMember(B::kTakeBlock);
-    return inRange(variant) && variant < values.length() ? values[variant] : 0;
-}
+static QuorvelSpaceBase::eReason reasonOf(int variant) { return static_cast<QuorvelSpaceBase::eReason>(variant); }
+
+int getbTakeBlock(const QuorvelSpaceBase* object, int variant) { return object->getbTakeBlock(reasonOf(variant)); }
 
 CString getcStrBlockName(const QuorvelSpaceBase* object, int variant) {
-    CStringArray names;
-    object->getCStringArrayMember(B::kStampBlocks, names);
-    return inRange(variant) && variant < names.GetSize() ? names[variant] : CString();
+    return object->getcStrBlockName(reasonOf(variant));
 }
 
-double getdTexthoehe(const QuorvelSpaceBase* object, int variant) {
-    const AcGeDoubleArray values = object->getDoubleArrayMember(B::kStampHeight);
-    return inRange(variant) && variant < values.length() ? values[variant] : 0.0;
-}
+double getdTexthoehe(const QuorvelSpaceBase* object, int variant) { return object->getdTexthoehe(reasonOf(variant)); }
 
 double getdBreitenfaktor(const QuorvelSpaceBase* object, int variant) {
-    const AcGeDoubleArray values = object->getDoubleArrayMember(B::kStampWidth);
-    return inRange(variant) && variant < values.length() ? values[variant] : 0.0;
+    return object->getdBreitenfaktor(reasonOf(variant));
 }
 
 void setbTakeBlock(QuorvelSpaceBase* object, int variant, int shown) {
-    if (!inRange(variant)) return;
-    AcDbIntArray values = object->getIntArrayMember(B::kTakeBlock);
-    setAt(values, variant, shown);
-    object->setIntArrayMember(B::kTakeBlock, values);
+    object->setbTakeBlock(reasonOf(variant), shown, nullptr);
 }
 
 void setcStrBlockName(QuorvelSpaceBase* object, int variant, const CString& name) {
-    if (!inRange(variant)) return;
-    CStringArray names;
-    object->getCStringArrayMember(B::kStampBlocks, names);
-    while (names.GetSize() < 3) names.Add(CString());
-    names[variant] = name;
-    object->setCStringArrayMember(B::kStampBlocks, names);
+    object->setcStrBlockName(reasonOf(variant), name, nullptr);
 }
 
 void setdTexthoehe(QuorvelSpaceBase* object, int variant, double height) {
-    if (!inRange(variant)) return;
-    AcGeDoubleArray values = object->getDoubleArrayMember(B::kStampHeight);
-    setAt(values, variant, height);
-    object->setDoubleArrayMember(B::kStampHeight, values);
+    object->setdTexthoehe(reasonOf(variant), height);
 }
 
 void setdBreitenfaktor(QuorvelSpaceBase* object, int variant, double factor) {
-    if (!inRange(variant)) return;
-    AcGeDoubleArray values = object->getDoubleArrayMember(B::kStampWidth);
-    setAt(values, variant, factor);
-    object->setDoubleArrayMember(B::kStampWidth, values);
+    object->setdBreitenfaktor(reasonOf(variant), factor);
 }
 
 int getAllRootAreaGroups(AcDbObjectIdArray& roots, AcDbDatabase* db) {

@@ -1,8 +1,8 @@
 // The few reads and writes of stamp settings and area groups that the Space description page,
 // the room creation dialog and the writing of designations make on objects of the drawing.
 //
-// Stamp settings per variant (0, 1, 2: the plot scales 1:50, 1:100, 1:200) live in the room's
-// member store; area groups are AEC zones.
+// Stamp settings per variant (0, 1, 2: the plot scales 1:50, 1:100, 1:200) go to the room's own
+// accessors (the setters rebuild the stamp); area groups are AEC zones.
 #pragma once
 
 #include "AcDbArrays.h"

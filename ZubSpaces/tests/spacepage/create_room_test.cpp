@@ -169,18 +169,7 @@ TEST_F(CreateRoom, UndoErasesTheLastRoomAndFreesItsBoundary) {
 }
 
 TEST_F(CreateRoom, CloseEndsThePickLoopAndTheCommandLeavesNoWindow) {
-    auto* polyline = new AcDbPolyline();
-    const AcGePoint2d corners[] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
-    for (unsigned i = 0; i < 4; ++i) polyline->addVertexAt(i, corners[i]);
-    polyline->setClosed(true);
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(L"*Model_Space", model, AcDb::kForWrite);
-    table->close();
-    model->appendAcDbEntity(polyline);
-    polyline->close();
-    model->close();
+    addRectangle();
     const int windows = afx::ui::windowCount();
     win::ui::inputQueue().loadScript(L"@dialog 149 type 1133 \"101\"\n2.5,2\n@dialog 149 click \"Close\"\n");
     // Without a document in this process the "\n" of Close does not reach the prompt; the pick

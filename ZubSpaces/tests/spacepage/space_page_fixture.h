@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "AcDbBlockTable.h"
+#include "AcDbPolyline.h"
 #include "AecApp.h"
 #include "AecDbWall.h"
 #include "AecDisplay.h"
@@ -90,6 +92,24 @@ protected:
         return rooms;
     }
     HINSTANCE m_previousResources = nullptr;
+
+    // The closed polyline (0,0)-(5,4) in model space.
+    AcDbObjectId addRectangle() {
+        auto* polyline = new AcDbPolyline();
+        const AcGePoint2d corners[] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+        for (unsigned i = 0; i < 4; ++i) polyline->addVertexAt(i, corners[i]);
+        polyline->setClosed(true);
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* model = nullptr;
+        table->getAt(L"*Model_Space", model, AcDb::kForWrite);
+        table->close();
+        AcDbObjectId id;
+        model->appendAcDbEntity(id, polyline);
+        polyline->close();
+        model->close();
+        return id;
+    }
 
     static void type(std::initializer_list<std::wstring> tokens) {
         for (const std::wstring& t : tokens) win::ui::inputQueue().pushToken(t);

@@ -325,21 +325,8 @@ TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
 
 namespace {
 
-// A room from a closed polyline: its partial space with an AEC area.
-AcDbObjectId roomFromPolyline(AcDbDatabase* db) {
-    auto* polyline = new AcDbPolyline();
-    const AcGePoint2d corners[] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
-    for (unsigned i = 0; i < 4; ++i) polyline->addVertexAt(i, corners[i]);
-    polyline->setClosed(true);
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(L"*Model_Space", model, AcDb::kForWrite);
-    table->close();
-    AcDbObjectId polylineId;
-    model->appendAcDbEntity(polylineId, polyline);
-    polyline->close();
-    model->close();
+// A room from a polyline: its partial space with an AEC area.
+AcDbObjectId roomFromPolyline(const AcDbObjectId& polylineId, AcDbDatabase* db) {
     AcDbObjectIdArray ids;
     ids.append(polylineId);
     CZubSpacesAppUI& ui = theSpacesAppUI;
@@ -359,7 +346,7 @@ int queuedReasons(const AcDbObjectId& room, AcDbDatabase* db) {
 }
 
 TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
-    const AcDbObjectId room = roomFromPolyline(db.get());
+    const AcDbObjectId room = roomFromPolyline(addRectangle(), db.get());
     ASSERT_FALSE(room.isNull());
     AcDbObjectId zone;
     ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
