@@ -20,6 +20,7 @@
 #include "acedss.h"
 #include "acedsysvar.h"
 #include "afxmsgbox.h"
+#include "propertypage1.h"
 
 namespace {
 
@@ -201,15 +202,13 @@ bool makeRoomFromPolylines(RoomBoundary* boundary, const AcGePoint3d& p) {
     }
     boundary->m_bSpaceUsed = true;
     if (ui.m_aIdsRaeume.length() == 1 && ui.m_pDlgCreateRoom != nullptr) {
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, ui.m_aIdsRaeume[0], AcDb::kForWrite) == Acad::eOk && room != nullptr) {
-            // The designation, covering and area group of the preferences and the label point
-            // are given with the room designations; the number is the dialog's.
-            room->setCStringMember(QuorvelSpaceBase::kNummer, ui.m_pDlgCreateRoom->m_cStrNumber);
-            room->close();
-        }
+        // The dialog's number, the defaults of the preferences and the stamp at the picked point.
+        const double label[3] = {p.x, p.y, p.z};
+        assignSpaceDesignations(0, ui.m_pDlgCreateRoom->m_cStrNumber,
+                                QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdRaumbezeichnung, nullptr),
+                                QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdBodenbelag, nullptr),
+                                QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaGroup, nullptr), label);
     }
-    (void)p;
     return true;
 }
 
@@ -261,7 +260,7 @@ void createRoomsByPoint(bool bFromPolylines) {
         if (!collectClosedPolylines(polylines)) return;
         AcArray<AcDbObjectId> ids = toArray(polylines);
         getRoomsArrayFrom2dSegments(ids, rooms, tolerance);
-        // The label-block settings of spaces are loaded here with the label blocks.
+        loadBlockSettings(true);
     } else {
         AcDbObjectIdArray walls, massing;
         if (!collectWallsNearView(walls, massing) || walls.isEmpty()) return;

@@ -61,13 +61,10 @@ resbuf* roomSelectionFilter(bool groupMode) {
 int selectWithFilter(AcDbObjectIdArray& ids, resbuf* filter) {
     ZubNoSwitchingDocs noSwitching;
     acutPrintf(L"%s", zubspaces::kavraxText(5145).GetString());
-    ads_name set = {0, 0};
-    const int status = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+    // The ids of the set just selected (not of the pick-first set).
+    const int status = ZUB_SelectIds(nullptr, nullptr, nullptr, filter, ids);
     acutRelRb(filter);
-    if (status != RTNORM) return 0;
-    CZubAecSpacesApp::getCurSelectionSet(ids);
-    acedSSFree(set);
-    return 1;
+    return status == RTNORM ? 1 : 0;
 }
 
 }  // namespace

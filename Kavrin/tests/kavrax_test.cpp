@@ -492,8 +492,9 @@ TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {
         type({L"2,3", L""});
         aced::runTypedCommand(L"Arch_PolyRooms");
         std::vector<std::wstring> boxes;
+        // The stamp of a new room looks for block drawings this test has none of.
         for (const win::ui::UiRecord& r : win::ui::transcript())
-            if (r.kind == "msgbox") boxes.push_back(r.text);
+            if (r.kind == "msgbox" && r.text.rfind(L"The block drawing ", 0) != 0) boxes.push_back(r.text);
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(countOf(db.get(), QuorvelSpace::desc()), c.rooms);
         if (!c.nested) continue;

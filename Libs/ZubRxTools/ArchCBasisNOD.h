@@ -60,9 +60,8 @@ public:
     static void getArrayOfAllObjects(AcDbObjectIdArray& ids, const CString& dictName,
                                      const int& withErased, AcDbDatabase* pDb);
     // The unique names of the kind's entries into a list box (`combo` 0) or a combo box, each
-    // item's data the entry's id; 0 for an empty dictionary name or a null window, touching
-    // nothing. Filling a window waits for the platform's window classes: until then a window
-    // given is reported and gives 0.
+    // item's data the entry's id, in the dictionary's order; 0 for an empty dictionary name or a
+    // null window, touching nothing. An entry that cannot be opened is reported and left out.
     static int fillListBox(const CString& dictName, CWnd* pWnd, const int& combo, AcDbDatabase* pDb);
 
     // Merges the entries of `src` into `dest` within a deep clone: a named object whose unique

@@ -536,6 +536,8 @@ TEST_F(PartialAreas, AnsweringNoKeepsTheCurves) {
         SetUp();
         partialId = makeRoom();
         lineId = addLine(db.get(), AcGePoint3d(4, -1, 0), AcGePoint3d(4, 7, 0));
+        // Only the command's questions count, not what making the room reported.
+        win::ui::clearTranscript();
         type({L"2,3", L"4,3", L""});
         answer(L"No");
         aced::runTypedCommand(command);

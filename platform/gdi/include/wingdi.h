@@ -109,6 +109,8 @@ BOOL DeleteDC(HDC hdc);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
+// The background colour of the context (white until set); 0xFFFFFFFF for no context.
+COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
 int GetDeviceCaps(HDC hdc, int index);
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);

@@ -354,6 +354,11 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
     return std::exchange(dc->bkColor, color);
 }
 
+COLORREF GetBkColor(HDC hdc) {
+    const Dc* dc = dcOf(hdc);
+    return dc ? dc->bkColor : 0xFFFFFFFF;
+}
+
 int SetBkMode(HDC hdc, int mode) {
     Dc* dc = dcOf(hdc);
     if (!dc) return 0;

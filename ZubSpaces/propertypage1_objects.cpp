@@ -1,0 +1,188 @@
+#include "propertypage1_objects.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AecDbZone.h"
+#include "CBodenbelag_Common.h"
+#include "CRaumbez_Common.h"
+#include "CWnd.h"
+#include "QuorvelSpaceBase.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubSpacesApp.h"
+#include "messages.h"
+
+namespace zubpage {
+
+namespace {
+
+// Calls `visit` with every area group of model space, in drawing order.
+void forEachAreaGroup(AcDbDatabase* db, const std::function<void(AecDbZone*)>& visit) {
+    if (db == nullptr) db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return;
+    AcDbBlockTableRecord* model = nullptr;
+    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
+    table->close();
+    if (es != Acad::eOk || model == nullptr) return;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (model->newIterator(it) == Acad::eOk && it != nullptr) {
+        for (; !it->done(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
+            if (AecDbZone* zone = AecDbZone::cast(entity)) visit(zone);
+            entity->close();
+        }
+        delete it;
+    }
+    model->close();
+}
+
+void addGroup(HWND window, const AcDbObjectId& id, int level) {
+    AecDbZone* zone = nullptr;
+    if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk || zone == nullptr) return;
+    CString name;
+    for (int i = 0; i < level; ++i) name += L"  ";
+    name += zone->name();
+    const std::vector<AcDbObjectId> children = zone->childZones();
+    zone->close();
+    const LRESULT item = ::SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));
+    if (item >= 0) ::SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(id.asOldId()));
+    for (const AcDbObjectId& child : children) addGroup(window, child, level + 1);
+}
+
+}  // namespace
+
+static QuorvelSpaceBase::eReason reasonOf(int variant) { return static_cast<QuorvelSpaceBase::eReason>(variant); }
+
+int getbTakeBlock(const QuorvelSpaceBase* object, int variant) { return object->getbTakeBlock(reasonOf(variant)); }
+
+CString getcStrBlockName(const QuorvelSpaceBase* object, int variant) {
+    return object->getcStrBlockName(reasonOf(variant));
+}
+
+double getdTexthoehe(const QuorvelSpaceBase* object, int variant) { return object->getdTexthoehe(reasonOf(variant)); }
+
+double getdBreitenfaktor(const QuorvelSpaceBase* object, int variant) {
+    return object->getdBreitenfaktor(reasonOf(variant));
+}
+
+void setbTakeBlock(QuorvelSpaceBase* object, int variant, int shown) {
+    object->setbTakeBlock(reasonOf(variant), shown, nullptr);
+}
+
+void setcStrBlockName(QuorvelSpaceBase* object, int variant, const CString& name) {
+    object->setcStrBlockName(reasonOf(variant), name, nullptr);
+}
+
+void setdTexthoehe(QuorvelSpaceBase* object, int variant, double height) {
+    object->setdTexthoehe(reasonOf(variant), height);
+}
+
+void setdBreitenfaktor(QuorvelSpaceBase* object, int variant, double factor) {
+    object->setdBreitenfaktor(reasonOf(variant), factor);
+}
+
+int getAllRootAreaGroups(AcDbObjectIdArray& roots, AcDbDatabase* db) {
+    forEachAreaGroup(db, [&](AecDbZone* zone) {
+        if (zone->parent().isNull()) roots.append(zone->objectId());
+    });
+    return 1;
+}
+
+AcDbObjectId getParentAreaGroupOf(const AcDbObjectId& id) {
+    if (id.isNull()) return AcDbObjectId::kNull;
+    AcDbObjectId parent;
+    forEachAreaGroup(id.database(), [&](AecDbZone* zone) {
+        if (!parent.isNull()) return;
+        const auto& members = zone->attachedObjects();
+        const auto& children = zone->childZones();
+        if (std::find(members.begin(), members.end(), id) != members.end() ||
+            std::find(children.begin(), children.end(), id) != children.end())
+            parent = zone->objectId();
+    });
+    return parent;
+}
+
+int addChildToAreaGroup(const AcDbObjectId& group, const AcDbObjectId& child) {
+    int added = 0;
+    if (aecAttachToZone(group, child, added) == Acad::eOk) return 1;
+    return 0;
+}
+
+bool isAreaGroup(const AcDbObjectId& id) {
+    AecDbZone* zone = nullptr;
+    if (id.isNull() || acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk || zone == nullptr) return false;
+    zone->close();
+    return true;
+}
+
+int fillAreaGroupComboBox(CWnd* combo, AcDbDatabase* db) {
+    if (combo == nullptr) return 0;
+    const HWND window = combo->GetSafeHwnd();
+    ::SendMessageW(window, CB_RESETCONTENT, 0, 0);
+    const AcDbObjectId root = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, db);
+    if (!root.isNull()) addGroup(window, root, 0);
+    return 1;
+}
+
+int selectItemData(CWnd* combo, const AcDbObjectId& id) {
+    if (combo == nullptr) return -1;
+    const HWND window = combo->GetSafeHwnd();
+    const int count = static_cast<int>(::SendMessageW(window, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT data = ::SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+        if (!id.isNull() && data == static_cast<LRESULT>(id.asOldId())) {
+            ::SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            return i;
+        }
+    }
+    ::SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    return -1;
+}
+
+void defaultDesignations(AcDbObjectId& name, AcDbObjectId& covering, AcDbObjectId& areaGroup) {
+    using Prefs = QuorvelSpacePrefs;
+    covering = Prefs::getObjectIdMember(Prefs::kIdBodenbelag, nullptr);
+    if (covering.isNull()) covering = ArchCBodenbelag::getIdSTANDARD(nullptr);
+    areaGroup = Prefs::getObjectIdMember(Prefs::kIdAreaGroup, nullptr);
+    if (areaGroup.isNull()) areaGroup = Prefs::getObjectIdMember(Prefs::kIdGrossAreaGroup, nullptr);
+    if (areaGroup.isNull()) {
+        AcDbObjectIdArray roots;
+        getAllRootAreaGroups(roots, nullptr);
+        if (!roots.isEmpty()) areaGroup = roots[0];
+    }
+    name = Prefs::getObjectIdMember(Prefs::kIdRaumbezeichnung, nullptr);
+    if (name.isNull()) name = ArchCRaumbezeichnung::getIdSTANDARD(nullptr);
+}
+
+CString variesText() { return CString(KavrinGetMessage(5004)); }
+
+CString nameBeforeDot(const CString& name) {
+    const int dot = name.Find(L'.');
+    return dot < 0 ? CString() : name.Left(dot);
+}
+
+void readBlockSettings(bool spaces, int shown[3], double heights[3], double widths[3], CString names[3]) {
+    using Prefs = QuorvelSpacePrefs;
+    const AcDbIntArray flags = Prefs::getIntArrayMember(spaces ? Prefs::kRoomStampShown : Prefs::kHierStampShown, nullptr);
+    const AcGeDoubleArray h = Prefs::getDoubleArrayMember(spaces ? Prefs::kRoomStampHeight : Prefs::kHierStampHeight, nullptr);
+    const AcGeDoubleArray w = Prefs::getDoubleArrayMember(spaces ? Prefs::kRoomStampWidth : Prefs::kHierStampWidth, nullptr);
+    for (int v = 0; v < 3; ++v) {
+        if (v < flags.length()) shown[v] = flags[v];
+        if (v < h.length()) heights[v] = h[v];
+        if (v < w.length()) widths[v] = w[v];
+    }
+    CStringArray blocks, companions;
+    const bool read =
+        Prefs::getCStringArrayMember(spaces ? Prefs::kRoomStampBlocks : Prefs::kHierStampBlocks, blocks, nullptr) &&
+        Prefs::getCStringArrayMember(spaces ? Prefs::kRoomStampLayers : Prefs::kHierStampLayers, companions, nullptr);
+    if (read && blocks.GetSize() >= 3 && companions.GetSize() >= 3)
+        for (int v = 0; v < 3; ++v) names[v] = blocks[v] + L".dwg";
+}
+
+}  // namespace zubpage
