@@ -100,10 +100,6 @@ void SpaceExcelCommand() {
     // The room-book spreadsheet export of the pick-first selection comes with the room book.
 }
 
-void AboutCommand() {
-    // The about dialog comes with the dialogs of the spaces user interface.
-}
-
 void RoomByPointCommand() { roomFindingWithoutSnap(false); }
 
 void PolyRoomsCommand() { roomFindingWithoutSnap(true); }
@@ -112,12 +108,10 @@ void SpaceWallCommand() {
     // Runs only while the full product runs, which this system never does.
 }
 
-void ExpAreaCommand() {}
 void checkSpacesOverlapAndZones() {}
 void DebugCommand() {}
 void SplitAreaCommand() {}
 void GrossAreaCommand() {}
-void BlocksUpdateCommand() {}
 
 void runRoomFinding(bool bFromPolylines) {
     CWnd* parent = mainWindow();
