@@ -104,10 +104,6 @@ void SpaceExcelCommand() {
     if (CZubAecSpacesApp::getCurSelectionSet(ids)) ExcelAuswertung(ids, 0);
 }
 
-void AboutCommand() {
-    // The about dialog comes with the dialogs of the spaces user interface.
-}
-
 void RoomByPointCommand() { roomFindingWithoutSnap(false); }
 
 void PolyRoomsCommand() { roomFindingWithoutSnap(true); }
@@ -116,11 +112,9 @@ void SpaceWallCommand() {
     // Runs only while the full product runs, which this system never does.
 }
 
-void ExpAreaCommand() {}
 void checkSpacesOverlapAndZones() {}
 void DebugCommand() {}
 void GrossAreaCommand() { theSpacesAppUI.assignGrossFloorArea(); }
-void BlocksUpdateCommand() {}
 
 void runRoomFinding(bool bFromPolylines) {
     CWnd* parent = mainWindow();
