@@ -74,3 +74,7 @@ Acad::ErrorStatus aecOpenDrawingSetup(AcDbDatabase* database, AecDbDrawingSetup*
 // A length given in metres in the drawing's length unit (cm x100, mm x1000; metres for a drawing
 // without a setup).
 double aecFromMetres(AcDbDatabase* database, double metres);
+
+// Drawing units per millimetre for a length unit code (2 metres: 0.001, 24 centimetres: 0.1,
+// 31 inches: 1/25.4; millimetres and unknown codes: 1).
+double aecUnitsPerMillimetre(int unitCode);

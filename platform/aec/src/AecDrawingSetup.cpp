@@ -267,3 +267,21 @@ double aecFromMetres(AcDbDatabase* database, double metres) {
     }
     return metres * (unit == 24 ? 100.0 : unit == 25 ? 1000.0 : 1.0);
 }
+
+double aecUnitsPerMillimetre(int unitCode) {
+    double millimetres = 1.0;
+    switch (unitCode) {
+    case 2: millimetres = 1000.0; break;
+    case 19: millimetres = 1e9; break;
+    case 20: millimetres = 1e6; break;
+    case 21: millimetres = 1e5; break;
+    case 22: millimetres = 1e4; break;
+    case 23: millimetres = 100.0; break;
+    case 24: millimetres = 10.0; break;
+    case 26: millimetres = 0.001; break;
+    case 27: millimetres = 1e-6; break;
+    case 31: millimetres = 25.4; break;
+    default: break;
+    }
+    return 1.0 / millimetres;
+}
