@@ -28,6 +28,7 @@
 #include "ZubExcelTable.h"
 #include "ZubMetaFile.h"
 #include "ZubSpacesApp.h"
+#include "ZubSpacesCmd_export.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
 #include "ZubSpacesUtil.h"
@@ -51,15 +52,9 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 
 // Square metres per square drawing unit, by the drawing's length unit.
 double unitFactorOf(AcDbDatabase* db) {
-    AecDbDrawingSetup* setup = nullptr;
-    if (db == nullptr || aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return 1.0;
-    const int unit = setup->lengthUnit();
-    setup->close();
-    switch (unit) {
-        case 24: return 0.0001;    // centimetres
-        case 25: return 0.000001;  // millimetres
-        default: return 1.0;       // metres and every other unit
-    }
+    double factor = 1.0;
+    getAreaUnitFactor(db, factor);
+    return factor;
 }
 
 // The texts of the language library, each fetched once per collection: a lookup is costly, and
