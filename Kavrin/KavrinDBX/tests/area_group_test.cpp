@@ -111,7 +111,7 @@ TEST_F(AreaGroups, ParentsRootsAndNames) {
         SCOPED_TRACE(c.desc);
         AcDbObjectId found;
         EXPECT_EQ(G::findParentByName(c.start, c.name, all, found), c.result);
-        if (c.result == 1) EXPECT_EQ(names(idsOf({found}))[0], c.found);
+        if (c.result == 1) { EXPECT_EQ(names(idsOf({found}))[0], c.found); }
     }
 }
 

@@ -203,7 +203,7 @@ TEST_F(GrossAreas, BoundaryAreaByKindOfBoundary) {
         EXPECT_EQ(Gross::getBoundaryFrom(bgf, AcDbObjectIdArray(), &profile, inForce, area), c.result);
         EXPECT_EQ(inForce, c.flag);
         EXPECT_DOUBLE_EQ(area, c.area);
-        if (c.boundary == aecSpace) EXPECT_EQ(profile.pointLocation(AcGePoint2d(11, 11.5)), kAecGeInside) << "in world";
+        if (c.boundary == aecSpace) { EXPECT_EQ(profile.pointLocation(AcGePoint2d(11, 11.5)), kAecGeInside) << "in world"; }
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(Reactors, HierarchyPolylinesQueueTheirNodeAndWarnOnceForTheBoundary) {
         else ZUB_eraseObject(c.id, c.erase);
         EXPECT_EQ(queueOf(db.get()), (Entries{{node, c.bits}})) << c.erase;
         ASSERT_EQ(warnings.size(), c.warned) << c.erase;
-        if (c.warned > 0) EXPECT_EQ(warnings[0], L"Sie löschen die Polylinie, die für die Brutto-Fläche verwendet wird!");
+        if (c.warned > 0) { EXPECT_EQ(warnings[0], L"Sie löschen die Polylinie, die für die Brutto-Fläche verwendet wird!"); }
     }
     win::ui::setMessageBoxHandler({});
     attach(false);

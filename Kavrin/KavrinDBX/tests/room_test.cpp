@@ -432,7 +432,7 @@ TEST_F(Room, AuditRepairsMissingSettingsAndABadAreaFactor) {
         r->close();
         EXPECT_EQ(info.numErrors(), 1);
         const Entries queued = queueOf(db.get());
-        if (fix) EXPECT_TRUE(queued.size() == 1 && queued[0].first == id && (queued[0].second & 0x1) != 0);
+        if (fix) { EXPECT_TRUE(queued.size() == 1 && queued[0].first == id && (queued[0].second & 0x1) != 0); }
     }
     const AcDbObjectId empty = newRoom();
     AcDbAuditInfo info(true);

@@ -776,7 +776,7 @@ TEST(ScreenMarking, ArcIsMarkedAsTenChordsOfEqualAngle) {
         EXPECT_NEAR(chords[i].from.distanceTo(chords[i].to), chord, 1e-9) << i;
         EXPECT_NEAR(chords[i].to.asVector().length(), 2.0, 1e-9) << i;
         EXPECT_GE(chords[i].to.y, -1e-12) << i;   // upper half: counter-clockwise
-        if (i > 0) EXPECT_TRUE(chords[i].from.isEqualTo(chords[i - 1].to)) << i;
+        if (i > 0) { EXPECT_TRUE(chords[i].from.isEqualTo(chords[i - 1].to)) << i; }
     }
 }
 

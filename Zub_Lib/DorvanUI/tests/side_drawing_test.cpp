@@ -91,7 +91,7 @@ TEST_F(SideDrawings, CloseSavesWhereAskedAndReleasesOnlyWhatWasSaved) {
             EXPECT_EQ(ZUB_closeOtherDrawing(side, 0, L""), 1);
             EXPECT_EQ(side, nullptr);
         }
-        if (c.written != nullptr) EXPECT_EQ(markerOf(c.written), 9);
+        if (c.written != nullptr) { EXPECT_EQ(markerOf(c.written), 9); }
         EXPECT_EQ(markerOf(L"C:\\plans\\a.dxf"), 1);  // the file read is never overwritten
     }
 

@@ -590,8 +590,9 @@ TEST(DxfHandles, ObjectsReadInAnyOrderAreFoundAndSavedInHandleOrder) {
             AcDbObjectId id;
             EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(h)), Acad::eOk) << h;
             AcDbObjectId none;
-            if (h + 1 < sorted.back() && !std::binary_search(sorted.begin(), sorted.end(), h + 1))
+            if (h + 1 < sorted.back() && !std::binary_search(sorted.begin(), sorted.end(), h + 1)) {
                 EXPECT_EQ(db->getAcDbObjectId(none, false, AcDbHandle(h + 1)), Acad::eUnknownHandle) << h + 1;
+            }
         }
         EXPECT_GT(db->handseed().value(), sorted.back());   // the reader adds its own above them
 
