@@ -36,6 +36,7 @@
 #include "acedstatus.h"
 #include "acedss.h"
 #include "arch_fixtures.h"
+#include "kavrax_ui_state.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
 #include "kavrax_model.h"
@@ -252,24 +253,13 @@ protected:
         aecEnsureStandardContent(db.get());
         aecProvideViewReps(db.get());  // as the modules' drawing set-up makes them
         CZubAecSpacesApp::initStandardDictEntries(db.get());
-        resetUi();
+        resetSpacesUi();
     }
     void TearDown() override {
-        resetUi();
+        resetSpacesUi();
         win::ui::inputQueue().clear();
-        CZubAecSpacesApp& app = GetAppFromDbx();
-        delete app.pRoomObArray;
-        app.pRoomObArray = nullptr;
+        releaseFoundRooms();
         WorkingDrawing::TearDown();
-    }
-    static void resetUi() {
-        CZubSpacesAppUI& ui = theSpacesAppUI;
-        ui.LeereArrays();
-        ui.clearAecGeometry();
-        ui.m_eWasTun = QuorvelSpaceBase::kNichts;
-        ui.m_bGruppenModus = 0;
-        ui.m_bRaeumeAusWaenden = 0;
-        GetAppFromDbx().bSkipNextCommandEnded = 0;
     }
     // Rooms from the walls' boundaries, as the room command makes them.
     AcDbObjectIdArray makeRooms(AcDbObjectIdArray walls) {

@@ -18,6 +18,7 @@
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
 #include "arch_fixtures.h"
+#include "kavrax_ui_state.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
 #include "afxres_chain.h"
@@ -48,26 +49,17 @@ protected:
         aecEnsureStandardContent(db.get());
         aecProvideViewReps(db.get());
         CZubAecSpacesApp::initStandardDictEntries(db.get());
-        resetUi();
+        resetSpacesUi();
         // The dialogs' templates and texts come from Kavrax's language library.
         m_previousResources = AfxGetResourceHandle();
         if (AecAppDbx* kavrax = AecAppDbx::find(L"Kavrax")) AfxSetResourceHandle(kavrax->resourceInstance());
     }
     void TearDown() override {
         AfxSetResourceHandle(m_previousResources);
-        resetUi();
+        resetSpacesUi();
         win::ui::inputQueue().clear();
-        CZubAecSpacesApp& app = GetAppFromDbx();
-        delete app.pRoomObArray;
-        app.pRoomObArray = nullptr;
+        releaseFoundRooms();
         WorkingDrawing::TearDown();
-    }
-    static void resetUi() {
-        CZubSpacesAppUI& ui = theSpacesAppUI;
-        ui.LeereArrays();
-        ui.clearAecGeometry();
-        ui.m_eWasTun = QuorvelSpaceBase::kNichts;
-        ui.m_bGruppenModus = 0;
     }
     // The walls' boundaries found, their AEC spaces made; the result stays in the run-time object.
     void findTwoBoundaries() {

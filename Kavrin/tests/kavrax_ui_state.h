@@ -1,0 +1,25 @@
+// The spaces application's run-time state that one in-process test leaves behind and the next
+// must not see: the user interface's arrays, AEC geometry and modes, and the room finder's result.
+#pragma once
+
+#include "FindRooms.h"
+#include "QuorvelSpaceBase.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesUI.h"
+
+inline void resetSpacesUi() {
+    CZubSpacesAppUI& ui = theSpacesAppUI;
+    ui.LeereArrays();
+    ui.clearAecGeometry();
+    ui.m_eWasTun = QuorvelSpaceBase::kNichts;
+    ui.m_bGruppenModus = 0;
+    ui.m_bRaeumeAusWaenden = 0;
+    GetAppFromDbx().bSkipNextCommandEnded = 0;
+}
+
+// Frees the rooms the room finder found last.
+inline void releaseFoundRooms() {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    delete app.pRoomObArray;
+    app.pRoomObArray = nullptr;
+}
