@@ -2,6 +2,7 @@
 // command table, the per-drawing set-up, the editor reactor and the partial-area commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
@@ -27,8 +28,10 @@
 #include "MelvorConvertSpacesProbe.h"
 #include "MelvorCreateRoomDlg.h"
 #include "FindRooms.h"
+#include "KavrinNewObjectMsg.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecGrossArea.h"
 #include "ZubCRegValues.h"
 #include "ZubReg.h"
 #include "ZubSpacesApp.h"
@@ -176,6 +179,8 @@ protected:
         aecEnsureStandardContent(db.get());
         aecProvideViewReps(db.get());
         CZubAecSpacesApp::initStandardDictEntries(db.get());
+        // The spaces application's set-up of the drawing: it keeps the list of area groups.
+        ensureAreaGroupWatcher(db.get());
         win::ui::inputQueue().clear();
         win::ui::clearTranscript();
         aced::output::clearCaptured();
@@ -187,6 +192,7 @@ protected:
         app.pRoomObArray = nullptr;
         theSpacesAppUI.LeereArrays();
         theSpacesAppUI.clearAecGeometry();
+        deleteAreaGroupWatcher(db.get());
         WorkingDrawing::TearDown();
     }
 
@@ -643,6 +649,84 @@ TEST_F(TagsAndZones, AChangedZoneBringsItsAncestorsUpToDate) {
         zone->close();
         EXPECT_EQ(areaOf(net), attached ? 84.0 : 120.0);
         EXPECT_EQ(areaOf(root), attached ? 84.0 : 120.0);
+    }
+}
+
+TEST_F(TagsAndZones, TheConstructionDummyKeepsTheGrossAreaInStep) {
+    // A root with a net-area zone (an "Offices" zone with a 10 x 6 space and an empty "Storage"
+    // zone) and a construction-area zone with a 1 x 6 dummy; the stored boundary is a 1-wide
+    // rectangle of area `boundary`. The office space changes, then the storage zone.
+    struct Case {
+        const char* name;
+        const wchar_t* rootName;
+        double boundary;      // 0: no stored boundary
+        double officeWidth;   // the office space's width before the zone changes
+        int dummies;          // objects in the construction-area zone
+        int rounds;           // set-ups, each followed by `changes` zone changes
+        int changes;
+        double dummyArea;     // each construction object's area afterwards
+        std::ptrdiff_t warnings;
+    };
+    const Case cases[] = {
+        {"reshaped to gross less net", L"Gross Floor Area", 96, 4, 1, 1, 1, 72, 0},
+        {"the root's name in another case", L"gross floor area", 96, 4, 1, 1, 1, 72, 0},
+        {"a difference of exactly 0.1", L"Gross Floor Area", 66.1, 10, 1, 1, 1, 6, 0},
+        {"a difference just over 0.1", L"Gross Floor Area", 66.2, 10, 1, 1, 1, 6.2, 0},
+        {"another root", L"Gross", 96, 4, 1, 1, 1, 6, 0},
+        {"no stored boundary", L"Gross Floor Area", 0, 4, 1, 1, 1, 6, 0},
+        {"two construction objects", L"Gross Floor Area", 96, 4, 2, 1, 1, 6, 0},
+        {"areas larger than the boundary", L"Gross Floor Area", 50, 10, 1, 2, 3, 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        AcDbObjectId root, net, construction, offices, storage;
+        for (auto [name, id] : {std::pair{c.rootName, &root}, std::pair{L"Net", &net},
+                                std::pair{L"Construction", &construction}, std::pair{L"Offices", &offices},
+                                std::pair{L"Storage", &storage}})
+            ASSERT_EQ(aecAddZone(db.get(), name, AcDbObjectId(), AcGePoint3d(), *id), Acad::eOk);
+        int added = 0;
+        aecAttachToZone(root, net, added);
+        aecAttachToZone(root, construction, added);
+        aecAttachToZone(net, offices, added);
+        aecAttachToZone(net, storage, added);
+        const AcDbObjectId office = addSpace(L"Office", 10);
+        aecAttachToZone(offices, office, added);
+        std::vector<AcDbObjectId> dummies;
+        for (int i = 0; i < c.dummies; ++i) {
+            dummies.push_back(addSpace(L"Dummy", 1));
+            aecAttachToZone(construction, dummies.back(), added);
+        }
+        if (c.boundary > 0) {
+            int flag = 0;
+            const AcDbObjectId boundary = addPolyline(db.get(), {{0, 0}, {1, 0}, {1, c.boundary}, {0, c.boundary}}, true);
+            ASSERT_EQ(ZUB_CAecGrossArea::setIdBgfGeometry(root, boundary, flag), 1);
+        }
+        QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, root, db.get());
+        win::ui::clearTranscript();
+        for (int round = 0; round < c.rounds; ++round) {
+            MelvorApp::getApp()->initDwg();
+            AecDbSpace* space = nullptr;
+            ASSERT_EQ(acdbOpenObject(space, office, AcDb::kForWrite), Acad::eOk);
+            space->setProfile(AecGeProfile(AecGeRing::rectangle({0, 0}, {c.officeWidth, 6})));
+            space->close();
+            for (int change = 0; change < c.changes; ++change) {
+                AecDbZone* zone = nullptr;
+                ASSERT_EQ(acdbOpenObject(zone, storage, AcDb::kForWrite), Acad::eOk);
+                zone->setName(change % 2 == 0 ? L"Storage 1" : L"Storage 2");
+                zone->close();
+            }
+        }
+        for (const AcDbObjectId& id : dummies) {
+            AecDbSpace* dummy = nullptr;
+            ASSERT_EQ(acdbOpenObject(dummy, id, AcDb::kForRead), Acad::eOk);
+            EXPECT_NEAR(dummy->area(), c.dummyArea, 1e-9);
+            dummy->close();
+        }
+        const std::wstring warning = L"The sum of areas is larger than the polyline for the gross floor area!";
+        const std::vector<std::wstring> boxes = messageBoxes();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), warning), c.warnings);
     }
 }
 
