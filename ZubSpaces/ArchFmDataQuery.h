@@ -18,7 +18,9 @@ public:
     static void registerQuery() {}
 };
 
-// Checks the drawing's property-set definition "Spaces" and the list definitions the FM
-// functions use. Until the FM data extension is built it checks nothing: true when the
-// definition "Spaces" exists.
+// Checks the drawing's property-set definition "Spaces" for the FM functions: the drawing's FM
+// folder must be set, the definition must exist and its property "NR_PREFIX" must be a formula.
+// Each missing piece is shown in a message box and gives false; a drawing whose definitions
+// cannot be reached counts as checked. The reference lists and the list definitions made from
+// them come with the FM data extension.
 KAVRAXDBX_EXPORT bool checkPsetAndLists(AcDbDatabase* pDb);

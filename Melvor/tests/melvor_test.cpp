@@ -22,6 +22,7 @@
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDisplay.h"
+#include "AecPropertySets.h"
 #include "AecDbZone.h"
 #include "AecUiCmd.h"
 #include "MelvorApp.h"
@@ -365,6 +366,44 @@ TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyle) {
     EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db.get()), standard);
     AcDbObjectId found;
     EXPECT_EQ(aecFindStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", found), Acad::eKeyNotFound);
+}
+
+TEST_F(MelvorDrawing, TheEndOfTheStartUpChecksTheSpacesDefinition) {
+    struct Case {
+        const char* name;
+        const wchar_t* fmFolder;
+        bool definition;         // the property-set definition "Spaces" exists
+        int prefix;              // its property NR_PREFIX: 0 none, 1 manual, 2 formula
+        const wchar_t* message;  // null: none
+    };
+    const Case cases[] = {
+        {"no definition", L"", false, 0, nullptr},
+        {"no FM folder", L"", true, 2, L"The FM-Data Path is not definied!"},
+        {"no NR_PREFIX", L"C:\\fm", true, 0,
+         L"The Attribute \"NR_PREFIX\", which is required for the spaces annotation, is not defined!"},
+        {"NR_PREFIX not a formula", L"C:\\fm", true, 1,
+         L"The Attribute \"NR_PREFIX\", which is required for the spaces annotation, is not defined as a formula!"},
+        {"all in place", L"C:\\fm", true, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, c.fmFolder, db.get());
+        if (c.definition) {
+            AcDbObjectId defId;
+            ASSERT_EQ(aecAddPropertySetDef(db.get(), L"Spaces", {L"AecDbSpace"}, false, defId), Acad::eOk);
+            AecDbPropertySetDef* def = nullptr;
+            ASSERT_EQ(acdbOpenObject(def, defId, AcDb::kForWrite), Acad::eOk);
+            Adesk::Int32 id = 0;
+            if (c.prefix == 1) def->addManualProperty(L"NR_PREFIX", kAecText, id);
+            if (c.prefix == 2) def->addFormulaProperty(L"NR_PREFIX", L"R", id);
+            def->close();
+        }
+        MelvorApp::setAutoConvert(false);
+        commandEnded(L"AECSTARTUP");
+        EXPECT_EQ(messageBoxes(), c.message != nullptr ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
+    }
 }
 
 // ---- editor reactor -----------------------------------------------------------------------------
