@@ -7,7 +7,11 @@
 #include "afxmsgbox.h"
 #include "rxclass.h"
 
-ACRX_NO_CONS_DEFINE_MEMBERS(ArchFmDataQuery, AcRxObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(ArchFmDataQuery, AecQuery)
+
+void ArchFmDataQuery::registerQuery() {
+    if (AecQueryRegistry* queries = AecQueryRegistry::instance()) queries->addQueryClass(desc());
+}
 
 namespace {
 

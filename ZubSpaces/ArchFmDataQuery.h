@@ -1,9 +1,9 @@
 // ArchFmDataQuery: the property-set query class of the FM data, which the frame registers with
-// the AEC framework's property-set query registry when the framework offers one. A placeholder
-// until the FM data extension is built: it answers no query.
+// the AEC framework's property-set query registry. Until the FM data extension is built it
+// answers no query.
 #pragma once
 
-#include "rxobject.h"
+#include "AecPropertySets.h"
 
 class AcDbDatabase;
 
@@ -11,11 +11,11 @@ class AcDbDatabase;
 #define KAVRAXDBX_EXPORT
 #endif
 
-class KAVRAXDBX_EXPORT ArchFmDataQuery : public AcRxObject {
+class KAVRAXDBX_EXPORT ArchFmDataQuery : public AecQuery {
 public:
     ACRX_DECLARE_MEMBERS(ArchFmDataQuery);
-    // Registers the class with the property-set query registry; the stand-in host has none.
-    static void registerQuery() {}
+    // Adds the class to the property-set query registry (once).
+    static void registerQuery();
 };
 
 // Checks the drawing's property-set definition "Spaces" for the FM functions: the drawing's FM

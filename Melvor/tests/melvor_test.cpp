@@ -32,6 +32,7 @@
 #include "KavrinNewObjectMsg.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "ArchFmDataQuery.h"
 #include "ZUB_CAecGrossArea.h"
 #include "ZubCRegValues.h"
 #include "ZubReg.h"
@@ -131,6 +132,10 @@ TEST(MelvorFrame, LoadsItsModulesFirstAndRegistersItsCommandsInTableOrder) {
     EXPECT_STREQ(getAppName(), L"Melvor");
     ASSERT_NE(app->profile(), nullptr);
     EXPECT_EQ(app->profile()->key(), L"Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Melvor");
+    CString section;
+    int loadReasons = 0;
+    app->getRegistryInfo(section, loadReasons);
+    EXPECT_EQ(loadReasons, 12);
     AcRxClass* cls = acrxFindClass(L"MelvorApp");
     ASSERT_NE(cls, nullptr);
     EXPECT_STREQ(cls->myParent()->name(), L"AecAppArx");
@@ -793,6 +798,40 @@ TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAndOneEmptyAreaTreeRecord) 
     EXPECT_EQ(areaTreeRegistry().size(), before + 1);
     aced::documents::closeAll(true);
     EXPECT_EQ(areaTreeRegistry().size(), before);
+}
+
+// ---- unload ------------------------------------------------------------------------------------
+
+TEST(MelvorUnload, RemovesItsReactorsMessageObjectAndQueryClass) {
+    MelvorApp* app = MelvorApp::getApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->messageObject(), nullptr);
+    const std::vector<AcRxClass*>& queries = AecQueryRegistry::instance()->queryClasses();
+    auto registered = [&queries] {
+        return std::find(queries.begin(), queries.end(), ArchFmDataQuery::desc()) != queries.end();
+    };
+    EXPECT_TRUE(registered());
+    const std::size_t editorReactors = acedEditor->reactors().size();
+    app->setCreateRoomDlg(newCreateRoomDlg());
+    const int destroyed = createRoomDlgsDestroyed();
+
+    ASSERT_TRUE(acrxDynamicLinker->unlockApplication(GetModuleHandleW(L"Melvor.arx")));
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(L"Melvor.arx"));
+    EXPECT_EQ(MelvorApp::getApp(), nullptr);
+    EXPECT_EQ(acedEditor->reactors().size(), editorReactors - 1);
+    EXPECT_EQ(createRoomDlgsDestroyed() - destroyed, 1);
+    EXPECT_FALSE(registered());
+    EXPECT_EQ(acedRegCmds->lookupCmd(L"ARCH_CR_SUBSP", true), nullptr);
+    // Without the document reactor a new document gets no language pane and no area-tree record.
+    AcApDocument* doc = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+    EXPECT_EQ(doc->drawingStatusBar()->GetPaneCount(), 0);
+    EXPECT_TRUE(areaTreeRegistry().empty());
+    aced::documents::closeAll(true);
+    // Loaded again for whatever runs after this test in the same process.
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
+    EXPECT_NE(MelvorApp::getApp(), nullptr);
+    EXPECT_EQ(acedEditor->reactors().size(), editorReactors);
 }
 
 }  // namespace
