@@ -115,6 +115,14 @@ AcDbObjectId addPolyline(AcDbDatabase* db, std::vector<AcGePoint2d> points, bool
 
 AcDbObjectId addLine(AcDbDatabase* db, AcGePoint3d a, AcGePoint3d b) { return append(db, new AcDbLine(a, b)); }
 
+bool isErased(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk) return false;
+    const bool erased = object->isErased();
+    object->close();
+    return erased;
+}
+
 std::wstring regString(const wchar_t* section, const wchar_t* name) {
     ZubCRegValues registry(1);
     CString text;
@@ -348,29 +356,69 @@ TEST_F(MelvorDrawing, SetUpWithRoomsConvertsOnceWhenAsked) {
     }
 }
 
-TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyle) {
-    const AcDbObjectId partialId = makeRoom();
-    type({L"2,3"});
-    aced::runTypedCommand(L"ARCH_ASSG_SP");
-    AcDbObjectId oldStyle, standard;
-    ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
-              Acad::eOk);
-    ASSERT_EQ(AecDbAreaStyle::getIdStandard(db.get(), standard), Acad::eOk);
-    const AcDbObjectIdArray areas = areasOf(partialId);
-    ASSERT_EQ(areas.length(), 1);
-    AecDbArea* area = nullptr;
-    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForWrite), Acad::eOk);
-    area->setStyle(oldStyle);
-    area->close();
-    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, oldStyle, db.get());
+// The plan representation of spaces of older drawings, whose name tells its scale.
+class OldSpacePlanRep : public AecDbDispRep {
+public:
+    static constexpr const ACHAR* kName = L"AecDbDispRepSpace Plan 1-200";
+    AcRxClass* isA() const override { return acrxFindClass(kName); }
+    AcRxClass* worksWith() const override { return AecDbSpace::desc(); }
+    static AcRxClass* registerClass() {
+        if (AcRxClass* known = acrxFindClass(kName)) return known;
+        return newAcRxClass(kName, L"AecDbDispRep", 0, 0, 0, [] { return static_cast<AcRxObject*>(new OldSpacePlanRep()); });
+    }
+};
 
-    MelvorApp::getApp()->initDwg();
-    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(area->styleId(), standard);
-    area->close();
-    EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db.get()), standard);
-    AcDbObjectId found;
-    EXPECT_EQ(aecFindStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", found), Acad::eKeyNotFound);
+TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyleAndPlanRep) {
+    for (const bool oldStylePresent : {true, false}) {
+        SCOPED_TRACE(oldStylePresent ? "old style present" : "no old style");
+        TearDown();
+        SetUp();
+        const AcDbObjectId partialId = makeRoom();
+        type({L"2,3"});
+        aced::runTypedCommand(L"ARCH_ASSG_SP");
+        AcDbObjectId oldStyle, standard, oldRep, planSet;
+        ASSERT_EQ(AecDbAreaStyle::getIdStandard(db.get(), standard), Acad::eOk);
+        if (oldStylePresent) {
+            ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
+                      Acad::eOk);
+        }
+        // The old rep stands in the set "Plan 1-200" beside the rep of 1:100.
+        ASSERT_EQ(aecRepOfClass(db.get(), OldSpacePlanRep::registerClass(), oldRep), Acad::eOk);
+        AcDbObjectId plan100;
+        ASSERT_EQ(aecRepByName(db.get(), L"AecDbDispRepSpacePlan100", plan100), Acad::eOk);
+        ASSERT_EQ(aecAddDisplaySet(db.get(), L"Plan 1-200", planSet), Acad::eOk);
+        AecDbDispSet* set = nullptr;
+        ASSERT_EQ(acdbOpenObject(set, planSet, AcDb::kForWrite), Acad::eOk);
+        set->addRep(plan100);
+        set->addRep(oldRep);
+        set->close();
+        const AcDbObjectIdArray areas = areasOf(partialId);
+        ASSERT_EQ(areas.length(), 1);
+        AecDbArea* area = nullptr;
+        if (oldStylePresent) {
+            ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForWrite), Acad::eOk);
+            area->setStyle(oldStyle);
+            area->close();
+        }
+        QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, oldStyle, db.get());
+
+        MelvorApp::getApp()->initDwg();
+        if (oldStylePresent) {
+            ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(area->styleId(), standard);
+            area->close();
+        }
+        EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db.get()), standard);
+        AcDbObjectId found;
+        EXPECT_EQ(aecFindStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", found), Acad::eKeyNotFound);
+        // The old rep leaves the set in any case and goes with the old style.
+        ASSERT_EQ(acdbOpenObject(set, planSet, AcDb::kForRead), Acad::eOk);
+        EXPECT_FALSE(set->contains(oldRep));
+        EXPECT_TRUE(set->contains(plan100));
+        set->close();
+        EXPECT_EQ(isErased(oldRep), oldStylePresent);
+        EXPECT_FALSE(isErased(plan100));
+    }
 }
 
 TEST_F(MelvorDrawing, TheEndOfTheStartUpChecksTheSpacesDefinition) {
@@ -483,14 +531,6 @@ std::wstring handleToken(AcDbObjectId id) {
     wchar_t text[32] = {};
     id.handle().getIntoAsciiBuffer(text);
     return L"#" + std::wstring(text);
-}
-
-bool isErased(AcDbObjectId id) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk) return false;
-    const bool erased = object->isErased();
-    object->close();
-    return erased;
 }
 
 class PartialAreas : public MelvorDrawing {
