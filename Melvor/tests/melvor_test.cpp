@@ -816,7 +816,7 @@ TEST_F(TagsAndZones, TheConstructionDummyKeepsTheGrossAreaInStep) {
 
 // ---- document reactor ---------------------------------------------------------------------------
 
-TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAndOneEmptyAreaTreeRecord) {
+TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAreaTreeRecordAndLockedConversion) {
     const std::size_t before = areaTreeRegistry().size();
     AcApDocument* doc = nullptr;
     ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
@@ -836,6 +836,13 @@ TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAndOneEmptyAreaTreeRecord) 
     EXPECT_TRUE(record->windows.empty());
     acDocManager->activateDocument(doc);
     EXPECT_EQ(areaTreeRegistry().size(), before + 1);
+    // The conversion asked for at the end of the start-up runs with the document locked for write.
+    MelvorApp::setAutoConvert(true);
+    const int runs = convertSpacesRuns();
+    commandEnded(L"AECSTARTUP");
+    EXPECT_EQ(convertSpacesRuns(), runs + 1);
+    EXPECT_EQ(convertSpacesLockMode(), AcAp::kWrite);
+    EXPECT_EQ(doc->myLockMode(), AcAp::kNotLocked);
     aced::documents::closeAll(true);
     EXPECT_EQ(areaTreeRegistry().size(), before);
 }
