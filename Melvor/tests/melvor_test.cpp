@@ -130,6 +130,22 @@ std::wstring regString(const wchar_t* section, const wchar_t* name) {
     return text.GetString();
 }
 
+// The commands with their numbers, in the order of registration.
+const std::vector<std::pair<std::wstring, int>> kCommandTable = {
+    {L"ARCH_CR_TFE", 1},          {L"ARCH_CR_SUBSP", 2},       {L"ARCH_COL_INDEX", 3},
+    {L"ARCH_ASSG_SP", 5},         {L"ARCH_START_TREE", 6},     {L"ARCH_END_TREE", 7},
+    {L"ARCH_PA_SPLIT", 9},        {L"ARCH_PA_MOD_BORDER", 103}, {L"ARCH_PA_DEL_BORDER", 104},
+    {L"ARCH_PA_DO_TABLE", 123},   {L"ARCH_MULTIBLOCK", 137},   {L"ARCH_BLOCKCOL", 138},
+    {L"ARCH_EXPFURN", 141},       {L"ARCH_MAKEPLOT", 142},     {L"ARCH_EVAL_SEL", 143},
+    {L"ARCH_EVAL_SINGLE", 144},   {L"ARCH_COUNT_PARK", 145},   {L"ARCH_MARKET_TYPE", 79},
+    {L"ARCH_HATCH_RACK", 80},     {L"ARCH_GROUP_RACKS", 81},   {L"ARCH_GROUP_RACKS_TEXT", 82},
+    {L"ARCH_EXPLODE_GROUP", 83},  {L"ARCH_XREF_MGR", 89},      {L"ARCH_XREF_CFG", 90},
+    {L"ARCH_XREF_LAYER", 91},     {L"ARCH_CLEANUP_DISPLAY", 92}, {L"KAV_RIN_ACA", 93},
+    {L"KAV_RIN_TABLE", 94},       {L"ARCH_CONV_SPACES", 95},   {L"ARCH_MODIFY_SPACE", 96},
+    {L"ARCH_SPACE_MAKEASSO", 97}, {L"ARCH_TABLE_CS", 98},      {L"ARCH_PA_GROUPS", 10},
+    {L"ARCH_PA_AREA_HATCH", 11},  {L"ARCH_PA_BORDER_VIS", 12}, {L"ARCH_PA_ANNOTATION", 13},
+    {L"ARCH_PA_DISP_MODE", 14}};
+
 // ---- frame ----------------------------------------------------------------------------------
 
 TEST(MelvorFrame, LoadsItsModulesFirstAndRegistersItsCommandsInTableOrder) {
@@ -149,26 +165,12 @@ TEST(MelvorFrame, LoadsItsModulesFirstAndRegistersItsCommandsInTableOrder) {
     EXPECT_STREQ(cls->myParent()->name(), L"AecAppArx");
 
     ASSERT_EQ(app->commandObjects().size(), 3u);
-    const std::vector<std::pair<std::wstring, int>> expected = {
-        {L"ARCH_CR_TFE", 1},          {L"ARCH_CR_SUBSP", 2},       {L"ARCH_COL_INDEX", 3},
-        {L"ARCH_ASSG_SP", 5},         {L"ARCH_START_TREE", 6},     {L"ARCH_END_TREE", 7},
-        {L"ARCH_PA_SPLIT", 9},        {L"ARCH_PA_MOD_BORDER", 103}, {L"ARCH_PA_DEL_BORDER", 104},
-        {L"ARCH_PA_DO_TABLE", 123},   {L"ARCH_MULTIBLOCK", 137},   {L"ARCH_BLOCKCOL", 138},
-        {L"ARCH_EXPFURN", 141},       {L"ARCH_MAKEPLOT", 142},     {L"ARCH_EVAL_SEL", 143},
-        {L"ARCH_EVAL_SINGLE", 144},   {L"ARCH_COUNT_PARK", 145},   {L"ARCH_MARKET_TYPE", 79},
-        {L"ARCH_HATCH_RACK", 80},     {L"ARCH_GROUP_RACKS", 81},   {L"ARCH_GROUP_RACKS_TEXT", 82},
-        {L"ARCH_EXPLODE_GROUP", 83},  {L"ARCH_XREF_MGR", 89},      {L"ARCH_XREF_CFG", 90},
-        {L"ARCH_XREF_LAYER", 91},     {L"ARCH_CLEANUP_DISPLAY", 92}, {L"KAV_RIN_ACA", 93},
-        {L"KAV_RIN_TABLE", 94},       {L"ARCH_CONV_SPACES", 95},   {L"ARCH_MODIFY_SPACE", 96},
-        {L"ARCH_SPACE_MAKEASSO", 97}, {L"ARCH_TABLE_CS", 98},      {L"ARCH_PA_GROUPS", 10},
-        {L"ARCH_PA_AREA_HATCH", 11},  {L"ARCH_PA_BORDER_VIS", 12}, {L"ARCH_PA_ANNOTATION", 13},
-        {L"ARCH_PA_DISP_MODE", 14}};
     std::vector<std::pair<std::wstring, int>> registered;
     for (const AecUiCmd::Entry& e : app->commandObjects()[0]->commands()) registered.emplace_back(e.globalName, e.number);
-    EXPECT_EQ(registered, expected);
+    EXPECT_EQ(registered, kCommandTable);
     EXPECT_TRUE(app->commandObjects()[1]->commands().empty());
     EXPECT_TRUE(app->commandObjects()[2]->commands().empty());
-    for (const auto& [name, number] : expected) {
+    for (const auto& [name, number] : kCommandTable) {
         AcEdCommand* command = acedRegCmds->lookupCmd(name.c_str(), true);
         ASSERT_NE(command, nullptr) << number;
         EXPECT_EQ(command->commandFlags(), number == 143 || number == 96 ? 2 : 0) << number;
@@ -262,9 +264,9 @@ protected:
 };
 
 TEST_F(MelvorDrawing, CommandsRunByGlobalNameWithUnderscoreAndEndSilentlyWithoutPartialSpaces) {
-    const std::vector<std::wstring> commands = {L"ARCH_CR_SUBSP", L"ARCH_PA_SPLIT", L"ARCH_ASSG_SP",
-                                                L"ARCH_PA_MOD_BORDER", L"ARCH_PA_DEL_BORDER"};
-    for (const std::wstring& name : commands) {
+    const std::vector<std::wstring> editing = {L"ARCH_CR_SUBSP", L"ARCH_PA_SPLIT", L"ARCH_ASSG_SP",
+                                               L"ARCH_PA_MOD_BORDER", L"ARCH_PA_DEL_BORDER"};
+    for (const auto& [name, number] : kCommandTable) {
         SCOPED_TRACE(std::string(name.begin(), name.end()));
         win::ui::clearTranscript();
         StartedCommands started;
@@ -272,9 +274,12 @@ TEST_F(MelvorDrawing, CommandsRunByGlobalNameWithUnderscoreAndEndSilentlyWithout
         aced::runTypedCommand(L"_" + name);
         ASSERT_EQ(started.names.size(), 1u);
         EXPECT_EQ(started.names[0], name);
-        // The border commands say that no border was found; the others say nothing.
-        const bool border = name.find(L"BORDER") != std::wstring::npos;
-        EXPECT_EQ(messageBoxes().size(), border ? 1u : 0u);
+        // Of the editing commands, the border commands say that no border was found; the others
+        // say nothing.
+        if (std::find(editing.begin(), editing.end(), name) != editing.end()) {
+            const bool border = name.find(L"BORDER") != std::wstring::npos;
+            EXPECT_EQ(messageBoxes().size(), border ? 1u : 0u);
+        }
         win::ui::inputQueue().clear();
     }
 }
