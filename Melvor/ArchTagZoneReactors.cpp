@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "AcDbBlockTable.h"
+#include "AcDbCurve.h"
 #include "AcDbHostApplicationServices.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecAreaGroup.h"
+#include "ZUB_CAecGrossArea.h"
 #include "acedsysvar.h"
 #include "afxmsgbox.h"
 
@@ -82,6 +85,39 @@ bool commandIsNotErase() {
     const bool erase = std::wcscmp(value.resval.rstring, L"ERASE") == 0;
     std::free(value.resval.rstring);
     return !erase;
+}
+
+// The area enclosed by the gross-floor-area boundary: a curve's or an AEC space's. False when the
+// boundary is neither or cannot be opened.
+bool boundaryArea(AcDbObjectId id, double& area) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) return false;
+    bool read = false;
+    if (const AcDbCurve* curve = AcDbCurve::cast(object)) read = curve->getArea(area) == Acad::eOk;
+    else if (const AecDbSpace* space = AecDbSpace::cast(object)) {
+        area = space->area();
+        read = true;
+    }
+    object->close();
+    return read;
+}
+
+// The one object attached to the construction-area zone; null when it has none or several.
+// False when the zone cannot be opened.
+bool constructionDummyOf(AcDbObjectId zoneId, AcDbObjectId& dummy) {
+    dummy.setNull();
+    AecDbZone* zone = nullptr;
+    if (acdbOpenObject(zone, zoneId, AcDb::kForRead) != Acad::eOk) return false;
+    if (zone->attachedObjects().size() == 1) dummy = zone->attachedObjects().front();
+    zone->close();
+    return true;
+}
+
+bool canOpenZone(AcDbObjectId id) {
+    AecDbZone* zone = nullptr;
+    if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) return false;
+    zone->close();
+    return true;
 }
 
 // Recomputes the zone's areas, opened for write.
@@ -187,31 +223,47 @@ void attachTagAndZoneReactors() {
     s.parents.clear();
     s.rootZones.clear();
     refreshGrossAreaState(db, true);
-    const std::vector<AcDbObjectId> zones = modelSpaceObjects<AecDbZone>(db);
-    if (zones.empty()) return;
+    AcDbObjectIdArray zones;
+    ZUB_CAecAreaGroup::findAllGroupsFromDwg(zones, db);
+    if (zones.isEmpty()) return;
     s.busy = true;
     for (const AcDbObjectId& id : zones) {
         AecDbZone* zone = nullptr;
         if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) continue;
         s.allZones.push_back(id);
-        s.parents.push_back(zone->parent());
-        if (zone->parent().isNull()) s.rootZones.push_back(id);
+        AcDbObjectId parent;
+        if (ZUB_CAecAreaGroup::getParentOf(id, parent) != 0) {
+            s.parents.push_back(parent);
+            if (parent.isNull()) s.rootZones.push_back(id);
+        } else {
+            s.parents.push_back(AcDbObjectId());
+        }
         attachZoneReactor(zone);
         zone->close();
     }
     s.busy = false;
 }
 
-void refreshGrossAreaState(AcDbDatabase* db, bool) {
+void refreshGrossAreaState(AcDbDatabase* db, bool updateGross) {
     GrossAreaState& s = state();
     s.rootZone = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, db);
-    // The stored gross-floor-area boundary of the root comes with the gross-area engine; until
-    // then no drawing has one and the state stays off.
-    s.grossBoundary.setNull();
-    s.on = false;
+    int inForce = 0;  // the boundary counts here whether or not it is in force for the room update
+    s.grossBoundary = s.rootZone.isNull() ? AcDbObjectId() : ZUB_CAecGrossArea::getIdBgfGeometry(s.rootZone, inForce);
+    s.on = !s.grossBoundary.isNull() && s.grossBoundary.isValid();
     s.netGroup.setNull();
     s.constructionDummy.setNull();
-    s.boundaryArea = 0.0;
+    if (s.on) {
+        if (updateGross) updateGrossAndConstructionArea();
+        AcDbObjectId construction, net;
+        // A boundary whose area cannot be read keeps the state off: an area of 0 would count
+        // every zone change as a difference.
+        s.on = boundaryArea(s.grossBoundary, s.boundaryArea) &&
+               ZUB_CAecAreaGroup::getKgfNgfFromRoot(s.rootZone, construction, net) != 0 && canOpenZone(net) &&
+               constructionDummyOf(construction, s.constructionDummy);
+        if (s.on) s.netGroup = net;
+        else s.constructionDummy.setNull();
+    }
+    if (!s.on) s.boundaryArea = 0.0;
     s.warnOnce = true;
     s.drawing = db;
 }

@@ -1,9 +1,9 @@
 // ArchFmDataQuery: the property-set query class of the FM data, which the frame registers with
-// the AEC framework's property-set query registry when the framework offers one. A placeholder
-// until the FM data extension is built: it answers no query.
+// the AEC framework's property-set query registry. Until the FM data extension is built it
+// answers no query.
 #pragma once
 
-#include "rxobject.h"
+#include "AecPropertySets.h"
 
 class AcDbDatabase;
 
@@ -11,14 +11,16 @@ class AcDbDatabase;
 #define KAVRAXDBX_EXPORT
 #endif
 
-class KAVRAXDBX_EXPORT ArchFmDataQuery : public AcRxObject {
+class KAVRAXDBX_EXPORT ArchFmDataQuery : public AecQuery {
 public:
     ACRX_DECLARE_MEMBERS(ArchFmDataQuery);
-    // Registers the class with the property-set query registry; the stand-in host has none.
-    static void registerQuery() {}
+    // Adds the class to the property-set query registry (once).
+    static void registerQuery();
 };
 
-// Checks the drawing's property-set definition "Spaces" and the list definitions the FM
-// functions use. Until the FM data extension is built it checks nothing: true when the
-// definition "Spaces" exists.
+// Checks the drawing's property-set definition "Spaces" for the FM functions: the drawing's FM
+// folder must be set, the definition must exist and its property "NR_PREFIX" must be a formula.
+// Each missing piece is shown in a message box and gives false; a drawing whose definitions
+// cannot be reached counts as checked. The reference lists and the list definitions made from
+// them come with the FM data extension.
 KAVRAXDBX_EXPORT bool checkPsetAndLists(AcDbDatabase* pDb);

@@ -37,7 +37,7 @@ KavrinDbxApp* g_app = nullptr;
 // The classes of the module that the AEC framework registers.
 AecClassRegistrar g_appClass(L"KavrinDbxApp", L"AecAppDbx", [] { KavrinDbxApp::rxInit(); }, KavrinDbxApp::desc,
                              nullptr, 0, 0);
-AecClassRegistrar g_fmQueryClass(L"ArchFmDataQuery", L"AcRxObject", [] { ArchFmDataQuery::rxInit(); },
+AecClassRegistrar g_fmQueryClass(L"ArchFmDataQuery", L"AecQuery", [] { ArchFmDataQuery::rxInit(); },
                                  ArchFmDataQuery::desc, nullptr, 0, 0);
 AecClassRegistrar g_repClass(L"ArchDbDispRepMvRef", L"AecDbDispRepMvBlockRef", [] { ArchDbDispRepMvRef::rxInit(); },
                              ArchDbDispRepMvRef::desc, nullptr, 31, 27);

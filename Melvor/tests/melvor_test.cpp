@@ -2,6 +2,7 @@
 // command table, the per-drawing set-up, the editor reactor and the partial-area commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
@@ -21,14 +22,18 @@
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDisplay.h"
+#include "AecPropertySets.h"
 #include "AecDbZone.h"
 #include "AecUiCmd.h"
 #include "MelvorApp.h"
 #include "MelvorConvertSpacesProbe.h"
 #include "MelvorCreateRoomDlg.h"
 #include "FindRooms.h"
+#include "KavrinNewObjectMsg.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "ArchFmDataQuery.h"
+#include "ZUB_CAecGrossArea.h"
 #include "ZubCRegValues.h"
 #include "ZubReg.h"
 #include "ZubSpacesApp.h"
@@ -110,12 +115,36 @@ AcDbObjectId addPolyline(AcDbDatabase* db, std::vector<AcGePoint2d> points, bool
 
 AcDbObjectId addLine(AcDbDatabase* db, AcGePoint3d a, AcGePoint3d b) { return append(db, new AcDbLine(a, b)); }
 
+bool isErased(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk) return false;
+    const bool erased = object->isErased();
+    object->close();
+    return erased;
+}
+
 std::wstring regString(const wchar_t* section, const wchar_t* name) {
     ZubCRegValues registry(1);
     CString text;
     if (!registry.SetSection(section, L"") || !registry.GetPlvxRegVarString(name, text)) return L"<none>";
     return text.GetString();
 }
+
+// The commands with their numbers, in the order of registration.
+const std::vector<std::pair<std::wstring, int>> kCommandTable = {
+    {L"ARCH_CR_TFE", 1},          {L"ARCH_CR_SUBSP", 2},       {L"ARCH_COL_INDEX", 3},
+    {L"ARCH_ASSG_SP", 5},         {L"ARCH_START_TREE", 6},     {L"ARCH_END_TREE", 7},
+    {L"ARCH_PA_SPLIT", 9},        {L"ARCH_PA_MOD_BORDER", 103}, {L"ARCH_PA_DEL_BORDER", 104},
+    {L"ARCH_PA_DO_TABLE", 123},   {L"ARCH_MULTIBLOCK", 137},   {L"ARCH_BLOCKCOL", 138},
+    {L"ARCH_EXPFURN", 141},       {L"ARCH_MAKEPLOT", 142},     {L"ARCH_EVAL_SEL", 143},
+    {L"ARCH_EVAL_SINGLE", 144},   {L"ARCH_COUNT_PARK", 145},   {L"ARCH_MARKET_TYPE", 79},
+    {L"ARCH_HATCH_RACK", 80},     {L"ARCH_GROUP_RACKS", 81},   {L"ARCH_GROUP_RACKS_TEXT", 82},
+    {L"ARCH_EXPLODE_GROUP", 83},  {L"ARCH_XREF_MGR", 89},      {L"ARCH_XREF_CFG", 90},
+    {L"ARCH_XREF_LAYER", 91},     {L"ARCH_CLEANUP_DISPLAY", 92}, {L"KAV_RIN_ACA", 93},
+    {L"KAV_RIN_TABLE", 94},       {L"ARCH_CONV_SPACES", 95},   {L"ARCH_MODIFY_SPACE", 96},
+    {L"ARCH_SPACE_MAKEASSO", 97}, {L"ARCH_TABLE_CS", 98},      {L"ARCH_PA_GROUPS", 10},
+    {L"ARCH_PA_AREA_HATCH", 11},  {L"ARCH_PA_BORDER_VIS", 12}, {L"ARCH_PA_ANNOTATION", 13},
+    {L"ARCH_PA_DISP_MODE", 14}};
 
 // ---- frame ----------------------------------------------------------------------------------
 
@@ -127,31 +156,21 @@ TEST(MelvorFrame, LoadsItsModulesFirstAndRegistersItsCommandsInTableOrder) {
     EXPECT_STREQ(getAppName(), L"Melvor");
     ASSERT_NE(app->profile(), nullptr);
     EXPECT_EQ(app->profile()->key(), L"Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Melvor");
+    CString section;
+    int loadReasons = 0;
+    app->getRegistryInfo(section, loadReasons);
+    EXPECT_EQ(loadReasons, 12);
     AcRxClass* cls = acrxFindClass(L"MelvorApp");
     ASSERT_NE(cls, nullptr);
     EXPECT_STREQ(cls->myParent()->name(), L"AecAppArx");
 
     ASSERT_EQ(app->commandObjects().size(), 3u);
-    const std::vector<std::pair<std::wstring, int>> expected = {
-        {L"ARCH_CR_TFE", 1},          {L"ARCH_CR_SUBSP", 2},       {L"ARCH_COL_INDEX", 3},
-        {L"ARCH_ASSG_SP", 5},         {L"ARCH_START_TREE", 6},     {L"ARCH_END_TREE", 7},
-        {L"ARCH_PA_SPLIT", 9},        {L"ARCH_PA_MOD_BORDER", 103}, {L"ARCH_PA_DEL_BORDER", 104},
-        {L"ARCH_PA_DO_TABLE", 123},   {L"ARCH_MULTIBLOCK", 137},   {L"ARCH_BLOCKCOL", 138},
-        {L"ARCH_EXPFURN", 141},       {L"ARCH_MAKEPLOT", 142},     {L"ARCH_EVAL_SEL", 143},
-        {L"ARCH_EVAL_SINGLE", 144},   {L"ARCH_COUNT_PARK", 145},   {L"ARCH_MARKET_TYPE", 79},
-        {L"ARCH_HATCH_RACK", 80},     {L"ARCH_GROUP_RACKS", 81},   {L"ARCH_GROUP_RACKS_TEXT", 82},
-        {L"ARCH_EXPLODE_GROUP", 83},  {L"ARCH_XREF_MGR", 89},      {L"ARCH_XREF_CFG", 90},
-        {L"ARCH_XREF_LAYER", 91},     {L"ARCH_CLEANUP_DISPLAY", 92}, {L"KAV_RIN_ACA", 93},
-        {L"KAV_RIN_TABLE", 94},       {L"ARCH_CONV_SPACES", 95},   {L"ARCH_MODIFY_SPACE", 96},
-        {L"ARCH_SPACE_MAKEASSO", 97}, {L"ARCH_TABLE_CS", 98},      {L"ARCH_PA_GROUPS", 10},
-        {L"ARCH_PA_AREA_HATCH", 11},  {L"ARCH_PA_BORDER_VIS", 12}, {L"ARCH_PA_ANNOTATION", 13},
-        {L"ARCH_PA_DISP_MODE", 14}};
     std::vector<std::pair<std::wstring, int>> registered;
     for (const AecUiCmd::Entry& e : app->commandObjects()[0]->commands()) registered.emplace_back(e.globalName, e.number);
-    EXPECT_EQ(registered, expected);
+    EXPECT_EQ(registered, kCommandTable);
     EXPECT_TRUE(app->commandObjects()[1]->commands().empty());
     EXPECT_TRUE(app->commandObjects()[2]->commands().empty());
-    for (const auto& [name, number] : expected) {
+    for (const auto& [name, number] : kCommandTable) {
         AcEdCommand* command = acedRegCmds->lookupCmd(name.c_str(), true);
         ASSERT_NE(command, nullptr) << number;
         EXPECT_EQ(command->commandFlags(), number == 143 || number == 96 ? 2 : 0) << number;
@@ -176,6 +195,8 @@ protected:
         aecEnsureStandardContent(db.get());
         aecProvideViewReps(db.get());
         CZubAecSpacesApp::initStandardDictEntries(db.get());
+        // The spaces application's set-up of the drawing: it keeps the list of area groups.
+        ensureAreaGroupWatcher(db.get());
         win::ui::inputQueue().clear();
         win::ui::clearTranscript();
         aced::output::clearCaptured();
@@ -187,6 +208,7 @@ protected:
         app.pRoomObArray = nullptr;
         theSpacesAppUI.LeereArrays();
         theSpacesAppUI.clearAecGeometry();
+        deleteAreaGroupWatcher(db.get());
         WorkingDrawing::TearDown();
     }
 
@@ -242,9 +264,9 @@ protected:
 };
 
 TEST_F(MelvorDrawing, CommandsRunByGlobalNameWithUnderscoreAndEndSilentlyWithoutPartialSpaces) {
-    const std::vector<std::wstring> commands = {L"ARCH_CR_SUBSP", L"ARCH_PA_SPLIT", L"ARCH_ASSG_SP",
-                                                L"ARCH_PA_MOD_BORDER", L"ARCH_PA_DEL_BORDER"};
-    for (const std::wstring& name : commands) {
+    const std::vector<std::wstring> editing = {L"ARCH_CR_SUBSP", L"ARCH_PA_SPLIT", L"ARCH_ASSG_SP",
+                                               L"ARCH_PA_MOD_BORDER", L"ARCH_PA_DEL_BORDER"};
+    for (const auto& [name, number] : kCommandTable) {
         SCOPED_TRACE(std::string(name.begin(), name.end()));
         win::ui::clearTranscript();
         StartedCommands started;
@@ -252,9 +274,12 @@ TEST_F(MelvorDrawing, CommandsRunByGlobalNameWithUnderscoreAndEndSilentlyWithout
         aced::runTypedCommand(L"_" + name);
         ASSERT_EQ(started.names.size(), 1u);
         EXPECT_EQ(started.names[0], name);
-        // The border commands say that no border was found; the others say nothing.
-        const bool border = name.find(L"BORDER") != std::wstring::npos;
-        EXPECT_EQ(messageBoxes().size(), border ? 1u : 0u);
+        // Of the editing commands, the border commands say that no border was found; the others
+        // say nothing.
+        if (std::find(editing.begin(), editing.end(), name) != editing.end()) {
+            const bool border = name.find(L"BORDER") != std::wstring::npos;
+            EXPECT_EQ(messageBoxes().size(), border ? 1u : 0u);
+        }
         win::ui::inputQueue().clear();
     }
 }
@@ -336,29 +361,107 @@ TEST_F(MelvorDrawing, SetUpWithRoomsConvertsOnceWhenAsked) {
     }
 }
 
-TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyle) {
-    const AcDbObjectId partialId = makeRoom();
-    type({L"2,3"});
-    aced::runTypedCommand(L"ARCH_ASSG_SP");
-    AcDbObjectId oldStyle, standard;
-    ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
-              Acad::eOk);
-    ASSERT_EQ(AecDbAreaStyle::getIdStandard(db.get(), standard), Acad::eOk);
-    const AcDbObjectIdArray areas = areasOf(partialId);
-    ASSERT_EQ(areas.length(), 1);
-    AecDbArea* area = nullptr;
-    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForWrite), Acad::eOk);
-    area->setStyle(oldStyle);
-    area->close();
-    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, oldStyle, db.get());
+// The plan representation of spaces of older drawings, whose name tells its scale.
+class OldSpacePlanRep : public AecDbDispRep {
+public:
+    static constexpr const ACHAR* kName = L"AecDbDispRepSpace Plan 1-200";
+    AcRxClass* isA() const override { return acrxFindClass(kName); }
+    AcRxClass* worksWith() const override { return AecDbSpace::desc(); }
+    static AcRxClass* registerClass() {
+        if (AcRxClass* known = acrxFindClass(kName)) return known;
+        return newAcRxClass(kName, L"AecDbDispRep", 0, 0, 0, [] { return static_cast<AcRxObject*>(new OldSpacePlanRep()); });
+    }
+};
 
-    MelvorApp::getApp()->initDwg();
-    ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(area->styleId(), standard);
-    area->close();
-    EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db.get()), standard);
-    AcDbObjectId found;
-    EXPECT_EQ(aecFindStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", found), Acad::eKeyNotFound);
+TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyleAndPlanRep) {
+    for (const bool oldStylePresent : {true, false}) {
+        SCOPED_TRACE(oldStylePresent ? "old style present" : "no old style");
+        TearDown();
+        SetUp();
+        const AcDbObjectId partialId = makeRoom();
+        type({L"2,3"});
+        aced::runTypedCommand(L"ARCH_ASSG_SP");
+        AcDbObjectId oldStyle, standard, oldRep, planSet;
+        ASSERT_EQ(AecDbAreaStyle::getIdStandard(db.get(), standard), Acad::eOk);
+        if (oldStylePresent) {
+            ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
+                      Acad::eOk);
+        }
+        // The old rep stands in the set "Plan 1-200" beside the rep of 1:100.
+        ASSERT_EQ(aecRepOfClass(db.get(), OldSpacePlanRep::registerClass(), oldRep), Acad::eOk);
+        AcDbObjectId plan100;
+        ASSERT_EQ(aecRepByName(db.get(), L"AecDbDispRepSpacePlan100", plan100), Acad::eOk);
+        ASSERT_EQ(aecAddDisplaySet(db.get(), L"Plan 1-200", planSet), Acad::eOk);
+        AecDbDispSet* set = nullptr;
+        ASSERT_EQ(acdbOpenObject(set, planSet, AcDb::kForWrite), Acad::eOk);
+        set->addRep(plan100);
+        set->addRep(oldRep);
+        set->close();
+        const AcDbObjectIdArray areas = areasOf(partialId);
+        ASSERT_EQ(areas.length(), 1);
+        AecDbArea* area = nullptr;
+        if (oldStylePresent) {
+            ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForWrite), Acad::eOk);
+            area->setStyle(oldStyle);
+            area->close();
+        }
+        QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, oldStyle, db.get());
+
+        MelvorApp::getApp()->initDwg();
+        if (oldStylePresent) {
+            ASSERT_EQ(acdbOpenObject(area, areas[0], AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(area->styleId(), standard);
+            area->close();
+        }
+        EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db.get()), standard);
+        AcDbObjectId found;
+        EXPECT_EQ(aecFindStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", found), Acad::eKeyNotFound);
+        // The old rep leaves the set in any case and goes with the old style.
+        ASSERT_EQ(acdbOpenObject(set, planSet, AcDb::kForRead), Acad::eOk);
+        EXPECT_FALSE(set->contains(oldRep));
+        EXPECT_TRUE(set->contains(plan100));
+        set->close();
+        EXPECT_EQ(isErased(oldRep), oldStylePresent);
+        EXPECT_FALSE(isErased(plan100));
+    }
+}
+
+TEST_F(MelvorDrawing, TheEndOfTheStartUpChecksTheSpacesDefinition) {
+    struct Case {
+        const char* name;
+        const wchar_t* fmFolder;
+        bool definition;         // the property-set definition "Spaces" exists
+        int prefix;              // its property NR_PREFIX: 0 none, 1 manual, 2 formula
+        const wchar_t* message;  // null: none
+    };
+    const Case cases[] = {
+        {"no definition", L"", false, 0, nullptr},
+        {"no FM folder", L"", true, 2, L"The FM-Data Path is not definied!"},
+        {"no NR_PREFIX", L"C:\\fm", true, 0,
+         L"The Attribute \"NR_PREFIX\", which is required for the spaces annotation, is not defined!"},
+        {"NR_PREFIX not a formula", L"C:\\fm", true, 1,
+         L"The Attribute \"NR_PREFIX\", which is required for the spaces annotation, is not defined as a formula!"},
+        {"all in place", L"C:\\fm", true, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, c.fmFolder, db.get());
+        if (c.definition) {
+            AcDbObjectId defId;
+            ASSERT_EQ(aecAddPropertySetDef(db.get(), L"Spaces", {L"AecDbSpace"}, false, defId), Acad::eOk);
+            AecDbPropertySetDef* def = nullptr;
+            ASSERT_EQ(acdbOpenObject(def, defId, AcDb::kForWrite), Acad::eOk);
+            Adesk::Int32 id = 0;
+            if (c.prefix == 1) def->addManualProperty(L"NR_PREFIX", kAecText, id);
+            if (c.prefix == 2) def->addFormulaProperty(L"NR_PREFIX", L"R", id);
+            def->close();
+        }
+        MelvorApp::setAutoConvert(false);
+        commandEnded(L"AECSTARTUP");
+        EXPECT_EQ(messageBoxes(), c.message != nullptr ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
+    }
 }
 
 // ---- editor reactor -----------------------------------------------------------------------------
@@ -433,14 +536,6 @@ std::wstring handleToken(AcDbObjectId id) {
     wchar_t text[32] = {};
     id.handle().getIntoAsciiBuffer(text);
     return L"#" + std::wstring(text);
-}
-
-bool isErased(AcDbObjectId id) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk) return false;
-    const bool erased = object->isErased();
-    object->close();
-    return erased;
 }
 
 class PartialAreas : public MelvorDrawing {
@@ -646,9 +741,87 @@ TEST_F(TagsAndZones, AChangedZoneBringsItsAncestorsUpToDate) {
     }
 }
 
+TEST_F(TagsAndZones, TheConstructionDummyKeepsTheGrossAreaInStep) {
+    // A root with a net-area zone (an "Offices" zone with a 10 x 6 space and an empty "Storage"
+    // zone) and a construction-area zone with a 1 x 6 dummy; the stored boundary is a 1-wide
+    // rectangle of area `boundary`. The office space changes, then the storage zone.
+    struct Case {
+        const char* name;
+        const wchar_t* rootName;
+        double boundary;      // 0: no stored boundary
+        double officeWidth;   // the office space's width before the zone changes
+        int dummies;          // objects in the construction-area zone
+        int rounds;           // set-ups, each followed by `changes` zone changes
+        int changes;
+        double dummyArea;     // each construction object's area afterwards
+        std::ptrdiff_t warnings;
+    };
+    const Case cases[] = {
+        {"reshaped to gross less net", L"Gross Floor Area", 96, 4, 1, 1, 1, 72, 0},
+        {"the root's name in another case", L"gross floor area", 96, 4, 1, 1, 1, 72, 0},
+        {"a difference of exactly 0.1", L"Gross Floor Area", 66.1, 10, 1, 1, 1, 6, 0},
+        {"a difference just over 0.1", L"Gross Floor Area", 66.2, 10, 1, 1, 1, 6.2, 0},
+        {"another root", L"Gross", 96, 4, 1, 1, 1, 6, 0},
+        {"no stored boundary", L"Gross Floor Area", 0, 4, 1, 1, 1, 6, 0},
+        {"two construction objects", L"Gross Floor Area", 96, 4, 2, 1, 1, 6, 0},
+        {"areas larger than the boundary", L"Gross Floor Area", 50, 10, 1, 2, 3, 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        AcDbObjectId root, net, construction, offices, storage;
+        for (auto [name, id] : {std::pair{c.rootName, &root}, std::pair{L"Net", &net},
+                                std::pair{L"Construction", &construction}, std::pair{L"Offices", &offices},
+                                std::pair{L"Storage", &storage}})
+            ASSERT_EQ(aecAddZone(db.get(), name, AcDbObjectId(), AcGePoint3d(), *id), Acad::eOk);
+        int added = 0;
+        aecAttachToZone(root, net, added);
+        aecAttachToZone(root, construction, added);
+        aecAttachToZone(net, offices, added);
+        aecAttachToZone(net, storage, added);
+        const AcDbObjectId office = addSpace(L"Office", 10);
+        aecAttachToZone(offices, office, added);
+        std::vector<AcDbObjectId> dummies;
+        for (int i = 0; i < c.dummies; ++i) {
+            dummies.push_back(addSpace(L"Dummy", 1));
+            aecAttachToZone(construction, dummies.back(), added);
+        }
+        if (c.boundary > 0) {
+            int flag = 0;
+            const AcDbObjectId boundary = addPolyline(db.get(), {{0, 0}, {1, 0}, {1, c.boundary}, {0, c.boundary}}, true);
+            ASSERT_EQ(ZUB_CAecGrossArea::setIdBgfGeometry(root, boundary, flag), 1);
+        }
+        QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, root, db.get());
+        win::ui::clearTranscript();
+        for (int round = 0; round < c.rounds; ++round) {
+            MelvorApp::getApp()->initDwg();
+            AecDbSpace* space = nullptr;
+            ASSERT_EQ(acdbOpenObject(space, office, AcDb::kForWrite), Acad::eOk);
+            space->setProfile(AecGeProfile(AecGeRing::rectangle({0, 0}, {c.officeWidth, 6})));
+            space->close();
+            for (int change = 0; change < c.changes; ++change) {
+                AecDbZone* zone = nullptr;
+                ASSERT_EQ(acdbOpenObject(zone, storage, AcDb::kForWrite), Acad::eOk);
+                zone->setName(change % 2 == 0 ? L"Storage 1" : L"Storage 2");
+                zone->close();
+            }
+        }
+        for (const AcDbObjectId& id : dummies) {
+            AecDbSpace* dummy = nullptr;
+            ASSERT_EQ(acdbOpenObject(dummy, id, AcDb::kForRead), Acad::eOk);
+            EXPECT_NEAR(dummy->area(), c.dummyArea, 1e-9);
+            dummy->close();
+        }
+        const std::wstring warning = L"The sum of areas is larger than the polyline for the gross floor area!";
+        const std::vector<std::wstring> boxes = messageBoxes();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), warning), c.warnings);
+    }
+}
+
 // ---- document reactor ---------------------------------------------------------------------------
 
-TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAndOneEmptyAreaTreeRecord) {
+TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAreaTreeRecordAndLockedConversion) {
     const std::size_t before = areaTreeRegistry().size();
     AcApDocument* doc = nullptr;
     ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
@@ -668,8 +841,49 @@ TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAndOneEmptyAreaTreeRecord) 
     EXPECT_TRUE(record->windows.empty());
     acDocManager->activateDocument(doc);
     EXPECT_EQ(areaTreeRegistry().size(), before + 1);
+    // The conversion asked for at the end of the start-up runs with the document locked for write.
+    MelvorApp::setAutoConvert(true);
+    const int runs = convertSpacesRuns();
+    commandEnded(L"AECSTARTUP");
+    EXPECT_EQ(convertSpacesRuns(), runs + 1);
+    EXPECT_EQ(convertSpacesLockMode(), AcAp::kWrite);
+    EXPECT_EQ(doc->myLockMode(), AcAp::kNotLocked);
     aced::documents::closeAll(true);
     EXPECT_EQ(areaTreeRegistry().size(), before);
+}
+
+// ---- unload ------------------------------------------------------------------------------------
+
+TEST(MelvorUnload, RemovesItsReactorsMessageObjectAndQueryClass) {
+    MelvorApp* app = MelvorApp::getApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->messageObject(), nullptr);
+    const std::vector<AcRxClass*>& queries = AecQueryRegistry::instance()->queryClasses();
+    auto registered = [&queries] {
+        return std::find(queries.begin(), queries.end(), ArchFmDataQuery::desc()) != queries.end();
+    };
+    EXPECT_TRUE(registered());
+    const std::size_t editorReactors = acedEditor->reactors().size();
+    app->setCreateRoomDlg(newCreateRoomDlg());
+    const int destroyed = createRoomDlgsDestroyed();
+
+    ASSERT_TRUE(acrxDynamicLinker->unlockApplication(GetModuleHandleW(L"Melvor.arx")));
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(L"Melvor.arx"));
+    EXPECT_EQ(MelvorApp::getApp(), nullptr);
+    EXPECT_EQ(acedEditor->reactors().size(), editorReactors - 1);
+    EXPECT_EQ(createRoomDlgsDestroyed() - destroyed, 1);
+    EXPECT_FALSE(registered());
+    EXPECT_EQ(acedRegCmds->lookupCmd(L"ARCH_CR_SUBSP", true), nullptr);
+    // Without the document reactor a new document gets no language pane and no area-tree record.
+    AcApDocument* doc = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+    EXPECT_EQ(doc->drawingStatusBar()->GetPaneCount(), 0);
+    EXPECT_TRUE(areaTreeRegistry().empty());
+    aced::documents::closeAll(true);
+    // Loaded again for whatever runs after this test in the same process.
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
+    EXPECT_NE(MelvorApp::getApp(), nullptr);
+    EXPECT_EQ(acedEditor->reactors().size(), editorReactors);
 }
 
 }  // namespace
