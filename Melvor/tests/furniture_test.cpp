@@ -1,0 +1,510 @@
+// The furniture evaluation of Melvor in process: blocks collected from small drawings, ordered,
+// assigned to area groups and written as meter CSV rows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockTable.h"
+#include "AcDbLayerTable.h"
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AecDbMvBlock.h"
+#include "AecDisplay.h"
+#include "MelvorFurniture.h"
+#include "MelvorFurnitureAssign.h"
+#include "MelvorFurnitureCsv.h"
+#include "acedstatus.h"
+#include "arch_fixtures.h"
+#include "arch_module_sandbox.h"
+#include "arch_working_drawing.h"
+#include "rxdlinker.h"
+#include "win/ui_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& tempFolder() {
+    static const arch::testing::TempFolder folder{"melvor-furniture-test"};
+    return folder.path();
+}
+
+class FurnitureEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
+    }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FurnitureEnvironment);
+
+// An attribute definition of a block: tag and default text.
+struct Attdef {
+    const wchar_t* tag;
+    const wchar_t* text;
+};
+// A line of a block from (x0, y0) to (x1, y1) on a layer.
+struct BlockLine {
+    double x0, y0, x1, y1;
+    const wchar_t* layer = L"METER_LINE";
+};
+
+// A drawing with multi-view block definitions of furniture and their references.
+class FurnitureDrawing : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        aecEnsureStandardContent(db.get());
+        addLayer(L"METER_LINE");
+        clearFurnitureBlockLists();
+        win::ui::clearTranscript();
+    }
+    void TearDown() override {
+        clearFurnitureBlockLists();
+        win::ui::inputQueue().clear();
+        WorkingDrawing::TearDown();
+    }
+
+    void addLayer(const wchar_t* name) {
+        AcDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* layer = new AcDbLayerTableRecord();
+        layer->setName(name);
+        table->add(layer);
+        layer->close();
+        table->close();
+    }
+
+    AcDbObjectId addBlock(const wchar_t* name, std::vector<Attdef> attdefs, std::vector<BlockLine> lines = {}) {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Acad::eOk);
+        table->close();
+        for (const Attdef& a : attdefs) {
+            auto* attdef = new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), a.text, a.tag, L"");
+            block->appendAcDbEntity(attdef);
+            attdef->close();
+        }
+        for (const BlockLine& l : lines) {
+            auto* line = new AcDbLine(AcGePoint3d(l.x0, l.y0, 0), AcGePoint3d(l.x1, l.y1, 0));
+            block->appendAcDbEntity(line);
+            line->setLayer(l.layer);
+            line->close();
+        }
+        block->close();
+        return id;
+    }
+
+    AcDbObjectId addDefinition(const wchar_t* name, const wchar_t* block) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddMvBlockDef(db.get(), name, {{AecDbDispRepMvBlockRef::desc(), block}}, id), Acad::eOk);
+        return id;
+    }
+
+    AcDbObjectId addReference(AcDbObjectId defId, AcGePoint3d at, std::map<std::wstring, std::wstring> texts = {},
+                              double scale = 1.0, double rotation = 0.0) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddMvBlockRef(db.get(), defId, at, AcDbObjectId(), id), Acad::eOk);
+        AecDbMvBlockRef* ref = nullptr;
+        EXPECT_EQ(acdbOpenObject(ref, id, AcDb::kForWrite), Acad::eOk);
+        for (const auto& [tag, text] : texts) EXPECT_EQ(ref->setAttributeText(tag.c_str(), text.c_str()), Acad::eOk);
+        ref->setScale(AcGeScale3d(scale, scale, scale));
+        ref->setRotation(rotation);
+        ref->close();
+        return id;
+    }
+
+    AcDbObjectId addOutline(std::vector<AcGePoint2d> points) {
+        auto* polyline = new AcDbPolyline();
+        for (unsigned i = 0; i < points.size(); ++i) polyline->addVertexAt(i, points[i]);
+        polyline->setClosed(true);
+        return append(polyline);
+    }
+
+    AcDbObjectId append(AcDbEntity* entity) {
+        AcDbBlockTableRecord* model = nullptr;
+        EXPECT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        model->appendAcDbEntity(id, entity);
+        entity->close();
+        model->close();
+        return id;
+    }
+
+    static std::vector<const CBlockObject*> collected() {
+        std::vector<const CBlockObject*> blocks;
+        const CBlockList& list = furnitureBlockList();
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+            blocks.push_back(static_cast<const CBlockObject*>(list.GetNext(pos)));
+        return blocks;
+    }
+
+    std::wstring attributeText(AcDbObjectId ref, const wchar_t* tag) {
+        AecDbMvBlockRef* r = nullptr;
+        if (acdbOpenObject(r, ref, AcDb::kForRead) != Acad::eOk) return L"<not open>";
+        const AecMvBlockAttribute* a = r->attribute(0, tag);
+        const std::wstring text = a != nullptr ? a->text : L"<none>";
+        r->close();
+        return text;
+    }
+};
+
+const std::vector<Attdef> kFurniture = {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"CT"}};
+
+// ---- collection ---------------------------------------------------------------------------------
+
+TEST_F(FurnitureDrawing, CollectionReadsTypeEvaluationAndFactor) {
+    struct Case {
+        const char* desc;
+        std::vector<Attdef> attdefs;
+        std::map<std::wstring, std::wstring> texts;
+        bool collected, metered = false, hasFactor = false;
+        double factor = 1.0;
+    };
+    const std::vector<Case> cases = {
+        {"FURN_TYPE without an EVALUATE definition", {{L"FURN_TYPE", L"Shelf"}}, {}, false},
+        {"EVALUATE X", kFurniture, {{L"EVALUATE", L"X"}}, false},
+        {"EVALUATE ct in lower case counts", kFurniture, {{L"EVALUATE", L"ct"}}, true, false},
+        {"EVALUATE M meters", kFurniture, {{L"EVALUATE", L"M"}}, true, true},
+        {"FACTOR 0", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"CT"}, {L"FACTOR", L"0"}}, {}, true, false, false, 1.0},
+        {"FACTOR abc", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"CT"}, {L"FACTOR", L"abc"}}, {}, true, false, false, 1.0},
+        {"FACTOR 1", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"CT"}, {L"FACTOR", L"1"}}, {}, true, false, true, 1.0},
+        {"FACTOR 2.5", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"CT"}, {L"FACTOR", L"2.5"}}, {}, true, false, true, 2.5},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const std::wstring name = L"B" + std::to_wstring(++n);
+        addBlock(name.c_str(), c.attdefs);
+        const AcDbObjectId def = addDefinition((L"D" + name).c_str(), name.c_str());
+        addReference(def, {0, 0, 0}, c.texts);
+        clearFurnitureBlockLists();
+        CStringList types;
+        CStringArray tags;
+        EXPECT_EQ(collectFurnitureBlocks(types, tags, def, nullptr), c.collected ? 1 : 0);
+        if (!c.collected) continue;
+        const CBlockObject& b = *collected().front();
+        EXPECT_EQ(b.m_furnType, CString(L"Shelf"));
+        EXPECT_EQ(b.m_metered, c.metered);
+        EXPECT_EQ(b.m_hasFactor, c.hasFactor);
+        EXPECT_DOUBLE_EQ(b.m_factor, c.factor);
+        EXPECT_EQ(b.m_name, CString((L"D" + name).c_str()));
+    }
+}
+
+TEST_F(FurnitureDrawing, CollectionMetersTypesSharedBlocksAndFilter) {
+    // Meter lines of 2 and 3 inserted at scale 2, turned and moved: total 10.
+    addBlock(L"RUN", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"M"}, {L"FURN_COMP", L"K1"}},
+             {{0, 0, 2, 0}, {0, 1, 0, 4}, {0, 0, 9, 0, L"0"}});
+    const AcDbObjectId run = addDefinition(L"RUN-1", L"RUN");
+    addReference(run, {100, 50, 0}, {}, 2.0, M_PI / 2);
+    // "Shelf" and "shelf" are two types; two definitions share one view block.
+    addBlock(L"SHARED", kFurniture);
+    const AcDbObjectId first = addDefinition(L"FIRST", L"SHARED");
+    const AcDbObjectId second = addDefinition(L"SECOND", L"SHARED");
+    addReference(first, {0, 0, 0}, {{L"FURN_TYPE", L"shelf"}});
+    addReference(second, {5, 0, 0});
+
+    CStringList types;
+    CStringArray tags;
+    ASSERT_EQ(collectFurnitureBlocks(types, tags, run, nullptr), 1);
+    const CBlockObject& metered = *collected().front();
+    EXPECT_TRUE(metered.m_metered);
+    EXPECT_EQ(metered.m_meterLineCount, 2);
+    EXPECT_NEAR(metered.m_totalMeterLength, 10.0, 1e-9);
+    EXPECT_TRUE(metered.m_meterStarts[0].isEqualTo(AcGePoint3d(100, 50, 0)));
+    EXPECT_TRUE(metered.m_meterEnds[0].isEqualTo(AcGePoint3d(100, 54, 0)));
+    ASSERT_EQ(tags.GetSize(), 1);
+    EXPECT_EQ(tags[0], CString(L"FURN_COMP"));
+
+    // Without a filter the list grows by the other references and counts all of them.
+    EXPECT_EQ(collectFurnitureBlocks(types, tags, AcDbObjectId(), nullptr), 4);
+    std::vector<std::wstring> names, typeNames;
+    for (const CBlockObject* b : collected()) names.push_back(b->m_name.GetString());
+    for (POSITION pos = types.GetHeadPosition(); pos != nullptr;) typeNames.push_back(types.GetNext(pos).GetString());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"RUN-1", L"RUN-1", L"FIRST", L"FIRST"}));
+    EXPECT_EQ(typeNames, (std::vector<std::wstring>{L"Shelf", L"shelf"}));
+    EXPECT_EQ(tags.GetSize(), 1);
+}
+
+// ---- ordering -----------------------------------------------------------------------------------
+
+std::unique_ptr<CBlockObject> block(const wchar_t* type, bool metered, std::vector<CString> values,
+                                    std::vector<CString> tags = {}) {
+    auto b = std::make_unique<CBlockObject>();
+    b->m_furnType = type;
+    b->m_metered = metered;
+    if (tags.empty()) tags.assign(values.size(), CString(L"V"));
+    b->m_attributeTags = tags;
+    b->m_attributeValues = values;
+    return b;
+}
+
+std::vector<std::wstring> order(const CObList& list) {
+    std::vector<std::wstring> out;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        const auto* b = static_cast<const CBlockObject*>(list.GetNext(pos));
+        std::wstring text = furnitureGroupKey(*b).GetString();
+        for (const CString& v : b->m_attributeValues) text += L" " + std::wstring(v.GetString());
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(FurnitureOrder, EqualBlocksLieTogetherMeteredFirst) {
+    struct Case {
+        const char* desc;
+        std::vector<std::tuple<const wchar_t*, bool, std::vector<CString>>> blocks;
+        std::vector<std::wstring> sorted;
+    };
+    const std::vector<Case> cases = {
+        {"values 1,9 before 2,5; the two 1,9 together",
+         {{L"S", false, {L"1", L"9"}}, {L"S", false, {L"2", L"5"}}, {L"S", false, {L"1", L"9"}}},
+         {L"SBN 1 9", L"SBN 1 9", L"SBN 2 5"}},
+        {"metered before counted", {{L"S", false, {}}, {L"S", true, {}}}, {L"SAN", L"SBN"}},
+        {"fewer values first, then the type", {{L"T", false, {}}, {L"S", false, {L"a"}}, {L"S", false, {}}},
+         {L"SBN", L"SBN a", L"TBN"}},
+        {"values compare with case", {{L"S", false, {L"a"}}, {L"S", false, {L"B"}}}, {L"SBN B", L"SBN a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        CBlockList list;
+        for (const auto& [type, metered, values] : c.blocks) list.AddTail(block(type, metered, values).release());
+        sortFurnitureBlocks(list);
+        EXPECT_EQ(order(list), c.sorted);
+    }
+    // The order is strict: neither of two equal blocks is less, and tags decide between equal values.
+    const auto a = block(L"S", false, {L"1"}, {L"A"}), b = block(L"S", false, {L"1"}, {L"B"});
+    EXPECT_FALSE(isFurnitureGroupLess(*a, *a));
+    EXPECT_TRUE(isFurnitureGroupLess(*a, *b));
+    EXPECT_FALSE(isFurnitureGroupLess(*b, *a));
+}
+
+TEST(FurnitureOrder, ProgressMeterRunsOnlyAboveNinetyBlocks) {
+    for (const int count : {90, 91}) {
+        SCOPED_TRACE(count);
+        CBlockList list;
+        for (int i = 0; i < count; ++i) list.AddTail(block(i % 2 ? L"B" : L"A", false, {}).release());
+        // A meter shown before stays unless the sort ran its own and restored the status bar.
+        acedSetStatusBarProgressMeter(L"other", 0, 1);
+        sortFurnitureBlocks(list);
+        EXPECT_EQ(aced::statusbar::meter().shown, count <= 90);
+        acedRestoreStatusBar();
+        EXPECT_EQ(order(list).front(), L"ABN");
+        EXPECT_EQ(order(list).back(), L"BBN");
+    }
+}
+
+// ---- assignment ---------------------------------------------------------------------------------
+
+struct Segment {
+    double x0, y0, x1, y1;
+};
+
+std::unique_ptr<CBlockObject> meteredBlock(std::vector<Segment> lines, double factor = 1.0) {
+    auto b = std::make_unique<CBlockObject>();
+    b->m_metered = true;
+    b->m_hasFactor = factor != 1.0;
+    b->m_factor = factor;
+    for (const Segment& s : lines) {
+        b->m_meterStarts.emplace_back(s.x0, s.y0, 0);
+        b->m_meterEnds.emplace_back(s.x1, s.y1, 0);
+        b->m_totalMeterLength += std::hypot(s.x1 - s.x0, s.y1 - s.y0);
+    }
+    b->m_meterLineCount = static_cast<int>(lines.size());
+    return b;
+}
+
+std::unique_ptr<CBlockObject> countedBlock(double x, double y) {
+    auto b = std::make_unique<CBlockObject>();
+    b->m_position = AcGePoint3d(x, y, 0);
+    return b;
+}
+
+// Area groups of axis-parallel rectangles (x0, y0, x1, y1), named A, B, ...
+struct Groups {
+    CObList list;
+    std::vector<std::unique_ptr<CFlaechenGruppe>> owned;
+    explicit Groups(std::vector<std::vector<AecGeRing>> rings) {
+        char name = 'A';
+        for (auto& r : rings) {
+            auto g = std::make_unique<CFlaechenGruppe>();
+            g->m_name = CString(std::wstring(1, wchar_t(name)).c_str());
+            g->m_groupColor = 10 + (name++ - 'A');
+            g->m_rings = r;
+            g->m_ringCount = static_cast<int>(r.size());
+            list.AddTail(g.get());
+            owned.push_back(std::move(g));
+        }
+    }
+};
+
+AecGeRing rect(double x0, double y0, double x1, double y1) { return AecGeRing::rectangle({x0, y0}, {x1, y1}); }
+
+TEST(FurnitureAssignment, BlocksGoToTheirGroups) {
+    struct Case {
+        const char* desc;
+        std::unique_ptr<CBlockObject> block;
+        std::vector<std::vector<AecGeRing>> groups;
+        bool applyFactor;
+        std::vector<std::pair<std::wstring, double>> lengths;  // per assignment: group, length
+        std::vector<double> shares;
+        std::wstring main;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"counted on an outline", countedBlock(10, 5), {{rect(0, 0, 10, 10)}}, false, {}, {}, L""});
+    cases.push_back({"counted in two overlapping groups", countedBlock(5, 5),
+                     {{rect(0, 0, 10, 10)}, {rect(2, 2, 8, 8)}}, false, {{L"A", 0.0}}, {1.0}, L"A"});
+    cases.push_back({"metered 3 in A and 5 in B", meteredBlock({{1, 1, 4, 1}, {11, 1, 16, 1}}),
+                     {{rect(0, 0, 10, 10)}, {rect(10, 0, 20, 10)}}, false, {{L"A", 3}, {L"B", 5}}, {0.375, 0.625}, L"B"});
+    cases.push_back({"metered 4 and 4: the first wins", meteredBlock({{6, 1, 14, 1}}),
+                     {{rect(0, 0, 10, 10)}, {rect(10, 0, 20, 10)}}, false, {{L"A", 4}, {L"B", 4}}, {0.5, 0.5}, L"A"});
+    cases.push_back({"factor 2 doubles the lengths, not the shares", meteredBlock({{1, 1, 4, 1}, {11, 1, 16, 1}}, 2.0),
+                     {{rect(0, 0, 10, 10)}, {rect(10, 0, 20, 10)}}, true, {{L"A", 6}, {L"B", 10}}, {0.375, 0.625}, L"B"});
+    cases.push_back({"factor without applyFactor", meteredBlock({{1, 1, 4, 1}}, 2.0), {{rect(0, 0, 10, 10)}}, false,
+                     {{L"A", 3}}, {1.0}, L"A"});
+    cases.push_back({"the first group holds it all: later groups get nothing", meteredBlock({{1, 1, 4, 1}}),
+                     {{rect(0, 0, 10, 10)}, {rect(0, 0, 20, 10)}}, false, {{L"A", 3}}, {1.0}, L"A"});
+    // A U-shaped outline: the line leaves through the notch and comes back.
+    const AecGeRing u({{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 4}, {3, 4}, {3, 10}, {0, 10}});
+    cases.push_back({"leaving a concave outline counts the inside parts", meteredBlock({{1, 6, 9, 6}}), {{u}}, false,
+                     {{L"A", 4}}, {0.5}, L"A"});
+    cases.push_back({"a stretch along the outline counts nothing", meteredBlock({{3, 4, 7, 4}, {1, 1, 2, 1}}), {{u}},
+                     false, {{L"A", 1}}, {0.2}, L"A"});
+    cases.push_back({"outside every group", meteredBlock({{30, 1, 34, 1}}), {{rect(0, 0, 10, 10)}}, false, {}, {}, L""});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        Groups groups(c.groups);
+        assignBlockToAreaGroups(*c.block, groups.list, c.applyFactor);
+        EXPECT_EQ(c.block->m_assignmentCount, static_cast<int>(c.lengths.size()));
+        ASSERT_EQ(c.block->m_assignments.size(), c.lengths.size());
+        for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+            EXPECT_EQ(c.block->m_assignments[i].m_groupName, CString(c.lengths[i].first.c_str()));
+            EXPECT_NEAR(c.block->m_assignments[i].m_length, c.lengths[i].second, 1e-9);
+            EXPECT_NEAR(c.block->m_assignments[i].m_share, c.shares[i], 1e-9);
+        }
+        EXPECT_EQ(c.block->m_mainGroupName, CString(c.main.c_str()));
+        EXPECT_EQ(c.block->m_mainGroupColor, c.main.empty() ? 0 : 10 + (c.main[0] - L'A'));
+    }
+}
+
+// ---- CSV rows -----------------------------------------------------------------------------------
+
+std::unique_ptr<CBlockObject> shelf(std::vector<std::pair<CString, CString>> attributes) {
+    auto b = std::make_unique<CBlockObject>();
+    b->m_furnType = L"SHELF";
+    for (const auto& [tag, value] : attributes) {
+        b->m_attributeTags.push_back(tag);
+        b->m_attributeValues.push_back(value);
+    }
+    return b;
+}
+
+void assign(CBlockObject& b, std::vector<std::pair<const wchar_t*, double>> parts) {
+    double longest = 0.0;
+    for (const auto& [group, length] : parts) {
+        CFlaechenZuordnung z;
+        z.m_groupName = group;
+        z.m_length = length;
+        b.m_assignments.push_back(z);
+        if (length > longest) {
+            longest = length;
+            b.m_mainGroupName = group;
+        }
+    }
+    b.m_assignmentCount = static_cast<int>(parts.size());
+}
+
+std::string csvOf(CObList& blocks) {
+    const fs::path file = tempFolder() / "meter.csv";
+    {
+        CStdioFile out;
+        EXPECT_TRUE(out.Open(file.wstring().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+        writeFurnitureCsvRows(blocks, out, 1.0);
+        out.Close();
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(FurnitureCsv, OneLinePerKindAndGroup) {
+    const std::pair<CString, CString> number{L"FURN_NUMBER", L"100"}, comp{L"FURN_COMP", L"K1"};
+    struct Case {
+        const char* desc;
+        std::vector<std::unique_ptr<CBlockObject>> blocks;
+        std::string csv;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"three shelves, two in A, one outside", {}, "\"100\";\"SHELF\";\"K1\";0;\"CT\";\"\";1\r\n"
+                                                            "\"100\";\"SHELF\";\"K1\";0;\"CT\";\"A\";2\r\n"};
+        for (int i = 0; i < 3; ++i) c.blocks.push_back(shelf({number, comp}));
+        assign(*c.blocks[0], {{L"A", 0.0}});
+        assign(*c.blocks[2], {{L"A", 0.0}});
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"metres in A and B, in the order the groups occur", {},
+               "\"100\";\"SHELF\";\"K1\";0;\"M\";\"A\";3.500\r\n\"100\";\"SHELF\";\"K1\";0;\"M\";\"B\";1.250\r\n"};
+        for (int i = 0; i < 2; ++i) {
+            c.blocks.push_back(shelf({number, comp}));
+            c.blocks.back()->m_metered = true;
+        }
+        assign(*c.blocks[0], {{L"A", 1.5}, {L"B", 1.25}});
+        assign(*c.blocks[1], {{L"A", 2.0}});
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"pallets go to the main group only", {},
+               "\"\";\"SHELF\";\"\";8;\"M\";\"A\";7.000\r\n\"\";\"SHELF\";\"\";0;\"M\";\"C\";1.000\r\n"
+               "\"\";\"SHELF\";\"\";4;\"M\";\"B\";3.000\r\n"};
+        for (int i = 0; i < 3; ++i) {
+            c.blocks.push_back(shelf({{L"PAL_STORE", L"4"}}));
+            c.blocks.back()->m_metered = true;
+        }
+        assign(*c.blocks[0], {{L"A", 3.0}, {L"C", 1.0}});
+        assign(*c.blocks[1], {{L"A", 2.0}});
+        assign(*c.blocks[2], {{L"A", 2.0}, {L"B", 3.0}});
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"other components are other kinds; quotes stay as they are", {},
+               "\"1\"0\";\"SHELF\";\"K1\";0;\"CT\";\"\";1\r\n\"1\"0\";\"SHELF\";\"K2\";0;\"CT\";\"\";1\r\n"};
+        c.blocks.push_back(shelf({{L"FURN_NUMBER", L"1\"0"}, comp}));
+        c.blocks.push_back(shelf({{L"FURN_NUMBER", L"1\"0"}, {L"FURN_COMP", L"K2"}}));
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"metered blocks without length write nothing", {}, ""};
+        c.blocks.push_back(shelf({number}));
+        c.blocks.back()->m_metered = true;
+        cases.push_back(std::move(c));
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        CBlockList list;
+        for (auto& b : c.blocks) list.AddTail(b.release());
+        EXPECT_EQ(csvOf(list), c.csv);
+        EXPECT_EQ(static_cast<const CBlockObject*>(list.GetTail())->m_furnType, CString(L"99999999999999999999"));
+    }
+    CBlockList empty;
+    EXPECT_EQ(csvOf(empty), "");
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+}  // namespace
