@@ -1,5 +1,6 @@
 // The furniture evaluation of Melvor in process: blocks collected from small drawings, ordered,
-// assigned to area groups and written as meter CSV rows.
+// assigned to area groups, written as meter CSV rows, and the protocol calls through the spaces
+// application's service.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,11 +22,15 @@
 #include "MelvorFurniture.h"
 #include "MelvorFurnitureAssign.h"
 #include "MelvorFurnitureCsv.h"
+#include "MelvorProtocolService.h"
 #include "acedstatus.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
+#include "rxclass.h"
+#include "rxdict.h"
 #include "rxdlinker.h"
+#include "rxservice.h"
 #include "win/ui_driver.h"
 
 namespace {
@@ -47,6 +52,13 @@ public:
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FurnitureEnvironment);
+
+std::vector<std::wstring> messageBoxes() {
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    return boxes;
+}
 
 // An attribute definition of a block: tag and default text.
 struct Attdef {
@@ -505,6 +517,41 @@ TEST(FurnitureCsv, OneLinePerKindAndGroup) {
     CBlockList empty;
     EXPECT_EQ(csvOf(empty), "");
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+// ---- protocol calls through the service ------------------------------------------------------------
+
+TEST(FurnitureProtocolService, WithoutTheSpacesApplicationEveryCallGivesZero) {
+    AcRxDictionary* services = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_SERVICE_DICTIONARY));
+    AcRxDictionary* classes = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_CLASS_DICTIONARY));
+    ASSERT_TRUE(acrxServiceIsRegistered(L"KavrinUIArxService"));
+    win::ui::clearTranscript();
+
+    // The service gone: nothing is made, nothing is shown.
+    AcRxObject* service = services->remove(L"KavrinUIArxService");
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(svcCreateExlProtokoll(0), 0);
+    EXPECT_EQ(svcNeueZeile(0), 0);
+    EXPECT_EQ(svcSetZelle(L"A", L"x", 10, 0), 0);
+    EXPECT_EQ(svcSetZelleDouble(L"A", 1.0, 10, 0), 0);
+    EXPECT_EQ(svcPrintToExcel(nullptr), 0);
+    svcSetStartZelle(1, 1);
+    svcDeleteExlProtokoll();
+    EXPECT_TRUE(messageBoxes().empty());
+
+    // The service back but its class not (yet) registered: the lookup fails ...
+    services->atPut(L"KavrinUIArxService", service);
+    AcRxObject* cls = classes->remove(L"KavrinUIArxService");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(svcCreateExlProtokoll(0), 0);
+    // ... and the next call after the class came finds it.
+    classes->atPut(L"KavrinUIArxService", cls);
+    EXPECT_EQ(svcCreateExlProtokoll(0), 1);
+    svcSetStartZelle(1, 1);
+    EXPECT_EQ(svcNeueZeile(0), 1);
+    EXPECT_EQ(svcSetZelle(L"A", L"x", 10, 0), 1);
+    svcDeleteExlProtokoll();
+    EXPECT_EQ(svcNeueZeile(0), 0);
 }
 
 }  // namespace
