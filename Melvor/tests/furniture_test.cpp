@@ -1,6 +1,6 @@
 // The furniture evaluation of Melvor in process: blocks collected from small drawings, ordered,
-// assigned to area groups, written as meter CSV rows, and the protocol calls through the spaces
-// application's service.
+// assigned to area groups, written as meter CSV rows, pallet stores marked, and the protocol
+// calls through the spaces application's service.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +8,15 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "AcDbAttributeDefinition.h"
 #include "AcDbBlockTable.h"
+#include "AcDbCircle.h"
+#include "AcDbDatabaseReactor.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
@@ -22,6 +25,7 @@
 #include "MelvorFurniture.h"
 #include "MelvorFurnitureAssign.h"
 #include "MelvorFurnitureCsv.h"
+#include "MelvorPalStore.h"
 #include "MelvorProtocolService.h"
 #include "acedstatus.h"
 #include "arch_fixtures.h"
@@ -517,6 +521,93 @@ TEST(FurnitureCsv, OneLinePerKindAndGroup) {
     CBlockList empty;
     EXPECT_EQ(csvOf(empty), "");
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+// ---- pallet stores ------------------------------------------------------------------------------
+
+// Counts the objects modified (written and closed) while it is attached.
+class ModifiedObjects : public AcDbDatabaseReactor {
+public:
+    void objectModified(const AcDbDatabase*, const AcDbObject* object) override { ids.insert(object->objectId()); }
+    std::set<AcDbObjectId> ids;
+};
+
+class PalStores : public FurnitureDrawing {
+protected:
+    void SetUp() override {
+        FurnitureDrawing::SetUp();
+        addBlock(L"PARKBLK", {{L"FURN_TYPE", L"Park"}, {L"EVALUATE", L"CT"}, {L"PAL_STORE", L"0"}});
+        park = addDefinition(L"PARK-250-500", L"PARKBLK");
+    }
+    AcDbObjectId park;
+};
+
+TEST_F(PalStores, MarkedByTheOutlinesThatHoldTheirFootprint) {
+    // The left outline has its upper right corner cut off along x + y = 1900.
+    const AcDbObjectId left = addOutline({{0, 0}, {1000, 0}, {1000, 900}, {900, 1000}, {0, 1000}});
+    const AcDbObjectId right = addOutline({{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}});
+    const AcDbObjectId circle = append(new AcDbCircle(AcGePoint3d(5000, 500, 0), AcGeVector3d::kZAxis, 2000));
+    struct Case {
+        const char* desc;
+        AcGePoint3d at;
+        const wchar_t* before;
+        const wchar_t* after;
+        bool written;
+        double rotation = 0.0;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {100, 100, 0}, L"0", L"1", true},
+        {"touching the outline from inside", {0, 100, 0}, L"0", L"1", true},
+        {"inside already 1: not written", {300, 100, 0}, L"1", L"1", false},
+        {"one corner outside, most inside", {710, 460, 0}, L"1", L"0", true},
+        {"across two outlines", {900, 100, 0}, L"1", L"0", true},
+        {"turned into the outline", {950, 100, 0}, L"0", L"1", true, M_PI / 2},
+        {"1.0 inside becomes 1", {100, 400, 0}, L"1.0", L"1", true},
+        {"1.0 outside stays", {3000, 100, 0}, L"1.0", L"1.0", false},
+        {"inside a circle only", {4900, 100, 0}, L"1", L"0", true},
+    };
+    std::vector<AcDbObjectId> refs;
+    for (const Case& c : cases) refs.push_back(addReference(park, c.at, {{L"PAL_STORE", c.before}}, 1.0, c.rotation));
+    AcDbObjectIdArray outlines;
+    for (AcDbObjectId id : {left, right, circle}) outlines.append(id);
+    ModifiedObjects modified;
+    db->addReactor(&modified);
+    updatePalStoreFlags(refs.front(), outlines);
+    db->removeReactor(&modified);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].desc);
+        EXPECT_EQ(attributeText(refs[i], L"PAL_STORE"), cases[i].after);
+        EXPECT_EQ(modified.ids.count(refs[i]) == 1, cases[i].written);
+    }
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_TRUE(furnitureBlockList().IsEmpty());
+}
+
+TEST_F(PalStores, DefinitionsThatCannotBeMarked) {
+    addBlock(L"PLAIN", {{L"FURN_TYPE", L"Park"}, {L"PAL_STORE", L"0"}});
+    const AcDbObjectId zero = addDefinition(L"SPACE-0-500", L"PARKBLK");
+    const AcDbObjectId oneDash = addDefinition(L"SPACE-500", L"PARKBLK");
+    const AcDbObjectId plain = addDefinition(L"PLAIN-1-2", L"PLAIN");
+    const AcDbObjectId outline = addOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        const char* desc;
+        AcDbObjectId sample;
+        std::wstring message;
+    };
+    const std::vector<Case> cases = {
+        {"a width of 0", addReference(zero, {0, 0, 0}), L"gives no width and depth"},
+        {"one dash only", addReference(oneDash, {0, 0, 0}), L"gives no width and depth"},
+        {"no reference is a furniture block", addReference(plain, {0, 0, 0}), L"There is no furniture block"},
+        {"the sample is no reference", outline, L"sample block reference cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        win::ui::clearTranscript();
+        updatePalStoreFlags(c.sample, AcDbObjectIdArray());
+        const auto boxes = messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.message), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
+    }
 }
 
 // ---- protocol calls through the service ------------------------------------------------------------
