@@ -27,6 +27,9 @@
 #include "MelvorFurnitureCsv.h"
 #include "MelvorPalStore.h"
 #include "MelvorProtocolService.h"
+#include "aced/command_exec.h"
+#include "aced/output.h"
+#include "acedss.h"
 #include "acedstatus.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
@@ -607,6 +610,86 @@ TEST_F(PalStores, DefinitionsThatCannotBeMarked) {
         const auto boxes = messageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(c.message), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
+    }
+}
+
+// ---- the commands -------------------------------------------------------------------------------
+
+// Without eval_blocks.cfg an evaluation that starts says so (message 29): it shows whether the
+// selection reached it.
+TEST_F(FurnitureDrawing, EvaluationOfSelectedBlocksTakesThePickFirstSetOrAsks) {
+    addBlock(L"RUN", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"M"}}, {{0, 0, 2, 0}});
+    const AcDbObjectId ref = addReference(addDefinition(L"RUN-1", L"RUN"), {0, 0, 0});
+    const AcDbObjectId outline = addOutline({{50, 50}, {60, 50}, {60, 60}});
+    auto handle = [](AcDbObjectId id) {
+        ACHAR text[20];
+        id.handle().getIntoAsciiBuffer(text);
+        return L"#" + std::wstring(text);
+    };
+    auto pickFirst = [](std::vector<AcDbObjectId> ids) {
+        ads_name set = {0, 0};
+        for (AcDbObjectId id : ids) {
+            ads_name entity;
+            acdbGetAdsName(entity, id);
+            acedSSAdd(entity, set[0] == 0 && set[1] == 0 ? nullptr : set, set);
+        }
+        acedSSSetFirst(ids.empty() ? nullptr : set, nullptr);
+    };
+    struct Case {
+        const char* desc;
+        std::vector<AcDbObjectId> preselected;
+        std::vector<std::wstring> typed;
+        bool asked;
+        std::wstring message;
+    };
+    const std::vector<Case> cases = {
+        {"pick-first blocks are taken without asking", {ref}, {}, false, L"eval_blocks.cfg was not found"},
+        {"without pick-first the user selects", {}, {handle(ref), L""}, true, L"eval_blocks.cfg was not found"},
+        {"pick-first of other entities: asked, none selected", {outline}, {handle(outline), L""}, true, L""},
+        {"nothing selected", {}, {L""}, true, L""},
+        {"a cancelled selection", {}, {L"<Esc>"}, true, L"The selection failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        win::ui::clearTranscript();
+        aced::output::clearCaptured();
+        pickFirst(c.preselected);
+        for (const std::wstring& t : c.typed) win::ui::inputQueue().pushToken(t);
+        aced::runTypedCommand(L"_ARCH_EVAL_SEL");
+        EXPECT_EQ(aced::output::captured().find(L"Select the blocks to evaluate") != std::wstring::npos, c.asked);
+        const auto boxes = messageBoxes();
+        EXPECT_EQ(boxes.size(), c.message.empty() ? 0u : 1u);
+        if (!boxes.empty()) {
+            EXPECT_NE(boxes[0].find(c.message), std::wstring::npos);
+        }
+        win::ui::inputQueue().clear();
+        pickFirst({});
+    }
+}
+
+TEST_F(FurnitureDrawing, PalletStoreCommandEndsOnFailedInput) {
+    addOutline({{0, 0}, {10, 0}, {10, 10}});
+    struct Case {
+        const char* desc;
+        std::vector<std::wstring> typed;
+        size_t boxes;
+    };
+    const std::vector<Case> cases = {
+        {"no outline selected", {L""}, 0},
+        {"the outline selection cancelled", {L"<Esc>"}, 1},
+        {"the sample pick cancelled", {L"ALL", L"", L"<Esc>"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        win::ui::clearTranscript();
+        for (const std::wstring& t : c.typed) win::ui::inputQueue().pushToken(t);
+        aced::runTypedCommand(L"_ARCH_COUNT_PARK");
+        const auto boxes = messageBoxes();
+        ASSERT_EQ(boxes.size(), c.boxes);
+        if (c.boxes == 1) {
+            EXPECT_EQ(boxes[0], L"Nothing was selected.");
+        }
+        win::ui::inputQueue().clear();
     }
 }
 
