@@ -24,6 +24,7 @@
 #include "AecDisplay.h"
 #include "MelvorFurniture.h"
 #include "MelvorFurnitureAssign.h"
+#include "MelvorFurnitureConfig.h"
 #include "MelvorFurnitureCsv.h"
 #include "MelvorPalStore.h"
 #include "MelvorProtocolService.h"
@@ -611,6 +612,73 @@ TEST_F(PalStores, DefinitionsThatCannotBeMarked) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(c.message), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
     }
+}
+
+// ---- configured evaluation ----------------------------------------------------------------------
+
+TEST(FurnitureConfig, PrefixesMatchWithoutRegardToCase) {
+    CStringArray prefixes;
+    for (const wchar_t* p : {L"REG-", L"GON-", L""}) prefixes.Add(p);
+    EXPECT_EQ(findConfigPrefix(L"reg-a1-120", prefixes), 0);
+    EXPECT_EQ(findConfigPrefix(L"GON-1", prefixes), 1);
+    EXPECT_EQ(findConfigPrefix(L"RE", prefixes), 2);
+    prefixes.RemoveAt(2);
+    EXPECT_EQ(findConfigPrefix(L"RE", prefixes), -1);
+}
+
+TEST_F(FurnitureDrawing, ConfiguredEvaluationSaysWhyItMakesNoSheet) {
+    const fs::path support = tempFolder() / "support";
+    fs::create_directories(support);
+    ::setenv("ARCH_SUPPORT_DIR", support.string().c_str(), 1);
+    addBlock(L"RUN", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"M"}}, {{0, 0, 2, 0}});
+    addBlock(L"RACK", kFurniture);
+    AcRxDictionary* services = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_SERVICE_DICTIONARY));
+    struct Case {
+        const char* desc;
+        const char* cfg;  // null: no file
+        std::vector<const wchar_t*> definitions;  // one reference each, of RUN or RACK by their names
+        int mode;
+        bool service;
+        std::wstring message;
+    };
+    const std::vector<Case> cases = {
+        {"no file", nullptr, {L"REG-1"}, 1, true, L"eval_blocks.cfg was not found"},
+        {"only lines without ; or with 0", "REG-\nREG-;0\nREG-;x\n", {L"REG-1"}, 1, true, L"has no usable line"},
+        {"no furniture", "REG-;4\n", {}, 1, true, L"no furniture blocks"},
+        {"only counted blocks", "RACK;4\n", {L"RACK-1"}, 2, true, L"None of the furniture blocks"},
+        {"no prefix matches", "GON-;4\n", {L"REG-1"}, 2, true, L"None of the furniture blocks"},
+        {"the area group cannot be opened", "REG-;4\n", {L"REG-1"}, 2, true, L"area group cannot be opened"},
+        {"without the spaces application", "REG-;4\n", {L"REG-1"}, 1, false, L"spaces application is not loaded"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        fs::remove(support / "eval_blocks.cfg");
+        if (c.cfg != nullptr) std::ofstream(support / "eval_blocks.cfg") << c.cfg;
+        AcDbObjectIdArray selection;
+        for (const wchar_t* name : c.definitions) {
+            const std::wstring unique = std::wstring(name) + L"-" + std::to_wstring(++n);
+            const wchar_t* block = std::wstring(name).rfind(L"RACK", 0) == 0 ? L"RACK" : L"RUN";
+            selection.append(addReference(addDefinition(unique.c_str(), block), {0, 0, 0}));
+        }
+        AcRxObject* service = c.service ? nullptr : services->remove(L"KavrinUIArxService");
+        win::ui::clearTranscript();
+        evaluateBlocksWithConfig(c.mode, selection, AcDbObjectId());
+        if (service != nullptr) services->atPut(L"KavrinUIArxService", service);
+        const auto boxes = messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.message), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
+        EXPECT_TRUE(furnitureBlockList().IsEmpty());
+        // The references of this case are not those of the next.
+        for (const AcDbObjectId& id : selection) {
+            AcDbEntity* e = nullptr;
+            if (acdbOpenObject(e, id, AcDb::kForWrite) == Acad::eOk) {
+                e->erase();
+                e->close();
+            }
+        }
+    }
+    ::unsetenv("ARCH_SUPPORT_DIR");
 }
 
 // ---- the commands -------------------------------------------------------------------------------
