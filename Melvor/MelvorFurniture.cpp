@@ -242,9 +242,10 @@ int collectFurnitureBlocks(CStringList& furnitureTypes, CStringArray& attributeT
                            AcDbDatabase* database) {
     CBlockList& blocks = furnitureBlockList();
     AcDbDatabase* db = database != nullptr ? database : acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return static_cast<int>(blocks.GetCount());
+    // Without a drawing or its model space nothing is collected.
+    if (db == nullptr) return 0;
     AcDbBlockTableRecord* model = nullptr;
-    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return static_cast<int>(blocks.GetCount());
+    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return 0;
     const std::vector<AcDbObjectId> entities = model->entityIds();
     model->close();
 

@@ -108,7 +108,8 @@ MELVOR_EXPORT CBlockList& furnitureDefinitionList();
 // to the module-wide block list and returns the number of block objects the list holds then. A
 // non-null filter takes only references of that multi-view block definition. New furniture types
 // are appended to furnitureTypes, the further attribute tags of each definition record read for
-// the first time to attributeTags (exact comparison, each once).
+// the first time to attributeTags (exact comparison, each once). 0 when the database or its model
+// space cannot be had.
 MELVOR_EXPORT int collectFurnitureBlocks(CStringList& furnitureTypes, CStringArray& attributeTags,
                                          AcDbObjectId definitionFilter, AcDbDatabase* database);
 // A new record (the caller's) of the block, or null when it is no evaluation block: no attribute
