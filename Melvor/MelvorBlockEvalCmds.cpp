@@ -1,8 +1,69 @@
-// Least form of the furniture evaluation commands: they do nothing yet.
+// The furniture evaluation commands: the configured evaluation of selected blocks and the
+// marking of pallet-store blocks inside outlines. The colouring, the CSV export and the
+// evaluation of the area group selected in the area tree do nothing yet: they wait for the
+// furniture tables and the area tree window.
+#include "MelvorBlockEvalCmds.h"
+
+#include "MelvorApp.h"
 #include "MelvorCommands.h"
+#include "MelvorFurnitureConfig.h"
+#include "MelvorGeometry.h"
+#include "MelvorPalStore.h"
+#include "acedads.h"
+#include "acedentsel.h"
+#include "acedprint.h"
+#include "adscodes.h"
+#include "afxmsgbox.h"
+
+namespace {
+
+void showMessage(unsigned int number) { AfxMessageBox(melvorText(number), MB_OK); }
+
+// The user's selection of entities of the DXF names after the prompt: RTNORM with ids appended,
+// RTERROR when nothing was selected, another status when the selection failed or was cancelled.
+int promptedSelection(unsigned int prompt, const ACHAR* dxfNames, AcDbObjectIdArray& ids) {
+    acutPrintf(L"%s", melvorText(prompt).GetString());
+    return selectEntityIds(nullptr, dxfNames, ids);
+}
+
+}  // namespace
+
+int selectMvBlockRefs(AcDbObjectIdArray& ids, const ACHAR* prompt) {
+    constexpr const ACHAR* kMvBlockRef = L"AEC_MVBLOCK_REF";
+    if (selectEntityIds(L"I", kMvBlockRef, ids) == RTNORM) return ids.length();
+    acutPrintf(L"%s", prompt != nullptr ? prompt : L"");
+    const int status = selectEntityIds(nullptr, kMvBlockRef, ids);
+    if (status == RTERROR) return 0;  // nothing selected
+    if (status != RTNORM) {
+        showMessage(72);
+        return 0;
+    }
+    return ids.length();
+}
 
 void blockColourCommand() {}
 void exportFurnitureCommand() {}
-void evaluateSelectionCommand() {}
 void evaluateSingleCommand() {}
-void countParkingCommand() {}
+
+void evaluateSelectionCommand() {
+    AcDbObjectIdArray ids;
+    if (selectMvBlockRefs(ids, melvorText(148)) > 0) evaluateBlocksWithConfig(1, ids, AcDbObjectId());
+}
+
+void countParkingCommand() {
+    AcDbObjectIdArray outlines;
+    const int status = promptedSelection(147, L"LWPOLYLINE", outlines);
+    if (status == RTERROR) return;  // nothing selected
+    if (status != RTNORM) {
+        showMessage(124);
+        return;
+    }
+    ads_name picked = {0, 0};
+    ads_point at = {0, 0, 0};
+    AcDbObjectId sample;
+    if (acedEntSel(melvorText(146), picked, at) != RTNORM || acdbGetObjectId(sample, picked) != Acad::eOk) {
+        showMessage(124);
+        return;
+    }
+    updatePalStoreFlags(sample, outlines);
+}

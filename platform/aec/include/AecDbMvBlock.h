@@ -143,6 +143,9 @@ protected:
     Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
     // Moves and turns about the z axis; other transforms give eNotApplicable.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // The box of the view blocks' entities (attribute definitions left out) as the reference
+    // places them, over all views; eInvalidExtents when they hold nothing with extents.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
     friend class AecDbDispRepMvBlockRef;
