@@ -70,11 +70,8 @@ class FurnitureHost : public arch::testing::ArchHostFixture {
 protected:
     FurnitureHost() : ArchHostFixture("melvor-furniture-host") {
         ::setenv("ARCH_DRIVE_C", (dir_.path() / "c").string().c_str(), 1);
-        // The host's file search looks in the support folder: here the drawing's own.
-        ::setenv("ARCH_SUPPORT_DIR", dir_.path().string().c_str(), 1);
         write("plan.dxf", plan());
     }
-    ~FurnitureHost() override { ::unsetenv("ARCH_SUPPORT_DIR"); }
 
     // Runs the script with both applications and the workbook saved as "sheet.xlsx".
     HostRun evaluate(const std::string& script) {

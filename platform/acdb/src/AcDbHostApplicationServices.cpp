@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "AcDbDatabase.h"
 #include "win/paths.h"
 #include "win/text.h"
 
@@ -28,6 +29,17 @@ std::string findInFolder(const std::string& folder, const std::wstring& name) {
     return {};
 }
 
+// The folder of the drawing's file ("" for a drawing never saved): the host looks there first.
+std::string drawingFolder(const AcDbDatabase* db) {
+    const ACHAR* file = nullptr;
+    if (db == nullptr || db->getFilename(file) != Acad::eOk || file == nullptr || *file == 0) return {};
+    const auto native = win::paths::toNative(file);
+    if (!native) return {};
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*native, ec);
+    return ec ? std::string() : absolute.parent_path().string();
+}
+
 }  // namespace
 
 AcDbHostApplicationServices* acdbHostApplicationServices() {
@@ -41,15 +53,18 @@ Acad::ErrorStatus acdbSetHostApplicationServices(AcDbHostApplicationServices* pS
 }
 
 Acad::ErrorStatus AcDbHostApplicationServices::findFile(ACHAR* pcFullPathOut, int nBufferLength,
-                                                        const ACHAR* pcFilename, AcDbDatabase*,
+                                                        const ACHAR* pcFilename, AcDbDatabase* pDb,
                                                         FindFileHint) {
     if (pcFilename == nullptr || *pcFilename == 0) return Acad::eInvalidInput;
     const std::wstring name(pcFilename);
     std::string found;
     if (name.find_first_of(L"\\/:") != std::wstring::npos) {
         if (auto native = win::paths::toNative(name); native && std::filesystem::exists(*native)) found = *native;
-    } else if (const char* dir = std::getenv("ARCH_SUPPORT_DIR"); dir != nullptr && *dir != 0) {
-        found = findInFolder(dir, name);
+    } else {
+        if (const std::string folder = drawingFolder(pDb != nullptr ? pDb : workingDatabase()); !folder.empty())
+            found = findInFolder(folder, name);
+        if (const char* dir = std::getenv("ARCH_SUPPORT_DIR"); found.empty() && dir != nullptr && *dir != 0)
+            found = findInFolder(dir, name);
     }
     if (found.empty()) return Acad::eFileNotFound;
     const std::wstring wide = win::fromUtf8(found);

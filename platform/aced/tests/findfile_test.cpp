@@ -1,11 +1,13 @@
-// The host's search for support files: the support folder first, then the program's module
-// folder, names compared without regard to case, results in Windows form.
+// The host's search for support files: the current drawing's folder, the support folder, then the
+// program's module folder, names compared without regard to case, results in Windows form.
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
 #include "acedfindfile.h"
 #include "adscodes.h"
 #include "arch_fixtures.h"
@@ -58,6 +60,32 @@ TEST(AcedFindFile, SupportFolderThenModuleFolder) {
 
     ::unsetenv("ARCH_SUPPORT_DIR");
     win::setModuleFolder(previousModules);
+}
+
+TEST(AcedFindFile, TheDrawingsFolderComesFirst) {
+    const arch::testing::TempFolder drawing{"aced-find-drawing"};
+    const arch::testing::TempFolder support{"aced-find-support2"};
+    std::ofstream(drawing.file("eval.cfg")) << "x";
+    std::ofstream(support.file("eval.cfg")) << "x";
+    std::ofstream(support.file("other.cfg")) << "x";
+    ::setenv("ARCH_SUPPORT_DIR", support.path().c_str(), 1);
+    AcDbDatabase db;
+    db.setFilename(win::paths::fromNative(drawing.file("plan.dwg")).c_str());
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    AcDbDatabase* previous = services->workingDatabase();
+    services->setWorkingDatabase(&db);
+
+    ACHAR result[512] = {};
+    EXPECT_EQ(acedFindFile(L"EVAL.cfg", result, 512), RTNORM);
+    EXPECT_EQ(std::wstring(result), win::paths::fromNative(drawing.file("eval.cfg")));
+    EXPECT_EQ(acedFindFile(L"other.cfg", result, 512), RTNORM) << "then the support folder";
+    EXPECT_EQ(std::wstring(result), win::paths::fromNative(support.file("other.cfg")));
+    db.setFilename(L"");
+    EXPECT_EQ(acedFindFile(L"eval.cfg", result, 512), RTNORM) << "a drawing never saved has no folder";
+    EXPECT_EQ(std::wstring(result), win::paths::fromNative(support.file("eval.cfg")));
+
+    services->setWorkingDatabase(previous);
+    ::unsetenv("ARCH_SUPPORT_DIR");
 }
 
 }  // namespace
