@@ -24,6 +24,8 @@ run: build
 	cp examples/floor.dxf $(RUN_OUT)/office.dxf
 	ARCH_REGISTRY_DIR=$(abspath $(RUN_OUT))/registry $(BUILD)/bin/archhost --load Kavrax.arx \
 	  $(RUN_OUT)/office.dxf --script examples/rooms.scr --save-over > $(RUN_OUT)/transcript.txt
+	@awk '/ Name: /{sub(/.*Name: */, ""); name=$$0} / Number: /{number=$$2} / Area: /{print "Room " number ": " name ", net area " $$2 " m2"}' \
+	  $(RUN_OUT)/transcript.txt
 	@echo "The drawing with its rooms: $(RUN_OUT)/office.dxf"
 	@echo "The room book:              $(RUN_OUT)/Comprehensible Areas List1.xlsx"
 	@echo "What the run printed:       $(RUN_OUT)/transcript.txt"

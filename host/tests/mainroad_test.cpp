@@ -159,6 +159,12 @@ TEST_F(MainRoad, RoomsAndRoomBookHaveTheAreasComputedByHand) {
     const HostRun r = runExample();
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Comprehensible calculation mode is on."), std::string::npos);
+    // Each room lists its number, name and areas.
+    int listed = 0;
+    for (std::size_t at = r.out.find("\n               Number:  "); at != std::string::npos;
+         at = r.out.find("\n               Number:  ", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, 11) << r.out;
 
     const Drawing saved = drawing("office.dxf");
     EXPECT_EQ(saved.counts.at("AEC_WALL"), 16);
