@@ -193,7 +193,8 @@ TEST_F(MainRoad, RoomBookConvertsToPdf) {
 }
 
 // Reopened and saved again, the drawing keeps its rooms and links. The partial spaces' binary
-// stream carries the cached area outline's flag, which is cleared once the outline is drawn.
+// stream carries their area-outline flag, which the first run leaves set and the reopened
+// drawing clears.
 TEST_F(MainRoad, ReopenedDrawingKeepsItsRoomsAndTheScriptAgainAddsNone) {
     ASSERT_EQ(runExample().exitCode, 0);
     fs::copy_file(dir_.path() / "office.dxf", dir_.path() / "again.dxf");
