@@ -1,4 +1,5 @@
-# make run    installs what is missing, builds and runs the example
+# make run    installs what is missing, builds and makes rooms and a room book for the example
+#             floor plan, in build/run
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks: opening and saving drawings; wall outlines, spaces
 #             and the union of wall footprints; filling workbooks; the room finder on grid plans;
@@ -14,8 +15,23 @@ BUILD_TYPE ?= RelWithDebInfo
 
 .PHONY: run test bench asan deps configure build
 
+# The main job: rooms, areas and a room book for the office storey of examples/floor.dxf, made by
+# examples/rooms.scr in a copy of the drawing in $(RUN_OUT), with a registry and a drive C: of its
+# own there (the modules' error logs land on drive C:).
+RUN_OUT ?= $(BUILD)/run
+
 run: build
-	$(BUILD)/bin/archhost --load ArchExample.arx --script examples/hello.scr
+	@rm -rf $(RUN_OUT) && mkdir -p $(RUN_OUT)
+	cp examples/floor.dxf $(RUN_OUT)/office.dxf
+	ARCH_REGISTRY_DIR=$(abspath $(RUN_OUT))/registry ARCH_DRIVE_C=$(abspath $(RUN_OUT))/drive-c \
+	  $(BUILD)/bin/archhost --load Kavrax.arx \
+	  $(RUN_OUT)/office.dxf --script examples/rooms.scr --save-over > $(RUN_OUT)/transcript.txt
+	@awk '/ Name: /{sub(/.*Name: */, ""); name=$$0} / Number: /{number=$$2} / Area: /{print "Room " number ": " name ", net area " $$2 " m2"}' \
+	  $(RUN_OUT)/transcript.txt
+	@echo "The drawing with its rooms: $(RUN_OUT)/office.dxf"
+	@echo "The room book:              $(RUN_OUT)/Comprehensible Areas List1.xlsx"
+	@echo "What the run printed:       $(RUN_OUT)/transcript.txt"
+	@echo "The modules' error logs:    $(RUN_OUT)/drive-c/*.err"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2 --timeout 300

@@ -85,6 +85,9 @@ public:
 protected:
     // Draws the plan outline at the location's height.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    // The box of the plan outline from the location's height up by the element's height, so that
+    // windows and crossings select it; eInvalidExtents without a plan outline.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
     Adesk::Int16 m_shape = kAecMassBox;

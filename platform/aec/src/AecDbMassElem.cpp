@@ -186,6 +186,10 @@ Acad::ErrorStatus AecDbMassElem::getPlanOutline(AecGeRing& ring) const {
 
 Adesk::Boolean AecDbMassElem::subWorldDraw(AcGiWorldDraw* mode) { return aecDrawPlanOutline(this, mode); }
 
+Acad::ErrorStatus AecDbMassElem::subGetGeomExtents(AcDbExtents& extents) const {
+    return aecPlanOutlineExtents(this, m_height, extents);
+}
+
 Acad::ErrorStatus AecDbMassElem::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AecDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
     aecdb::writeVersion(filer);

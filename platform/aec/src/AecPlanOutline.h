@@ -7,6 +7,7 @@
 #include "adesk.h"
 
 class AcDbEntity;
+class AcDbExtents;
 class AcGiWorldDraw;
 
 // Stretches the ring to `width` by `depth` and centres its extents on the origin. Arcs keep
@@ -19,3 +20,6 @@ void aecPlaceOutline(AecGeRing& ring, const AcGePoint3d& origin, const AcGeVecto
 // Draws the plan outline of a mass element or a structural member (aecPlanOutline) at its
 // height; nothing for an entity without one. Always true.
 Adesk::Boolean aecDrawPlanOutline(const AcDbEntity* entity, AcGiWorldDraw* mode);
+// The box of the plan outline (aecPlanOutline) from its height up by `height`; eInvalidExtents
+// for an entity without one.
+Acad::ErrorStatus aecPlanOutlineExtents(const AcDbEntity* entity, double height, AcDbExtents& extents);

@@ -278,6 +278,10 @@ Acad::ErrorStatus AecsDbMember::getPlanOutline(AecGeRing& ring) const {
 
 Adesk::Boolean AecsDbMember::subWorldDraw(AcGiWorldDraw* mode) { return aecDrawPlanOutline(this, mode); }
 
+Acad::ErrorStatus AecsDbMember::subGetGeomExtents(AcDbExtents& extents) const {
+    return aecPlanOutlineExtents(this, m_length, extents);
+}
+
 Acad::ErrorStatus AecsDbMember::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AecDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
     aecdb::writeVersion(filer);
@@ -364,6 +368,16 @@ Adesk::Boolean aecDrawPlanOutline(const AcDbEntity* entity, AcGiWorldDraw* mode)
     double z = 0.0;
     if (mode != nullptr && aecPlanOutline(entity, outline, &z) == Acad::eOk) outline.draw(mode->geometry(), z);
     return Adesk::kTrue;
+}
+
+Acad::ErrorStatus aecPlanOutlineExtents(const AcDbEntity* entity, double height, AcDbExtents& extents) {
+    AecGeRing outline;
+    double z = 0.0;
+    if (aecPlanOutline(entity, outline, &z) != Acad::eOk || outline.isEmpty()) return Acad::eInvalidExtents;
+    AcGePoint2d a, b;
+    outline.getExtents(a, b);   // a: least x with greatest y, b: greatest x with least y
+    extents.set(AcGePoint3d(a.x, b.y, z), AcGePoint3d(b.x, a.y, z + height));
+    return Acad::eOk;
 }
 
 // ---- drawing content ---------------------------------------------------------------------

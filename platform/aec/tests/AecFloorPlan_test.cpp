@@ -1,6 +1,6 @@
 #include <filesystem>
 // The wall and space commands under archhost: the example floor plan drawn by its script, and
-// spaces added to it by a point inside walls, a rectangle and a closed polyline.
+// spaces added to a small plan by a point inside walls, a rectangle and a closed polyline.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +25,12 @@ using arch::testing::ArchHostFixture;
 const std::string kExamples = (std::filesystem::path(ARCH_SOURCE_DIR) / "examples").string();
 const std::string kFloorScript = (std::filesystem::path(kExamples) / "floor.scr").string();
 const std::string kFloorPlan = (std::filesystem::path(kExamples) / "floor.dxf").string();
+
+// A room of four walls split by a fifth, and a round room of two arc walls.
+constexpr const char* kSmallPlan =
+    "-AECWALLADD W 0.24 H 2.5 0,0 5,0 5,4 0,4 C\n"
+    "-AECWALLADD 2.5,0 2.5,4 <Enter>\n"
+    "-AECWALLADD 23,0 A 20,3 17,0 A 20,-3 23,0 <Enter>\n";
 
 // The outline of a space as its DXF groups give it (after the ring count 90).
 AecGeProfile outlineOf(const aectest::Groups& space) {
@@ -71,17 +77,21 @@ TEST_F(AecFloorPlan, ScriptMakesTheCheckedInFloorPlan) {
         << "examples/floor.dxf is not what examples/floor.scr makes: run archhost --script examples/floor.scr "
            "--save examples/floor.dxf";
     const auto walls = aectest::objectsOf(made, "AEC_WALL");
-    ASSERT_EQ(walls.size(), 7u);
-    EXPECT_EQ(std::stod(aectest::valueOf(walls[0], 40)), 0.24);
-    EXPECT_EQ(std::stod(aectest::valueOf(walls[0], 41)), 2.5);
+    ASSERT_EQ(walls.size(), 16u);
+    EXPECT_EQ(std::stod(aectest::valueOf(walls[0], 40)), 0.365);
+    EXPECT_EQ(std::stod(aectest::valueOf(walls[0], 41)), 2.75);
     EXPECT_EQ(aectest::valueOf(walls[0], 70), "1");
-    // The first arc wall runs counterclockwise from (23,0) over (20,3).
-    EXPECT_NEAR(std::stod(aectest::valueOf(walls[5], 42)), 1.0, 1e-12);
-    EXPECT_NEAR(std::stod(aectest::valueOf(walls[6], 42)), 1.0, 1e-12);
+    // The round east end: a half circle counterclockwise from (22,0) over (28,6).
+    EXPECT_NEAR(std::stod(aectest::valueOf(walls[1], 42)), 1.0, 1e-12);
+    EXPECT_EQ(aectest::objectsOf(made, "AEC_DOOR").size(), 9u);
+    EXPECT_EQ(aectest::objectsOf(made, "AEC_WINDOW").size(), 10u);
+    EXPECT_EQ(aectest::objectsOf(made, "AECS_MEMBER").size(), 1u);
 }
 
 TEST_F(AecFloorPlan, SpacesByPointInsideWalls) {
-    const auto spaces = spacesAfter("AECSPACEADD 1,2 4,2 0,2 20,0 <Enter>\n", kFloorPlan);
+    write("plan.scr", kSmallPlan);
+    ASSERT_EQ(run("--script plan.scr --save plan.dxf").exitCode, 0);
+    const auto spaces = spacesAfter("AECSPACEADD 1,2 4,2 0,2 20,0 <Enter>\n", "plan.dxf");
     EXPECT_NE(last_.out.find("\nNo closed wall outline around the point."), std::string::npos) << last_.out;
     ASSERT_EQ(spaces.size(), 3u);
     const double areas[] = {8.4976, 8.4976, pi * 2.88 * 2.88};

@@ -190,6 +190,39 @@ TEST(AecsMember, ColumnsAndTheStandardStyle) {
     expectExtents(o.ring, {0.85, 0.85}, {1.15, 1.15}, "column at (1,1)");
 }
 
+// Windows and crossings select by the geometric extents: the plan outline's box from the
+// element's height up by its own height or length.
+TEST(AecMassElem, ExtentsOfPlanOutlineAndHeight) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId tilted = addMassBox(&db, {0, 0, 0}, 1, 1, 1);
+    withOpen<AecDbMassElem>(tilted, [](AecDbMassElem* e) {
+        ASSERT_EQ(e->upgradeOpen(), Acad::eOk);
+        AcGeMatrix3d ecs;
+        ecs.setCoordSystem({0, 0, 0}, {1, 0, 0}, {0, 0.8, 0.6}, {0, -0.6, 0.8});
+        EXPECT_EQ(e->setEcs(ecs), Acad::eOk);
+    });
+    const struct {
+        const char* what;
+        AcDbObjectId id;
+        Acad::ErrorStatus status;
+        AcGePoint3d min, max;
+    } cases[] = {
+        {"box 4 x 2 x 3 at (40,0,1)", addMassBox(&db, {40, 0, 1}, 4, 2, 3), Acad::eOk, {38, -1, 1}, {42, 1, 4}},
+        {"column of length 3 at (1,1,0.5)", addColumn(&db, {1, 1, 0.5}, 3), Acad::eOk, {0.85, 0.85, 0.5}, {1.15, 1.15, 3.5}},
+        {"tilted box: no plan outline", tilted, Acad::eInvalidExtents, {}, {}},
+    };
+    for (const auto& c : cases) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(entity, c.id, AcDb::kForRead), Acad::eOk) << c.what;
+        AcDbExtents extents;
+        EXPECT_EQ(entity->getGeomExtents(extents), c.status) << c.what;
+        entity->close();
+        if (c.status != Acad::eOk) continue;
+        EXPECT_TRUE(extents.minPoint().isEqualTo(c.min)) << c.what;
+        EXPECT_TRUE(extents.maxPoint().isEqualTo(c.max)) << c.what;
+    }
+}
+
 TEST(AecsMember, OutlineOfTheLastUsableComponent) {
     AcDbDatabase db(true, true);
     ASSERT_EQ(aecEnsureStandardContent(&db), Acad::eOk);

@@ -1,0 +1,293 @@
+// The main job end to end, as make run does it: archhost with the spaces application on the
+// example office storey (examples/floor.dxf) and the script a user would type
+// (examples/rooms.scr). What it wrote is read back with other readers (mainroad_read.py:
+// openpyxl for the room book, ezdxf for the drawing) and held against net areas computed by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arch_dxf_records.h"
+#include "archhost_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using arch::testing::DxfRecord;
+using arch::testing::readDxfRecords;
+
+const fs::path kExamples = fs::path(ARCH_SOURCE_DIR) / "examples";
+const std::string kBook = "Comprehensible Areas List1.xlsx";
+
+// The rooms of the office storey in the order rooms.scr makes them, with their net areas from
+// the wall faces. Faces: outer walls at x 0.18, y 0.18 and y 11.82; 0.24 walls 0.12 either side of
+// their lines (corridor y 4.88 | 5.12 and 6.88 | 7.12, x 19.88 | 20.12 and 11.88 | 12.12); the
+// 0.115 walls drawn 2.5 mm off the grid have faces at x 4.945 | 5.06, 9.945 | 10.06,
+// 14.945 | 15.06 and 5.945 | 6.06; the shaft's faces at 16.945 | 17.06 and 18.945 | 19.06 across,
+// 1.445 | 1.56 and 2.945 | 3.06 up.
+struct Room {
+    int number;
+    const char* what;
+    double net;
+    double bookTolerance;   // how far the room book's traceable value may lie from `net`
+};
+const Room kRooms[] = {
+    {1, "office S1: (4.945 - 0.18) x (4.88 - 0.18) = 4.765 x 4.7", 22.3955, 0.01},
+    {2, "office S2: (9.945 - 5.06) x 4.7 = 4.885 x 4.7", 22.9595, 0.01},
+    {3, "office S3: (14.945 - 10.06) x 4.7", 22.9595, 0.01},
+    {4, "office S4: (19.88 - 15.06) x 4.7 - shaft outside (19.06 - 16.945) x (3.06 - 1.445) = 22.654 - 3.415725",
+     19.238275, 0.01},
+    {5, "shaft: (18.945 - 17.06) x (2.945 - 1.56) = 1.885 x 1.385", 2.610725, 0.01},
+    {6, "corridor: (19.88 - 0.18) x (6.88 - 5.12) = 19.7 x 1.76", 34.672, 0.01},
+    {7, "office N1: (5.945 - 0.18) x (11.82 - 7.12) = 5.765 x 4.7", 27.0955, 0.01},
+    {8, "office N2: (11.88 - 6.06) x 4.7 = 5.82 x 4.7", 27.354, 0.01},
+    {9, "meeting room: (19.88 - 12.12) x 4.7 = 7.76 x 4.7", 36.472, 0.01},
+    // The traceable calculation measures the half circle's figures in dimensions rounded to
+    // 5 mm, which the centre of the arc does not lie on: its total differs by 0.06 m².
+    {10, "conference: (22 - 20.12) x (11.82 - 0.18) + pi x 5.82^2 / 2 - column 0.3 x 0.3 = 21.8832 + 53.20645 - 0.09",
+     74.99965, 0.07},
+    {11, "terrace, the closed polyline: 8 x 1.5 + 4 x 1.5", 18.0, 0.01},
+};
+
+const Room& roomNumbered(int number) {
+    for (const Room& room : kRooms)
+        if (room.number == number) return room;
+    throw std::out_of_range("no room " + std::to_string(number));
+}
+
+class MainRoad : public arch::testing::ArchHostFixture {
+protected:
+    MainRoad() : ArchHostFixture("mainroad") {}
+
+    void SetUp() override {
+        for (const char* candidate : {"python3", "/usr/bin/python3"})
+            if (std::system((std::string(candidate) + " -c 'import openpyxl, ezdxf' >/dev/null 2>&1").c_str()) == 0) {
+                python_ = candidate;
+                break;
+            }
+        if (python_.empty()) GTEST_SKIP() << "openpyxl and ezdxf are not installed (scripts/install-deps.sh)";
+    }
+
+    // make run's steps: the example drawing copied as office.dxf, rooms.scr run on it, saved over.
+    HostRun runExample() {
+        fs::copy_file(kExamples / "floor.dxf", dir_.path() / "office.dxf", fs::copy_options::overwrite_existing);
+        return runOn("office.dxf", (kExamples / "rooms.scr").string());
+    }
+    HostRun runOn(const std::string& drawing, const std::string& script) {
+        return run("--load Kavrax.arx '" + drawing + "' --script '" + script + "' --save-over");
+    }
+
+    // The lines mainroad_read.py prints for the file; empty when it failed.
+    std::vector<std::string> readBack(const std::string& kind, const std::string& file) const {
+        const fs::path out = dir_.path() / "read.txt";
+        const std::string command = python_ + " '" + (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() +
+                                    "' " + kind + " '" + (dir_.path() / file).string() + "' >'" + out.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::istringstream text(read(out));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        EXPECT_EQ(status, 0) << read(out);
+        return status == 0 ? lines : std::vector<std::string>{};
+    }
+
+    // The room book's net area by room number.
+    std::map<int, double> bookAreas() const {
+        std::map<int, double> areas;
+        const auto lines = readBack("book", kBook);
+        EXPECT_FALSE(lines.empty());
+        if (!lines.empty()) {
+            EXPECT_EQ(lines[0], "sheet Area calculation");
+        }
+        for (const std::string& line : lines) {
+            std::istringstream in(line);
+            std::string word;
+            int number = 0;
+            double area = 0.0;
+            if (in >> word && word == "room" && in >> number >> area) areas[number] = area;
+        }
+        return areas;
+    }
+
+    // The entity counts and the AEC spaces' outline areas of a saved drawing.
+    struct Drawing {
+        std::map<std::string, int> counts;
+        std::vector<double> spaces;
+    };
+    Drawing drawing(const std::string& file) const {
+        Drawing d;
+        for (const std::string& line : readBack("dxf", file)) {
+            std::istringstream in(line);
+            std::string word, type;
+            int count = 0;
+            double area = 0.0;
+            in >> word;
+            if (word == "count" && in >> type >> count) {
+                d.counts[type] = count;
+            } else if (word == "space" && in >> area) {
+                d.spaces.push_back(area);
+            }
+        }
+        return d;
+    }
+
+    // The net area each saved room holds, by its number.
+    std::map<int, double> roomAreas(const std::string& file) const {
+        std::map<int, double> areas;
+        for (const DxfRecord& r : readDxfRecords(read(dir_.path() / file))["ENTITIES"]) {
+            if (r.type != "ARCH_SPACE") continue;
+            bool own = false;
+            int doubles = 0;
+            for (const auto& [code, value] : r.groups) {
+                if (code == 100) own = value == "ARCHCSPACEBASE";
+                else if (own && code == 40 && ++doubles == 5) areas[std::stoi(r.after("ARCHCSPACEBASE", 1))] = std::stod(value);
+            }
+        }
+        return areas;
+    }
+    bool has(const std::string& name) const { return fs::exists(dir_.path() / name); }
+
+    std::string python_;
+};
+
+TEST_F(MainRoad, RoomsAndRoomBookHaveTheAreasComputedByHand) {
+    const HostRun r = runExample();
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Comprehensible calculation mode is on."), std::string::npos);
+    // Each room lists its number, name and areas.
+    int listed = 0;
+    for (std::size_t at = r.out.find("\n               Number:  "); at != std::string::npos;
+         at = r.out.find("\n               Number:  ", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, 11) << r.out;
+
+    const Drawing saved = drawing("office.dxf");
+    EXPECT_EQ(saved.counts.at("AEC_WALL"), 16);
+    EXPECT_EQ(saved.counts.at("ARCH_SPACE"), 11);
+    ASSERT_EQ(saved.spaces.size(), std::size(kRooms));
+    for (std::size_t i = 0; i < saved.spaces.size(); ++i)
+        EXPECT_NEAR(saved.spaces[i], kRooms[i].net, 0.01) << kRooms[i].what;
+
+    const auto book = bookAreas();
+    ASSERT_EQ(book.size(), std::size(kRooms));
+    for (const auto& [number, area] : book) {
+        const Room& room = roomNumbered(number);
+        EXPECT_NEAR(area, room.net, room.bookTolerance) << room.what;
+    }
+}
+
+// LibreOffice, where it is installed, converts the room book to PDF without errors.
+TEST_F(MainRoad, RoomBookConvertsToPdf) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_EQ(runExample().exitCode, 0);
+    const std::string folder = dir_.path().string();
+    const std::string command = "cd '" + folder + "' && HOME='" + folder + "' soffice --headless --convert-to pdf '" +
+                                kBook + "' >soffice.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << read(dir_.path() / "soffice.txt");
+    EXPECT_TRUE(fs::exists(dir_.path() / "Comprehensible Areas List1.pdf")) << read(dir_.path() / "soffice.txt");
+}
+
+// Reopened and saved again, the drawing keeps its rooms and links. The partial spaces' binary
+// stream carries their area-outline flag, which the first run leaves set and the reopened
+// drawing clears.
+TEST_F(MainRoad, ReopenedDrawingKeepsItsRoomsAndTheScriptAgainAddsNone) {
+    ASSERT_EQ(runExample().exitCode, 0);
+    fs::copy_file(dir_.path() / "office.dxf", dir_.path() / "again.dxf");
+    write("regen.scr", "REGEN\n");
+    const HostRun reopened = runOn("again.dxf", "regen.scr");
+    ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+    auto first = readDxfRecords(read(dir_.path() / "office.dxf"));
+    auto second = readDxfRecords(read(dir_.path() / "again.dxf"));
+    for (const char* section : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}) {
+        std::vector<DxfRecord>& a = first[section];
+        std::vector<DxfRecord>& b = second[section];
+        ASSERT_EQ(a.size(), b.size()) << section;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].type == "ARCH_PARTIAL_SPACE")
+                for (DxfRecord* record : {&a[i], &b[i]})
+                    std::erase_if(record->groups, [](const auto& group) { return group.first == 310; });
+            EXPECT_EQ(a[i].type, b[i].type) << section << " " << i;
+            EXPECT_TRUE(a[i].groups == b[i].groups) << section << " " << a[i].type << " " << a[i].first(5);
+        }
+    }
+
+    // The same script on its own output: every pick lies in a room already.
+    const HostRun again = runOn("office.dxf", (kExamples / "rooms.scr").string());
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_NE(again.out.find("The point picked lies inside another room."), std::string::npos);
+    EXPECT_EQ(drawing("office.dxf").counts.at("ARCH_SPACE"), 11);
+    EXPECT_EQ(bookAreas().size(), std::size(kRooms));
+}
+
+// A wall moved on the saved drawing: the rooms on both sides follow through the reactors and the
+// update engine, and the room book made afterwards shows their new areas.
+TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
+    ASSERT_EQ(runExample().exitCode, 0);
+    // The 0.115 wall between offices S1 and S2, by its line.
+    std::string handle;
+    for (const DxfRecord& r : readDxfRecords(read(dir_.path() / "office.dxf"))["ENTITIES"])
+        if (r.type == "AEC_WALL" && r.first(10) == "5.0025" && r.first(11) == "5.0025") handle = r.first(5);
+    ASSERT_FALSE(handle.empty());
+    fs::remove(dir_.path() / kBook);
+    write("edit.scr", "MOVE\n#" + handle + "\n<Enter>\n0,0\n0.5,0\nSELECTFIRST\nALL\n<Enter>\nArch_Space_Excel\n@xl-save\n");
+    const HostRun r = runOn("office.dxf", "edit.scr");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+
+    const struct {
+        int number;
+        double net;
+    } moved[] = {
+        {1, (5.445 - 0.18) * 4.7},   // 24.7455
+        {2, (9.945 - 5.56) * 4.7},   // 20.6095
+        {3, kRooms[2].net},
+    };
+    const auto rooms = roomAreas("office.dxf");
+    const auto book = bookAreas();
+    for (const auto& m : moved) {
+        EXPECT_NEAR(rooms.at(m.number), m.net, 0.01) << "room " << m.number;
+        EXPECT_NEAR(book.at(m.number), m.net, 0.01) << "room " << m.number;
+    }
+}
+
+// Bad input: the system's message, a non-zero exit where the run failed, and no output file
+// that the run did not finish.
+TEST_F(MainRoad, BadInputGivesItsMessageAndLeavesNoPartialOutput) {
+    const std::string floor = (kExamples / "floor.dxf").string();
+    const std::string text = read(floor);
+    write("damaged.dxf", text.substr(0, text.size() / 2));
+    write("outside.scr", "ArchRoomByPoint\n50,50\n<Enter>\n");
+    write("notafolder", "");
+    const struct {
+        const char* what;
+        std::string args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"a point outside every room", "'" + floor + "' --script outside.scr --save out.dxf", 0,
+         "No space found for this point !"},
+        // The room command ends without a word when no walls are in view; the picks then reach
+        // the command prompt.
+        {"a drawing without walls", "--script '" + (kExamples / "rooms.scr").string() + "' --save out.dxf", 1,
+         "error: unknown command \"2.5,2.5\""},
+        {"an output folder that cannot be written", "'" + floor + "' --script '" + (kExamples / "rooms.scr").string() +
+                                                          "' --save notafolder/out.dxf",
+         1, "error: @xl-save: cannot write notafolder/"},
+        {"a damaged drawing", "damaged.dxf --script '" + (kExamples / "rooms.scr").string() + "' --save out.dxf", 2,
+         "cannot open the drawing damaged.dxf"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir_.path() / "out.dxf");
+        const HostRun r = run("--load Kavrax.arx " + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << c.what << "\n" << r.out << r.err;
+        EXPECT_EQ(has("out.dxf"), c.exitCode == 0) << c.what;
+        EXPECT_FALSE(has(kBook)) << c.what;
+    }
+}
+
+}  // namespace
