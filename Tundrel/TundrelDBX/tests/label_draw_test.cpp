@@ -22,6 +22,7 @@
 #include "ArchWindowDispRepPlan.h"
 #include "LabelCache.h"
 #include "LabelOffsets.h"
+#include "aced/draw_recorder.h"
 #include "TundrelDBXApp.h"
 #include "tundrel_fixture.h"
 
@@ -487,6 +488,25 @@ TEST_F(PlanLabels, HiddenPiecesAreLeftOutAndTheirLinesTakeNoRoom) {
     entity->close();
     EXPECT_EQ(stream.segments, 1) << "the leader only";
     EXPECT_EQ(stream.texts, (std::vector<std::wstring>{L"126", L"151", L"RPH 90"}));
+}
+
+TEST_F(PlanLabels, ARegenerationDrawsTheLabelAsSegmentsAndTexts) {
+    show(ArchDoorDispRepPlan100::desc(), 100);
+    aced::DrawRecorder recorder(db.get());
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(entity, door, AcDb::kForRead), Acad::eOk);
+    recorder.drawEntity(entity);
+    entity->close();
+    const auto segments = recorder.primitives(aced::DrawPrimitive::Kind::Polyline);
+    ASSERT_EQ(segments.size(), 2u);
+    for (const auto& s : segments) ASSERT_EQ(s.points.size(), 2u);
+    EXPECT_TRUE(segments[1].world(segments[1].points[1]).isEqualTo(AcGePoint3d(2.505, 1.15, 0.0)));
+    const auto texts = recorder.primitives(aced::DrawPrimitive::Kind::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, L"91");
+    EXPECT_TRUE(texts[0].world(texts[0].center).isEqualTo(AcGePoint3d(2.405, 0.60, 0.0)))
+        << texts[0].world(texts[0].center).x << " " << texts[0].world(texts[0].center).y;
+    EXPECT_EQ(recorder.transformDepth(), 0);
 }
 
 }  // namespace
