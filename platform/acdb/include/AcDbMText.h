@@ -12,10 +12,11 @@
 // actual height `height` per line plus two thirds of it between lines.
 //
 // Filing. DWG: entity fields, Point3d location, Vector3d normal, direction, Double height,
-// width, Int16 attachment, flow direction, String contents, HardPointerId style. DXF: 100
-// "AcDbMText", 10 location, 40 height, 41 width, 71 attachment, 72 flow direction, 3 (chunks of
-// 250 characters) and 1 (the rest) contents, 7 style, 210 normal, 11 direction, 42 actual width,
-// 43 actual height.
+// width, Int16 attachment, flow direction, String contents, HardPointerId style, Int16 line
+// spacing style, Double line spacing factor. DXF: 100 "AcDbMText", 10 location, 40 height, 41
+// width, 71 attachment, 72 flow direction, 3 (chunks of 250 characters) and 1 (the rest)
+// contents, 7 style, 210 normal, 11 direction, 42 actual width, 43 actual height, 73 line
+// spacing style, 44 line spacing factor. An embedded object's data (101 and after) is not kept.
 #pragma once
 
 #include <string>
@@ -105,6 +106,9 @@ private:
     Adesk::Int16 m_attachment = kTopLeft, m_flow = kLtoR;
     std::wstring m_contents;
     AcDbObjectId m_style;
+    // Kept for the file: line spacing style (1 at least, 2 exactly) and factor.
+    Adesk::Int16 m_spacingStyle = 1;
+    double m_spacingFactor = 1.0;
 };
 
 // The lines of multiline-text contents without formatting codes (see above).

@@ -1,6 +1,7 @@
 // Filing order (DWG): entity fields, Point3d location, Vector3d normal, direction, Double height,
-// width, Int16 attachment, flow direction, String contents, HardPointerId style.
-// DXF: 100 "AcDbMText", 10, 40, 41, 71, 72, 3 (chunks) and 1, 7, 210, 11, 42, 43.
+// width, Int16 attachment, flow direction, String contents, HardPointerId style, Int16 line
+// spacing style, Double line spacing factor.
+// DXF: 100 "AcDbMText", 10, 40, 41, 71, 72, 3 (chunks) and 1, 7, 210, 11, 42, 43, 73, 44.
 #include "AcDbMText.h"
 
 #include <algorithm>
@@ -240,6 +241,8 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* pFiler) const {
     pFiler->writeInt16(m_flow);
     pFiler->writeString(m_contents);
     pFiler->writeHardPointerId(m_style);
+    pFiler->writeInt16(m_spacingStyle);
+    pFiler->writeDouble(m_spacingFactor);
     return pFiler->filerStatus();
 }
 
@@ -259,7 +262,13 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readInt16(&attachment);
     pFiler->readInt16(&flow);
     pFiler->readString(contents);
-    if (pFiler->readHardPointerId(&style) != Acad::eOk) return pFiler->filerStatus();
+    Adesk::Int16 spacingStyle = 1;
+    double spacingFactor = 1.0;
+    pFiler->readHardPointerId(&style);
+    pFiler->readInt16(&spacingStyle);
+    if (pFiler->readDouble(&spacingFactor) != Acad::eOk) return pFiler->filerStatus();
+    m_spacingStyle = spacingStyle;
+    m_spacingFactor = spacingFactor;
     m_location = location;
     m_normal = unitNormal(normal);
     m_direction = direction.isZeroLength() ? ecsDirection(0.0, m_normal) : direction.normal();
@@ -292,6 +301,8 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* pFiler) const {
     pFiler->writeVector3d(dxf(11), m_direction);
     pFiler->writeDouble(dxf(42), actualWidth());
     pFiler->writeDouble(dxf(43), actualHeight());
+    pFiler->writeInt16(dxf(73), m_spacingStyle);
+    pFiler->writeDouble(dxf(44), m_spacingFactor);
     return pFiler->filerStatus();
 }
 
@@ -301,13 +312,18 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* pFiler) {
     AcGeVector3d normal = m_normal, direction;
     double height = m_height, width = m_width, angle = 0.0;
     bool hasDirection = false, hasAngle = false;
-    Adesk::Int16 attachment = m_attachment, flow = m_flow;
+    Adesk::Int16 attachment = m_attachment, flow = m_flow, spacingStyle = m_spacingStyle;
+    double spacingFactor = m_spacingFactor;
     std::wstring head, tail;
     AcDbObjectId style = m_style;
     const auto point = [](const resbuf& rb) {
         return AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
     };
+    bool embedded = false;
     const Acad::ErrorStatus es = readGroups(pFiler, this, [&](const resbuf& rb) {
+        // The data of an embedded object (101 "Embedded Object" and after) is not kept.
+        if (rb.restype == 101) embedded = true;
+        if (embedded) return true;
         switch (rb.restype) {
         case 10: location = point(rb); return true;
         case 40: height = rb.resval.rreal; return true;
@@ -324,6 +340,8 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* pFiler) {
         case 210: normal = point(rb).asVector(); return true;
         case 11: direction = point(rb).asVector(); hasDirection = true; return true;
         case 50: angle = radiansFromDegrees(rb.resval.rreal); hasAngle = true; return true;
+        case 73: spacingStyle = rb.resval.rint; return true;
+        case 44: spacingFactor = rb.resval.rreal; return true;
         case 42:
         case 43: return true;   // derived from the contents
         default: return false;
@@ -341,5 +359,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* pFiler) {
     m_flow = flow;
     m_contents = head + tail;
     m_style = style;
+    m_spacingStyle = spacingStyle;
+    m_spacingFactor = spacingFactor;
     return Acad::eOk;
 }
