@@ -594,3 +594,17 @@ int DrawOpeningLabel(const ArchLabelInput& in) {
     stream->popModelTransform();
     return 1;
 }
+
+int DrawOpeningLabel(AecDbDispRep* rep, AecStreamAcad* stream, ArchOpLabelDispProps* props, AecDbOpenFiller* opening,
+                     double scale, double frameDepth, double width, double height, double metresPerUnit,
+                     double finishedSillOffset, double rawSillOffset, double lintelOffset, int kind, bool hasFireClass,
+                     const std::wstring& fireClassText, AecDbWindowAssembly* assembly, double secondWidth,
+                     AecDbPropertySet* propertySetData, bool widthIsText, bool heightIsText,
+                     const std::wstring& widthText, const std::wstring& heightText, double leafOffset,
+                     bool usePassedWidth, bool secondLabel, double secondAngle, double secondShift) {
+    return DrawOpeningLabel(ArchLabelInput{rep, stream, props, opening, scale, frameDepth, width, height, metresPerUnit,
+                                           finishedSillOffset, rawSillOffset, lintelOffset, kind, hasFireClass,
+                                           fireClassText, assembly, secondWidth, propertySetData, widthIsText,
+                                           heightIsText, widthText, heightText, leafOffset, usePassedWidth,
+                                           secondLabel, secondAngle, secondShift});
+}

@@ -50,6 +50,16 @@ struct ArchLabelInput {
 // Draws the label; 1 when drawn, 0 when the opening's anchor or its wall cannot be opened
 // (nothing drawn then). The caller keeps opening, assembly and property set open for read.
 TUNDRELDBX_EXPORT int DrawOpeningLabel(const ArchLabelInput& input);
+// The same with the values one by one, in the order of ArchLabelInput.
+TUNDRELDBX_EXPORT int DrawOpeningLabel(AecDbDispRep* rep, AecStreamAcad* stream, ArchOpLabelDispProps* props,
+                                       AecDbOpenFiller* opening, double scale, double frameDepth, double width,
+                                       double height, double metresPerUnit, double finishedSillOffset,
+                                       double rawSillOffset, double lintelOffset, int kind, bool hasFireClass,
+                                       const std::wstring& fireClassText, AecDbWindowAssembly* assembly,
+                                       double secondWidth, AecDbPropertySet* propertySetData, bool widthIsText,
+                                       bool heightIsText, const std::wstring& widthText, const std::wstring& heightText,
+                                       double leafOffset, bool usePassedWidth, bool secondLabel, double secondAngle,
+                                       double secondShift);
 
 // A new multiline text the caller owns: bottom-left attachment, the height, style and contents,
 // at the location, turned to the direction less the UCS angle kept by the label cache.
