@@ -2,11 +2,15 @@
 // into the explode stream: where the centre line, leader and texts land in the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockReference.h"
+#include "AcDbBlockTable.h"
 #include "AcDbLine.h"
 #include "AcDbMText.h"
 #include "AecDbOpening.h"
@@ -33,6 +37,7 @@ constexpr double kTol = 1e-9;
 // What exploding drew: a line (from, to) or a text (contents at location, height, rotation).
 struct Piece {
     bool text = false;
+    bool block = false;
     std::wstring contents;
     AcGePoint3d from, to;
     double height = 0.0, rotation = 0.0;
@@ -109,6 +114,15 @@ protected:
                 p.from = text->location();
                 p.height = text->textHeight();
                 p.rotation = text->rotation();
+            } else if (const auto* single = AcDbText::cast(e)) {
+                p.text = true;
+                p.contents = single->textStringConst();
+                p.from = single->position();
+                p.height = single->height();
+                p.rotation = single->rotation();
+            } else if (const auto* symbol = AcDbBlockReference::cast(e)) {
+                p.block = true;
+                p.from = symbol->position();
             } else {
                 ADD_FAILURE() << "neither a line nor a text: " << e->isA()->name();
             }
@@ -125,7 +139,7 @@ protected:
     static std::vector<const Piece*> linesOf(const std::vector<Piece>& pieces) {
         std::vector<const Piece*> lines;
         for (const Piece& p : pieces)
-            if (!p.text) lines.push_back(&p);
+            if (!p.text && !p.block) lines.push_back(&p);
         return lines;
     }
     static void expectLine(const Piece* line, double x, double z, double y0, double y1) {
@@ -507,6 +521,41 @@ TEST_F(PlanLabels, ARegenerationDrawsTheLabelAsSegmentsAndTexts) {
     EXPECT_TRUE(texts[0].world(texts[0].center).isEqualTo(AcGePoint3d(2.405, 0.60, 0.0)))
         << texts[0].world(texts[0].center).x << " " << texts[0].world(texts[0].center).y;
     EXPECT_EQ(recorder.transformDepth(), 0);
+}
+
+TEST_F(PlanLabels, PositionNumberSymbolWithItsNumberText) {
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(L"POSNR_SYMBOL");
+    ASSERT_EQ(blocks->add(block), Acad::eOk);
+    blocks->close();
+    auto* definition = new AcDbAttributeDefinition(AcGePoint3d(), L"", L"posnr", L"Number", AcDbObjectId());
+    definition->setHeight(2.5);
+    block->appendAcDbEntity(definition);
+    definition->close();
+    block->close();
+
+    show(ArchDoorDispRepPlan100::desc(), 100);
+    struct Row {
+        const wchar_t* blockName;
+        bool drawn;
+    };
+    for (const Row& r : {Row{L"POSNR_SYMBOL", true}, Row{L"MISSING", false}}) {
+        editDefaults<ArchOpLabelDispProps>(ArchDoorDispRepPlan100::desc(), [&](ArchOpLabelDispProps* props) {
+            props->m_bShowPosNr = 1;
+            props->m_cStrPosNrBlock = r.blockName;
+            props->m_cStrPosNrText = L"T1";
+        });
+        const std::vector<Piece> pieces = explode(door);
+        ASSERT_EQ(pieces.size(), r.drawn ? 6u : 4u);
+        if (!r.drawn) continue;
+        // Beyond the leader by the symbol's distance: 0.5 + 0.1 + 0.75 + 0.3.
+        const auto symbol = std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.block; });
+        ASSERT_NE(symbol, pieces.end());
+        EXPECT_TRUE(symbol->from.isEqualTo(AcGePoint3d(2.505, 1.65, 0.0))) << symbol->from.x << " " << symbol->from.y;
+        expectText(pieces, L"T1", 2.505, 1.65, 0.0, 0.25, 0);
+    }
 }
 
 }  // namespace
