@@ -32,40 +32,16 @@ int ArchAssemblyDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) 
     if (!values || !formulas) return 0;
 
     Opened<AecDbPropertySet> set(openLabelSet(*props, settings, assembly));
-    const double v[12] = {0.0,
-                          values->m_dValue1, values->m_dValue2, values->m_dValue3, values->m_dValue4, values->m_dValue5,
-                          values->m_dValue6, values->m_dValue7, values->m_dValue8, values->m_dValue9,
-                          values->m_dValue10, values->m_dValue11};
-    const bool showFireClass = values->m_bShowFireClass != 0;
-    const std::wstring fireText = showFireClass ? fireClassText(settings, set.get(), values->m_cStrFireClass) : std::wstring();
+    ArchLabelInput in = windowLabelInput(*values, values->m_dValue8, *formulas, *props, settings, set.get(),
+                                         assembly->width(), assembly->height(), true);
     values.reset();
-    double F[4];
-    for (int category = 0; category < 4; ++category) F[category] = formulas->selectedValue(category, v);
     formulas.reset();
-
-    const double B = assembly->width(), H = assembly->height();
-    SizedLabel sized = windowLabelSizes(*props, settings, set.get(), B, H, v, F, true);
-
-    ArchLabelInput in;
     in.rep = this;
     in.stream = stream;
-    in.props = props;
-    in.scale = m_dScale;
-    in.width = sized.width.number;
-    in.height = sized.height.number;
-    in.metresPerUnit = 1.0 / (cache.unitsPerMillimetre * 1000.0);
-    in.finishedSillOffset = sized.finishedSillOffset;
-    in.rawSillOffset = sized.rawSillOffset;
-    in.lintelOffset = v[11];
-    in.kind = 2;
-    in.hasFireClass = showFireClass;
-    in.fireClassText = fireText;
     in.assembly = assembly;
-    in.propertySetData = set.get();
-    in.widthIsText = sized.widthRead && sized.width.isText;
-    in.heightIsText = sized.heightRead && sized.height.isText;
-    in.widthText = sized.width.text;
-    in.heightText = sized.height.text;
+    in.scale = m_dScale;
+    in.metresPerUnit = 1.0 / (cache.unitsPerMillimetre * 1000.0);
+    in.kind = 2;
     return DrawOpeningLabel(in);
 }
 

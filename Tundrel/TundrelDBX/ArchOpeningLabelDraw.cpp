@@ -22,6 +22,7 @@
 #include "AecStream.h"
 #include "ArchOpLabelDispProps.h"
 #include "ArchOpeningLabel.h"
+#include "ArchPlanLabel.h"
 #include "ArchPropertyValues.h"
 #include "LabelCache.h"
 #include "LabelExport.h"
@@ -43,15 +44,6 @@ std::wstring cut(std::wstring text) {
     if (text.size() > kMaxText) text.resize(kMaxText);
     return text;
 }
-
-template <class T>
-struct Closer {
-    void operator()(T* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-template <class T>
-using Opened = std::unique_ptr<T, Closer<T>>;
 
 // The stream set up for one display component while a piece is drawn, and restored after.
 class ComponentScope {
@@ -281,10 +273,10 @@ int DrawOpeningLabel(const ArchLabelInput& in) {
     // 4. Anchor and wall.
     AecDbOpeningAnchor* anchorRaw = nullptr;
     if (aecOpenObject(anchorRaw, target->anchorId(), AcDb::kForRead) != Acad::eOk) return 0;
-    Opened<AecDbOpeningAnchor> anchor(anchorRaw);
+    archplan::Opened<AecDbOpeningAnchor> anchor(anchorRaw);
     AecDbWall* wallRaw = nullptr;
     if (aecOpenObject(wallRaw, anchor->wallId(), AcDb::kForRead) != Acad::eOk) return 0;
-    Opened<AecDbWall> wall(wallRaw);
+    archplan::Opened<AecDbWall> wall(wallRaw);
     const double W = wall->width();
     const double D = in.frameDepth;
     const double off = anchor->offset();

@@ -66,34 +66,54 @@ std::wstring fireClassText(const BDP_Settings& settings, const AecDbPropertySet*
     return value.bstrVal != nullptr ? std::wstring(value.bstrVal) : std::wstring();
 }
 
-SizedLabel windowLabelSizes(const ArchOpLabelDispProps& props, const BDP_Settings& settings, const AecDbPropertySet* set,
-                            double width, double height, const double (&v)[12], const double (&F)[4], bool ownSize) {
-    SizedLabel s;
+ArchLabelInput windowLabelInput(const ArchWindowInsertValues& values, double value8, const ArchFormelnDispProps& formulas,
+                                ArchOpLabelDispProps& props, const BDP_Settings& settings, AecDbPropertySet* set,
+                                double width, double height, bool ownSize) {
+    const double v[12] = {0.0,          values.m_dValue1, values.m_dValue2, values.m_dValue3,
+                          values.m_dValue4, values.m_dValue5, values.m_dValue6, values.m_dValue7,
+                          value8,       values.m_dValue9, values.m_dValue10, values.m_dValue11};
+    double F[4];
+    for (int category = 0; category < 4; ++category) F[category] = formulas.selectedValue(category, v);
+
+    ArchLabelInput in;
+    in.props = &props;
+    in.propertySetData = set;
+    in.lintelOffset = v[11];
+    in.hasFireClass = values.m_bShowFireClass != 0;
+    if (in.hasFireClass) in.fireClassText = fireClassText(settings, set, values.m_cStrFireClass);
+    KeyValue w, h;
+    bool widthRead = false, heightRead = false;
     switch (props.m_nDimMode) {
     case 0:
     case 1: {
         const bool clear = props.m_nDimMode == 1;
-        s.widthRead = readKey(settings, set, clear ? 3 : 1, s.width);
-        s.heightRead = readKey(settings, set, clear ? 4 : 2, s.height);
-        if (!s.widthRead) s.width.number = clear ? width + F[0] : width;
-        if (!s.heightRead) s.height.number = clear ? height + F[1] : height;
+        widthRead = readKey(settings, set, clear ? 3 : 1, w);
+        heightRead = readKey(settings, set, clear ? 4 : 2, h);
+        if (!widthRead) w.number = clear ? width + F[0] : width;
+        if (!heightRead) h.number = clear ? height + F[1] : height;
         break;
     }
     case 2:
-        s.width.number = width - 2.0 * v[5];
-        s.height.number = height - 2.0 * v[5];
+        w.number = width - 2.0 * v[5];
+        h.number = height - 2.0 * v[5];
         break;
     default:
-        s.width.number = ownSize ? width : 0.0;
-        s.height.number = ownSize ? height : 0.0;
+        w.number = ownSize ? width : 0.0;
+        h.number = ownSize ? height : 0.0;
         break;
     }
+    in.width = w.number;
+    in.height = h.number;
+    in.widthIsText = widthRead && w.isText;
+    in.heightIsText = heightRead && h.isText;
+    in.widthText = w.text;
+    in.heightText = h.text;
     if (props.m_nLineCount > 0) {
         const auto& codes = props.m_aLineCodes;
-        if (std::find(codes.begin(), codes.end(), 1) != codes.end()) s.finishedSillOffset = -F[2];
-        if (std::find(codes.begin(), codes.end(), 0) != codes.end()) s.rawSillOffset = -F[3];
+        if (std::find(codes.begin(), codes.end(), 1) != codes.end()) in.finishedSillOffset = -F[2];
+        if (std::find(codes.begin(), codes.end(), 0) != codes.end()) in.rawSillOffset = -F[3];
     }
-    return s;
+    return in;
 }
 
 }  // namespace archplan

@@ -12,7 +12,10 @@
 #include "AecPropertySets.h"
 #include "AecStream.h"
 #include "DispLookup.h"
+#include "ArchFormeln.h"
+#include "ArchInsertDisp.h"
 #include "ArchOpLabelDispProps.h"
+#include "ArchOpeningLabelDraw.h"
 #include "BDP_Settings.h"
 #include "TundrelClass.h"
 
@@ -58,18 +61,16 @@ bool readKey(const BDP_Settings& settings, const AecDbPropertySet* set, int keyI
 // key on (empty when unreadable), else `fallback`.
 std::wstring fireClassText(const BDP_Settings& settings, const AecDbPropertySet* set, const std::wstring& fallback);
 
-// Width, height and sill offsets of a window or window assembly by the label's dimension mode:
-// 0 the size or keys "RB_BREITE"/"RB_HOEHE", 1 the size plus the width and height formulas or
-// keys "D_BREITE"/"D_HOEHE", 2 the size less twice value 5; other modes `ownSize` or 0. The
-// sill offsets are minus the finished-sill and raw-sill formulas when the label shows those
-// lines. `v` is the value table 1 to 11, `F` the formula values of the four categories.
-struct SizedLabel {
-    KeyValue width, height;
-    bool widthRead = false, heightRead = false;
-    double finishedSillOffset = 0.0, rawSillOffset = 0.0;
-};
-SizedLabel windowLabelSizes(const ArchOpLabelDispProps& props, const BDP_Settings& settings, const AecDbPropertySet* set,
-                            double width, double height, const double (&v)[12], const double (&F)[4], bool ownSize);
+// The label of a window or window assembly as far as its installation values, formula set and
+// label settings decide it: the value table (1 to 11, value 8 given), the formula values, the
+// width and height by the label's dimension mode (0 the size or keys "RB_BREITE"/"RB_HOEHE",
+// 1 the size plus the width and height formulas or keys "D_BREITE"/"D_HOEHE", 2 the size less
+// twice value 5, other modes `ownSize` or 0), the sill offsets (minus the finished-sill and
+// raw-sill formulas when the label shows those lines), value 11 as lintel offset, the
+// fire-protection text and the property set. The caller adds the rest.
+ArchLabelInput windowLabelInput(const ArchWindowInsertValues& values, double value8, const ArchFormelnDispProps& formulas,
+                                ArchOpLabelDispProps& props, const BDP_Settings& settings, AecDbPropertySet* set,
+                                double width, double height, bool ownSize);
 
 // Drawing through a scale class: the scale stored, default label properties made for a
 // representation that has none (handed to the drawing data for this draw), then `drawBody`.

@@ -39,42 +39,18 @@ int ArchWindowDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
     if (!values || !formulas) return 0;
 
     Opened<AecDbPropertySet> set(openLabelSet(*props, settings, window));
-    const double v[12] = {0.0,
-                          values->m_dValue1, values->m_dValue2, values->m_dValue3, values->m_dValue4, values->m_dValue5,
-                          values->m_dValue6, values->m_dValue7, display.frameWidth, values->m_dValue9,
-                          values->m_dValue10, values->m_dValue11};
-    const bool showFireClass = values->m_bShowFireClass != 0;
-    const std::wstring fireText = showFireClass ? fireClassText(settings, set.get(), values->m_cStrFireClass) : std::wstring();
+    ArchLabelInput in = windowLabelInput(*values, display.frameWidth, *formulas, *props, settings, set.get(),
+                                         window->width(), window->height(), false);
     values.reset();
-    double F[4];
-    for (int category = 0; category < 4; ++category) F[category] = formulas->selectedValue(category, v);
     formulas.reset();
-
-    const double B = window->width(), H = window->height();
-    SizedLabel sized = windowLabelSizes(*props, settings, set.get(), B, H, v, F, false);
-    if (secondPart) sized.width.number = part.firstWidth + O;
-
-    ArchLabelInput in;
+    if (secondPart) in.width = part.firstWidth + O;
     in.rep = this;
     in.stream = stream;
-    in.props = props;
     in.opening = window;
     in.scale = m_dScale;
     in.frameDepth = display.frameDepth;
-    in.width = sized.width.number;
-    in.height = sized.height.number;
     in.metresPerUnit = 1.0 / (cache.unitsPerMillimetre * 1000.0);
-    in.finishedSillOffset = sized.finishedSillOffset;
-    in.rawSillOffset = sized.rawSillOffset;
-    in.lintelOffset = v[11];
     in.kind = 0;
-    in.hasFireClass = showFireClass;
-    in.fireClassText = fireText;
-    in.propertySetData = set.get();
-    in.widthIsText = sized.widthRead && sized.width.isText;
-    in.heightIsText = sized.heightRead && sized.height.isText;
-    in.widthText = sized.width.text;
-    in.heightText = sized.height.text;
     in.usePassedWidth = secondPart;
     int result = DrawOpeningLabel(in);
     if (secondPart) {
