@@ -12,6 +12,7 @@
 #include "AcDbBlockReference.h"
 #include "AcDbBlockTable.h"
 #include "AcDbLine.h"
+#include "AcDbObjectReactor.h"
 #include "AcDbMText.h"
 #include "AecDbOpening.h"
 #include "AecDbWall.h"
@@ -367,6 +368,11 @@ TEST_F(PlanLabels, WindowLabelAtEachScale) {
     }
 }
 
+struct ModifiedCount : AcDbObjectReactor {
+    int count = 0;
+    void modified(const AcDbObject*) override { ++count; }
+};
+
 // A door whose labels take their values from its property set "Tür" as the label settings say.
 class DoorLabelSettings : public PlanLabels {
 protected:
@@ -449,6 +455,14 @@ TEST_F(DoorLabelSettings, MaterialChangeDrawsItsLineAndMarksTheProperty) {
         AcGeVector3dArray offsets;
         initOffsets(100.0, d, offsets, false, true);
     });
+    ModifiedCount watch;
+    const auto watching = [&](bool on) {
+        AcDbObject* data = nullptr;
+        ASSERT_EQ(acdbOpenAcDbObject(data, set, AcDb::kForRead), Acad::eOk);
+        on ? data->addReactor(&watch) : data->removeReactor(&watch);
+        data->close();
+    };
+    watching(true);
     for (int draw = 0; draw < 2; ++draw) {
         const auto lines = linesOf(explode(door));
         ASSERT_EQ(lines.size(), 3u);
@@ -457,6 +471,8 @@ TEST_F(DoorLabelSettings, MaterialChangeDrawsItsLineAndMarksTheProperty) {
         EXPECT_TRUE(lines[0]->to.isEqualTo(AcGePoint3d(2.96, 0.06, 0.0))) << lines[0]->to.x;
         EXPECT_EQ(valueOf(L"Materialwechsel"), L"Ja");
     }
+    EXPECT_EQ(watch.count, 1) << "written once, then left alone";
+    watching(false);
 }
 
 // A stream that checks layers, as a regeneration's does: it keeps what is drawn.
