@@ -44,6 +44,7 @@ bench: build
 	$(BUILD)/bin/kavrax_bench
 	$(BUILD)/bin/checkable_bench
 	$(BUILD)/bin/roombook_bench
+	$(BUILD)/bin/tundrel_bench
 
 build: configure
 	cmake --build $(BUILD)

@@ -4,16 +4,17 @@
 
 #include "AecDbOpening.h"
 #include "ArchOpLabelDispProps.h"
+#include "ArchPlanLabel.h"
 #include "TundrelClass.h"
 
 class TUNDRELDBX_EXPORT ArchAssemblyDispRepPlan : public AecDbDispRepWindowAssemblyPlan {
 public:
     TUNDREL_DECLARE_MEMBERS(ArchAssemblyDispRepPlan)
     void viewTypeDisplayName(std::wstring& name) const override;
-    // The label is not drawn yet: nothing is drawn.
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
+    // Draws the label of the opening through the label core; 0 when nothing is drawn.
+    ARCH_DECLARE_PLAN_REP_DRAW()
 };
 
-TUNDREL_DECLARE_SCALE_REP(ArchAssemblyDispRepPlan50, ArchAssemblyDispRepPlan)
-TUNDREL_DECLARE_SCALE_REP(ArchAssemblyDispRepPlan100, ArchAssemblyDispRepPlan)
-TUNDREL_DECLARE_SCALE_REP(ArchAssemblyDispRepPlan200, ArchAssemblyDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchAssemblyDispRepPlan50, ArchAssemblyDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchAssemblyDispRepPlan100, ArchAssemblyDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchAssemblyDispRepPlan200, ArchAssemblyDispRepPlan)

@@ -4,16 +4,17 @@
 
 #include "AecDbOpening.h"
 #include "ArchOpLabelDispProps.h"
+#include "ArchPlanLabel.h"
 #include "TundrelClass.h"
 
 class TUNDRELDBX_EXPORT ArchDoorDispRepPlan : public AecDbDispRepDoorPlan {
 public:
     TUNDREL_DECLARE_MEMBERS(ArchDoorDispRepPlan)
     void viewTypeDisplayName(std::wstring& name) const override;
-    // The label is not drawn yet: nothing is drawn.
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
+    // Draws the label of the opening through the label core; 0 when nothing is drawn.
+    ARCH_DECLARE_PLAN_REP_DRAW()
 };
 
-TUNDREL_DECLARE_SCALE_REP(ArchDoorDispRepPlan50, ArchDoorDispRepPlan)
-TUNDREL_DECLARE_SCALE_REP(ArchDoorDispRepPlan100, ArchDoorDispRepPlan)
-TUNDREL_DECLARE_SCALE_REP(ArchDoorDispRepPlan200, ArchDoorDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchDoorDispRepPlan50, ArchDoorDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchDoorDispRepPlan100, ArchDoorDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchDoorDispRepPlan200, ArchDoorDispRepPlan)

@@ -4,16 +4,17 @@
 
 #include "AecDbOpening.h"
 #include "ArchOpLabelDispProps.h"
+#include "ArchPlanLabel.h"
 #include "TundrelClass.h"
 
 class TUNDRELDBX_EXPORT ArchWindowDispRepPlan : public AecDbDispRepWindowPlan {
 public:
     TUNDREL_DECLARE_MEMBERS(ArchWindowDispRepPlan)
     void viewTypeDisplayName(std::wstring& name) const override;
-    // The label is not drawn yet: nothing is drawn.
-    int draw(AecStreamAcad* stream, AecDispRepTData* data) override;
+    // Draws the label of the opening through the label core; 0 when nothing is drawn.
+    ARCH_DECLARE_PLAN_REP_DRAW()
 };
 
-TUNDREL_DECLARE_SCALE_REP(ArchWindowDispRepPlan50, ArchWindowDispRepPlan)
-TUNDREL_DECLARE_SCALE_REP(ArchWindowDispRepPlan100, ArchWindowDispRepPlan)
-TUNDREL_DECLARE_SCALE_REP(ArchWindowDispRepPlan200, ArchWindowDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchWindowDispRepPlan50, ArchWindowDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchWindowDispRepPlan100, ArchWindowDispRepPlan)
+ARCH_DECLARE_SCALE_PLAN_REP(ArchWindowDispRepPlan200, ArchWindowDispRepPlan)

@@ -147,14 +147,6 @@ Acad::ErrorStatus readPlainProps(Props* props, AcDbDwgFiler* filer, ReadValues r
 // The text of `number` in the module's language library (TundrelDBXApp.h).
 TUNDRELDBX_EXPORT CString tundrelText(unsigned int number);
 
-// A plan representation at one plot scale, derived from the kind's plan representation.
-#define TUNDREL_DECLARE_SCALE_REP(CLASS, BASE)          \
-    class TUNDRELDBX_EXPORT CLASS : public BASE {       \
-    public:                                             \
-        TUNDREL_DECLARE_MEMBERS(CLASS)                  \
-        TUNDREL_DECLARE_REP_NAMING()                    \
-    };
-
 // Display properties without display components of their own: their component collection
 // m_DispComps stays empty and is filed all the same; the label members keep their values when
 // the properties are reset.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arch_dxf_records.h"
+#include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 
 namespace {
@@ -70,6 +71,57 @@ TEST_F(TundrelHost, NewDrawingIsSavedWithTheModulesDataAndDoesNotGrow) {
     const HostRun third = run("--load TundrelDBX.dbx --save third.dxf second.dxf");
     ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
     EXPECT_EQ(read(dir_.path() / "third.dxf"), again);
+}
+
+// The 1:100 labels of a door and a window drawn by exploding them in a drawing in metres: the
+// saved drawing holds their lines and multiline texts where the labels put them, as another DXF
+// reader sees it.
+TEST_F(TundrelHost, ExplodedLabelsAreSavedAsLinesAndTexts) {
+    write("run.scr",
+          "-AECDWGSETUP M\n"
+          "-AECWALLADD W 0.3 H 2.5 0,0.15 6,0.15 <Enter>\n"
+          "-AECDISPLAYSETADDREP \"Plan Medium Detail (100)\" ArchDoorDispRepPlan100 ArchWindowDispRepPlan100 <Enter>\n"
+          "-AECDOORADD 1,0.15 2 1.01 2.01 0\n"
+          "EXPLODE L <Enter>\n"
+          "-AECWINDOWADD 1,0.15 4 1.26 1.51 0.9\n"
+          "EXPLODE L <Enter>\n");
+    const HostRun r = run("--load TundrelDBX.dbx --script run.scr --save out.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string text = read(dir_.path() / "out.dxf");
+    for (const char* type : {"AEC_DOOR", "AEC_WINDOW"})
+        EXPECT_EQ(text.find(std::string("\r\n") + type + "\r\n"), std::string::npos) << type << " erased by EXPLODE";
+
+    const auto report = arch::testing::runEzdxf(
+        dir_.path() / "out.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "r = lambda v: round(v, 6) + 0.0\n"
+        "rows = []\n"
+        "for e in doc.modelspace():\n"
+        "    t = e.dxftype()\n"
+        "    if t == 'LINE':\n"
+        "        s, n = e.dxf.start, e.dxf.end\n"
+        "        rows.append(f'LINE {r(s.x)} {r(s.y)} {r(s.z)} -> {r(n.x)} {r(n.y)} {r(n.z)}')\n"
+        "    elif t == 'MTEXT':\n"
+        "        p, d = e.dxf.insert, e.dxf.text_direction\n"
+        "        rows.append(f'MTEXT {e.text} {r(p.x)} {r(p.y)} {r(p.z)} h {r(e.dxf.char_height)} '\n"
+        "                    f'at {e.dxf.attachment_point} dir {r(d.x)} {r(d.y)}')\n"
+        "    else:\n"
+        "        rows.append(t)\n"
+        "print('\\n'.join(sorted(rows)))\n");
+    if (!report) GTEST_SKIP() << "ezdxf is not installed";
+    EXPECT_EQ(*report,
+              "AEC_WALL\n"
+              "LINE 2.505 0.0 0.0 -> 2.505 0.4 0.0\n"
+              "LINE 2.505 0.4 0.0 -> 2.505 1.15 0.0\n"
+              "LINE 4.63 -0.1 0.9 -> 4.63 -0.85 0.9\n"
+              "LINE 4.63 0.3 0.9 -> 4.63 -0.1 0.9\n"
+              "MTEXT 126 4.53 -0.7375 0.9 h 0.25 at 7 dir 0.0 1.0\n"
+              "MTEXT 151 4.98 -0.7375 0.9 h 0.25 at 7 dir 0.0 1.0\n"
+              "MTEXT 181 2.855 0.5125 0.0 h 0.25 at 7 dir 0.0 1.0\n"
+              "MTEXT 91 2.405 0.6 0.0 h 0.25 at 7 dir 0.0 1.0\n"
+              "MTEXT FPH 77 4.105 0.45 0.9 h 0.25 at 7 dir 1.0 0.0\n"
+              "MTEXT RPH 90 4.105 0.75 0.9 h 0.25 at 7 dir 1.0 0.0\n");
 }
 
 }  // namespace

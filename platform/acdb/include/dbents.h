@@ -16,6 +16,7 @@
 #include "AcDbFace.h"
 #include "AcDbHatch.h"
 #include "AcDbLine.h"
+#include "AcDbMText.h"
 #include "AcDbPoint.h"
 #include "AcDbPolyFaceMesh.h"
 #include "AcDbPolyline.h"

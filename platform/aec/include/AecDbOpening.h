@@ -146,6 +146,8 @@ public:
 
 protected:
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+    // Draws through the representations of the current top view set (AecStreamWorldDraw).
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     // The filing of the class level that holds the shared fields (AecDbOpenFiller, or the
     // window assembly itself): the placed entity's fields, then the level's version and the
     // shared fields; in DXF the level's section `subclass`.

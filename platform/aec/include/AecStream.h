@@ -163,6 +163,8 @@ public:
     ~AecStreamWorldDraw() override;
 
     AcGiWorldDraw* worldDraw() const override { return m_mode; }
+    // The entity draws itself into the world draw under the stream's model transform.
+    bool drawEntity(AcDbEntity* entity, bool flag = false) override;
     bool drawSegment(const AcGePoint3d& from, const AcGePoint3d& to) override;
     bool isAborted() const override;
     // What representations drew (segments and views).

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AecDbWall.h"
+#include "AecStream.h"
 #include "AecDrawingSetup.h"
 #include "AecFiling.h"
 
@@ -247,6 +248,13 @@ Acad::ErrorStatus AecOpeningGeo::setAnchor(AecDbOpeningAnchor* anchor) {
     }
     m_anchorId = id;
     return Acad::eOk;
+}
+
+Adesk::Boolean AecOpeningGeo::subWorldDraw(AcGiWorldDraw* mode) {
+    if (mode == nullptr || database() == nullptr) return Adesk::kTrue;
+    AecStreamWorldDraw stream(database(), mode);
+    aecDrawThroughReps(&stream, this);
+    return Adesk::kTrue;
 }
 
 Acad::ErrorStatus AecOpeningGeo::subErase(Adesk::Boolean erasing) {

@@ -128,6 +128,15 @@ bool AecStreamWorldDraw::drawSegment(const AcGePoint3d& from, const AcGePoint3d&
     return true;
 }
 
+bool AecStreamWorldDraw::drawEntity(AcDbEntity* entity, bool) {
+    if (m_mode == nullptr || entity == nullptr) return false;
+    m_mode->geometry().pushModelTransform(currentTransform());
+    entity->worldDraw(m_mode);
+    m_mode->geometry().popModelTransform();
+    ++m_drawn;
+    return true;
+}
+
 bool AecStreamWorldDraw::isAborted() const { return m_mode != nullptr && m_mode->regenAbort(); }
 
 // ---- framework ---------------------------------------------------------------------------

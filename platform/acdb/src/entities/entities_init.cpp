@@ -23,6 +23,7 @@ void acdbInitEntityClasses() {
     AcDbSequenceEnd::rxInit();
     AcDbObjectIterator::rxInit();
     AcDbText::rxInit();
+    AcDbMText::rxInit();
     AcDbAttributeDefinition::rxInit();
     AcDbAttribute::rxInit();
     AcDbBlockReference::rxInit();

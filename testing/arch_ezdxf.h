@@ -1,0 +1,34 @@
+// Reading a saved drawing with a second DXF reader (the Python package ezdxf), so that tests see
+// what another program makes of the file.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace arch::testing {
+
+// Runs the Python program with the DXF file as its only argument (sys.argv[1]) and returns what
+// it prints; nullopt when no Python with ezdxf is installed. The program and its output are kept
+// beside the file. A failing program gives its error output, prefixed with "failed: ".
+inline std::optional<std::string> runEzdxf(const std::filesystem::path& dxfFile, const std::string& program) {
+    for (const char* python : {"python3", "/usr/bin/python3"}) {
+        if (std::system((std::string(python) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) continue;
+        const std::filesystem::path script = dxfFile.parent_path() / "ezdxf_read.py";
+        const std::filesystem::path out = dxfFile.parent_path() / "ezdxf_read.txt";
+        std::ofstream(script) << program;
+        const std::string command = std::string(python) + " '" + script.string() + "' '" + dxfFile.string() + "' >'" +
+                                    out.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return status == 0 ? text.str() : "failed: " + text.str();
+    }
+    return std::nullopt;
+}
+
+}  // namespace arch::testing
