@@ -219,8 +219,6 @@ void pickFirst(const AcDbObjectIdArray& ids) {
     acedSSFree(set);
 }
 
-std::wstring handleOf(const AcDbObjectId& id) { return L"#" + std::wstring(ZUB_GetcStrHandle(id)); }
-
 void type(std::initializer_list<std::wstring> tokens) {
     for (const std::wstring& t : tokens) win::ui::inputQueue().pushToken(t);
 }
