@@ -4,6 +4,7 @@
 #include "AcDbObject.h"
 #include "CFmExtensionList.h"
 #include "FindRooms.h"
+#include "MakeExlProtEntry.h"
 #include "OptionsProperty.h"
 #include "PDB_Error.h"
 #include "QuorvelSpaceBase.h"
@@ -123,9 +124,13 @@ int CZubSpacesAppUI::carryOutSheetCode(int code, CWnd* parent) {
         else placeNewSpaceGroup();
         return 1;
     case kCodeExcel:
-    case kCodeInsertTable:
-        // The room-book evaluations come with their own module; the sheet comes back unchanged.
+    case kCodeInsertTable: {
+        // The room book of the edited rooms and groups, as a workbook or as a table in the
+        // drawing; with none edited the user selects them.
+        const int kind = code == kCodeExcel ? 0 : 1;
+        ExcelAuswertungAuswahl(m_aIdsRaeume, m_aIdsHierarchien, kind);
         return 1;
+    }
     case kCodeShow: AusleuchtenDesArrays(); return 1;
     case kCodeAssign: NeueObjekteZuordnen(); return 1;
     case kCodeRemoveChildren:
