@@ -16,6 +16,7 @@
 #include "ZubSpacesRoomFinder.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
+#include "ZubUpdateMark.h"
 #include "archPartialSpace.h"
 #include "winuser.h"
 
@@ -164,12 +165,15 @@ int CZubSpacesAppUI::createSpacesOnApply() {
     const bool fromBoundaries = mode == QuorvelSpaceBase::kAusListe || mode == QuorvelSpaceBase::kMehrereGefunden;
     const bool fromSpaces = mode == QuorvelSpaceBase::kAecSpaces || mode == QuorvelSpaceBase::kNurPolylinien;
     if (!fromBoundaries && !fromSpaces) return 0;
-    QuorvelSpacePrefs::setbIsInUpdate(1, nullptr);
-    const int made = fromBoundaries ? ErzeugeRaeume(false) : ErzeugeRaeumeAusAecSpaces();
-    QuorvelSpacePrefs::setbIsInUpdate(0, nullptr);
-    if (made == 0) m_eWasTun = QuorvelSpaceBase::kFehler;
-    else if (fromBoundaries && m_aIdsRaeume.length() == 1) m_eWasTun = QuorvelSpaceBase::kEinRaum;
-    else m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
+    const zubspaces::UpdateMark mark;
+    if (!(fromBoundaries ? ErzeugeRaeume(false) : ErzeugeRaeumeAusAecSpaces())) {
+        m_eWasTun = QuorvelSpaceBase::kFehler;
+        return -1;
+    }
+    const int made = m_aIdsRaeume.length();
+    if (fromSpaces) m_eWasTun = made < 2 ? QuorvelSpaceBase::kEinRaum : QuorvelSpaceBase::kMehrereRaeume;
+    else if (made == 1) m_eWasTun = QuorvelSpaceBase::kEinRaum;
+    else if (made > 1) m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
     return 1;
 }
 
