@@ -8,6 +8,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
 #include "AecDbZone.h"
+#include "KavrinNewObjectMsg.h"
 #include "QuorvelSpaceGroup.h"
 #include "ZUB_CAecGeometry.h"
 #include "commctrl.h"
@@ -350,6 +351,7 @@ TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
     ASSERT_FALSE(room.isNull());
     AcDbObjectId zone;
     ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
+    ensureAreaGroupWatcher(db.get());  // the drawing's area groups, as a document's set-up makes them known
     Prefs::setObjectIdArrayMember(Prefs::kQueueIds, AcDbObjectIdArray(), db.get());
     Prefs::setIntArrayMember(Prefs::kQueueReasons, AcDbIntArray(), db.get());
     theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
@@ -363,6 +365,7 @@ TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
     const AcDbObjectId partial = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces)[0];
     space->close();
     EXPECT_EQ(zubpage::getParentAreaGroupOf(ZUB_CAecGeometry(partial).getIdAecDbArea()), zone);
+    deleteAreaGroupWatcher(db.get());
 }
 
 }  // namespace
