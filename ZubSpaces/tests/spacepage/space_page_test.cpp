@@ -10,6 +10,7 @@
 #include "AecDbZone.h"
 #include "KavrinNewObjectMsg.h"
 #include "QuorvelSpaceGroup.h"
+#include "RoomDisplay.h"
 #include "ZUB_CAecGeometry.h"
 #include "commctrl.h"
 #include "propertypage1.h"
@@ -320,6 +321,39 @@ TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
     page.OnApply();
     EXPECT_EQ(readRoom(rooms[0]).number, L"1x");
     EXPECT_EQ(readRoom(rooms[1]).number, L"2");
+}
+
+TEST_F(SpacePage, AClickInTheOverviewMakesThatRoomTheSheetsCurrentOne) {
+    setRoom(rooms[0], {L"1", 1, L"A", 2.5, 1});
+    setRoom(rooms[1], {L"2", 1, L"A", 2.5, 1});
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
+    theSpacesAppUI.m_aIdsRaeume = rooms;
+    COptionsProperty sheet(nullptr);
+    sheet.m_bOverview = 1;
+    sheet.m_iCurrentSpace = 0;
+    sheet.m_page1.loadSpace(0);
+    AcDbObjectIdArray all, current;
+    for (int i = 0; i < rooms.length(); ++i) all.append(QuorvelSpaceBase::getIdArrayPartialGeometryFrom(rooms[i]));
+    current = QuorvelSpaceBase::getIdArrayPartialGeometryFrom(rooms[0]);
+    RoomDisplay overview(&sheet);
+    overview.setRooms(all, current);
+    ASSERT_TRUE(overview.Create(RoomDisplay::IDD, nullptr));
+    overview.ShowWindow(SW_SHOW);
+    overview.MoveWindow(0, 0, 300, 200);
+    overview.UpdateWindow();
+    const auto clickAt = [&](double x, double y) {
+        POINT at{};
+        overview.m_extents.toWindowPoint(at, AcGePoint2d(x, y));
+        overview.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    };
+    // A click at the centre of the second room's outline.
+    const AcGePoint3d centre = ZUB_CAecGeometry(all[1]).getPtCentroid();
+    clickAt(centre.x, centre.y);
+    EXPECT_EQ(sheet.m_iCurrentSpace, 1);
+    EXPECT_EQ(std::wstring(sheet.m_page1.m_cStrRaumnummer), L"2");
+    clickAt(20, 20);  // outside every outline: nothing changes
+    EXPECT_EQ(sheet.m_iCurrentSpace, 1);
+    overview.DestroyWindow();
 }
 
 }  // namespace
