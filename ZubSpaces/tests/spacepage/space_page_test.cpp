@@ -7,6 +7,9 @@
 #include "OptionsProperty.h"
 #include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
+#include "archPartialSpaceImp.h"
+#include "archPartialSpace.h"
+#include "AcDbLine.h"
 #include "AecDbZone.h"
 #include "KavrinNewObjectMsg.h"
 #include "QuorvelSpaceGroup.h"
@@ -399,6 +402,44 @@ TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
     const AcDbObjectId partial = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces)[0];
     space->close();
     EXPECT_EQ(zubpage::getParentAreaGroupOf(ZUB_CAecGeometry(partial).getIdAecDbArea()), zone);
+    deleteAreaGroupWatcher(db.get());
+}
+
+TEST_F(SpacePage, ADividedLastNodeTakesTheAreaGroupWithoutQueuingTheSpace) {
+    const AcDbObjectId room = roomFromPolyline(addRectangle(), db.get());
+    ASSERT_FALSE(room.isNull());
+    QuorvelSpace* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, room, AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId partial = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces)[0];
+    space->close();
+    const AcDbObjectId area = ZUB_CAecGeometry(partial).getIdAecDbArea();
+    // The partial space divided in two along x = 2.
+    auto* cut = new AcDbLine(AcGePoint3d(2, -1, 0), AcGePoint3d(2, 5, 0));
+    AcDbObjectId cutId;
+    ASSERT_EQ(aecPostToDatabase(cut, db.get(), cutId), Acad::eOk);
+    archPartialSpace* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, partial, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectIdArray curves, made;
+    curves.append(cutId);
+    entity->subdivideSpaceAndCreateArea(curves, entity->root(), made);
+    entity->close();
+    ASSERT_EQ(made.length(), 2);
+
+    AcDbObjectId zone;
+    ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
+    ensureAreaGroupWatcher(db.get());
+    Prefs::setObjectIdArrayMember(Prefs::kQueueIds, AcDbObjectIdArray(), db.get());
+    Prefs::setIntArrayMember(Prefs::kQueueReasons, AcDbIntArray(), db.get());
+    theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+    theSpacesAppUI.m_aIdsRaeume.append(room);
+    assignSpaceDesignations(0, L" varies", AcDbObjectId::kNull, AcDbObjectId::kNull, zone);
+    EXPECT_EQ(queuedReasons(room, db.get()) & 4, 0) << "no stamp attributes queued";
+    ASSERT_EQ(acdbOpenObject(entity, partial, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId nodeGroup;
+    entity->root()->areaGroupPtr(nodeGroup);
+    entity->close();
+    EXPECT_EQ(nodeGroup, zone);
+    EXPECT_EQ(zubpage::getParentAreaGroupOf(area), zone);
     deleteAreaGroupWatcher(db.get());
 }
 
