@@ -17,6 +17,7 @@
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubSpacesApp.h"
+#include "ZubSpacesUtil.h"
 #include "ZubUpdateMark.h"
 #include "commctrl.h"
 #include "ddx.h"
@@ -423,7 +424,20 @@ void CMyPropertyPage1::loadBaseValues(QuorvelSpaceBase* object, int, bool taken)
             g_aiVariesMaskReason[v] |= kVariesWidth;
         }
     }
-    // The area, perimeter and volume values of the stamp come with the stamp values.
+    // Areas, perimeter and volume with two decimals in the display units; the suffixes are the
+    // sheet's affixes. Each object read overwrites them.
+    AcDbDatabase* working = nullptr;
+    const auto twoDecimals = [](double value) {
+        CString text;
+        text.Format(L"%.2lf", value);
+        return text;
+    };
+    const double perimeter = object->getDoubleMember(QuorvelSpaceBase::kUmfang);
+    m_pSheet->setAttributeValue(5, twoDecimals(ZUB_ToCurAreaDisplay(object->getdFlaecheNetto(), working)));
+    m_pSheet->setAttributeValue(14, twoDecimals(ZUB_ToCurAreaDisplay(object->getdFlaecheBrutto(), working)));
+    m_pSheet->setAttributeValue(6, twoDecimals(std::sqrt(ZUB_ToCurAreaDisplay(perimeter * perimeter, working))));
+    m_pSheet->setAttributeValue(
+        10, twoDecimals(ZUB_ToCurVolumeDisplay(object->getDoubleMember(QuorvelSpaceBase::kVolumen), working)));
 }
 
 void CMyPropertyPage1::loadSpace(int index) {
@@ -448,7 +462,11 @@ void CMyPropertyPage1::loadSpace(int index) {
         if (partial.getbInitIsOk()) areaGroup = zubpage::getParentAreaGroupOf(partial.getIdAecDbArea());
     }
     mergeId(g_idAreaGroup, areaGroup, taken, kVariesAreaGroup);
-    if (m_pSheet) m_pSheet->setAttributeValue(9, space->getcStrRaumhoehe());
+    if (m_pSheet) {
+        m_pSheet->setAttributeValue(11, space->getCStringMember(QuorvelSpace::kOkFb));
+        m_pSheet->setAttributeValue(12, space->getCStringMember(QuorvelSpace::kOkRb));
+        m_pSheet->setAttributeValue(9, space->getcStrRaumhoehe());
+    }
     space->close();
 }
 

@@ -326,6 +326,30 @@ TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
     EXPECT_EQ(readRoom(rooms[1]).number, L"2");
 }
 
+TEST_F(SpacePage, ReadingASpaceGivesTheStampItsAreasPerimeterVolumeAndFloorLevels) {
+    QuorvelSpace* room = nullptr;
+    ASSERT_EQ(acdbOpenObject(room, rooms[1], AcDb::kForWrite), Acad::eOk);
+    room->setDoubleMember(QuorvelSpaceBase::kUmfang, 19.5);
+    room->setDoubleMember(QuorvelSpaceBase::kVolumen, 61.25);
+    room->setOkFb(L"0.05");
+    room->setOkRb(L"-0.10");
+    AcGeDoubleArray net;
+    net.append(21.456);
+    room->setDoubleArrayMember(QuorvelSpaceBase::kFlaecheNetto, net);
+    room->setDoubleMember(QuorvelSpace::kFlaecheBrutto, 24.0);
+    room->close();
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
+    theSpacesAppUI.m_aIdsRaeume = rooms;
+    COptionsProperty sheet(nullptr);
+    sheet.m_page1.loadSpace(0);
+    sheet.m_page1.loadSpace(1);  // each space read overwrites them
+    const struct {
+        int index;
+        CString text;
+    } cases[] = {{5, L"21.46"}, {14, L"24.00"}, {6, L"19.50"}, {10, L"61.25"}, {11, L"0.05"}, {12, L"-0.10"}};
+    for (const auto& c : cases) EXPECT_EQ(sheet.m_arrAttributeValues[c.index], c.text) << c.index;
+}
+
 TEST_F(SpacePage, AClickInTheOverviewMakesThatRoomTheSheetsCurrentOne) {
     setRoom(rooms[0], {L"1", 1, L"A", 2.5, 1});
     setRoom(rooms[1], {L"2", 1, L"A", 2.5, 1});
