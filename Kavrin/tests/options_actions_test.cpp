@@ -14,6 +14,7 @@
 #include "AcDbPolyline.h"
 #include "AcDbText.h"
 #include "AcEdUIContext.h"
+#include "accmd.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "AecDbZone.h"
@@ -275,6 +276,38 @@ TEST_F(KavraxActions, UpdateDatabaseStoresTheConnectionOnlyInADrawingWithoutOne)
               L"DBQ=C:\\Data\\rooms.mdb;");
     CZubSpacesAppUI::m_cStrDefaultConnectODBC = L"DBQ=D:\\other.mdb;";
     theSpacesAppUI.carryOutDatabaseCode(CZubSpacesAppUI::kCodeUpdateDatabase);
+    EXPECT_EQ(std::wstring(QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kDbConnection, db.get())),
+              L"DBQ=C:\\Data\\rooms.mdb;");
+}
+
+// The host commands of the database modules, as those modules would register them: each run
+// is counted by its name.
+std::vector<std::wstring>& hostCommandsRun() {
+    static std::vector<std::wstring> names;
+    return names;
+}
+
+TEST_F(KavraxActions, DatabaseCodesEndTheLoopAndHandTheWorkToTheDatabaseModules) {
+    acedRegCmds->addCommand(L"DB_MODULES", L"ARCH_DB_UPDATE", L"ARCH_DB_UPDATE", ACRX_CMD_MODAL,
+                            [] { hostCommandsRun().push_back(L"ARCH_DB_UPDATE"); });
+    acedRegCmds->addCommand(L"DB_MODULES", L"ARCH_DWG_UPDATE", L"ARCH_DWG_UPDATE", ACRX_CMD_MODAL,
+                            [] { hostCommandsRun().push_back(L"ARCH_DWG_UPDATE"); });
+    CZubSpacesAppUI::m_cStrDefaultConnectODBC = L"DBQ=C:\\Data\\rooms.mdb;";
+    const struct {
+        int code;
+        std::vector<std::wstring> run;
+    } cases[] = {
+        {CZubSpacesAppUI::kCodeUpdateDatabase, {L"ARCH_DB_UPDATE"}},
+        {CZubSpacesAppUI::kCodeUpdateDrawing, {L"ARCH_DWG_UPDATE"}},
+        {CZubSpacesAppUI::kCodeOpenDatabase, {}},  // starts no program
+        {CZubSpacesAppUI::kCodeRemoveParent, {}},
+    };
+    for (const auto& c : cases) {
+        hostCommandsRun().clear();
+        EXPECT_EQ(theSpacesAppUI.carryOutSheetCode(c.code, nullptr), 0) << c.code;
+        EXPECT_EQ(hostCommandsRun(), c.run) << c.code;
+    }
+    acedRegCmds->removeGroup(L"DB_MODULES");
     EXPECT_EQ(std::wstring(QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kDbConnection, db.get())),
               L"DBQ=C:\\Data\\rooms.mdb;");
 }
