@@ -280,6 +280,17 @@ TEST_F(KavraxActions, UpdateDatabaseStoresTheConnectionOnlyInADrawingWithoutOne)
               L"DBQ=C:\\Data\\rooms.mdb;");
 }
 
+TEST_F(KavraxActions, RoomBookCodesAskForObjectsWhenNoneAreEditedAndShowTheSheetAgain) {
+    theSpacesAppUI.LeereArrays();
+    for (int code : {CZubSpacesAppUI::kCodeExcel, CZubSpacesAppUI::kCodeInsertTable}) {
+        aced::output::clearCaptured();
+        win::ui::inputQueue().pushToken(L"");  // nothing selected
+        EXPECT_EQ(theSpacesAppUI.carryOutSheetCode(code, nullptr), 1) << code;
+        EXPECT_TRUE(win::ui::inputQueue().empty()) << code;
+        EXPECT_NE(aced::output::captured().find(L"Select objects"), std::wstring::npos) << code;
+    }
+}
+
 // The host commands of the database modules, as those modules would register them: each run
 // is counted by its name.
 std::vector<std::wstring>& hostCommandsRun() {
