@@ -28,6 +28,7 @@
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZubDrawingFixture.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUtil.h"
@@ -226,22 +227,13 @@ void type(std::initializer_list<std::wstring> tokens) {
 }
 
 int countOf(AcDbDatabase* db, AcRxClass* cls) {
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
     int count = 0;
-    for (; !it->done(); it->step()) {
+    for (const AcDbObjectId& id : zubtest::BlockEntities(db)) {
         AcDbEntity* entity = nullptr;
-        if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
         if (entity->isKindOf(cls)) ++count;
         entity->close();
     }
-    delete it;
-    model->close();
     return count;
 }
 

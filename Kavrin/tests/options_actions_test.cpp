@@ -35,6 +35,7 @@
 #include "ZUB_CAecGrossArea.h"
 #include "aced/output.h"
 #include "ZubSpacesApp.h"
+#include "ZubDrawingFixture.h"
 #include "ZubTestLayer.h"
 #include "ZubSpacesUI.h"
 #include "aced/command_exec.h"
@@ -60,6 +61,17 @@ bool exists(const AcDbObjectId& id) {
     if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) return false;
     object->close();
     return true;
+}
+
+// A square that was erased again: it no longer opens.
+AcDbObjectId addErasedSquare(AcDbDatabase* db, double x) {
+    const AcDbObjectId id = addSquare(db, x);
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForWrite) == Acad::eOk) {
+        entity->erase();
+        entity->close();
+    }
+    return id;
 }
 
 int visibilityOf(const AcDbObjectId& id) {
@@ -99,12 +111,9 @@ protected:
 // ---- showing objects highlighted ------------------------------------------------------------
 
 TEST_F(KavraxActions, ShownObjectsGetTheirOwnVisibilityBackAlsoAfterAFailedOpen) {
-    const AcDbObjectId visible = addSquare(db.get(), 0), erased = addSquare(db.get(), 3), hidden = addSquare(db.get(), 6);
+    const AcDbObjectId visible = addSquare(db.get(), 0), erased = addErasedSquare(db.get(), 3),
+                       hidden = addSquare(db.get(), 6);
     setVisibilityOf(hidden, AcDb::kInvisible);
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(acdbOpenObject(entity, erased, AcDb::kForWrite), Acad::eOk);
-    entity->erase();
-    entity->close();
 
     CZubSpacesAppUI& ui = theSpacesAppUI;
     ui.m_aIdsForAction.setLogicalLength(0);
@@ -118,12 +127,8 @@ TEST_F(KavraxActions, ShownObjectsGetTheirOwnVisibilityBackAlsoAfterAFailedOpen)
 }
 
 TEST_F(KavraxActions, ShowKeepsObjectsVisibleAndHighlightedUntilThePromptIsAnswered) {
-    const AcDbObjectId hidden = addSquare(db.get(), 0), erased = addSquare(db.get(), 3);
+    const AcDbObjectId hidden = addSquare(db.get(), 0), erased = addErasedSquare(db.get(), 3);
     setVisibilityOf(hidden, AcDb::kInvisible);
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(acdbOpenObject(entity, erased, AcDb::kForWrite), Acad::eOk);
-    entity->erase();
-    entity->close();
     CZubSpacesAppUI& ui = theSpacesAppUI;
     ui.m_aIdsForAction.setLogicalLength(0);
     ui.m_aIdsForAction.append(erased);
@@ -141,6 +146,7 @@ TEST_F(KavraxActions, ShowKeepsObjectsVisibleAndHighlightedUntilThePromptIsAnswe
     win::ui::setBeforeAnswerHook({});
     EXPECT_TRUE(shownAtPrompt);
     EXPECT_NE(aced::output::captured().find(L"back to the dialog"), std::wstring::npos);
+    AcDbEntity* entity = nullptr;
     ASSERT_EQ(acdbOpenObject(entity, hidden, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(entity->visibility(), AcDb::kInvisible);
     EXPECT_FALSE(entity->isHighlighted());
@@ -387,17 +393,7 @@ TEST_F(KavraxActions, QueryLegendStartsAtTheQueryBlockAndEachHatchAddsAnEntry) {
     EXPECT_EQ(CZubSpacesAppUI::endQuery(db.get()), 1);
     // Two hatches of spaces, two of legend entries, their frames and texts: all query results.
     CZubSpacesAppUI::deleteQueryResults(L"Q", db.get());
-    int left = 0;
-    AcDbBlockTableRecord* model = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    for (; !it->done(); it->step()) ++left;
-    delete it;
-    model->close();
-    EXPECT_EQ(left, 3);  // the block reference and the two spaces
+    EXPECT_EQ(zubtest::BlockEntities(db.get()).size(), 3u);  // the block reference and the two spaces
 }
 
 TEST_F(KavraxActions, DeleteQueryResultsErasesOnlyMarkedTextsHatchesAndPolylines) {

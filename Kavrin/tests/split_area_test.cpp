@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "AcDbBlockTable.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AecDbMvBlock.h"
@@ -17,6 +16,7 @@
 #include "KavrinNewObjectMsg.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZubDrawingFixture.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
 #include "aced/command_exec.h"
@@ -102,25 +102,14 @@ protected:
     // The objects each multi-view block reference of model space tags.
     std::vector<AcDbObjectId> taggedObjects() {
         std::vector<AcDbObjectId> tagged;
-        AcDbBlockTable* table = nullptr;
-        db->getBlockTable(table, AcDb::kForRead);
-        AcDbBlockTableRecord* model = nullptr;
-        table->getAt(L"*Model_Space", model, AcDb::kForRead);
-        table->close();
-        AcDbBlockTableRecordIterator* it = nullptr;
-        model->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-            if (auto* reference = AecDbMvBlockRef::cast(entity)) {
-                AecDbTagAnchor* anchor = reference->getAnchor();
-                tagged.push_back(anchor != nullptr ? anchor->referenceId() : AcDbObjectId::kNull);
-                delete anchor;
-            }
-            entity->close();
+        for (const AcDbObjectId& id : zubtest::BlockEntities(db.get())) {
+            AecDbMvBlockRef* reference = nullptr;
+            if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) continue;
+            AecDbTagAnchor* anchor = reference->getAnchor();
+            tagged.push_back(anchor != nullptr ? anchor->referenceId() : AcDbObjectId::kNull);
+            delete anchor;
+            reference->close();
         }
-        delete it;
-        model->close();
         return tagged;
     }
 

@@ -2,12 +2,12 @@
 // tag's property set attached to that object.
 #include <gtest/gtest.h>
 
-#include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecPropertySets.h"
 #include "WessicMvBlockTag.h"
+#include "ZubDrawingFixture.h"
 #include "finder_drawing.h"
 
 namespace {
@@ -23,22 +23,13 @@ struct TagDrawing : FinderDrawing {
     }
     // The multi-view block references of model space.
     int references() {
-        AcDbBlockTable* table = nullptr;
-        db.getBlockTable(table, AcDb::kForRead);
-        AcDbBlockTableRecord* model = nullptr;
-        table->getAt(L"*Model_Space", model, AcDb::kForRead);
-        table->close();
-        AcDbBlockTableRecordIterator* it = nullptr;
-        model->newIterator(it);
         int count = 0;
-        for (; !it->done(); it->step()) {
+        for (const AcDbObjectId& id : zubtest::BlockEntities(&db)) {
             AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
             if (entity->isKindOf(AecDbMvBlockRef::desc())) ++count;
             entity->close();
         }
-        delete it;
-        model->close();
         return count;
     }
     size_t setsOfSpace() {

@@ -309,16 +309,21 @@ TEST_F(SpacePage, SteppingWrapsAndTheShownSpaceGetsThePageFirst) {
     EXPECT_EQ(std::wstring(page.m_cStrRaumnummer), L"1");
 }
 
-TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
+// Rooms numbered "1" and "2" edited together, the overview on at the first.
+void editNumberedRoomsWithOverview(const AcDbObjectIdArray& rooms, COptionsProperty& sheet) {
     setRoom(rooms[0], {L"1", 1, L"A", 2.5, 1});
     setRoom(rooms[1], {L"2", 1, L"A", 2.5, 1});
+    sheet.m_bOverview = 1;
+    sheet.m_iCurrentSpace = 0;
+    sheet.m_page1.loadSpace(sheet.m_iCurrentSpace);
+}
+
+TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
     theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
     theSpacesAppUI.m_aIdsRaeume = rooms;
     COptionsProperty sheet(nullptr);
-    sheet.m_bOverview = 1;
-    sheet.m_iCurrentSpace = 0;
+    editNumberedRoomsWithOverview(rooms, sheet);
     CMyPropertyPage1& page = sheet.m_page1;
-    page.loadSpace(sheet.m_iCurrentSpace);
     EXPECT_EQ(std::wstring(page.m_cStrRaumnummer), L"1");
     page.m_cStrRaumnummer = L"1x";
     page.OnApply();
@@ -351,14 +356,10 @@ TEST_F(SpacePage, ReadingASpaceGivesTheStampItsAreasPerimeterVolumeAndFloorLevel
 }
 
 TEST_F(SpacePage, AClickInTheOverviewMakesThatRoomTheSheetsCurrentOne) {
-    setRoom(rooms[0], {L"1", 1, L"A", 2.5, 1});
-    setRoom(rooms[1], {L"2", 1, L"A", 2.5, 1});
     theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
     theSpacesAppUI.m_aIdsRaeume = rooms;
     COptionsProperty sheet(nullptr);
-    sheet.m_bOverview = 1;
-    sheet.m_iCurrentSpace = 0;
-    sheet.m_page1.loadSpace(0);
+    editNumberedRoomsWithOverview(rooms, sheet);
     AcDbObjectIdArray all, current;
     for (int i = 0; i < rooms.length(); ++i) all.append(QuorvelSpaceBase::getIdArrayPartialGeometryFrom(rooms[i]));
     current = QuorvelSpaceBase::getIdArrayPartialGeometryFrom(rooms[0]);
