@@ -62,13 +62,18 @@ bool selectCurves(AcDbObjectIdArray& curves) {
     return status == RTNORM;
 }
 
-// Makes the new spaces members of every area group that holds the divided space directly.
-void joinParentGroups(const AcDbObjectId& dividedSpace, const AcDbObjectIdArray& newSpaces) {
+// The area groups that hold the divided space directly, taken before the division.
+AcDbObjectIdArray parentGroupsOf(const AcDbObjectId& dividedSpace) {
     AcDbObjectIdArray all, parents;
-    if (dividedSpace.isNull() || !ZUB_CAecAreaGroup::getAllGroupsFromDwg(all, nullptr)) return;
-    ZUB_CAecAreaGroup::getAllParentsOf(dividedSpace, all, parents);
-    for (int g = 0; g < parents.length(); ++g) {
-        ZUB_CAecAreaGroup group(parents[g], 0);
+    if (!dividedSpace.isNull() && ZUB_CAecAreaGroup::getAllGroupsFromDwg(all, nullptr))
+        ZUB_CAecAreaGroup::getAllParentsOf(dividedSpace, all, parents);
+    return parents;
+}
+
+// Makes the new spaces members of every valid one of the groups.
+void joinGroups(const AcDbObjectIdArray& groups, const AcDbObjectIdArray& newSpaces) {
+    for (int g = 0; g < groups.length(); ++g) {
+        ZUB_CAecAreaGroup group(groups[g], 0);
         if (!group.getbInitIsOk()) continue;
         for (int i = 0; i < newSpaces.length(); ++i) group.addChild(newSpaces[i]);
     }
@@ -88,6 +93,7 @@ void SplitAreaCommand() {
     if (acdbOpenObject(partial, partialId, AcDb::kForRead) != Acad::eOk || partial == nullptr) return;
     AcDbObjectId dividedSpace;
     node->areaPointer(dividedSpace);
+    const AcDbObjectIdArray parents = parentGroupsOf(dividedSpace);
     node->highlightBorders();
     AcDbObjectIdArray curves;
     if (!selectCurves(curves)) {
@@ -109,7 +115,7 @@ void SplitAreaCommand() {
     if (!QuorvelSpacePrefs::getAnnoSettings(totalAreas, tagAreas, propertySet, mvBlock, tagScale)) tagAreas = false;
     AcDbObjectIdArray newSpaces;
     partial->subdivideSpaceAndCreateArea(curves, node, newSpaces);
-    joinParentGroups(dividedSpace, newSpaces);
+    joinGroups(parents, newSpaces);
     // Every new space is set up and tagged exactly once, whether no area group, one or several
     // hold the divided one.
     const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, nullptr);
