@@ -10,6 +10,7 @@
 #include "archPartialSpaceImp.h"
 #include "archPartialSpace.h"
 #include "AcDbLine.h"
+#include "AecDbMvBlock.h"
 #include "AecDbZone.h"
 #include "KavrinNewObjectMsg.h"
 #include "QuorvelSpaceGroup.h"
@@ -428,6 +429,44 @@ TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
     space->close();
     EXPECT_EQ(zubpage::getParentAreaGroupOf(ZUB_CAecGeometry(partial).getIdAecDbArea()), zone);
     deleteAreaGroupWatcher(db.get());
+}
+
+TEST_F(SpacePage, TheStampGoesToTheGivenPointElseToTheCentroid) {
+    // The stamp blocks of every scale, defined in the drawing.
+    for (const wchar_t* name : {L"Space1_Centered", L"Number"}) {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(name);
+        AcDbObjectId id;
+        table->add(id, block);
+        block->close();
+        table->close();
+    }
+    loadBlockSettings(true);
+    const double picked[3] = {1.0, 1.5, 0.0};
+    const struct {
+        const double* point;
+        AcGePoint3d stamp;
+    } cases[] = {{picked, AcGePoint3d(1.0, 1.5, 0.0)}, {nullptr, AcGePoint3d(2.5, 2.0, 0.0)}};
+    for (const auto& c : cases) {
+        theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+        const AcDbObjectId room = roomFromPolyline(addRectangle(), db.get());
+        ASSERT_FALSE(room.isNull());
+        theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+        theSpacesAppUI.m_aIdsRaeume.append(room);
+        assignSpaceDesignations(0, L"1", AcDbObjectId::kNull, AcDbObjectId::kNull, AcDbObjectId::kNull, c.point);
+        QuorvelSpace* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, room, AcDb::kForRead), Acad::eOk);
+        const AcDbObjectId stampId = space->getObjectIdMember(QuorvelSpaceBase::kIdStamp);
+        space->close();
+        AcDbEntity* stamp = nullptr;
+        ASSERT_EQ(acdbOpenObject(stamp, stampId, AcDb::kForRead), Acad::eOk) << (c.point ? "point" : "centroid");
+        AecDbMvBlockRef* reference = AecDbMvBlockRef::cast(stamp);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(reference->location().isEqualTo(c.stamp)) << (c.point ? "point" : "centroid");
+        stamp->close();
+    }
 }
 
 TEST_F(SpacePage, ADividedLastNodeTakesTheAreaGroupWithoutQueuingTheSpace) {
