@@ -397,6 +397,21 @@ TEST_F(OptionsSheet, CloseBoxAndEndCodesReopenOnThePageLeft) {
     EXPECT_EQ(activeAtStart, (std::vector<int>{3, 2}));
 }
 
+TEST_F(OptionsSheet, ShownAgainForMandatoryFmDataItOpensOnTheFmPage) {
+    ui.mode = 13;
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    for (int state : {0, 1}) {
+        COptionsProperty sheet(nullptr);
+        app.iFmValidationState = state;
+        bool onFmPage = false;
+        ProbeEvents look{[&] { onFmPage = sheet.GetActivePage() == &sheet.m_pageFmExtension; }};
+        script(L"@probe\n@dialog sheet cancel\n");
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_EQ(onFmPage, state == 1) << state;
+    }
+    app.iFmValidationState = 0;
+}
+
 TEST_F(OptionsSheet, TheOverviewIsShownAgainInEveryShowingWhileItIsOn) {
     ui.mode = 14;
     COptionsProperty sheet(nullptr);
