@@ -362,14 +362,8 @@ TEST_F(KavraxActions, QueryRunsOnItsLayerAndEndQueryRestoresOnce) {
 }
 
 TEST_F(KavraxActions, QueryLegendStartsAtTheQueryBlockAndEachHatchAddsAnEntry) {
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord();
-    block->setName(L"Q");
-    AcDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, block), Acad::eOk);
-    block->close();
-    table->close();
+    const AcDbObjectId blockId = zubtest::AddEmptyBlock(db.get(), L"Q");
+    ASSERT_FALSE(blockId.isNull());
     appendToModel(db.get(), new AcDbBlockReference(AcGePoint3d(20, 30, 0), blockId));
     AcDbObjectIdArray spaces;
     for (double x : {0.0, 3.0}) {

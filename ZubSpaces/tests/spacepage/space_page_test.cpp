@@ -16,6 +16,7 @@
 #include "QuorvelSpaceGroup.h"
 #include "RoomDisplay.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZubDrawingFixture.h"
 #include "commctrl.h"
 #include "propertypage1.h"
 #include "propertypage1_objects.h"
@@ -433,16 +434,8 @@ TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
 
 TEST_F(SpacePage, TheStampGoesToTheGivenPointElseToTheCentroid) {
     // The stamp blocks of every scale, defined in the drawing.
-    for (const wchar_t* name : {L"Space1_Centered", L"Number"}) {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord();
-        block->setName(name);
-        AcDbObjectId id;
-        table->add(id, block);
-        block->close();
-        table->close();
-    }
+    for (const wchar_t* name : {L"Space1_Centered", L"Number"})
+        ASSERT_FALSE(zubtest::AddEmptyBlock(db.get(), name).isNull());
     loadBlockSettings(true);
     const double picked[3] = {1.0, 1.5, 0.0};
     const struct {

@@ -46,7 +46,8 @@ private:
 // The mode without its prefixes ("_", "+.", ":") in upper case.
 std::wstring modeOf(const ACHAR* str) {
     std::wstring mode = aced::ads::upper(str);
-    while (!mode.empty() && (mode.front() == L'_' || mode.front() == L'+' || mode.front() == L'.' || mode.front() == L':'))
+    while (!mode.empty() &&
+           (mode.front() == L'_' || mode.front() == L'+' || mode.front() == L'.' || mode.front() == L':'))
         mode.erase(mode.begin());
     return mode;
 }
