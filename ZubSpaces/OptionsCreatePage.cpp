@@ -29,7 +29,11 @@ void COptionsCreatePage::OnCreate() {
 }
 
 BOOL COptionsCreatePage::OnApply() {
+    // The Space description page, applied first, has usually made the rooms already and moved
+    // the mode on; then nothing is made here.
     const COptionsUiState* state = COptionsProperty::getUiState();
-    if (state != nullptr && state->createSpacesOnApply()) CancelToClose();
+    const int created = state != nullptr ? state->createSpacesOnApply() : 0;
+    if (created < 0) return FALSE;
+    if (created > 0) CancelToClose();
     return COptionsPage::OnApply();
 }

@@ -40,8 +40,9 @@ public:
     virtual const AcDbObjectIdArray& getSelectedGroups() const = 0;
     virtual int getNumNewAecSpaces() const = 0;
     virtual int getNumNewGeometries() const = 0;
-    // The Options page applied in a creating mode (9, 10, 23, 24): makes the rooms and moves the
-    // mode on; 1 when it did so. Without an application nothing is made.
+    // A page applied in a creating mode (9, 10, 23, 24): makes the rooms and moves the mode on;
+    // 1 when they were made, -1 when that failed (mode -1), 0 in other modes. Without an
+    // application nothing is made.
     virtual int createSpacesOnApply() const { return 0; }
 
 protected:

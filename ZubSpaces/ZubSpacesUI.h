@@ -122,9 +122,10 @@ public:
     // and, in mode 24, what the polylines were turned into.
     void dropUnusedResults();
     void findRoomsForSheet();
-    // Rooms made when the Options page is applied in modes 9, 10, 23 and 24 (the room settings
-    // marked as updating meanwhile); the mode becomes 13 for one room from found boundaries, 14
-    // otherwise, -1 when nothing was made. 0 in any other mode.
+    // Rooms made when the sheet is applied in modes 9, 10, 23 and 24 (the room settings marked
+    // as updating meanwhile): the mode becomes 13 for one room, 14 for more (from found
+    // boundaries it stays for none, from AEC spaces and polylines it is 13); 1. When nothing
+    // could be made: mode -1 and -1. 0 in any other mode.
     int createSpacesOnApply();
 
     // ---- the sheet's actions in the drawing ----

@@ -1,6 +1,6 @@
 // The options sheet's actions in the drawing: attaching AEC spaces and polylines, showing objects
 // highlighted, adding and removing bounding objects, group children, the position of a new space
-// group and the gross floor area of the current area group.
+// group and the gross floor area outline of the current area group.
 #include "AcDbEntity.h"
 #include "AcDbPolyline.h"
 #include "AecDbMassElem.h"
@@ -262,13 +262,9 @@ void CZubSpacesAppUI::assignGrossFloorArea() {
     acutPrintf(L"%s", text(5328).GetString());
     resbuf* filter = zubspaces::typeFilter({L"AEC_AREA", L"LWPOLYLINE"});
     AcDbObjectIdArray selected;
-    ads_name set = {0, 0};
-    const int status = acedSSGet(L":E", nullptr, nullptr, filter, set);
+    const int status = ZUB_SelectIds(L":E", nullptr, nullptr, filter, selected);
     acutRelRb(filter);
-    if (status != RTNORM) return;
-    CZubAecSpacesApp::getCurSelectionSet(selected);
-    acedSSFree(set);
-    // Storing the outline with the area group comes with the gross-area engine; the areas are
-    // brought up to date from what the group holds.
-    if (!selected.isEmpty()) updateGrossAndConstructionArea();
+    if (status != RTNORM || selected.isEmpty()) return;
+    int inForce = 1;
+    if (ZUB_CAecGrossArea::setIdBgfGeometry(group, selected[0], inForce)) updateGrossAndConstructionArea();
 }

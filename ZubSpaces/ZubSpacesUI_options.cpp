@@ -4,6 +4,7 @@
 #include "AcDbObject.h"
 #include "CFmExtensionList.h"
 #include "FindRooms.h"
+#include "MakeExlProtEntry.h"
 #include "OptionsProperty.h"
 #include "PDB_Error.h"
 #include "QuorvelSpaceBase.h"
@@ -15,6 +16,7 @@
 #include "ZubSpacesRoomFinder.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
+#include "ZubUpdateMark.h"
 #include "archPartialSpace.h"
 #include "winuser.h"
 
@@ -123,9 +125,13 @@ int CZubSpacesAppUI::carryOutSheetCode(int code, CWnd* parent) {
         else placeNewSpaceGroup();
         return 1;
     case kCodeExcel:
-    case kCodeInsertTable:
-        // The room-book evaluations come with their own module; the sheet comes back unchanged.
+    case kCodeInsertTable: {
+        // The room book of the edited rooms and groups, as a workbook or as a table in the
+        // drawing; with none edited the user selects them.
+        const int kind = code == kCodeExcel ? 0 : 1;
+        ExcelAuswertungAuswahl(m_aIdsRaeume, m_aIdsHierarchien, kind);
         return 1;
+    }
     case kCodeShow: AusleuchtenDesArrays(); return 1;
     case kCodeAssign: NeueObjekteZuordnen(); return 1;
     case kCodeRemoveChildren:
@@ -159,12 +165,15 @@ int CZubSpacesAppUI::createSpacesOnApply() {
     const bool fromBoundaries = mode == QuorvelSpaceBase::kAusListe || mode == QuorvelSpaceBase::kMehrereGefunden;
     const bool fromSpaces = mode == QuorvelSpaceBase::kAecSpaces || mode == QuorvelSpaceBase::kNurPolylinien;
     if (!fromBoundaries && !fromSpaces) return 0;
-    QuorvelSpacePrefs::setbIsInUpdate(1, nullptr);
-    const int made = fromBoundaries ? ErzeugeRaeume(false) : ErzeugeRaeumeAusAecSpaces();
-    QuorvelSpacePrefs::setbIsInUpdate(0, nullptr);
-    if (made == 0) m_eWasTun = QuorvelSpaceBase::kFehler;
-    else if (fromBoundaries && m_aIdsRaeume.length() == 1) m_eWasTun = QuorvelSpaceBase::kEinRaum;
-    else m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
+    const zubspaces::UpdateMark mark;
+    if (!(fromBoundaries ? ErzeugeRaeume(false) : ErzeugeRaeumeAusAecSpaces())) {
+        m_eWasTun = QuorvelSpaceBase::kFehler;
+        return -1;
+    }
+    const int made = m_aIdsRaeume.length();
+    if (fromSpaces) m_eWasTun = made < 2 ? QuorvelSpaceBase::kEinRaum : QuorvelSpaceBase::kMehrereRaeume;
+    else if (made == 1) m_eWasTun = QuorvelSpaceBase::kEinRaum;
+    else if (made > 1) m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
     return 1;
 }
 

@@ -1,10 +1,13 @@
 // The split-area command: one partial area of a room is divided along lines, arcs and polylines;
-// the new partial areas get the name, description and partial-area style of the divided one.
+// the new partial areas get the name, description and partial-area style of the divided one,
+// join the area groups that held it and are tagged when the area annotation asks for it.
 #include "AcDbEntity.h"
 #include "AecDbSpace.h"
 #include "MyTrans.h"
 #include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
+#include "WessicMvBlockTag.h"
+#include "ZUB_CAecAreaGroup.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesCmd.h"
 #include "ZubSpacesUI.h"
@@ -26,7 +29,7 @@ bool pickPartialArea(AcDbObjectId& partialId, archPartialSpaceImp*& node) {
     AcDbObjectIdArray candidates;
     const int selected = ZUB_SelectIds(L"X", nullptr, nullptr, filter, candidates);
     acutRelRb(filter);
-    if (!selected) return false;
+    if (selected != RTNORM) return false;
     ads_point point = {0, 0, 0};
     if (acedGetPoint(nullptr, text(5323), point) != RTNORM || trans_UCS_WCS(point) != RTNORM) return false;
     const AcGePoint2d where(point[0], point[1]);
@@ -54,13 +57,26 @@ bool selectCurves(AcDbObjectIdArray& curves) {
         }
     }
     acutPrintf(L"%s", text(5325).GetString());
-    ads_name set = {0, 0};
-    const int status = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+    const int status = ZUB_SelectIds(nullptr, nullptr, nullptr, filter, curves);
     acutRelRb(filter);
-    if (status != RTNORM) return false;
-    CZubAecSpacesApp::getCurSelectionSet(curves);
-    acedSSFree(set);
-    return true;
+    return status == RTNORM;
+}
+
+// The area groups that hold the divided space directly, taken before the division.
+AcDbObjectIdArray parentGroupsOf(const AcDbObjectId& dividedSpace) {
+    AcDbObjectIdArray all, parents;
+    if (!dividedSpace.isNull() && ZUB_CAecAreaGroup::getAllGroupsFromDwg(all, nullptr))
+        ZUB_CAecAreaGroup::getAllParentsOf(dividedSpace, all, parents);
+    return parents;
+}
+
+// Makes the new spaces members of every valid one of the groups.
+void joinGroups(const AcDbObjectIdArray& groups, const AcDbObjectIdArray& newSpaces) {
+    for (int g = 0; g < groups.length(); ++g) {
+        ZUB_CAecAreaGroup group(groups[g], 0);
+        if (!group.getbInitIsOk()) continue;
+        for (int i = 0; i < newSpaces.length(); ++i) group.addChild(newSpaces[i]);
+    }
 }
 
 }  // namespace
@@ -77,6 +93,7 @@ void SplitAreaCommand() {
     if (acdbOpenObject(partial, partialId, AcDb::kForRead) != Acad::eOk || partial == nullptr) return;
     AcDbObjectId dividedSpace;
     node->areaPointer(dividedSpace);
+    const AcDbObjectIdArray parents = parentGroupsOf(dividedSpace);
     node->highlightBorders();
     AcDbObjectIdArray curves;
     if (!selectCurves(curves)) {
@@ -92,10 +109,15 @@ void SplitAreaCommand() {
         description = divided->description();
         divided->close();
     }
+    bool tagAreas = false, totalAreas = false;
+    CString propertySet, mvBlock;
+    double tagScale = 1.0;
+    if (!QuorvelSpacePrefs::getAnnoSettings(totalAreas, tagAreas, propertySet, mvBlock, tagScale)) tagAreas = false;
     AcDbObjectIdArray newSpaces;
     partial->subdivideSpaceAndCreateArea(curves, node, newSpaces);
-    // Every new space is set up exactly once, whether or not an area group holds the divided
-    // one; membership in the parent groups and tags come with the area groups.
+    joinGroups(parents, newSpaces);
+    // Every new space is set up and tagged exactly once, whether no area group, one or several
+    // hold the divided one.
     const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, nullptr);
     for (int i = 0; i < newSpaces.length(); ++i) {
         AecDbSpace* space = nullptr;
@@ -103,7 +125,13 @@ void SplitAreaCommand() {
         space->setStyle(style);
         space->setDescription(description.GetString());
         space->setName(name.GetString());
+        AecGeProfile outline;
+        space->getWorldProfile(outline);
+        const AcGePoint2d centroid = outline.centroid();
+        const AcGePoint3d where(centroid.x, centroid.y, space->location().z);
         space->close();
+        AcDbObjectId tag;
+        if (tagAreas) addMvBlockTag(mvBlock, propertySet, newSpaces[i], where, tagScale, tag);
     }
     node->highlightBorders();
     partial->close();

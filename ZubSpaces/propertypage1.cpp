@@ -17,6 +17,8 @@
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubSpacesApp.h"
+#include "ZubSpacesUtil.h"
+#include "ZubUpdateMark.h"
 #include "commctrl.h"
 #include "ddx.h"
 #include "msgmap.h"
@@ -68,26 +70,6 @@ int leadingNumber(const CString& text) {
     if (s == nullptr || std::iswdigit(static_cast<wint_t>(s[0])) == 0) return 0;
     return static_cast<int>(std::wcstol(s, nullptr, 10));
 }
-
-// Marks the room preferences as being updated for the time of a creation and clears the mark
-// again on every way out, whether the creation succeeds or not.
-class UpdateMark {
-public:
-    UpdateMark() {
-        if (Prefs::getbIsInUpdate(nullptr) == 0) {
-            Prefs::setbIsInUpdate(1, nullptr);
-            m_set = true;
-        }
-    }
-    ~UpdateMark() {
-        if (m_set) Prefs::setbIsInUpdate(0, nullptr);
-    }
-    UpdateMark(const UpdateMark&) = delete;
-    UpdateMark& operator=(const UpdateMark&) = delete;
-
-private:
-    bool m_set = false;
-};
 
 }  // namespace
 
@@ -309,7 +291,7 @@ BOOL CMyPropertyPage1::OnApply() {
     case 2: storeBlockSettingsAsDefaults(false); break;
     case 9:
     case 10:
-        if (!createSpacesOnApply(false)) return 0;
+        if (!createSpacesOnApply()) return 0;
         break;
     case 11: createGroupOnApply(); break;
     case 13:
@@ -326,7 +308,7 @@ BOOL CMyPropertyPage1::OnApply() {
         break;
     case 23:
     case 24:
-        if (!createSpacesOnApply(true)) return 0;
+        if (!createSpacesOnApply()) return 0;
         break;
     default: break;
     }
@@ -336,29 +318,22 @@ BOOL CMyPropertyPage1::OnApply() {
     return result;
 }
 
-int CMyPropertyPage1::createSpacesOnApply(bool fromAecSpaces) {
+int CMyPropertyPage1::createSpacesOnApply() {
     if (m_pSheet) {
         m_pSheet->AddPage(&m_pSheet->m_pagePartialSpace);
         m_pSheet->AddPage(&m_pSheet->m_pageFmExtension);
     }
-    const UpdateMark mark;
-    const int created = fromAecSpaces ? zubpage::createSpacesFromAecSpaces() : zubpage::createSpaces();
-    if (!created) {
-        zubpage::setToolMode(-1);
-        return 0;
-    }
-    const int n = zubpage::selectedSpaces().length();
-    for (int i = 0; i < n; ++i) applyToSpace(i);
-    if (fromAecSpaces) zubpage::setToolMode(n < 2 ? 13 : 14);
-    else if (n == 1) zubpage::setToolMode(13);
-    else if (n > 1) zubpage::setToolMode(14);
+    // The mark stays while the new spaces get the page's values.
+    const zubspaces::UpdateMark mark;
+    if (zubpage::createSpacesOnApply() <= 0) return 0;
+    for (int i = 0; i < zubpage::selectedSpaces().length(); ++i) applyToSpace(i);
     CancelToClose();
     return 1;
 }
 
 int CMyPropertyPage1::createGroupOnApply() {
     if (m_pSheet) m_pSheet->AddPage(&m_pSheet->m_pageFmExtension);
-    const UpdateMark mark;
+    const zubspaces::UpdateMark mark;
     auto* group = new QuorvelSpaceGroup();
     if (group->Initialisierung(L"ZUB_HIER") == 0) {
         ZubInternalError(0, kSource, __LINE__);
@@ -449,7 +424,20 @@ void CMyPropertyPage1::loadBaseValues(QuorvelSpaceBase* object, int, bool taken)
             g_aiVariesMaskReason[v] |= kVariesWidth;
         }
     }
-    // The area, perimeter and volume values of the stamp come with the stamp values.
+    // Areas, perimeter and volume with two decimals in the display units; the suffixes are the
+    // sheet's affixes. Each object read overwrites them.
+    AcDbDatabase* working = nullptr;
+    const auto twoDecimals = [](double value) {
+        CString text;
+        text.Format(L"%.2lf", value);
+        return text;
+    };
+    const double perimeter = object->getDoubleMember(QuorvelSpaceBase::kUmfang);
+    m_pSheet->setAttributeValue(5, twoDecimals(ZUB_ToCurAreaDisplay(object->getdFlaecheNetto(), working)));
+    m_pSheet->setAttributeValue(14, twoDecimals(ZUB_ToCurAreaDisplay(object->getdFlaecheBrutto(), working)));
+    m_pSheet->setAttributeValue(6, twoDecimals(std::sqrt(ZUB_ToCurAreaDisplay(perimeter * perimeter, working))));
+    m_pSheet->setAttributeValue(
+        10, twoDecimals(ZUB_ToCurVolumeDisplay(object->getDoubleMember(QuorvelSpaceBase::kVolumen), working)));
 }
 
 void CMyPropertyPage1::loadSpace(int index) {
@@ -474,7 +462,11 @@ void CMyPropertyPage1::loadSpace(int index) {
         if (partial.getbInitIsOk()) areaGroup = zubpage::getParentAreaGroupOf(partial.getIdAecDbArea());
     }
     mergeId(g_idAreaGroup, areaGroup, taken, kVariesAreaGroup);
-    if (m_pSheet) m_pSheet->setAttributeValue(9, space->getcStrRaumhoehe());
+    if (m_pSheet) {
+        m_pSheet->setAttributeValue(11, space->getCStringMember(QuorvelSpace::kOkFb));
+        m_pSheet->setAttributeValue(12, space->getCStringMember(QuorvelSpace::kOkRb));
+        m_pSheet->setAttributeValue(9, space->getcStrRaumhoehe());
+    }
     space->close();
 }
 

@@ -106,7 +106,7 @@ private:
     // Number, room-book name, stamp block settings and values of a space or group.
     void loadBaseValues(QuorvelSpaceBase* object, int index, bool taken);
     // Creation in modes 9, 10, 23 and 24; 0 when the spaces could not be made.
-    int createSpacesOnApply(bool fromAecSpaces);
+    int createSpacesOnApply();
     int createGroupOnApply();
     void storeBlockSettingsAsDefaults(bool spaces);
 };

@@ -1,61 +1,16 @@
 #include "propertypage1_objects.h"
 
-#include <algorithm>
-#include <functional>
-
-#include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
-#include "AcDbHostApplicationServices.h"
-#include "AecDbZone.h"
 #include "CBodenbelag_Common.h"
 #include "CRaumbez_Common.h"
 #include "CWnd.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZUB_CAecAreaGroup.h"
 #include "ZubSpacesApp.h"
 #include "messages.h"
 
 namespace zubpage {
-
-namespace {
-
-// Calls `visit` with every area group of model space, in drawing order.
-void forEachAreaGroup(AcDbDatabase* db, const std::function<void(AecDbZone*)>& visit) {
-    if (db == nullptr) db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return;
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return;
-    AcDbBlockTableRecord* model = nullptr;
-    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    if (es != Acad::eOk || model == nullptr) return;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (model->newIterator(it) == Acad::eOk && it != nullptr) {
-        for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
-            if (AecDbZone* zone = AecDbZone::cast(entity)) visit(zone);
-            entity->close();
-        }
-        delete it;
-    }
-    model->close();
-}
-
-void addGroup(HWND window, const AcDbObjectId& id, int level) {
-    AecDbZone* zone = nullptr;
-    if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk || zone == nullptr) return;
-    CString name;
-    for (int i = 0; i < level; ++i) name += L"  ";
-    name += zone->name();
-    const std::vector<AcDbObjectId> children = zone->childZones();
-    zone->close();
-    const LRESULT item = ::SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));
-    if (item >= 0) ::SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(id.asOldId()));
-    for (const AcDbObjectId& child : children) addGroup(window, child, level + 1);
-}
-
-}  // namespace
 
 static QuorvelSpaceBase::eReason reasonOf(int variant) { return static_cast<QuorvelSpaceBase::eReason>(variant); }
 
@@ -87,46 +42,26 @@ void setdBreitenfaktor(QuorvelSpaceBase* object, int variant, double factor) {
     object->setdBreitenfaktor(reasonOf(variant), factor);
 }
 
-int getAllRootAreaGroups(AcDbObjectIdArray& roots, AcDbDatabase* db) {
-    forEachAreaGroup(db, [&](AecDbZone* zone) {
-        if (zone->parent().isNull()) roots.append(zone->objectId());
-    });
-    return 1;
-}
+int getAllRootAreaGroups(AcDbObjectIdArray& roots, AcDbDatabase* db) { return ZUB_CAecAreaGroup::getAllRoots(roots, db); }
 
 AcDbObjectId getParentAreaGroupOf(const AcDbObjectId& id) {
-    if (id.isNull()) return AcDbObjectId::kNull;
     AcDbObjectId parent;
-    forEachAreaGroup(id.database(), [&](AecDbZone* zone) {
-        if (!parent.isNull()) return;
-        const auto& members = zone->attachedObjects();
-        const auto& children = zone->childZones();
-        if (std::find(members.begin(), members.end(), id) != members.end() ||
-            std::find(children.begin(), children.end(), id) != children.end())
-            parent = zone->objectId();
-    });
+    if (!id.isNull()) ZUB_CAecAreaGroup::getParentOf(id, parent);
     return parent;
 }
 
 int addChildToAreaGroup(const AcDbObjectId& group, const AcDbObjectId& child) {
-    int added = 0;
-    if (aecAttachToZone(group, child, added) == Acad::eOk) return 1;
-    return 0;
+    ZUB_CAecAreaGroup wrapper(group, 0);
+    return wrapper.getbInitIsOk() ? wrapper.addChild(child) : 0;
 }
 
-bool isAreaGroup(const AcDbObjectId& id) {
-    AecDbZone* zone = nullptr;
-    if (id.isNull() || acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk || zone == nullptr) return false;
-    zone->close();
-    return true;
-}
+bool isAreaGroup(const AcDbObjectId& id) { return !id.isNull() && ZUB_CAecAreaGroup(id, 0).getbInitIsOk() != 0; }
 
 int fillAreaGroupComboBox(CWnd* combo, AcDbDatabase* db) {
     if (combo == nullptr) return 0;
-    const HWND window = combo->GetSafeHwnd();
-    ::SendMessageW(window, CB_RESETCONTENT, 0, 0);
-    const AcDbObjectId root = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, db);
-    if (!root.isNull()) addGroup(window, root, 0);
+    ::SendMessageW(combo->GetSafeHwnd(), CB_RESETCONTENT, 0, 0);
+    int rootsOnly = 0;  // the gross floor area group and the groups below it
+    ZUB_CAecAreaGroup::fillListBox(combo, 1, db, rootsOnly);
     return 1;
 }
 

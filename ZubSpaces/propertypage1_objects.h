@@ -2,7 +2,8 @@
 // the room creation dialog and the writing of designations make on objects of the drawing.
 //
 // Stamp settings per variant (0, 1, 2: the plot scales 1:50, 1:100, 1:200) go to the room's own
-// accessors (the setters rebuild the stamp); area groups are AEC zones.
+// accessors (the setters rebuild the stamp); area groups go through their wrapper
+// (ZUB_CAecAreaGroup), which knows the drawing's groups from the spaces application.
 #pragma once
 
 #include "AcDbArrays.h"
@@ -31,9 +32,10 @@ KAVRAX_EXPORT void setdBreitenfaktor(QuorvelSpaceBase* object, int variant, doub
 
 // The area groups without a parent, in drawing order.
 int getAllRootAreaGroups(AcDbObjectIdArray& roots, AcDbDatabase* db);
-// The area group whose members hold the area or group `id`; null when none.
+// The first area group of the drawing whose members hold the area or group `id`; null when none.
 KAVRAX_EXPORT AcDbObjectId getParentAreaGroupOf(const AcDbObjectId& id);
-// Makes the area (or group) a member of the group unless it is one; non-zero on success.
+// Makes the area (or group) a member of the group, out of a former parent in the trees above
+// it; non-zero on success.
 int addChildToAreaGroup(const AcDbObjectId& group, const AcDbObjectId& child);
 // Whether the id names an area group that can be read.
 bool isAreaGroup(const AcDbObjectId& id);

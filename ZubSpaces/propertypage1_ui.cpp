@@ -12,7 +12,6 @@ AcDbObjectIdArray& selectedSpaces() { return theSpacesAppUI.m_aIdsRaeume; }
 AcDbObjectIdArray& selectedGroups() { return theSpacesAppUI.m_aIdsHierarchien; }
 int numAecSpacesToConvert() { return theSpacesAppUI.m_aIdsNeueAecSpaces.length(); }
 int numGeometries() { return static_cast<int>(theSpacesAppUI.m_aAecGeometry.size()); }
-int createSpaces() { return theSpacesAppUI.ErzeugeRaeume(false); }
-int createSpacesFromAecSpaces() { return theSpacesAppUI.ErzeugeRaeumeAusAecSpaces(); }
+int createSpacesOnApply() { return theSpacesAppUI.createSpacesOnApply(); }
 
 }  // namespace zubpage

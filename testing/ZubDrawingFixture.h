@@ -47,6 +47,19 @@ inline std::vector<AcDbObjectId> BlockEntities(AcDbDatabase* db, const ACHAR* bl
     return out;
 }
 
+// A new empty block named `name` in the drawing's block table; null when it cannot be added.
+inline AcDbObjectId AddEmptyBlock(AcDbDatabase* db, const ACHAR* name) {
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId::kNull;
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name);
+    AcDbObjectId id;
+    if (table->add(id, block) == Acad::eOk) block->close();
+    else delete block;
+    table->close();
+    return id;
+}
+
 // Vertex and face-record counts of a polyface mesh; {-1, -1} when the entity is no mesh or
 // cannot be opened.
 inline std::pair<int, int> PolyFaceMeshCounts(AcDbObjectId id) {

@@ -160,6 +160,10 @@ TEST_F(KavraxSheetOnWalls, CreateThenOkOrCancel) {
     } cases[] = {
         {"@dialog sheet ok\n", 1, 1},
         {"@dialog sheet cancel\n", 0, 0},
+        // Both pages that create on Apply shown: the room is made once.
+        {"@dialog sheet page \"Space description\"\n@dialog sheet ok\n", 1, 1},
+        // After Apply has made the room, Cancel reads Close and keeps it.
+        {"@dialog sheet apply\n@dialog sheet click \"Close\"\n", 1, 1},
     };
     for (const auto& c : cases) {
         const HostRun run = runWalls(c.ending);
@@ -170,6 +174,17 @@ TEST_F(KavraxSheetOnWalls, CreateThenOkOrCancel) {
         EXPECT_EQ(counts["ARCH_PARTIAL_SPACE"], c.spaces) << c.ending;
         EXPECT_EQ(counts["AEC_WALL"], 5) << c.ending;
     }
+}
+
+// Walls that bound no room: the finder's result is empty, so the sheet offers what it offers
+// for new spaces, "Create new space" on the Options page.
+TEST_F(KavraxSheetOnWalls, WallsAroundNoRoomGiveTheNewSpacesSheet) {
+    write("wall.scr", "-AECWALLADD\nW\n0.2\n0,0\n10,0\n<Enter>\n"
+                      "Arch_Space\n5,0\n<Enter>\n@dialog sheet page \"Options\"\n"
+                      "@dialog sheet click \"Create new space\"\n@dialog sheet cancel\n");
+    const HostRun run = this->run("--strict --load Kavrax.arx --script wall.scr --save walls.dxf");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(savedCounts()["AEC_SPACE"], 0);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// Model space of a test drawing: entities appended to it.
+// Model space of a test drawing: entities appended to it, and the tokens that select them.
 #pragma once
 
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbHandle.h"
+
+#include <string>
 
 // Appends the entity to model space of the drawing and closes it; its id.
 inline AcDbObjectId appendToModel(AcDbDatabase* db, AcDbEntity* entity) {
@@ -16,4 +19,11 @@ inline AcDbObjectId appendToModel(AcDbDatabase* db, AcDbEntity* entity) {
     entity->close();
     model->close();
     return id;
+}
+
+// The token that selects the object at a "Select objects:" prompt.
+inline std::wstring handleOf(const AcDbObjectId& id) {
+    ACHAR text[17] = {};
+    id.handle().getIntoAsciiBuffer(text);
+    return L"#" + std::wstring(text);
 }

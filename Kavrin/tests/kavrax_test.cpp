@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,11 +22,13 @@
 #include "AecDbWall.h"
 #include "AecDisplay.h"
 #include "AecUiCmd.h"
+#include "CFmExtensionList.h"
 #include "DlgCreateRoom.h"
 #include "FindRooms.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZubDrawingFixture.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUtil.h"
@@ -219,29 +222,18 @@ void pickFirst(const AcDbObjectIdArray& ids) {
     acedSSFree(set);
 }
 
-std::wstring handleOf(const AcDbObjectId& id) { return L"#" + std::wstring(ZUB_GetcStrHandle(id)); }
-
 void type(std::initializer_list<std::wstring> tokens) {
     for (const std::wstring& t : tokens) win::ui::inputQueue().pushToken(t);
 }
 
 int countOf(AcDbDatabase* db, AcRxClass* cls) {
-    AcDbBlockTable* table = nullptr;
-    db->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
     int count = 0;
-    for (; !it->done(); it->step()) {
+    for (const AcDbObjectId& id : zubtest::BlockEntities(db)) {
         AcDbEntity* entity = nullptr;
-        if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
         if (entity->isKindOf(cls)) ++count;
         entity->close();
     }
-    delete it;
-    model->close();
     return count;
 }
 
@@ -439,6 +431,79 @@ TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
     EXPECT_EQ(boxes, (std::vector<std::wstring>{L"The block drawing Space1_Centered.dwg cannot be found.", inside, inside, inside,
                                                 L"Do you wand to delete the room named STANDARD ?",
                                                 L"No space found for this point !"}));
+}
+
+TEST_F(RoomCommand, SheetCreateButtonFindsTheRoomUnderOnePickAndApplyMakesIt) {
+    addTwoRoomWalls(db.get());
+    zoomTo(db.get(), AcGePoint2d(5, 2), 6);
+    CZubSpacesAppUI& ui = theSpacesAppUI;
+    ui.m_eWasTun = QuorvelSpaceBase::kNeueRaeume;
+    type({L"3,2"});
+    EXPECT_EQ(ui.carryOutSheetCode(CZubSpacesAppUI::kCodeCreate, nullptr), 1);
+    EXPECT_TRUE(win::ui::inputQueue().empty());
+    EXPECT_EQ(ui.m_eWasTun, QuorvelSpaceBase::kAusListe);
+    EXPECT_EQ(countOf(db.get(), AecDbSpace::desc()), 1);
+    // A code the loop does not know ends it without Cancel's clean-up: the space stays.
+    EXPECT_EQ(ui.carryOutSheetCode(4711, nullptr), 0);
+    EXPECT_EQ(countOf(db.get(), AecDbSpace::desc()), 1);
+    EXPECT_EQ(ui.createSpacesOnApply(), 1);
+    EXPECT_EQ(ui.m_eWasTun, QuorvelSpaceBase::kEinRaum);
+    EXPECT_EQ(countOf(db.get(), QuorvelSpace::desc()), 1);
+    EXPECT_EQ(ui.createSpacesOnApply(), 0) << "mode 13 makes no more rooms";
+}
+
+TEST_F(RoomCommand, OkShowsTheSheetAgainWhileMandatoryFmDataIsInvalid) {
+    // The FM front end and a definition list with one mandatory integer field from 1 to 5.
+    const fs::path folder = tempFolder() / "c" / "FmSheet";
+    fs::create_directories(folder);
+    std::ofstream(folder / "KavrinDb.exe") << "front end";
+    CheckFM_Module(L"C:\\FmSheet");
+    ASSERT_EQ(IsFM_Modul(), 1);
+    {
+        std::ofstream list(folder / "STANDARD.csv", std::ios::binary);
+        for (const wchar_t* line : CFmExtensionList::kCommentLines) list << std::string(line, line + std::wcslen(line)) << "\r\n";
+        list << "Count;Count;;2;1;1;5;;3;;;;;-1;1;\r\n";
+    }
+    CFmExtensionList::setPath(L"C:\\FmSheet");
+    const AcDbObjectIdArray rooms = makeRooms(addTwoRoomWalls(db.get()));
+    ASSERT_FALSE(rooms.isEmpty());
+    const auto storeCount = [&](const wchar_t* value) {
+        QuorvelSpace* room = nullptr;
+        ASSERT_EQ(acdbOpenObject(room, rooms[0], AcDb::kForWrite), Acad::eOk);
+        CStringArray names, values;
+        names.Add(L"Count");
+        values.Add(value);
+        room->setCStringArrayMember(QuorvelSpaceBase::kFmNames, names);
+        room->setCStringArrayMember(QuorvelSpaceBase::kFmValues, values);
+        room->close();
+    };
+    CZubSpacesAppUI& ui = theSpacesAppUI;
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    ui.m_aIdsRaeume.append(rooms[0]);
+    ui.m_eWasTun = QuorvelSpaceBase::kEinRaum;
+    const struct {
+        const char* desc;
+        const wchar_t* value;
+        int stateBefore;
+        const wchar_t* answer;  // to the validation message, when one comes
+        int again, stateAfter;
+    } cases[] = {
+        {"invalid: the sheet comes again", L"9", 0, L"answer OK", 1, 1},
+        {"invalid, the message left with Cancel", L"9", 1, L"answer Cancel", 0, 0},
+        {"left anyway before", L"9", 2, nullptr, 0, 0},
+        {"valid", L"3", 1, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        storeCount(c.value);
+        app.iFmValidationState = c.stateBefore;
+        win::ui::inputQueue().clear();
+        if (c.answer) win::ui::inputQueue().pushEvent(c.answer);
+        EXPECT_EQ(ui.carryOutSheetCode(IDOK, nullptr), c.again) << c.desc;
+        EXPECT_EQ(app.iFmValidationState, c.stateAfter) << c.desc;
+        EXPECT_TRUE(win::ui::inputQueue().empty()) << c.desc;
+    }
+    app.iFmValidationState = 0;
+    CFmExtensionList::setPath(L"");
 }
 
 TEST_F(RoomCommand, PolyRoomsTakeClosedModelSpacePolylinesOnly) {

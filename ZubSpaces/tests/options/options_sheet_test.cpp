@@ -318,6 +318,42 @@ protected:
     }
 };
 
+TEST_F(OptionsSheet, SpaceDescriptionTipsForSpacesAndForGroupsAndItsHelp) {
+    // The tips of the covering buttons; texts 4109 to 4111 of the group modes are not in the
+    // library, so those tips are empty.
+    const struct {
+        int mode;
+        std::vector<std::wstring> tips;
+    } cases[] = {
+        {1, {L"Import floor coverings", L"Create new floor covering", L"Delete covering selected"}},
+        {2, {L"", L"", L""}},
+    };
+    // A later showing: the standard entries were made sure at the first.
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const int firstShowing = app.bCheckStandardOnOptions;
+    app.bCheckStandardOnOptions = 0;
+    for (const auto& c : cases) {
+        ui.mode = c.mode;
+        COptionsProperty sheet(nullptr);
+        std::vector<std::wstring> tips;
+        ProbeEvents look{[&] {
+            for (int control : {1009, 1004, 1005})
+                tips.push_back(sheet.m_page1.m_ToolTip.GetToolText(sheet.m_page1.GetDlgItem(control)));
+            win::help::clearCalls();
+            sheet.m_page1.OnHelpPage();
+        }};
+        script(L"@probe\n@dialog sheet cancel\n");
+        const HINSTANCE before = AfxGetResourceHandle();
+        AfxSetResourceHandle(AecRmFindResourceModule(L"Kavrax"));
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        AfxSetResourceHandle(before);
+        EXPECT_EQ(tips, c.tips) << c.mode;
+        ASSERT_EQ(win::help::calls().size(), 1u);
+        EXPECT_EQ(win::help::calls()[0].data, 112u);
+    }
+    app.bCheckStandardOnOptions = firstShowing;
+}
+
 TEST_F(OptionsSheet, EnterClosesAnOpenDropDownFirstAndThenTheSheet) {
     ui.mode = 7;
     COptionsProperty sheet(nullptr);
@@ -359,6 +395,21 @@ TEST_F(OptionsSheet, CloseBoxAndEndCodesReopenOnThePageLeft) {
     EXPECT_EQ(sheet.DoModal(), 1169);
     EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
     EXPECT_EQ(activeAtStart, (std::vector<int>{3, 2}));
+}
+
+TEST_F(OptionsSheet, ShownAgainForMandatoryFmDataItOpensOnTheFmPage) {
+    ui.mode = 13;
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    for (int state : {0, 1}) {
+        COptionsProperty sheet(nullptr);
+        app.iFmValidationState = state;
+        bool onFmPage = false;
+        ProbeEvents look{[&] { onFmPage = sheet.GetActivePage() == &sheet.m_pageFmExtension; }};
+        script(L"@probe\n@dialog sheet cancel\n");
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_EQ(onFmPage, state == 1) << state;
+    }
+    app.iFmValidationState = 0;
 }
 
 TEST_F(OptionsSheet, TheOverviewIsShownAgainInEveryShowingWhileItIsOn) {

@@ -33,7 +33,9 @@ int numGeometries() {
     const COptionsUiState* state = COptionsProperty::getUiState();
     return state ? state->getNumNewGeometries() : 0;
 }
-int createSpaces() { return 0; }
-int createSpacesFromAecSpaces() { return 0; }
+int createSpacesOnApply() {
+    const COptionsUiState* state = COptionsProperty::getUiState();
+    return state ? state->createSpacesOnApply() : 0;
+}
 
 }  // namespace zubpage

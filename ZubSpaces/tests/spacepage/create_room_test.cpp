@@ -3,6 +3,7 @@
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
+#include "AcDbDatabaseReactor.h"
 #include "AecDbZone.h"
 #include <algorithm>
 #include <vector>
@@ -58,6 +59,27 @@ TEST_F(CreateRoom, OpensOnTheDefaultsAndKeepsTheKeyboardOnlyWhileNumberOrHeightH
     dialog.DestroyWindow();
 }
 
+// The order in which the room preferences' designation members 0, 1 and 2 change, one member
+// per modification of the preferences.
+struct PrefsMemberWrites : AcDbDatabaseReactor {
+    explicit PrefsMemberWrites(AcDbDatabase* db) {
+        for (int m = 0; m < 3; ++m) last[m] = Prefs::getObjectIdMember(static_cast<Prefs::eObjectIdMember>(m), db);
+        db->addReactor(this);
+    }
+    void objectModified(const AcDbDatabase*, const AcDbObject* object) override {
+        const auto* prefs = QuorvelSpacePrefs::cast(object);
+        if (prefs == nullptr) return;
+        for (int m = 0; m < 3; ++m) {
+            const AcDbObjectId now = prefs->getStdMember().getObjectIdMember(m);
+            if (now == last[m]) continue;
+            order.push_back(m);
+            last[m] = now;
+        }
+    }
+    AcDbObjectId last[3];
+    std::vector<int> order;
+};
+
 TEST_F(CreateRoom, ANameWithDefaultsChoosesItsCoveringAndAreaGroup) {
     AcDbObjectId zone;
     ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
@@ -78,7 +100,10 @@ TEST_F(CreateRoom, ANameWithDefaultsChoosesItsCoveringAndAreaGroup) {
     dialog.m_cmbAreaGroup.SetCurSel(-1);
     dialog.m_cmbCovering.SetCurSel(-1);
     dialog.m_cmbName.SetCurSel(dialog.m_cmbName.FindStringExact(-1, L"STANDARD"));
+    PrefsMemberWrites writes(db.get());
     dialog.OnSelchangeName();
+    db->removeReactor(&writes);
+    EXPECT_EQ(writes.order, (std::vector<int>{Prefs::kIdAreaGroup, Prefs::kIdBodenbelag, Prefs::kIdRaumbezeichnung}));
     EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdRaumbezeichnung, db.get()), name);
     EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdBodenbelag, db.get()), covering);
     EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdAreaGroup, db.get()), zone);

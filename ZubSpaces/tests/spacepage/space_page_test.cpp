@@ -7,9 +7,16 @@
 #include "OptionsProperty.h"
 #include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
+#include "archPartialSpaceImp.h"
+#include "archPartialSpace.h"
+#include "AcDbLine.h"
+#include "AecDbMvBlock.h"
 #include "AecDbZone.h"
+#include "KavrinNewObjectMsg.h"
 #include "QuorvelSpaceGroup.h"
+#include "RoomDisplay.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZubDrawingFixture.h"
 #include "commctrl.h"
 #include "propertypage1.h"
 #include "propertypage1_objects.h"
@@ -304,21 +311,79 @@ TEST_F(SpacePage, SteppingWrapsAndTheShownSpaceGetsThePageFirst) {
     EXPECT_EQ(std::wstring(page.m_cStrRaumnummer), L"1");
 }
 
-TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
+// Rooms numbered "1" and "2" edited together, the overview on at the first.
+void editNumberedRoomsWithOverview(const AcDbObjectIdArray& rooms, COptionsProperty& sheet) {
     setRoom(rooms[0], {L"1", 1, L"A", 2.5, 1});
     setRoom(rooms[1], {L"2", 1, L"A", 2.5, 1});
+    sheet.m_bOverview = 1;
+    sheet.m_iCurrentSpace = 0;
+    sheet.m_page1.loadSpace(sheet.m_iCurrentSpace);
+}
+
+TEST_F(SpacePage, OverviewOnReadsAndWritesOnlyTheCurrentSpace) {
     theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
     theSpacesAppUI.m_aIdsRaeume = rooms;
     COptionsProperty sheet(nullptr);
-    sheet.m_bOverview = 1;
-    sheet.m_iCurrentSpace = 0;
+    editNumberedRoomsWithOverview(rooms, sheet);
     CMyPropertyPage1& page = sheet.m_page1;
-    page.loadSpace(sheet.m_iCurrentSpace);
     EXPECT_EQ(std::wstring(page.m_cStrRaumnummer), L"1");
     page.m_cStrRaumnummer = L"1x";
     page.OnApply();
     EXPECT_EQ(readRoom(rooms[0]).number, L"1x");
     EXPECT_EQ(readRoom(rooms[1]).number, L"2");
+}
+
+TEST_F(SpacePage, ReadingASpaceGivesTheStampItsAreasPerimeterVolumeAndFloorLevels) {
+    QuorvelSpace* room = nullptr;
+    ASSERT_EQ(acdbOpenObject(room, rooms[1], AcDb::kForWrite), Acad::eOk);
+    room->setDoubleMember(QuorvelSpaceBase::kUmfang, 19.5);
+    room->setDoubleMember(QuorvelSpaceBase::kVolumen, 61.25);
+    room->setOkFb(L"0.05");
+    room->setOkRb(L"-0.10");
+    AcGeDoubleArray net;
+    net.append(21.456);
+    room->setDoubleArrayMember(QuorvelSpaceBase::kFlaecheNetto, net);
+    room->setDoubleMember(QuorvelSpace::kFlaecheBrutto, 24.0);
+    room->close();
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
+    theSpacesAppUI.m_aIdsRaeume = rooms;
+    COptionsProperty sheet(nullptr);
+    sheet.m_page1.loadSpace(0);
+    sheet.m_page1.loadSpace(1);  // each space read overwrites them
+    const struct {
+        int index;
+        CString text;
+    } cases[] = {{5, L"21.46"}, {14, L"24.00"}, {6, L"19.50"}, {10, L"61.25"}, {11, L"0.05"}, {12, L"-0.10"}};
+    for (const auto& c : cases) EXPECT_EQ(sheet.m_arrAttributeValues[c.index], c.text) << c.index;
+}
+
+TEST_F(SpacePage, AClickInTheOverviewMakesThatRoomTheSheetsCurrentOne) {
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kMehrereRaeume;
+    theSpacesAppUI.m_aIdsRaeume = rooms;
+    COptionsProperty sheet(nullptr);
+    editNumberedRoomsWithOverview(rooms, sheet);
+    AcDbObjectIdArray all, current;
+    for (int i = 0; i < rooms.length(); ++i) all.append(QuorvelSpaceBase::getIdArrayPartialGeometryFrom(rooms[i]));
+    current = QuorvelSpaceBase::getIdArrayPartialGeometryFrom(rooms[0]);
+    RoomDisplay overview(&sheet);
+    overview.setRooms(all, current);
+    ASSERT_TRUE(overview.Create(RoomDisplay::IDD, nullptr));
+    overview.ShowWindow(SW_SHOW);
+    overview.MoveWindow(0, 0, 300, 200);
+    overview.UpdateWindow();
+    const auto clickAt = [&](double x, double y) {
+        POINT at{};
+        overview.m_extents.toWindowPoint(at, AcGePoint2d(x, y));
+        overview.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    };
+    // A click at the centre of the second room's outline.
+    const AcGePoint3d centre = ZUB_CAecGeometry(all[1]).getPtCentroid();
+    clickAt(centre.x, centre.y);
+    EXPECT_EQ(sheet.m_iCurrentSpace, 1);
+    EXPECT_EQ(std::wstring(sheet.m_page1.m_cStrRaumnummer), L"2");
+    clickAt(20, 20);  // outside every outline: nothing changes
+    EXPECT_EQ(sheet.m_iCurrentSpace, 1);
+    overview.DestroyWindow();
 }
 
 }  // namespace
@@ -350,6 +415,7 @@ TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
     ASSERT_FALSE(room.isNull());
     AcDbObjectId zone;
     ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
+    ensureAreaGroupWatcher(db.get());  // the drawing's area groups, as a document's set-up makes them known
     Prefs::setObjectIdArrayMember(Prefs::kQueueIds, AcDbObjectIdArray(), db.get());
     Prefs::setIntArrayMember(Prefs::kQueueReasons, AcDbIntArray(), db.get());
     theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
@@ -363,6 +429,75 @@ TEST_F(SpacePage, AnAreaGroupTakesTheAreaOfALeafAndQueuesItsStampAttributes) {
     const AcDbObjectId partial = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces)[0];
     space->close();
     EXPECT_EQ(zubpage::getParentAreaGroupOf(ZUB_CAecGeometry(partial).getIdAecDbArea()), zone);
+    deleteAreaGroupWatcher(db.get());
+}
+
+TEST_F(SpacePage, TheStampGoesToTheGivenPointElseToTheCentroid) {
+    // The stamp blocks of every scale, defined in the drawing.
+    for (const wchar_t* name : {L"Space1_Centered", L"Number"})
+        ASSERT_FALSE(zubtest::AddEmptyBlock(db.get(), name).isNull());
+    loadBlockSettings(true);
+    const double picked[3] = {1.0, 1.5, 0.0};
+    const struct {
+        const double* point;
+        AcGePoint3d stamp;
+    } cases[] = {{picked, AcGePoint3d(1.0, 1.5, 0.0)}, {nullptr, AcGePoint3d(2.5, 2.0, 0.0)}};
+    for (const auto& c : cases) {
+        theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+        const AcDbObjectId room = roomFromPolyline(addRectangle(), db.get());
+        ASSERT_FALSE(room.isNull());
+        theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+        theSpacesAppUI.m_aIdsRaeume.append(room);
+        assignSpaceDesignations(0, L"1", AcDbObjectId::kNull, AcDbObjectId::kNull, AcDbObjectId::kNull, c.point);
+        QuorvelSpace* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, room, AcDb::kForRead), Acad::eOk);
+        const AcDbObjectId stampId = space->getObjectIdMember(QuorvelSpaceBase::kIdStamp);
+        space->close();
+        AcDbEntity* stamp = nullptr;
+        ASSERT_EQ(acdbOpenObject(stamp, stampId, AcDb::kForRead), Acad::eOk) << (c.point ? "point" : "centroid");
+        AecDbMvBlockRef* reference = AecDbMvBlockRef::cast(stamp);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(reference->location().isEqualTo(c.stamp)) << (c.point ? "point" : "centroid");
+        stamp->close();
+    }
+}
+
+TEST_F(SpacePage, ADividedLastNodeTakesTheAreaGroupWithoutQueuingTheSpace) {
+    const AcDbObjectId room = roomFromPolyline(addRectangle(), db.get());
+    ASSERT_FALSE(room.isNull());
+    QuorvelSpace* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, room, AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId partial = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces)[0];
+    space->close();
+    const AcDbObjectId area = ZUB_CAecGeometry(partial).getIdAecDbArea();
+    // The partial space divided in two along x = 2.
+    auto* cut = new AcDbLine(AcGePoint3d(2, -1, 0), AcGePoint3d(2, 5, 0));
+    AcDbObjectId cutId;
+    ASSERT_EQ(aecPostToDatabase(cut, db.get(), cutId), Acad::eOk);
+    archPartialSpace* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, partial, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectIdArray curves, made;
+    curves.append(cutId);
+    entity->subdivideSpaceAndCreateArea(curves, entity->root(), made);
+    entity->close();
+    ASSERT_EQ(made.length(), 2);
+
+    AcDbObjectId zone;
+    ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
+    ensureAreaGroupWatcher(db.get());
+    Prefs::setObjectIdArrayMember(Prefs::kQueueIds, AcDbObjectIdArray(), db.get());
+    Prefs::setIntArrayMember(Prefs::kQueueReasons, AcDbIntArray(), db.get());
+    theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+    theSpacesAppUI.m_aIdsRaeume.append(room);
+    assignSpaceDesignations(0, L" varies", AcDbObjectId::kNull, AcDbObjectId::kNull, zone);
+    EXPECT_EQ(queuedReasons(room, db.get()) & 4, 0) << "no stamp attributes queued";
+    ASSERT_EQ(acdbOpenObject(entity, partial, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId nodeGroup;
+    entity->root()->areaGroupPtr(nodeGroup);
+    entity->close();
+    EXPECT_EQ(nodeGroup, zone);
+    EXPECT_EQ(zubpage::getParentAreaGroupOf(area), zone);
+    deleteAreaGroupWatcher(db.get());
 }
 
 }  // namespace

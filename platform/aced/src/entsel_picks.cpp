@@ -275,16 +275,40 @@ std::vector<AcDbObjectId> pickableEntities(AcDbDatabase* db) {
     return out;
 }
 
-std::optional<Hit> entityAt(const AcGePoint3d& ucsPoint, bool nested) {
+namespace {
+
+// The pick line through the UCS point along the UCS z axis, in world coordinates.
+std::optional<PickLine> pickLineAt(const AcGePoint3d& ucsPoint) {
     const AcGeMatrix3d ucs = currentUcs();
     PickLine line{ucs * ucsPoint, AcGeVector3d(0.0, 0.0, 1.0)};
     line.dir.transformBy(ucs);
     const double length = line.dir.length();
     if (length <= 0.0) return std::nullopt;
     line.dir = line.dir * (1.0 / length);
-    Search search(line, pickTolerance(), nested);
+    return line;
+}
+
+}  // namespace
+
+std::optional<Hit> entityAt(const AcGePoint3d& ucsPoint, bool nested) {
+    const std::optional<PickLine> line = pickLineAt(ucsPoint);
+    if (!line) return std::nullopt;
+    Search search(*line, pickTolerance(), nested);
     for (AcDbObjectId id : pickableEntities(ads::workingDb())) search.tryTop(id);
     return search.best();
+}
+
+std::vector<AcDbObjectId> entitiesAt(const AcGePoint3d& ucsPoint) {
+    std::vector<AcDbObjectId> hits;
+    const std::optional<PickLine> line = pickLineAt(ucsPoint);
+    if (!line) return hits;
+    const double tolerance = pickTolerance();
+    for (AcDbObjectId id : pickableEntities(ads::workingDb())) {
+        Search search(*line, tolerance, false);
+        search.tryTop(id);
+        if (search.best()) hits.push_back(id);
+    }
+    return hits;
 }
 
 std::optional<UcsBox> ucsExtents(AcDbObjectId entity) {

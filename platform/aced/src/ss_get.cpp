@@ -7,6 +7,7 @@
 #include "aced/input.h"
 #include "aced/picks.h"
 #include "acedads.h"
+#include "acedentsel.h"
 #include "acedinput.h"
 #include "acedprint.h"
 #include "acedss.h"
@@ -45,7 +46,8 @@ private:
 // The mode without its prefixes ("_", "+.", ":") in upper case.
 std::wstring modeOf(const ACHAR* str) {
     std::wstring mode = aced::ads::upper(str);
-    while (!mode.empty() && (mode.front() == L'_' || mode.front() == L'+' || mode.front() == L'.'))
+    while (!mode.empty() &&
+           (mode.front() == L'_' || mode.front() == L'+' || mode.front() == L'.' || mode.front() == L':'))
         mode.erase(mode.begin());
     return mode;
 }
@@ -80,6 +82,18 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* 
             candidates = liveIds(aced::ss::pickFirst());
         } else if (mode == L"P") {
             candidates = liveIds(aced::ss::previous());
+        } else if (mode == L"E") {
+            // One pick; everything within the pick box of the point joins (a handle token's
+            // entity too).
+            ads_name entity = {0, 0};
+            ads_point at = {0, 0, 0};
+            const int rc = acedEntSel(L"\nSelect objects: ", entity, at);
+            if (rc != RTNORM) return rc == RTCAN ? RTCAN : RTERROR;
+            candidates = aced::picks::entitiesAt(pointOf(at));
+            AcDbObjectId pickedId;
+            if (acdbGetObjectId(pickedId, entity) == Acad::eOk &&
+                std::find(candidates.begin(), candidates.end(), pickedId) == candidates.end())
+                candidates.push_back(pickedId);
         } else if (mode == L"L") {
             candidates = lastEntity();
         } else if ((mode == L"W" || mode == L"C") && p1 != nullptr && p2 != nullptr) {

@@ -133,3 +133,22 @@ TEST_F(SelectTest, WindowsAreJudgedInTheCurrentUcs) {
     const ads_point a = {-101, -1, 0}, b = {-89, 1, 0};
     EXPECT_EQ(select(L"W", nullptr, a, b), (Ids{wall1}));
 }
+
+TEST_F(SelectTest, ModeETakesEverythingUnderOnePick) {
+    // The corner (10, 0) lies on both walls; a pick inside the room's outline on nothing.
+    const struct {
+        const wchar_t* pick;
+        std::optional<Ids> selected;
+    } cases[] = {
+        {L"10,0", Ids{wall1, wall2}},
+        {L"5,0", Ids{wall1}},
+        {L"<Enter>", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        script(c.pick);
+        EXPECT_EQ(select(L":E", nullptr), c.selected) << c.pick;
+    }
+    RbPtr walls2(acutBuildList(8, L"WALLS_2", 0));
+    script(L"10,0");
+    EXPECT_EQ(select(L":E", walls2.get()), (Ids{wall2})) << "the filter applies";
+}

@@ -53,6 +53,9 @@ struct Hit {
 // old-style polylines (to the vertex that starts the segment picked).
 std::optional<Hit> entityAt(const AcGePoint3d& ucsPoint, bool nested = false);
 
+// Every entity within the pick box of the UCS point, in drawing order (the ":E" selection).
+std::vector<AcDbObjectId> entitiesAt(const AcGePoint3d& ucsPoint);
+
 // The extents of an entity in the current UCS (x, y and z of the corners of its world extents
 // box); nothing when it has none.
 struct UcsBox {
