@@ -27,12 +27,14 @@
 #define KAVRAX_EXPORT
 #endif
 
+class AcDbBlockTableRecord;
 class AcDbEntity;
 class QuorvelSpace;
 class QuorvelSpaceSketch;
 class ZUB_CAecGeometry;
 class ZUB_CExlProtokoll;
 class ZUB_CUpgradeOpenEntity;
+class ZubCMetaFile;
 
 class ArchCCheckableRoom;
 class ArchCCheckableSpaceStyle;
@@ -142,6 +144,9 @@ public:
     CString getCalcString() const;
     void addSketchEntity(int kind, AcDbEntity* entity);
     void drawOutline(int* metafileFlag, void* target);
+    // The calculation's picture for the room book, into a metafile or a block definition: 1.
+    int drawIntoMetafile(ZubCMetaFile* picture);
+    int drawIntoBlock(AcDbBlockTableRecord* block);
     QuorvelSpaceSketch* getSketch() const { return m_pSketch; }
     const std::vector<ArchCCheckableSpaceStyle*>& getNodes() const { return m_nodes; }
     double getdFlaechenfaktor() const { return m_dFlaechenfaktor; }

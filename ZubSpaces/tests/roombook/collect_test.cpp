@@ -178,6 +178,53 @@ TEST_F(CollectTest, EveryTraceableSectionSpansAtLeastTwentyRows) {
     EXPECT_GT(sections[1].first, sections[0].second + 2) << "two empty rows after a section";
 }
 
+TEST_F(CollectTest, TheTraceableSectionListsTheFiguresAndTheFactoredTotal) {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const int extended = app.bExtendedFeatures;
+    app.bExtendedFeatures = 1;
+    struct Case {
+        const char* desc;
+        double factor;
+        std::vector<CellText> totalRow;
+    };
+    const Case cases[] = {
+        {"factor 1: the total alone", 1.0, {{0, L"D", L"Net area:", 10, 1, 0}, {0, L"F", L"20.", 10, 1, 2}}},
+        {"factor 0.8: the product and the rounded total", 0.8,
+         {{0, L"D", L"Net area:", 10, 1, 0}, {0, L"E", L"0.8 x 20. = ", 10, 1, 0}, {0, L"F", L"16.", 10, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 5, 4, L"R1");
+        QuorvelSpace* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, room, AcDb::kForWrite), Acad::eOk);
+        r->setDoubleMember(QuorvelSpace::kFlaechenfaktor, c.factor);
+        r->close();
+        ZUB_CExlProtokoll p(0);
+        collect(p, {}, idsOf({room}), 1);
+        // The room's own rows take the node's factored sum as its net area.
+        EXPECT_EQ(besideLabel(p, L"Gross area:", L"F"), L"20.");
+        EXPECT_EQ(besideLabel(p, L"Net area:", L"F"), c.totalRow.back().text);
+        // From the section heading on: one figure row and the total row.
+        const std::vector<CellText> cells = cellsOf(p);
+        const auto heading = std::find_if(cells.begin(), cells.end(), [](const CellText& cell) {
+            return cell.text == L"Comprehensible area calculation mode:";
+        });
+        ASSERT_NE(heading, cells.end());
+        const std::vector<CellText> section(heading, cells.end());
+        ASSERT_EQ(section.size(), 4 + c.totalRow.size());
+        const int figureRow = section[1].row, totalRow = section[4].row;
+        EXPECT_EQ(figureRow, section[0].row + 2) << "the heading, then the picture's row";
+        const std::vector<CellText> figure{{figureRow, L"D", L"PA-1", 10, 0, 0}, {figureRow, L"E", L"4. x 5.", 10, 0, 0},
+                                           {figureRow, L"F", L"20.", 10, 0, 2}};
+        EXPECT_EQ(std::vector<CellText>(section.begin() + 1, section.begin() + 4), figure);
+        std::vector<CellText> total(section.begin() + 4, section.end());
+        for (CellText& cell : total) cell.row = cell.row == totalRow ? 0 : cell.row;
+        EXPECT_EQ(total, c.totalRow);
+        EXPECT_EQ(totalRow, figureRow + 1);
+    }
+    app.bExtendedFeatures = extended;
+}
+
 TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
     AcDbObjectId first, second, definition;
     ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"Office", 2.5, false, first),
