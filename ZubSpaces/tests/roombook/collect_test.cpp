@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDrawingSetup.h"
 #include "AecGe.h"
@@ -256,6 +257,26 @@ TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
         cells.resize(c.firstRows.size());
         EXPECT_EQ(cells, c.firstRows);
     }
+}
+
+TEST_F(CollectTest, BlockReferencesGoToTheFirstSpaceThatHoldsThem) {
+    AcDbObjectId first, second, definition, both, outside;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"Office", 2.5, false, first),
+              Acad::eOk);
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({1, 1}, {3, 2})), L"Store", 2.5, false, second),
+              Acad::eOk);
+    ASSERT_EQ(aecAddMvBlockDef(db.get(), L"Shelf", {}, definition), Acad::eOk);
+    ASSERT_EQ(aecAddMvBlockRef(db.get(), definition, {2, 1.5, 0}, AcDbObjectId::kNull, both), Acad::eOk);
+    ASSERT_EQ(aecAddMvBlockRef(db.get(), definition, {10, 10, 0}, AcDbObjectId::kNull, outside), Acad::eOk);
+    ZUB_CExlProtokoll p(0);
+    p.setExcelNachvollziehbareBerechnung(0);
+    // The line has no outline to test the blocks against: it gets no rows.
+    AcDbObjectIdArray blocks = idsOf({both, outside}), spaces = idsOf({first, roombook::line(db.get()), second});
+    EXPECT_EQ(p.startProtokollierung(blocks, spaces, true), 1);
+    EXPECT_EQ(blocks, idsOf({outside})) << "the reference inside both spaces is taken by the first";
+    int areaRows = 0;
+    for (const CellText& c : cellsOf(p)) areaRows += c.text == L"Area:" ? 1 : 0;
+    EXPECT_EQ(areaRows, 2);
 }
 
 TEST_F(CollectTest, TheCrossTableWritesNothingIntoThisProtocol) {
