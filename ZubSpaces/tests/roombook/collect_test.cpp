@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "AcDbBlockTable.h"
+#include "AcDbLine.h"
+#include "AcDbText.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDrawingSetup.h"
@@ -14,6 +17,7 @@
 #include "MakeExlProt.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "QuorvelSpaceSketch.h"
 #include "ZubSpacesApp.h"
 #include "arch_working_drawing.h"
 #include "roombook_fixture.h"
@@ -76,7 +80,7 @@ AcDbObjectIdArray idsOf(std::initializer_list<AcDbObjectId> ids) {
 TEST_F(CollectTest, APlainRoomGetsItsSixRows) {
     const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
     ZUB_CExlProtokoll p(0);
-    collect(p, {}, idsOf({room}));
+    collect(p, AcDbObjectIdArray(), idsOf({room}));
     const std::wstring name = roombook::roomBookName(room);
     std::wstring designation, style, covering;
     QuorvelSpace* r = nullptr;
@@ -132,7 +136,7 @@ TEST_F(CollectTest, AreasAreWrittenInSquareMetres) {
         setLengthUnit(c.unit);
         const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, c.side, c.side, L"R1");
         ZUB_CExlProtokoll p(0);
-        collect(p, {}, idsOf({room}));
+        collect(p, AcDbObjectIdArray(), idsOf({room}));
         EXPECT_EQ(besideLabel(p, L"Area:", L"F"), c.area);
         EXPECT_EQ(ZUB_getAreaUnitFactor(), c.factor);
     }
@@ -145,7 +149,7 @@ TEST_F(CollectTest, AHierarchyListsItsChildrenByRoomBookNameInsideAGroup) {
     ASSERT_TRUE(roombook::adopt(top, first));
     ASSERT_LT(roombook::roomBookName(first), roombook::roomBookName(second));
     ZUB_CExlProtokoll p(0);
-    collect(p, idsOf({top}), {});
+    collect(p, idsOf({top}), AcDbObjectIdArray());
     std::vector<std::wstring> headings;
     for (const CellText& c : cellsOf(p))
         if (c.column == L"B") headings.push_back(c.text);
@@ -165,7 +169,7 @@ TEST_F(CollectTest, EveryTraceableSectionSpansAtLeastTwentyRows) {
     const AcDbObjectId a = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
     const AcDbObjectId b = roombook::roomOver(db.get(), 5, 0, 9, 3, L"R2");
     ZUB_CExlProtokoll p(0);
-    collect(p, {}, idsOf({a, b}), 1);
+    collect(p, AcDbObjectIdArray(), idsOf({a, b}), 1);
     std::vector<std::pair<int, int>> sections;
     for (const ZUB_ExlZeile* row : p.getZeilen())
         if (row->m_iFormat == kZeileGruppenEnde) sections.emplace_back(row->m_iGruppenStart, row->m_iZeile);
@@ -201,7 +205,7 @@ TEST_F(CollectTest, TheTraceableSectionListsTheFiguresAndTheFactoredTotal) {
         r->setDoubleMember(QuorvelSpace::kFlaechenfaktor, c.factor);
         r->close();
         ZUB_CExlProtokoll p(0);
-        collect(p, {}, idsOf({room}), 1);
+        collect(p, AcDbObjectIdArray(), idsOf({room}), 1);
         // The room's own rows take the node's factored sum as its net area.
         EXPECT_EQ(besideLabel(p, L"Gross area:", L"F"), L"20.");
         EXPECT_EQ(besideLabel(p, L"Net area:", L"F"), c.totalRow.back().text);
@@ -223,6 +227,76 @@ TEST_F(CollectTest, TheTraceableSectionListsTheFiguresAndTheFactoredTotal) {
         EXPECT_EQ(total, c.totalRow);
         EXPECT_EQ(totalRow, figureRow + 1);
     }
+    app.bExtendedFeatures = extended;
+}
+
+// What a picture block holds: its lines by colour, its texts and its base point.
+struct BlockContent {
+    int outlineLines = 0, figureLines = 0;
+    std::vector<std::wstring> texts;
+    AcGePoint3d origin;
+};
+
+BlockContent blockContent(AcDbDatabase* db, const CString& name) {
+    BlockContent content;
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* block = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return content;
+    const bool found = table->getAt(name.GetString(), block, AcDb::kForRead) == Acad::eOk;
+    table->close();
+    if (!found) return content;
+    content.origin = block->origin();
+    for (const AcDbObjectId& id : block->entityIds()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (AcDbLine::cast(entity) != nullptr) ++(entity->colorIndex() == 7 ? content.outlineLines : content.figureLines);
+        if (auto* text = AcDbText::cast(entity)) content.texts.push_back(text->textStringConst());
+        entity->close();
+    }
+    block->close();
+    return content;
+}
+
+TEST_F(CollectTest, TheTraceablePictureOfADrawingTableShowsTheOutlineAndTheLabels) {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const int extended = app.bExtendedFeatures;
+    app.bExtendedFeatures = 1;
+    struct Case {
+        const char* desc;
+        int mode, outlineLines;
+        std::vector<std::wstring> texts;
+    };
+    const Case cases[] = {
+        {"in the traceable mode: the outline and the figure's label", 1, 4, {L"PA-1"}},
+        {"without it: an empty picture", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        P::setIntMember(P::kTraceableMode, c.mode, db.get());
+        const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 5, 4, L"R1");
+        ZUB_CExlProtokoll p(1);
+        collect(p, AcDbObjectIdArray(), idsOf({room}), 1);
+        ASSERT_EQ(p.getBilder().size(), 1u);
+        const BlockContent picture = blockContent(db.get(), p.getBilder()[0]->m_cStrName);
+        EXPECT_EQ(picture.outlineLines, c.outlineLines);
+        // The sketch's plain lines (figure edges), in colour 3.
+        int plainLines = 0;
+        QuorvelSpace* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, room, AcDb::kForRead), Acad::eOk);
+        const AcDbObjectId sketchId = r->getObjectIdMember(QuorvelSpace::kIdSketch);
+        r->close();
+        QuorvelSpaceSketch* sketch = nullptr;
+        if (c.mode != 0 && acdbOpenObject(sketch, sketchId, AcDb::kForRead) == Acad::eOk) {
+            for (int type : sketch->getIntArrayMember(QuorvelSpaceSketch::kLineTypes)) plainLines += type == 0 ? 1 : 0;
+            sketch->close();
+        }
+        EXPECT_EQ(picture.figureLines, plainLines);
+        EXPECT_EQ(picture.texts, c.texts);
+        if (c.outlineLines > 0) {
+            EXPECT_EQ(picture.origin, AcGePoint3d(0, 4, 0)) << "the base point at the top left";
+        }
+    }
+    P::setIntMember(P::kTraceableMode, 0, db.get());
     app.bExtendedFeatures = extended;
 }
 

@@ -88,7 +88,8 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     };
     std::vector<double> gross, net, totals;
     std::vector<FigureRow> figures;
-    int headings = 0, sections = 0;
+    std::vector<int> sectionRows;  // the row after each section's heading
+    int headings = 0;
     for (int row = 7; row < 300; ++row) {
         auto at = [&](const wchar_t* column) { return sheet.cell(xl::parseCell(column + std::to_wstring(row)).value()); };
         const xl::Cell* b = at(L"B");
@@ -98,17 +99,26 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
         const std::wstring d = text(at(L"D"));
         if (d.empty()) continue;
         EXPECT_EQ(sheet.rowLevel(row), 1) << "row " << row << " belongs to a grouped section";
-        if (d == L"Comprehensible area calculation mode:") ++sections;
+        if (d == L"Comprehensible area calculation mode:") sectionRows.push_back(row + 1);
         if (d == L"Net area:") totals.push_back(number(at(L"F")));
         if (d.starts_with(L"PA-")) figures.push_back({d, text(at(L"E")), number(at(L"F"))});
     }
     EXPECT_EQ(headings, 2);
     EXPECT_EQ(gross, (std::vector<double>{16, 12}));
     EXPECT_EQ(net, (std::vector<double>{16, 12}));
-    EXPECT_EQ(sections, 2);
+    EXPECT_EQ(sectionRows.size(), 2u);
     EXPECT_EQ(totals, (std::vector<double>{16, 12}));
     const std::vector<FigureRow> expected{{L"PA-1", L"6. x 2.", 12}, {L"PA-2", L"2. x 2.", 4}, {L"PA-1", L"3. x 4.", 12}};
     EXPECT_EQ(figures, expected);
+
+    // Each section's picture of the calculation, in column B from the row after its heading.
+    std::vector<int> pictureRows;
+    for (const xl::Picture& picture : sheet.pictures()) {
+        EXPECT_EQ(picture.from.column, 2);
+        EXPECT_EQ(picture.extension, "emf");
+        pictureRows.push_back(picture.from.row);
+    }
+    EXPECT_EQ(pictureRows, sectionRows);
 
     // The saved drawing holds each room's area sketch with its calculation line.
     const std::string dxf = ArchHostFixture::read(dir_.path() / "book.dxf");
