@@ -71,6 +71,18 @@ protected:
     }
 };
 
+// The spaces object library offers the traceable calculation while this lives.
+class WithTraceableCalculation {
+public:
+    WithTraceableCalculation() : extended_(GetAppFromDbx().bExtendedFeatures) { GetAppFromDbx().bExtendedFeatures = 1; }
+    ~WithTraceableCalculation() { GetAppFromDbx().bExtendedFeatures = extended_; }
+    WithTraceableCalculation(const WithTraceableCalculation&) = delete;
+    WithTraceableCalculation& operator=(const WithTraceableCalculation&) = delete;
+
+private:
+    int extended_;
+};
+
 AcDbObjectIdArray idsOf(std::initializer_list<AcDbObjectId> ids) {
     AcDbObjectIdArray array;
     for (const AcDbObjectId& id : ids) array.append(id);
@@ -184,9 +196,7 @@ TEST_F(CollectTest, EveryTraceableSectionSpansAtLeastTwentyRows) {
 }
 
 TEST_F(CollectTest, TheTraceableSectionListsTheFiguresAndTheFactoredTotal) {
-    CZubAecSpacesApp& app = GetAppFromDbx();
-    const int extended = app.bExtendedFeatures;
-    app.bExtendedFeatures = 1;
+    const WithTraceableCalculation calculating;
     struct Case {
         const char* desc;
         double factor;
@@ -227,7 +237,6 @@ TEST_F(CollectTest, TheTraceableSectionListsTheFiguresAndTheFactoredTotal) {
         EXPECT_EQ(total, c.totalRow);
         EXPECT_EQ(totalRow, figureRow + 1);
     }
-    app.bExtendedFeatures = extended;
 }
 
 // What a picture block holds: its lines by colour, its texts and its base point.
@@ -258,9 +267,7 @@ BlockContent blockContent(AcDbDatabase* db, const CString& name) {
 }
 
 TEST_F(CollectTest, TheTraceablePictureOfADrawingTableShowsTheOutlineAndTheLabels) {
-    CZubAecSpacesApp& app = GetAppFromDbx();
-    const int extended = app.bExtendedFeatures;
-    app.bExtendedFeatures = 1;
+    const WithTraceableCalculation calculating;
     struct Case {
         const char* desc;
         int mode, outlineLines;
@@ -297,7 +304,6 @@ TEST_F(CollectTest, TheTraceablePictureOfADrawingTableShowsTheOutlineAndTheLabel
         }
     }
     P::setIntMember(P::kTraceableMode, 0, db.get());
-    app.bExtendedFeatures = extended;
 }
 
 TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
