@@ -18,13 +18,13 @@
 #include "AecPropertySets.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
-#include "MakeExlProtKnoten.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "RaumAuswerungKreuztabelle.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZUB_CCheckableArea.h"
 #include "ZubExcelTable.h"
 #include "ZubMetaFile.h"
 #include "ZubSpacesApp.h"
@@ -105,10 +105,6 @@ bool findPropertySetDef(AcDbDatabase* db, const CString& name, AcDbObjectId& id)
     definitions->close();
     return found;
 }
-
-struct NodeDeleter {
-    void operator()(ArchCCheckableRoom* node) const { ZUB_deleteRaumKnoten(node); }
-};
 
 }  // namespace
 
@@ -242,7 +238,7 @@ int ZUB_CExlProtokoll::protokolliereGruppe(AcDbObjectId hierarchy) {
 
 int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray& blocks, bool withBlocks) {
     m_bRaum = 1;
-    std::unique_ptr<ArchCCheckableRoom, NodeDeleter> node(ZUB_newRaumKnoten());
+    ArchCCheckableRoom node;
     AcDbObject* object = nullptr;
     if (acdbOpenObject(object, roomId, AcDb::kForRead) != Acad::eOk || object == nullptr) {
         ZubInternalError(0, __FILE__, __LINE__);
@@ -254,10 +250,10 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
         m_idSpaceType = room->getRaumartId();
         CZubAecSpacesApp& app = GetAppFromDbx();
         app.iEvaluationMode = m_bNachvollziehbareBerechnung;
-        const int built = ZUB_initRaumKnoten(node.get(), room);
+        const int built = node.init(room, 0);
         app.iEvaluationMode = 0;
         if (m_bNachvollziehbarVerfuegbar) {
-            ZUB_calculateRaumKnoten(node.get());
+            node.calculate();
             const AcDbObjectIdArray spaces = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
             const AcDbObjectIdArray styles = room->getIdArrayPartialGeometryStyles();
             if (!spaces.isEmpty() && spaces.length() == styles.length()) {
@@ -282,7 +278,7 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
             neueZeile(kZeilePlain);
             zeichneUebersicht(roomId, withBlocks, blocks);
         }
-        protokolliereTeilflaechen(room, node.get());
+        protokolliereTeilflaechen(room, &node);
     } else if (auto* space = AecDbSpace::cast(object)) {
         CString zone;
         if (m_bWithNames) {
@@ -332,7 +328,7 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
         return 1;
     }
     object->close();
-    if (m_bNachvollziehbareBerechnung) protokolliereNachvollziehbar(roomId, node.get(), factor);
+    if (m_bNachvollziehbareBerechnung) protokolliereNachvollziehbar(roomId, &node, factor);
     return 1;
 }
 
@@ -352,28 +348,28 @@ void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCC
         int create = 1, erase = 1;
         if (theSpacesAppUI.openBlockDefinition(block, create, erase, pictureName, AcDb::kForWrite,
                                                roomId.database()) && block != nullptr) {
-            ZUB_drawRaumKnotenIntoBlock(node, block);
+            node->drawIntoBlock(block);
             block->close();
         }
     } else {
         pictureName = addBild(m_iAktZeile);
         picture = std::make_unique<ZubCMetaFile>(pictureName);
         picture->SetBackColor(kWhite);
-        ZUB_drawRaumKnotenIntoMetafile(node, picture.get());
+        node->drawIntoMetafile(picture.get());
     }
 
-    ZUB_writeRaumKnoten(node, this);
+    node->writeCalculation(this);
 
     neueZeile(kZeilePlain);
     setZelle(L"D", text(5240), kLabel.size, kLabel.flags);
-    const double total = ZUB_getRaumKnotenSumme(node, 0) * g_dAreaUnitFactor;
+    const double total = node->getdSumOfValues(0) * g_dAreaUnitFactor;
     if (std::fabs(1.0 - factor) < 0.00001) {
         setZelleDouble(L"F", total, kLabel.size, kLabel.flags);
     } else {
         CString product;
         product.Format(L"%s x %s = ", ZubPrintlf(factor, 8, 0).GetString(), ZubPrintlf(total, 8, 0).GetString());
         setZelle(L"E", product, kLabel.size, kLabel.flags);
-        setZelleDouble(L"F", ZUB_getRaumKnotenSumme(node, 1) * g_dAreaUnitFactor, kLabel.size, kLabel.flags);
+        setZelleDouble(L"F", node->getdSumOfValues(1) * g_dAreaUnitFactor, kLabel.size, kLabel.flags);
     }
     setZellenAusrichtung(kRight, L"F", -1);
     while (m_iZeilenSeitReset < kMinSectionRows) neueZeile(kZeilePlain);
@@ -413,7 +409,7 @@ void ZUB_CExlProtokoll::protokolliereTeilflaechen(QuorvelSpace* room, ArchCCheck
     double net = room->getdFlaecheNetto() * g_dAreaUnitFactor;
     CString label;
     if (m_bNachvollziehbarVerfuegbar) {
-        net = ZUB_getRaumKnotenSumme(node, 1) * g_dAreaUnitFactor;
+        net = node->getdSumOfValues(1) * g_dAreaUnitFactor;
         setZelle(L"C", text(5239), kLabel.size, kLabel.flags);
         setZelleDouble(L"F", gross, kLabel.size, kLabel.flags);
         setZellenAusrichtung(kRight, L"F", -1);

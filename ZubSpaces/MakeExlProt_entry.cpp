@@ -8,6 +8,7 @@
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
+#include "RaumAuswerungKreuztabelle.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
 
@@ -23,19 +24,11 @@ struct IdList {
     bool contains(const AcDbObjectId& id) const { return held.count(id) != 0; }
 };
 
-// The last column letters of an attribute list of `count` columns from A (A:C for three).
+// The last column letters of an attribute list of `count` columns from A (A:C for three), as
+// the cross table counts its columns.
 CString lastColumnOf(int count) {
     CString letters = L"A";
-    for (int i = 1; i < count; ++i) {
-        // Z is followed by AA, AZ by BA, as the cross table counts its columns.
-        int at = letters.GetLength() - 1;
-        while (at >= 0 && letters[at] == L'Z') {
-            letters.SetAt(at, L'A');
-            --at;
-        }
-        if (at < 0) letters.Insert(0, L'A');
-        else letters.SetAt(at, wchar_t(letters[at] + 1));
-    }
+    for (int i = 1; i < count; ++i) naechsteSpalte(letters);
     return letters;
 }
 

@@ -27,12 +27,14 @@
 #define KAVRAX_EXPORT
 #endif
 
+class AcDbBlockTableRecord;
 class AcDbEntity;
 class QuorvelSpace;
 class QuorvelSpaceSketch;
 class ZUB_CAecGeometry;
 class ZUB_CExlProtokoll;
 class ZUB_CUpgradeOpenEntity;
+class ZubCMetaFile;
 
 class ArchCCheckableRoom;
 class ArchCCheckableSpaceStyle;
@@ -142,6 +144,12 @@ public:
     CString getCalcString() const;
     void addSketchEntity(int kind, AcDbEntity* entity);
     void drawOutline(int* metafileFlag, void* target);
+    // The calculation's picture for the room book, into a metafile or a block definition: 1.
+    int drawIntoMetafile(ZubCMetaFile* picture);
+    int drawIntoBlock(AcDbBlockTableRecord* block);
+    // The sketch's figure edges (colour 3) and labels, then the outline (colour 7), into the
+    // target: 1. Nothing without the traceable mode; only the outline without a sketch.
+    int drawSketchPicture(void* target, int* metafileFlag);
     QuorvelSpaceSketch* getSketch() const { return m_pSketch; }
     const std::vector<ArchCCheckableSpaceStyle*>& getNodes() const { return m_nodes; }
     double getdFlaechenfaktor() const { return m_dFlaechenfaktor; }

@@ -6,6 +6,7 @@
 
 #include "AcDbLine.h"
 #include "AcGeLine3d.h"
+#include "MakeExlProtSketch.h"
 #include "PDB_Error.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CCheckableArea.h"
@@ -359,8 +360,10 @@ void ArchCCheckableSpaceStyleLoop::drawOutline(int* metafileFlag, void* target) 
         }
         return;
     }
-    // Pictures of the room book draw the curves and straight edges into the target once they exist.
+    // A picture of the room book: the curves of the pieces, then the straight edges in colour 7.
     for (ArchCCheckableConvexLoop* loop : m_convexLoops) loop->drawOutline(metafileFlag, target);
+    for (int i = 0; i < getnVertices(); ++i)
+        if (std::fabs(getdBulgeAt(i)) < kStraight) addLinie(metafileFlag, target, getPointAt(i), getPointAt(i + 1), 7, 2);
 }
 
 // ---- convex pieces -------------------------------------------------------------------------------

@@ -17,7 +17,8 @@ def book(path):
         for cell in row:
             if cell.column_letter == "B" and cell.value is not None and cell.font.b and cell.font.sz == 12:
                 room = cell.value
-            if cell.column_letter == "C" and cell.value == "Area:":
+            # "Net area:" when the traceable calculation gave the room's area, else "Area:".
+            if cell.column_letter == "C" and cell.value in ("Area:", "Net area:"):
                 print("room", room, sheet.cell(row=cell.row, column=6).value)
 
 

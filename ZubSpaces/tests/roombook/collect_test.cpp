@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "AcDbBlockTable.h"
+#include "AcDbLine.h"
+#include "AcDbText.h"
+#include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDrawingSetup.h"
 #include "AecGe.h"
@@ -13,6 +17,7 @@
 #include "MakeExlProt.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "QuorvelSpaceSketch.h"
 #include "ZubSpacesApp.h"
 #include "arch_working_drawing.h"
 #include "roombook_fixture.h"
@@ -66,6 +71,18 @@ protected:
     }
 };
 
+// The spaces object library offers the traceable calculation while this lives.
+class WithTraceableCalculation {
+public:
+    WithTraceableCalculation() : extended_(GetAppFromDbx().bExtendedFeatures) { GetAppFromDbx().bExtendedFeatures = 1; }
+    ~WithTraceableCalculation() { GetAppFromDbx().bExtendedFeatures = extended_; }
+    WithTraceableCalculation(const WithTraceableCalculation&) = delete;
+    WithTraceableCalculation& operator=(const WithTraceableCalculation&) = delete;
+
+private:
+    int extended_;
+};
+
 AcDbObjectIdArray idsOf(std::initializer_list<AcDbObjectId> ids) {
     AcDbObjectIdArray array;
     for (const AcDbObjectId& id : ids) array.append(id);
@@ -75,7 +92,7 @@ AcDbObjectIdArray idsOf(std::initializer_list<AcDbObjectId> ids) {
 TEST_F(CollectTest, APlainRoomGetsItsSixRows) {
     const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
     ZUB_CExlProtokoll p(0);
-    collect(p, {}, idsOf({room}));
+    collect(p, AcDbObjectIdArray(), idsOf({room}));
     const std::wstring name = roombook::roomBookName(room);
     std::wstring designation, style, covering;
     QuorvelSpace* r = nullptr;
@@ -131,7 +148,7 @@ TEST_F(CollectTest, AreasAreWrittenInSquareMetres) {
         setLengthUnit(c.unit);
         const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, c.side, c.side, L"R1");
         ZUB_CExlProtokoll p(0);
-        collect(p, {}, idsOf({room}));
+        collect(p, AcDbObjectIdArray(), idsOf({room}));
         EXPECT_EQ(besideLabel(p, L"Area:", L"F"), c.area);
         EXPECT_EQ(ZUB_getAreaUnitFactor(), c.factor);
     }
@@ -144,7 +161,7 @@ TEST_F(CollectTest, AHierarchyListsItsChildrenByRoomBookNameInsideAGroup) {
     ASSERT_TRUE(roombook::adopt(top, first));
     ASSERT_LT(roombook::roomBookName(first), roombook::roomBookName(second));
     ZUB_CExlProtokoll p(0);
-    collect(p, idsOf({top}), {});
+    collect(p, idsOf({top}), AcDbObjectIdArray());
     std::vector<std::wstring> headings;
     for (const CellText& c : cellsOf(p))
         if (c.column == L"B") headings.push_back(c.text);
@@ -164,7 +181,7 @@ TEST_F(CollectTest, EveryTraceableSectionSpansAtLeastTwentyRows) {
     const AcDbObjectId a = roombook::roomOver(db.get(), 0, 0, 4, 3, L"R1");
     const AcDbObjectId b = roombook::roomOver(db.get(), 5, 0, 9, 3, L"R2");
     ZUB_CExlProtokoll p(0);
-    collect(p, {}, idsOf({a, b}), 1);
+    collect(p, AcDbObjectIdArray(), idsOf({a, b}), 1);
     std::vector<std::pair<int, int>> sections;
     for (const ZUB_ExlZeile* row : p.getZeilen())
         if (row->m_iFormat == kZeileGruppenEnde) sections.emplace_back(row->m_iGruppenStart, row->m_iZeile);
@@ -176,6 +193,117 @@ TEST_F(CollectTest, EveryTraceableSectionSpansAtLeastTwentyRows) {
     ASSERT_EQ(p.getBilder().size(), 2u);
     EXPECT_EQ(p.getBilder()[0]->m_iAnkerZeile, sections[0].first + 2) << "the sketch beside the section";
     EXPECT_GT(sections[1].first, sections[0].second + 2) << "two empty rows after a section";
+}
+
+TEST_F(CollectTest, TheTraceableSectionListsTheFiguresAndTheFactoredTotal) {
+    const WithTraceableCalculation calculating;
+    struct Case {
+        const char* desc;
+        double factor;
+        std::vector<CellText> totalRow;
+    };
+    const Case cases[] = {
+        {"factor 1: the total alone", 1.0, {{0, L"D", L"Net area:", 10, 1, 0}, {0, L"F", L"20.", 10, 1, 2}}},
+        {"factor 0.8: the product and the rounded total", 0.8,
+         {{0, L"D", L"Net area:", 10, 1, 0}, {0, L"E", L"0.8 x 20. = ", 10, 1, 0}, {0, L"F", L"16.", 10, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 5, 4, L"R1");
+        QuorvelSpace* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, room, AcDb::kForWrite), Acad::eOk);
+        r->setDoubleMember(QuorvelSpace::kFlaechenfaktor, c.factor);
+        r->close();
+        ZUB_CExlProtokoll p(0);
+        collect(p, AcDbObjectIdArray(), idsOf({room}), 1);
+        // The room's own rows take the node's factored sum as its net area.
+        EXPECT_EQ(besideLabel(p, L"Gross area:", L"F"), L"20.");
+        EXPECT_EQ(besideLabel(p, L"Net area:", L"F"), c.totalRow.back().text);
+        // From the section heading on: one figure row and the total row.
+        const std::vector<CellText> cells = cellsOf(p);
+        const auto heading = std::find_if(cells.begin(), cells.end(), [](const CellText& cell) {
+            return cell.text == L"Comprehensible area calculation mode:";
+        });
+        ASSERT_NE(heading, cells.end());
+        const std::vector<CellText> section(heading, cells.end());
+        ASSERT_EQ(section.size(), 4 + c.totalRow.size());
+        const int figureRow = section[1].row, totalRow = section[4].row;
+        EXPECT_EQ(figureRow, section[0].row + 2) << "the heading, then the picture's row";
+        const std::vector<CellText> figure{{figureRow, L"D", L"PA-1", 10, 0, 0}, {figureRow, L"E", L"4. x 5.", 10, 0, 0},
+                                           {figureRow, L"F", L"20.", 10, 0, 2}};
+        EXPECT_EQ(std::vector<CellText>(section.begin() + 1, section.begin() + 4), figure);
+        std::vector<CellText> total(section.begin() + 4, section.end());
+        for (CellText& cell : total) cell.row = cell.row == totalRow ? 0 : cell.row;
+        EXPECT_EQ(total, c.totalRow);
+        EXPECT_EQ(totalRow, figureRow + 1);
+    }
+}
+
+// What a picture block holds: its lines by colour, its texts and its base point.
+struct BlockContent {
+    int outlineLines = 0, figureLines = 0;
+    std::vector<std::wstring> texts;
+    AcGePoint3d origin;
+};
+
+BlockContent blockContent(AcDbDatabase* db, const CString& name) {
+    BlockContent content;
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* block = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return content;
+    const bool found = table->getAt(name.GetString(), block, AcDb::kForRead) == Acad::eOk;
+    table->close();
+    if (!found) return content;
+    content.origin = block->origin();
+    for (const AcDbObjectId& id : block->entityIds()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (AcDbLine::cast(entity) != nullptr) ++(entity->colorIndex() == 7 ? content.outlineLines : content.figureLines);
+        if (auto* text = AcDbText::cast(entity)) content.texts.push_back(text->textStringConst());
+        entity->close();
+    }
+    block->close();
+    return content;
+}
+
+TEST_F(CollectTest, TheTraceablePictureOfADrawingTableShowsTheOutlineAndTheLabels) {
+    const WithTraceableCalculation calculating;
+    struct Case {
+        const char* desc;
+        int mode, outlineLines;
+        std::vector<std::wstring> texts;
+    };
+    const Case cases[] = {
+        {"in the traceable mode: the outline and the figure's label", 1, 4, {L"PA-1"}},
+        {"without it: an empty picture", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        P::setIntMember(P::kTraceableMode, c.mode, db.get());
+        const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 5, 4, L"R1");
+        ZUB_CExlProtokoll p(1);
+        collect(p, AcDbObjectIdArray(), idsOf({room}), 1);
+        ASSERT_EQ(p.getBilder().size(), 1u);
+        const BlockContent picture = blockContent(db.get(), p.getBilder()[0]->m_cStrName);
+        EXPECT_EQ(picture.outlineLines, c.outlineLines);
+        // The sketch's plain lines (figure edges), in colour 3.
+        int plainLines = 0;
+        QuorvelSpace* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, room, AcDb::kForRead), Acad::eOk);
+        const AcDbObjectId sketchId = r->getObjectIdMember(QuorvelSpace::kIdSketch);
+        r->close();
+        QuorvelSpaceSketch* sketch = nullptr;
+        if (c.mode != 0 && acdbOpenObject(sketch, sketchId, AcDb::kForRead) == Acad::eOk) {
+            for (int type : sketch->getIntArrayMember(QuorvelSpaceSketch::kLineTypes)) plainLines += type == 0 ? 1 : 0;
+            sketch->close();
+        }
+        EXPECT_EQ(picture.figureLines, plainLines);
+        EXPECT_EQ(picture.texts, c.texts);
+        if (c.outlineLines > 0) {
+            EXPECT_EQ(picture.origin, AcGePoint3d(0, 4, 0)) << "the base point at the top left";
+        }
+    }
+    P::setIntMember(P::kTraceableMode, 0, db.get());
 }
 
 TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
@@ -209,6 +337,26 @@ TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
         cells.resize(c.firstRows.size());
         EXPECT_EQ(cells, c.firstRows);
     }
+}
+
+TEST_F(CollectTest, BlockReferencesGoToTheFirstSpaceThatHoldsThem) {
+    AcDbObjectId first, second, definition, both, outside;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"Office", 2.5, false, first),
+              Acad::eOk);
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({1, 1}, {3, 2})), L"Store", 2.5, false, second),
+              Acad::eOk);
+    ASSERT_EQ(aecAddMvBlockDef(db.get(), L"Shelf", {}, definition), Acad::eOk);
+    ASSERT_EQ(aecAddMvBlockRef(db.get(), definition, {2, 1.5, 0}, AcDbObjectId::kNull, both), Acad::eOk);
+    ASSERT_EQ(aecAddMvBlockRef(db.get(), definition, {10, 10, 0}, AcDbObjectId::kNull, outside), Acad::eOk);
+    ZUB_CExlProtokoll p(0);
+    p.setExcelNachvollziehbareBerechnung(0);
+    // The line has no outline to test the blocks against: it gets no rows.
+    AcDbObjectIdArray blocks = idsOf({both, outside}), spaces = idsOf({first, roombook::line(db.get()), second});
+    EXPECT_EQ(p.startProtokollierung(blocks, spaces, true), 1);
+    EXPECT_EQ(blocks, idsOf({outside})) << "the reference inside both spaces is taken by the first";
+    int areaRows = 0;
+    for (const CellText& c : cellsOf(p)) areaRows += c.text == L"Area:" ? 1 : 0;
+    EXPECT_EQ(areaRows, 2);
 }
 
 TEST_F(CollectTest, TheCrossTableWritesNothingIntoThisProtocol) {

@@ -10,6 +10,7 @@
 #include "MakeExlProtEntry.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "RaumAuswerungKreuztabelle.h"
 #include "ZubSpacesApp.h"
 #include "arch_working_drawing.h"
 #include "roombook_fixture.h"
@@ -132,6 +133,24 @@ TEST_F(EntryTest, WithoutTheTraceableCalculationNoGrossAreasAppear) {
         EXPECT_EQ(std::find(labels.begin(), labels.end(), L"Gross area:") != labels.end(), c.gross);
     }
     app.bExtendedFeatures = extended;
+}
+
+// The attribute list's width range runs from A to the column of its last attribute, counted as
+// the cross table counts its columns: five attributes give A:E.
+TEST(EntryColumns, ColumnsAreCountedOnOneLetterAtATime) {
+    struct Case {
+        const wchar_t* from;
+        int steps;
+        const wchar_t* to;
+    };
+    const Case cases[] = {
+        {L"A", 1, L"B"}, {L"A", 4, L"E"}, {L"Y", 2, L"AA"}, {L"AZ", 1, L"BA"}, {L"AA", 26, L"BA"}, {L"ZY", 2, L"ZZ"},
+    };
+    for (const Case& c : cases) {
+        CString column = c.from;
+        for (int i = 0; i < c.steps; ++i) naechsteSpalte(column);
+        EXPECT_EQ(std::wstring(column.GetString()), c.to) << std::wstring(c.from) << " + " << c.steps;
+    }
 }
 
 TEST_F(EntryTest, NothingUsableWritesNoWorkbook) {

@@ -2,7 +2,6 @@
 // metre drawing, the selection is exported, and the workbook the host saves is read back.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,30 +70,64 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     const xl::Worksheet& sheet = book.sheets()[size_t(book.activeSheet())];
     EXPECT_EQ(sheet.name(), L"Area calculation");
 
-    // Each room: its heading in B (12 bold) from row 7 on, its area beside "Area:" in F.
-    std::vector<double> areas;
-    int headings = 0, sections = 0;
+    // Each room from row 7 on: its heading in B (12 bold), its gross and net area in F beside
+    // their labels in C, and its traceable section: the heading in D, one row per figure (label,
+    // formula, value) and the section's total beside "Net area:" in D, all outline-grouped.
+    auto text = [](const xl::Cell* cell) {
+        const auto* value = cell != nullptr ? std::get_if<std::wstring>(&cell->value) : nullptr;
+        return value != nullptr ? *value : std::wstring();
+    };
+    auto number = [](const xl::Cell* cell) {
+        const auto* value = cell != nullptr ? std::get_if<double>(&cell->value) : nullptr;
+        return value != nullptr ? *value : -1.0;
+    };
+    struct FigureRow {
+        std::wstring label, formula;
+        double value;
+        bool operator==(const FigureRow&) const = default;
+    };
+    std::vector<double> gross, net, totals;
+    std::vector<FigureRow> figures;
+    std::vector<int> sectionRows;  // the row after each section's heading
+    int headings = 0;
     for (int row = 7; row < 300; ++row) {
         auto at = [&](const wchar_t* column) { return sheet.cell(xl::parseCell(column + std::to_wstring(row)).value()); };
         const xl::Cell* b = at(L"B");
         if (b != nullptr && b->style.bold && b->style.fontSize == 12) ++headings;
-        const xl::Cell* c = at(L"C");
-        const xl::Cell* f = at(L"F");
-        if (c != nullptr && std::get_if<std::wstring>(&c->value) && std::get<std::wstring>(c->value) == L"Area:" && f) {
-            ASSERT_NE(std::get_if<double>(&f->value), nullptr) << "areas are numbers";
-            areas.push_back(std::get<double>(f->value));
-        }
-        const xl::Cell* d = at(L"D");
-        if (d != nullptr && std::get_if<std::wstring>(&d->value) &&
-            std::get<std::wstring>(d->value) == L"Comprehensible area calculation mode:") {
-            ++sections;
-            EXPECT_EQ(sheet.rowLevel(row), 1) << "the section is outline-grouped";
-        }
+        if (text(at(L"C")) == L"Gross area:") gross.push_back(number(at(L"F")));
+        if (text(at(L"C")) == L"Net area:") net.push_back(number(at(L"F")));
+        const std::wstring d = text(at(L"D"));
+        if (d.empty()) continue;
+        EXPECT_EQ(sheet.rowLevel(row), 1) << "row " << row << " belongs to a grouped section";
+        if (d == L"Comprehensible area calculation mode:") sectionRows.push_back(row + 1);
+        if (d == L"Net area:") totals.push_back(number(at(L"F")));
+        if (d.starts_with(L"PA-")) figures.push_back({d, text(at(L"E")), number(at(L"F"))});
     }
     EXPECT_EQ(headings, 2);
-    std::sort(areas.begin(), areas.end());
-    EXPECT_EQ(areas, (std::vector<double>{12, 16}));
-    EXPECT_EQ(sections, 2);
+    EXPECT_EQ(gross, (std::vector<double>{16, 12}));
+    EXPECT_EQ(net, (std::vector<double>{16, 12}));
+    EXPECT_EQ(sectionRows.size(), 2u);
+    EXPECT_EQ(totals, (std::vector<double>{16, 12}));
+    const std::vector<FigureRow> expected{{L"PA-1", L"6. x 2.", 12}, {L"PA-2", L"2. x 2.", 4}, {L"PA-1", L"3. x 4.", 12}};
+    EXPECT_EQ(figures, expected);
+
+    // Each section's picture of the calculation, in column B from the row after its heading.
+    std::vector<int> pictureRows;
+    for (const xl::Picture& picture : sheet.pictures()) {
+        EXPECT_EQ(picture.from.column, 2);
+        EXPECT_EQ(picture.extension, "emf");
+        pictureRows.push_back(picture.from.row);
+    }
+    EXPECT_EQ(pictureRows, sectionRows);
+
+    // The saved drawing holds each room's area sketch with its calculation line.
+    const std::string dxf = ArchHostFixture::read(dir_.path() / "book.dxf");
+    size_t sketches = 0;
+    for (size_t at = dxf.find("ARCH_SPACE_SKETCH"); at != std::string::npos; at = dxf.find("ARCH_SPACE_SKETCH", at + 1))
+        ++sketches;
+    EXPECT_GE(sketches, 2u);
+    EXPECT_NE(dxf.find("Net area:16."), std::string::npos);
+    EXPECT_NE(dxf.find("Net area:12."), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "errhandlingapi.h"
@@ -51,6 +53,22 @@ std::string& folderSetting() {
 std::string realPath(const std::string& p) {
     char buf[PATH_MAX];
     return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+// The program's own file: resolved once, since it cannot change while the program runs, and
+// asked on every lookup of a text or an export.
+const std::string& programPath() {
+    static const std::string path = realPath("/proc/self/exe");
+    return path;
+}
+
+// The resolved path of a mapped object by the name it was mapped under. Resolving walks the file
+// system, and every text lookup asks which module holds its table, so each name is resolved once.
+const std::string& mappedRealPath(const char* name) {
+    static std::unordered_map<std::string, std::string> resolved;
+    auto it = resolved.find(name);
+    if (it == resolved.end()) it = resolved.emplace(name, realPath(name)).first;
+    return it->second;
 }
 
 std::string baseName(const std::string& p) {
@@ -187,7 +205,7 @@ void setModuleFolder(const std::string& folder) { folderSetting() = folder; }
 
 std::string moduleFolder() {
     if (!folderSetting().empty()) return folderSetting();
-    std::string exe = realPath("/proc/self/exe");
+    const std::string& exe = programPath();
     auto slash = exe.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
 }
@@ -197,7 +215,7 @@ void* nativeModuleHandle(HMODULE module) { return module ? module->native : null
 HMODULE moduleOfAddress(const void* address) {
     Dl_info info{};
     if (!address || !::dladdr(address, &info) || !info.dli_fname) return nullptr;
-    std::string path = realPath(info.dli_fname);
+    const std::string& path = mappedRealPath(info.dli_fname);
     if (auto* m = findByPath(path)) return m;
     void* native = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
     if (!native) return nullptr;
@@ -293,7 +311,7 @@ BOOL FreeLibrary(HMODULE module) {
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
     if (!moduleName) {
-        std::string exe = realPath("/proc/self/exe");
+        const std::string& exe = programPath();
         if (auto* m = findByPath(exe)) return m;
         return registerPinned(exe, ::dlopen(nullptr, RTLD_NOW));
     }
@@ -333,7 +351,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         return nullptr;
     }
     void* sym = nullptr;
-    if (module->path == realPath("/proc/self/exe")) sym = ::dlsym(module->native, procName);
+    if (module->path == programPath()) sym = ::dlsym(module->native, procName);
     else sym = ownSymbol(module->native, procName);
     if (!sym) SetLastError(ERROR_PROC_NOT_FOUND);
     return reinterpret_cast<FARPROC>(sym);

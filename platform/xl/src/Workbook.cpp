@@ -2,14 +2,24 @@
 
 namespace xl {
 
-const Cell* Worksheet::cell(CellRef at) const {
-    auto it = cells_.find({at.row, at.column});
-    return it == cells_.end() ? nullptr : &it->second;
+Worksheet::Worksheet(const Worksheet& other)
+    : name_(other.name_), store_(std::make_unique<CellStore>()), widths_(other.widths_), heights_(other.heights_),
+      levels_(other.levels_), pictures_(other.pictures_), selection_(other.selection_) {
+    store_->cells.insert(other.cells().begin(), other.cells().end());
 }
 
-void Worksheet::enter(CellRef at, std::wstring_view typed) {
+Worksheet& Worksheet::operator=(const Worksheet& other) {
+    if (this != &other) *this = Worksheet(other);
+    return *this;
+}
+
+const Cell* Worksheet::cell(CellRef at) const {
+    auto it = store_->cells.find({at.row, at.column});
+    return it == store_->cells.end() ? nullptr : &it->second;
+}
+
+void Worksheet::enter(Cell& c, std::wstring_view typed) {
     Entry e = typedEntry(typed);
-    Cell& c = cellAt(at);
     c.value = std::monostate{};
     c.formula.clear();
     c.quotePrefix = e.quotePrefix;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,8 +29,27 @@ struct BorderEdge {
     bool operator==(const BorderEdge&) const = default;
 };
 
+// A font's name, shared between the styles that carry it: every cell has a style, and copying
+// or defaulting one must not copy the name's text.
+class FontName {
+public:
+    FontName() : text_(standard()) {}
+    FontName(std::wstring text) : text_(std::make_shared<const std::wstring>(std::move(text))) {}
+    FontName(const wchar_t* text) : FontName(std::wstring(text)) {}
+    const std::wstring& str() const { return *text_; }
+    operator std::wstring_view() const { return *text_; }
+    bool operator==(const FontName& other) const { return text_ == other.text_ || *text_ == *other.text_; }
+
+private:
+    static const std::shared_ptr<const std::wstring>& standard() {
+        static const auto calibri = std::make_shared<const std::wstring>(L"Calibri");
+        return calibri;
+    }
+    std::shared_ptr<const std::wstring> text_;
+};
+
 struct CellStyle {
-    std::wstring fontName = L"Calibri";
+    FontName fontName;
     double fontSize = 11;
     Colour fontColour = 0;
     bool bold = false;
@@ -68,18 +88,26 @@ inline constexpr int kMaxOutlineLevel = 7;
 
 class Worksheet {
 public:
-    explicit Worksheet(std::wstring name) : name_(std::move(name)) {}
+    explicit Worksheet(std::wstring name) : name_(std::move(name)), store_(std::make_unique<CellStore>()) {}
+    Worksheet(const Worksheet& other);
+    Worksheet& operator=(const Worksheet& other);
+    Worksheet(Worksheet&&) noexcept = default;
+    Worksheet& operator=(Worksheet&&) noexcept = default;
 
     const std::wstring& name() const { return name_; }
     void setName(std::wstring name) { name_ = std::move(name); }
 
-    // Cells by (row, column), so a walk goes row by row.
-    using CellMap = std::map<std::pair<int, int>, Cell>;
-    const CellMap& cells() const { return cells_; }
+    // Cells by (row, column), so a walk goes row by row. A cell once made stays for the sheet's
+    // life, so the cells are carved from blocks that the sheet frees together: writing a cell
+    // costs no allocation of its own.
+    using CellMap = std::pmr::map<std::pair<int, int>, Cell>;
+    const CellMap& cells() const { return store_->cells; }
     const Cell* cell(CellRef at) const;
-    Cell& cellAt(CellRef at) { return cells_[{at.row, at.column}]; }
+    Cell& cellAt(CellRef at) { return store_->cells[{at.row, at.column}]; }
     // Writes a typed entry (see typedEntry); a formula gets no cached result here.
-    void enter(CellRef at, std::wstring_view typed);
+    void enter(CellRef at, std::wstring_view typed) { enter(cellAt(at), typed); }
+    // The same into a cell of this sheet already at hand.
+    static void enter(Cell& cell, std::wstring_view typed);
 
     double columnWidth(int column) const;
     void setColumnWidth(int column, double width) { widths_[column] = width; }
@@ -102,8 +130,15 @@ public:
     void select(CellRef cell) { selection_ = cell; }
 
 private:
+    // The blocks and the cells made from them, held together so that moving a sheet keeps
+    // every cell where it is.
+    struct CellStore {
+        std::pmr::monotonic_buffer_resource blocks;
+        CellMap cells{&blocks};
+    };
+
     std::wstring name_;
-    CellMap cells_;
+    std::unique_ptr<CellStore> store_;
     std::map<int, double> widths_, heights_;
     std::map<int, int> levels_;
     std::vector<Picture> pictures_;

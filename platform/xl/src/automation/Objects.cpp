@@ -84,7 +84,7 @@ double autoFitWidth(const Worksheet& s, int column, bool& any) {
         LOGFONTW font{};
         font.lfHeight = -LONG(std::lround(cell.style.fontSize * 96 / 72));
         font.lfWeight = cell.style.bold ? FW_BOLD : FW_NORMAL;
-        std::wstring face = cell.style.fontName.substr(0, LF_FACESIZE - 1);
+        std::wstring face = cell.style.fontName.str().substr(0, LF_FACESIZE - 1);
         std::copy(face.begin(), face.end(), font.lfFaceName);
         widest = std::max(widest, win::gdi::textWidth(font, text));
     }
@@ -307,9 +307,9 @@ private:
                 stored = f.value();
             }
             Worksheet& sheet = s_.sheet();
-            forCells(s_, r_, [&](Cell& c, CellRef at) {
+            forCells(s_, r_, [&](Cell& c, CellRef) {
                 if (stored.empty()) {
-                    sheet.enter(at, text);
+                    Worksheet::enter(c, text);
                 } else {
                     c.value = std::monostate{};
                     c.quotePrefix = false;

@@ -44,7 +44,15 @@ std::string key(const CellStyle& s) {
 class Formats {
 public:
     explicit Formats(lxw_workbook* book) : book_(book) {}
+    // Neighbouring cells mostly share their style: the last one is compared before a key is made.
     lxw_format* get(const CellStyle& s) {
+        if (last_ != nullptr && lastStyle_ == s) return last_;
+        lastStyle_ = s;
+        return last_ = lookUp(s);
+    }
+
+private:
+    lxw_format* lookUp(const CellStyle& s) {
         auto [it, added] = formats_.try_emplace(key(s), nullptr);
         if (!added) return it->second;
         lxw_format* f = workbook_add_format(book_);
@@ -72,9 +80,10 @@ public:
         return it->second = f;
     }
 
-private:
     lxw_workbook* book_;
     std::map<std::string, lxw_format*> formats_;
+    CellStyle lastStyle_;
+    lxw_format* last_ = nullptr;
 };
 
 std::wstring lxwError(lxw_error e) { return win::fromUtf8(lxw_strerror(e)); }
