@@ -112,8 +112,6 @@ void SpaceWallCommand() {
     // Runs only while the full product runs, which this system never does.
 }
 
-void checkSpacesOverlapAndZones() {}
-void DebugCommand() {}
 void GrossAreaCommand() { theSpacesAppUI.assignGrossFloorArea(); }
 
 void runRoomFinding(bool bFromPolylines) {
