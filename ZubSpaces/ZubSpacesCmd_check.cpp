@@ -9,12 +9,12 @@
 #include "AecGe.h"
 #include "AecPropertySets.h"
 #include "ArchFmDataQuery.h"
+#include "ZubSpacesApp.h"
 #include "ZubSpacesCmd.h"
 #include "ZubSpacesUtil.h"
 #include "acedads.h"
 #include "acedinput.h"
 #include "acedprint.h"
-#include "acedss.h"
 #include "adsdef.h"
 
 namespace {
@@ -100,16 +100,12 @@ void checkSpacesOverlapAndZones() {
     resbuf filter{};
     filter.restype = 0;
     filter.resval.rstring = const_cast<ACHAR*>(L"AEC_SPACE");
-    ads_name set = {0, 0};
-    if (acedSSGet(L"_X", nullptr, nullptr, &filter, set) != RTNORM) return;
-    Adesk::Int32 count = 0;
-    acedSSLength(set, &count);
+    AcDbObjectIdArray selected;
+    if (ZUB_SelectIds(L"_X", nullptr, nullptr, &filter, selected) != RTNORM) return;
     AcDbObjectIdArray tested;
     double total = 0.0;
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-        ads_name entity = {0, 0};
-        AcDbObjectId id;
-        if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk) continue;
+    for (int i = 0; i < selected.length(); ++i) {
+        const AcDbObjectId id = selected[i];
         AecDbSpace* space = nullptr;
         if (aecOpenObject(space, id, AcDb::kForRead) != Acad::eOk || space == nullptr) continue;
         // The construction areas that the gross-area update makes stay out of the check.
@@ -123,7 +119,6 @@ void checkSpacesOverlapAndZones() {
         }
         space->close();
     }
-    acedSSFree(set);
 
     acutPrintf(L"\nTotal Area: %.2lf. Finding overlapping spaces", total * 0.0001);
     acutPrintf(L"\n\n Hand1       Name1       Zone1  Hand2       Name2       Zone2     x,    y   m\u00b2\n\n");
