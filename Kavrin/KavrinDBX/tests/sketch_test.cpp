@@ -25,14 +25,7 @@ class Sketch : public kavraxtest::PolylineRooms {
 protected:
     void SetUp() override {
         PolylineRooms::SetUp();
-        ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
-        AcDbObjectId setId, repId;
-        ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
-        ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef100::desc(), repId, true), Acad::eOk);
-        AecDbDispSet* set = nullptr;
-        ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
-        set->addRep(repId);
-        set->close();
+        kavraxtest::showStamps(db.get(), ArchDbDispRepMvRef100::desc());
         P::setIntMember(P::kTraceableMode, 1, db.get());
         QuorvelSpaceSketch::setCurScale(100.0);
         room = roomFrom({kavraxtest::rectangle(0, 0, 4, 3)});

@@ -328,25 +328,12 @@ TEST_F(Stamps, PerScaleSettingsOutsideTheScalesAreSafe) {
 TEST_F(Stamps, TheCurrentConfigurationGivesTheScaleIndex) {
     ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
     EXPECT_EQ(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), -1) << "no stamp representation in the standard sets";
-    AcDbObjectId setId, repId;
-    ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
-    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef200::desc(), repId, true), Acad::eOk);
-    AecDbDispSet* set = nullptr;
-    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
-    set->addRep(repId);
-    set->close();
+    kavraxtest::showStamps(db.get(), ArchDbDispRepMvRef200::desc());
     EXPECT_EQ(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), 2);
 }
 
 TEST_F(Stamps, InfoGraphicsShowTheParentStateWithAMarkerPerPiece) {
-    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
-    AcDbObjectId setId, repId;
-    ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
-    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef100::desc(), repId, true), Acad::eOk);
-    AecDbDispSet* set = nullptr;
-    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
-    set->addRep(repId);
-    set->close();
+    kavraxtest::showStamps(db.get(), ArchDbDispRepMvRef100::desc());
     QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kInfoGraphics, 1, db.get());
     QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kShowPrimitives, 0, db.get());
     CZubAecSpacesApp& app = GetAppFromDbx();
@@ -740,18 +727,6 @@ AcGePoint3dArray points(std::initializer_list<AcGePoint3d> list) {
     return out;
 }
 
-// The stamp representation of the class shown by the current view set.
-void showStamps(AcDbDatabase* db, AcRxClass* rep) {
-    ASSERT_EQ(aecEnsureStandardContent(db), Acad::eOk);
-    AcDbObjectId setId, repId;
-    ASSERT_EQ(aecCurrentTopViewSet(db, setId), Acad::eOk);
-    ASSERT_EQ(aecRepOfClass(db, rep, repId, true), Acad::eOk);
-    AecDbDispSet* set = nullptr;
-    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
-    set->addRep(repId);
-    set->close();
-}
-
 TEST_F(StampedRoom, TheStampCentreIsTheOneGripStretchPointSnapAndExtent) {
     AcGePoint3d c;
     withRoom(room, [&](QuorvelSpace* r) { c = r->getCenterMVBlockRef(); }, AcDb::kForRead);
@@ -826,7 +801,7 @@ TEST_F(StampedRoom, ExplodeFreezesTheStampAtTheSizeTheScaleShows) {
     };
     EXPECT_EQ(scaleOf(first), 1.0);
 
-    showStamps(db.get(), ArchDbDispRepMvRef100::desc());
+    kavraxtest::showStamps(db.get(), ArchDbDispRepMvRef100::desc());
     struct Case {
         int unit;
         double height, scale;
