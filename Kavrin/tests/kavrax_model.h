@@ -1,8 +1,10 @@
-// Model space of a test drawing: entities appended to it.
+// Model space of a test drawing: entities appended to it, and the view onto it.
 #pragma once
 
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbViewportTable.h"
+#include "AcGePoint2d.h"
 
 // Appends the entity to model space of the drawing and closes it; its id.
 inline AcDbObjectId appendToModel(AcDbDatabase* db, AcDbEntity* entity) {
@@ -16,4 +18,17 @@ inline AcDbObjectId appendToModel(AcDbDatabase* db, AcDbEntity* entity) {
     entity->close();
     model->close();
     return id;
+}
+
+// Centres the active view on the point with the height (what the room finding by point searches).
+inline void zoomTo(AcDbDatabase* db, const AcGePoint2d& centre, double height) {
+    AcDbViewportTable* table = nullptr;
+    if (db->getViewportTable(table, AcDb::kForRead) != Acad::eOk) return;
+    AcDbViewportTableRecord* active = nullptr;
+    const Acad::ErrorStatus es = table->getAt(L"*Active", active, AcDb::kForWrite);
+    table->close();
+    if (es != Acad::eOk) return;
+    active->setCenterPoint(centre);
+    active->setHeight(height);
+    active->close();
 }

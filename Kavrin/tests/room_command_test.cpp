@@ -37,19 +37,13 @@ class RoomsAndSpaces : public arch::testing::WorkingDrawing {
 protected:
     void SetUp() override {
         WorkingDrawing::SetUp();
-        win::ui::inputQueue().clear();
-        aecEnsureStandardContent(db.get());
-        aecProvideViewReps(db.get());
-        CZubAecSpacesApp::initStandardDictEntries(db.get());
-        resetSpacesUi();
+        prepareSpacesDrawing(db.get());
         win::ui::clearTranscript();
     }
     void TearDown() override {
         resetSpacesUi();
         win::ui::inputQueue().clear();
-        CZubAecSpacesApp& app = GetAppFromDbx();
-        delete app.pRoomObArray;
-        app.pRoomObArray = nullptr;
+        releaseFoundRooms();
         WorkingDrawing::TearDown();
     }
     // Walls 0.2 wide centred on the rectangle (0,0)-(5,4); the rooms made from them.
@@ -71,16 +65,6 @@ protected:
         for (const win::ui::UiRecord& r : win::ui::transcript())
             if (r.kind == "msgbox") boxes.push_back(r.text);
         return boxes;
-    }
-    void zoom(const AcGePoint2d& centre, double height) {
-        AcDbViewportTable* table = nullptr;
-        ASSERT_EQ(db->getViewportTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbViewportTableRecord* active = nullptr;
-        ASSERT_EQ(table->getAt(L"*Active", active, AcDb::kForWrite), Acad::eOk);
-        table->close();
-        active->setCenterPoint(centre);
-        active->setHeight(height);
-        active->close();
     }
     // A stamp reference of a one-attribute block at the point; its id.
     AcDbObjectId stampAt(const AcGePoint3d& at) {
@@ -134,7 +118,7 @@ TEST_F(RoomsAndSpaces, APickInASubtractedColumnFindsNoSpace) {
     ASSERT_EQ(aecsEnsureMemberStandardContent(db.get()), Acad::eOk);
     ASSERT_EQ(aecsMemberStyleId(db.get(), L"Standard", style), Acad::eOk);
     ASSERT_EQ(aecsAddColumn(db.get(), style, AcGePoint3d(2.5, 2, 0), 2.5, column), Acad::eOk);
-    zoom(AcGePoint2d(2.5, 2), 6);
+    zoomTo(db.get(), AcGePoint2d(2.5, 2), 6);
     type({L"2.5,2", L"1,1", L""});
     const aced::CommandResult run = aced::runTypedCommand(L"ArchRoomByPoint");
     EXPECT_EQ(run.status, aced::CommandResult::Status::Ended);
