@@ -1,23 +1,34 @@
 // The developers' command: a numbered menu of test and repair functions on the command line, in
 // German. The useful repairs are the check of rooms that share bounding objects and the restoring
 // of room data from the room stamps.
+#include <cstdlib>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
 #include "AecDbMvBlock.h"
+#include "AecDispProps.h"
+#include "AecGe.h"
+#include "ArchCBasisNOD.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
+#include "RaumAuswerungKreuztabelle.h"
+#include "ZUB_CAecAreaGroup.h"
+#include "ZUB_CAecGrossArea.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "ZubDocGuards.h"
 #include "ZubLayerKeys.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesCmd.h"
+#include "ZubEntityCreate.h"
+#include "ZubSpacesUI.h"
 #include "ZubSpacesUtil.h"
 #include "acedads.h"
+#include "acedentsel.h"
 #include "acedinput.h"
 #include "acedprint.h"
 #include "acedss.h"
@@ -161,6 +172,179 @@ void compareOpened(const AcDbObjectId& first, const AcDbObjectId& second) {
     if (b != nullptr) b->close();
 }
 
+// What the dictionary walk keeps between its levels and its calls: the keys it is under and the
+// display-property defaults it counted (the two result lists, by runtime class).
+struct DictionaryWalk {
+    int depth = 0;
+    CString currentKey, topKey, secondKey;
+    int found = 0, deleted = 0;
+    std::map<CString, int> byClass;
+};
+
+DictionaryWalk& dictionaryWalk() {
+    static DictionaryWalk walk;
+    return walk;
+}
+
+constexpr const wchar_t* kDisplayDefaults = L"AEC_DISPLAY_PROPS_DEFAULTS";
+
+void indent(int depth) {
+    for (int i = 0; i < depth; ++i) acutPrintf(L"    ");
+}
+
+void walkEntries(AcDbDictionary* dictionary, bool bDelete, bool bList) {
+    DictionaryWalk& walk = dictionaryWalk();
+    AcDbDictionaryIterator* it = dictionary->newIterator();
+    for (; it != nullptr && !it->done(); it->next()) {
+        AcDbObject* entry = nullptr;
+        if (acdbOpenAcDbObject(entry, it->objectId(), AcDb::kForRead) != Acad::eOk || entry == nullptr) continue;
+        const CString key = it->name();
+        if (auto* sub = AcDbDictionary::cast(entry)) {
+            if (bList) {
+                acutPrintf(L"\n\n");
+                indent(walk.depth);
+                acutPrintf(L"Dictionary: %s", key.GetString());
+            }
+            walk.currentKey = key;
+            if (walk.depth == 0) walk.topKey = key;
+            if (walk.depth == 1) walk.secondKey = key;
+            ++walk.depth;
+            walkEntries(sub, bDelete, bList);
+            --walk.depth;
+            if (!bList && key == kDisplayDefaults) {
+                acutPrintf(L"\nAnzahl gefunden: %i", walk.found);
+                for (const auto& [name, count] : walk.byClass) acutPrintf(L"\n%s: %i", name.GetString(), count);
+                if (bDelete) acutPrintf(L"\nAnzahl der gelöschten Einträge ohne Zuordnung %i", walk.deleted);
+            }
+            walk.found = 0;
+            walk.deleted = 0;
+            entry->close();
+            continue;
+        }
+        const CString className = entry->isA()->name();
+        if (!bList && walk.currentKey == kDisplayDefaults) {
+            ++walk.found;
+            ++walk.byClass[className];
+            const auto* props = AecDbDispProps::cast(entry);
+            if (bDelete && props != nullptr && props->isUnassigned() && entry->upgradeOpen() == Acad::eOk) {
+                entry->erase();
+                ++walk.deleted;
+            }
+        } else {
+            if (bList) {
+                acutPrintf(L"\n");
+                indent(walk.depth);
+                acutPrintf(L"Key: %s", key.GetString());
+                acutPrintf(L"   (%s)", className.GetString());
+            }
+            if (const auto* settings = ArchCBasisNOD::cast(entry)) {
+                if (bList) {
+                    acutPrintf(L" [= %s ", settings->getcStrUnicName().GetString());
+                    acutPrintf(L" %s]", changedText(settings->getLastModified()).GetString());
+                }
+                if (bDelete && walk.topKey == L"ARCH" && walk.secondKey != L"ZUB_CONFIGURATION" &&
+                    entry->upgradeOpen() == Acad::eOk)
+                    entry->erase();
+            }
+        }
+        entry->close();
+    }
+    delete it;
+}
+
+// Lists, counts or cleans up the drawing's dictionaries (a null dictionary: the named-object
+// dictionary of the current drawing).
+void walkDictionaries(AcDbDictionary* dictionary, bool bDelete, bool bList) {
+    if (dictionary != nullptr) {
+        walkEntries(dictionary, bDelete, bList);
+        return;
+    }
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbDictionary* root = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk || root == nullptr) return;
+    dictionaryWalk().depth = 0;
+    walkEntries(root, bDelete, bList);
+    root->close();
+}
+
+// The rooms and space groups of a selection as the cross table of the room book.
+void crossTable(int kind) {
+    CZubSpacesAppUI& ui = theSpacesAppUI;
+    AcDbObjectIdArray list;
+    ui.selectSpaces(list);
+    ui.WasTun(list);
+    ui.m_eWasTun = QuorvelSpaceBase::kEigeneObjekte;
+    for (int i = 0; i < list.length(); ++i)
+        if (ui.AppendById(list[i]) == 0) break;
+    list = ui.m_aIdsRaeume;
+    list.append(ui.m_aIdsHierarchien);
+    KreuztabellenAuswertung(list, kind);
+}
+
+AcDbObjectId pick(const wchar_t* prompt) {
+    ads_name name = {0, 0};
+    ads_point at = {0, 0, 0};
+    AcDbObjectId id;
+    if (acedEntSel(prompt, name, at) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk) return AcDbObjectId::kNull;
+    return id;
+}
+
+// The gross-area walk of the walls connected to a picked one, a thousand times over.
+void grossAreaLoop() {
+    const AcDbObjectId wall = pick(L"\neine Wand zeigen: ");
+    if (wall.isNull()) return;
+    for (int i = 0; i < 1000; ++i) {
+        AcDbObjectIdArray walls;
+        ZUB_CAecGrossArea::getAllConnectedWalls(wall, walls);
+        AecGeProfile profile;
+        int inForce = 0;
+        double area = 0.0;
+        ZUB_CAecGrossArea::getBoundaryFrom(AcDbObjectId::kNull, walls, &profile, inForce, area);
+    }
+}
+
+// Runs of odd and even numbers between zeros in a roulette of 37 numbers.
+void parityStatistics() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    int draws = 0;
+    if (acedGetInt(L"Anzahl Durchläufe:", &draws) != RTNORM) return;
+    int number = 0;
+    while ((number = std::rand() % 37) == 0) {
+    }
+    bool odd = number % 2 != 0;
+    int counter = 0;
+    int runs[100] = {0}, zeros[100] = {0};
+    for (int i = 0; i < draws; ++i) {
+        number = std::rand() % 37;
+        if (number == 0) {
+            if (counter < 100) ++zeros[counter];
+            else {
+                CString text;
+                text.Format(L"Zero nach %i mal", counter);
+                AfxMessageBox(text);
+            }
+            odd = false;
+            counter = 0;
+        } else if ((number % 2 != 0) == odd) {
+            ++counter;
+        } else {
+            odd = !odd;
+            if (counter < 100) ++runs[counter];
+            else {
+                CString text;
+                text.Format(L"Wiederholung %i mal", counter);
+                AfxMessageBox(text);
+            }
+            counter = 0;
+        }
+    }
+    acutPrintf(L"\nAnzahl Durchläufe: %i", draws);
+    for (int v = 0; v < 100; ++v)
+        if (runs[v] != 0) acutPrintf(L"\nWiederholung %i mal: %i", v, runs[v]);
+    for (int v = 0; v < 100; ++v)
+        if (zeros[v] != 0) acutPrintf(L"\nZero nach %i Wiederholungen: %i", v, zeros[v]);
+}
+
 }  // namespace
 
 // Rooms that share a bounding object, one pair at a time, each offering to erase one of them.
@@ -258,6 +442,7 @@ void debugMenu() {
             continue;
         }
         // Some numbers run on into the functions of the next ones.
+        DictionaryWalk& walk = dictionaryWalk();
         switch (number) {
             case 8: assignDataObjects(); break;
             case 13: SpaceWallCommand(); break;
@@ -269,10 +454,36 @@ void debugMenu() {
                 acedGetString(0, L" New language: ", language, 64);
                 break;
             }
-            case 20:
+            case 18: walkDictionaries(nullptr, false, true); break;
+            case 19: crossTable(0); break;
+            case 20: crossTable(1); [[fallthrough]];
             case 21: checkDuplicateRooms(); break;
+            case 24: {
+                const AcDbObjectId group = pick(L"\nFlächengruppe: ");
+                const AcDbObjectId area = pick(L"\nFläche: ");
+                if (!group.isNull() && !area.isNull()) ZUB_CAecAreaGroup(group, 0).addChild(area);
+                [[fallthrough]];
+            }
+            case 25:
+            case 26: grossAreaLoop(); [[fallthrough]];
+            case 27: {
+                walkDictionaries(nullptr, true, true);
+                const AcDbObjectIdArray none;
+                ZUB_PrintDxfNamesFromIdArray(CString(), none);
+                ZUB_PrintClassNamesFromIdArray(CString(), none);
+                ZUB_PrintDxfNameFromId(CString(), AcDbObjectId::kNull);
+                ZUB_PrintClassNameFromId(CString(), AcDbObjectId::kNull);
+                break;
+            }
+            case 28:
+            case 29:
+                walk.found = walk.deleted = 0;
+                walk.byClass.clear();
+                walkDictionaries(nullptr, number == 29, false);
+                break;
             case 30: restoreRoomsFromStamps(); break;
             case 31: removeRootDictionary(); break;
+            case 32: parityStatistics(); break;
             default: break;
         }
         return;

@@ -260,6 +260,23 @@ TEST_F(RoomsAndSpaces, DebugMenuRestoresRoomsFromStampsAndOffersSharedWallRooms)
     EXPECT_EQ(room->QuorvelSpaceBase::getCStringMember(QuorvelSpaceBase::kNummer), CString(L"42"));
     room->close();
 
+    // 18 lists the dictionaries, 28 counts the display-property defaults.
+    type({L"18"});
+    aced::output::clearCaptured();
+    aced::runTypedCommand(L"ArchDEBUG_RB");
+    const std::wstring listed = aced::output::captured();
+    EXPECT_NE(listed.find(L"\n\nDictionary: ARCH\n\n    Dictionary: ZUB_PREFERENCES\n        Key: RAUMPREFS   (QuorvelSpacePrefs) [= RAUMPREFS "),
+              std::wstring::npos)
+        << std::string(listed.begin(), listed.end());
+    type({L"28"});
+    aced::output::clearCaptured();
+    aced::runTypedCommand(L"ArchDEBUG_RB");
+    const std::wstring counted = aced::output::captured();
+    const std::size_t total = counted.find(L"\nAnzahl gefunden: "), perClass = counted.find(L"\nAecDbDispProps: ");
+    ASSERT_NE(total, std::wstring::npos) << std::string(counted.begin(), counted.end());
+    ASSERT_NE(perClass, std::wstring::npos);
+    EXPECT_EQ(std::stoi(counted.substr(total + 18)), std::stoi(counted.substr(perClass + 17))) << "one class only";
+
     // 21: the shared partition is a double; -2 erases the room that had it first.
     type({L"21", L"-2"});
     aced::output::clearCaptured();
