@@ -18,6 +18,7 @@
 #include "AecPropertySets.h"
 #include "AecsDbMember.h"
 #include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_MVBlock.h"
 #include "ZubSpacesApp.h"
@@ -293,6 +294,19 @@ TEST_F(RoomsAndSpaces, DebugMenuRestoresRoomsFromStampsAndOffersSharedWallRooms)
         EXPECT_EQ(object->isErased(), i == 0) << i;
         object->close();
     }
+}
+
+TEST_F(RoomsAndSpaces, ASpaceGroupOfSelectedRoomsIsPlacedWhereTheUserPicks) {
+    AcDbObjectIdArray walls = roomInWalls();
+    GetAppFromDbx().createSpaces(walls, db.get(), 1);
+    ASSERT_EQ(theSpacesAppUI.ErzeugeRaeume(false), 1);
+    const AcDbObjectId room = theSpacesAppUI.m_aIdsRaeume[0];
+    resetSpacesUi();
+    QuorvelSpaceGroup::setPositionForHier(AcGePoint3d::kOrigin);
+    type({L"#" + std::wstring(ZUB_GetcStrHandle(room).GetString()), L"", L"7,8"});
+    aced::runTypedCommand(L"Arch_Space_Group");
+    EXPECT_TRUE(QuorvelSpaceGroup::getPositionForHier().isEqualTo(AcGePoint3d(7, 8, 0)));
+    EXPECT_EQ(theSpacesAppUI.m_eWasTun, QuorvelSpaceBase::kNichts) << "the command ends idle";
 }
 
 }  // namespace
