@@ -763,6 +763,15 @@ TEST_F(StampedRoom, TheStampCentreIsTheOneGripStretchPointSnapAndExtent) {
         EXPECT_EQ(r->moveStretchPointsAt(first, AcGeVector3d(0, 2, 0)), Acad::eOk);
     });
     EXPECT_EQ(locationOf(stampId), placed + AcGeVector3d(1, 2, 0));
+    // A stamp selected with its room is moved by the user's command, not once more by the room.
+    ads_name name = {0, 0}, set = {0, 0};
+    ASSERT_EQ(acdbGetAdsName(name, stampId), Acad::eOk);
+    ASSERT_EQ(acedSSAdd(name, nullptr, set), RTNORM);
+    ASSERT_EQ(acedSSSetFirst(set, nullptr), RTNORM);
+    ASSERT_EQ(aced::grips::moveGrip(room, 0, AcGeVector3d(1, 0, 0)), Acad::eOk);
+    acedSSSetFirst(nullptr, nullptr);
+    acedSSFree(set);
+    EXPECT_EQ(locationOf(stampId), placed + AcGeVector3d(1, 2, 0));
 }
 
 TEST_F(StampedRoom, ANodeWithAnExternalParentAlsoOffersItsSymbol) {
