@@ -309,4 +309,13 @@ TEST_F(RoomsAndSpaces, ASpaceGroupOfSelectedRoomsIsPlacedWhereTheUserPicks) {
     EXPECT_EQ(theSpacesAppUI.m_eWasTun, QuorvelSpaceBase::kNichts) << "the command ends idle";
 }
 
+TEST_F(RoomsAndSpaces, PrintFormsOfTheAreaAndVolumeSuffixesEndInPlainDigits) {
+    // The suffixes as the spaces texts give them, "m²" and "m³".
+    QuorvelSpacePrefs::setcStrSuffixArea(KavrinGetMessage(5209), db.get());
+    QuorvelSpacePrefs::setcStrSuffixVolume(KavrinGetMessage(5210), db.get());
+    EXPECT_EQ(QuorvelSpacePrefs::getcStrSuffixArea(db.get()), CString(L"m\u00b2"));
+    EXPECT_EQ(QuorvelSpacePrefs::getcStrSuffixAreaForPrintf(db.get()), CString(L"m2"));
+    EXPECT_EQ(QuorvelSpacePrefs::getcStrSuffixVolumeForPrintf(db.get()), CString(L"m3"));
+}
+
 }  // namespace
