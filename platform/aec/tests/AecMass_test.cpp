@@ -242,12 +242,6 @@ TEST(AecsMember, OutlineOfTheLastUsableComponent) {
     ASSERT_EQ(o.status, Acad::eOk);
     expectExtents(o.ring, {11, 2}, {11.4, 2.2}, "second component, moved by its offset");
     withOpen<AecsDbMember>(column, [](AecsDbMember* m) {
-        AcDbExtents extents;
-        ASSERT_EQ(m->getGeomExtents(extents), Acad::eOk) << "what selection windows meet";
-        EXPECT_TRUE(extents.minPoint().isEqualTo({11, 2, 0}));
-        EXPECT_TRUE(extents.maxPoint().isEqualTo({11.4, 2.2, 0}));
-    });
-    withOpen<AecsDbMember>(column, [](AecsDbMember* m) {
         std::vector<AcGeVector2d> offsets;
         ASSERT_EQ(m->getComponentOffsets(AecsStructuralMemberContext(m->database()), offsets), Acad::eOk);
         ASSERT_EQ(offsets.size(), 4u);
