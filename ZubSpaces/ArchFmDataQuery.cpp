@@ -2,6 +2,9 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AecApp.h"
+#include "AecDbSpace.h"
+#include "AecDbZone.h"
 #include "AecPropertySets.h"
 #include "QuorvelSpacePrefs.h"
 #include "afxmsgbox.h"
@@ -57,5 +60,37 @@ bool checkPsetAndLists(AcDbDatabase* pDb) {
     if (!formula)
         return refuse(
             L"The Attribute \"NR_PREFIX\", which is required for the spaces annotation, is not defined as a formula!");
+    return true;
+}
+
+bool getZone(AecDbSpace* space, AecRmCString& zone) {
+    const AcDbObjectId branch = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, nullptr);
+    if (branch.isNull() || !branch.isValid()) return true;
+    AecDbZone* top = nullptr;
+    if (aecOpenObject(top, branch, AcDb::kForRead) != Acad::eOk || top == nullptr) return true;
+    const std::vector<AcDbObjectId> groups = top->childZones();
+    top->close();
+    const AcDbObjectId spaceId = space != nullptr ? space->objectId() : AcDbObjectId::kNull;
+    int hits = 0;
+    AcDbObjectId first;
+    for (const AcDbObjectId& id : groups) {
+        AecDbZone* group = nullptr;
+        if (aecOpenObject(group, id, AcDb::kForRead) != Acad::eOk || group == nullptr) continue;
+        for (const AcDbObjectId& member : group->attachedObjects()) {
+            if (spaceId.isNull() || member != spaceId) continue;
+            if (hits++ == 0) first = id;
+        }
+        group->close();
+    }
+    if (hits == 0) return false;
+    if (hits > 1) {
+        zone = CString(L"Multiple");
+        return true;
+    }
+    AecDbZone* found = nullptr;
+    if (aecOpenObject(found, first, AcDb::kForRead) == Acad::eOk && found != nullptr) {
+        zone = CString(found->name());
+        found->close();
+    }
     return true;
 }

@@ -5,6 +5,9 @@
 
 #include "AecPropertySets.h"
 
+class AecDbSpace;
+class AecRmCString;
+
 class AcDbDatabase;
 
 #ifndef KAVRAXDBX_EXPORT
@@ -24,3 +27,9 @@ public:
 // cannot be reached counts as checked. The reference lists and the list definitions made from
 // them come with the FM data extension.
 KAVRAXDBX_EXPORT bool checkPsetAndLists(AcDbDatabase* pDb);
+
+// The zone of an AEC space: the area group below the drawing's current branch (the room
+// settings' gross-floor-area group) that holds the space. Without a usable branch: true, the
+// zone unchanged. In none of its groups: false. In one: true with its name; in several: true with
+// "Multiple".
+KAVRAXDBX_EXPORT bool getZone(AecDbSpace* space, AecRmCString& zone);

@@ -199,15 +199,8 @@ void QuorvelSpaceGraphicsReact::modified(const AcDbObject* dbObj) {
     AcGePoint3d centre;
     double radius = 0.0;
     const_cast<QuorvelSpaceBase*>(base)->getCenterAndRadius(centre, radius);
-    const AcDbObjectId stampId = base->getObjectIdMember(QuorvelSpaceBase::kIdStamp);
-    if (centre != m_centre && !stampId.isNull()) {
-        // The stamp follows its room by the same vector.
-        AcDbEntity* stamp = nullptr;
-        if (acdbOpenObject(stamp, stampId, AcDb::kForWrite) == Acad::eOk) {
-            stamp->transformBy(AcGeMatrix3d::translation(centre - m_centre));
-            stamp->close();
-        }
-    }
+    // The stamp follows its room by the same vector, unless the user's command moves it too.
+    if (centre != m_centre) base->moveBlockRef(centre - m_centre);
     m_on = 0;
 }
 

@@ -259,6 +259,26 @@ public:
     // Stores the list's values; asks about stored values whose field is gone. 0 as above.
     int setFromFmExtList(CFmExtensionList* list);
 
+    // ---- editing (QuorvelSpaceBase_grips.cpp) -----------------------------------------------------
+    // The stamp centre C is the extents, the end-point snap, grip 0 and the one stretch point; a
+    // hierarchy node with an external parent adds its symbol as snap and grip 1. Moving grip 0
+    // or the stretch point transforms the object; a transformation moves C, and the graphics
+    // reactor the stamp with it. Explode makes no entities: it freezes the stamp at the size the
+    // current scale shows (none active: unchanged). A transformed copy is not made.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::IntPtr gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& pEnt) const override;
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+
     // ---- drawing and listing (RaumBasis_draw.cpp) ------------------------------------------------
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
     void subViewportDraw(AcGiViewportDraw* mode) override;

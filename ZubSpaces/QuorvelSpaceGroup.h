@@ -38,6 +38,11 @@ public:
     // Adds a child kept in the external room-book database; comes with the hierarchy entity,
     // until then 0 (nothing added).
     int HinzuChildOfDB(unsigned int, double, double, double) { return 0; }
+    // The place of the external parent's symbol stored for a stamp scale index (1 with it). The
+    // per-scale places come with the hierarchy entity; until then none is stored: the symbol
+    // stands at point member 0, and storing one answers 0.
+    int getPositionOfMdbParentSymb(int, AcGePoint3d&) const { return 0; }
+    int setPositionOfMdbParentSymb(int, const AcGePoint3d&) { return 0; }
     // The insertion point of the next space-group block (world coordinates).
     static void setPositionForHier(const AcGePoint3d& point);
     static AcGePoint3d getPositionForHier();

@@ -14,10 +14,15 @@
 // Filing: DWG the entity part, Int16 object version (9), the member store; DXF 100
 // "ARCHCSPACESKETCH", 70 object version, the member store, 330 the sketch's own id.
 //
-// Not built yet: drawing, grips, extents and listing (the sketch draws nothing of its own).
+// It draws itself in plan views only, while the traceable calculation is on, a stamp scale is
+// shown and its room allows it; plain lines and texts on the settings' number layer, measured
+// lines and their length labels on the dimension layer (a missing layer: colour 6 or 5; a layer
+// off or frozen: nothing of it, and no grips). Grips are the text places, then the label bases.
 #pragma once
 
 #include "AcDbEntity.h"
+
+class AcGiViewportDraw;
 #include "ZUB_CStdMember.h"
 
 #ifndef KAVRAXDBX_EXPORT
@@ -90,8 +95,22 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
 
+    // Draws the lines, labels and texts; `marker` is the running selection marker.
+    void drawCheckables(int& marker, AcGiViewportDraw* mode);
+
 protected:
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    void subViewportDraw(AcGiViewportDraw* mode) override;
+    void subList() const override;
+    // Text places (plain layer visible), then the label base of every typed line (dimension layer
+    // visible). Moving a text grip moves the text; moving a label grip adds to the line's offset.
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    // The ends of the lines on visible layers and, with the number layer visible, the text places.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // Not made: eNotImplementedYet.
+    Acad::ErrorStatus subGetTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& pEnt) const override;
 
 private:
     void init();

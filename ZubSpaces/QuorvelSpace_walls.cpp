@@ -176,12 +176,6 @@ void QuorvelSpace::subList() const {
         ZUB_printf(parts.GetString());
     }
     ZUB_printf(L"\n");
-    const wchar_t* const banner[2][2] = {{L"KavraxDBX", L"Kavrin Software"},
-                                         {L"www.kavrin.example", L"info@kavrin.example"}};
-    for (const auto& line : banner) {
-        CString text;
-        text.Format(L"%34s : %s", line[0], line[1]);
-        ZUB_printf(L"\n%s", text.GetString());
-    }
+    ZUB_printModuleLines();
     ZUB_printf(L"\n");
 }

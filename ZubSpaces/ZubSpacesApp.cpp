@@ -378,6 +378,16 @@ int ZUB_printf(const wchar_t* format, const wchar_t* text) { return acutPrintf(f
 int ZUB_printf(const wchar_t* format, int value) { return acutPrintf(format, value); }
 int ZUB_printf(const wchar_t* format, double value) { return acutPrintf(format, value); }
 
+void ZUB_printModuleLines() {
+    const wchar_t* const lines[2][2] = {{L"KavraxDBX", L"Kavrin Software"},
+                                        {L"www.kavrin.example", L"info@kavrin.example"}};
+    for (const auto& line : lines) {
+        CString text;
+        text.Format(L"%34s : %s", line[0], line[1]);
+        ZUB_printf(L"\n%s", text.GetString());
+    }
+}
+
 void ZUB_eraseObject(const AcDbObjectId& id, int erase) {
     if (id.isNull()) return;
     AcDbObject* obj = nullptr;

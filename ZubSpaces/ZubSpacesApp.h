@@ -204,6 +204,8 @@ KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* text);
 KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, const wchar_t* text);
 KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, int value);
 KAVRAXDBX_EXPORT int ZUB_printf(const wchar_t* format, double value);
+// The two lines naming the module and its maker that end the listing of the room objects.
+KAVRAXDBX_EXPORT void ZUB_printModuleLines();
 
 // Reads the links of a room block of the old format from its extended data: the handles (group
 // 1005) in the section that the text `key` (group 1000) starts, up to the next control string

@@ -11,6 +11,7 @@
 #include "EedEntityHelpers.h"
 #include "PDB_Error.h"
 #include "QuorvelSpaceBase.h"
+#include "QuorvelSpaceGroup.h"
 #include "FindRooms.h"
 #include "MakeExlProtEntry.h"
 #include "QuorvelSpacePrefs.h"
@@ -70,8 +71,8 @@ void SpaceCommand() {
             acutPrintf(L"\n");
             ads_point point = {0, 0, 0};
             placed = acedGetPoint(nullptr, zubspaces::kavraxText(5147), point) == RTNORM && trans_UCS_WCS(point) == RTNORM;
-            // The point becomes the insertion point of the next space-group block once those
-            // blocks are built.
+            // The insertion point of the space group's block.
+            if (placed) QuorvelSpaceGroup::setPositionForHier(AcGePoint3d(point[0], point[1], point[2]));
         }
         if (placed) theSpacesAppUI.OnProperties(parent);
     }
@@ -112,8 +113,6 @@ void SpaceWallCommand() {
     // Runs only while the full product runs, which this system never does.
 }
 
-void checkSpacesOverlapAndZones() {}
-void DebugCommand() {}
 void GrossAreaCommand() { theSpacesAppUI.assignGrossFloorArea(); }
 
 void runRoomFinding(bool bFromPolylines) {

@@ -20,3 +20,9 @@ void BlocksUpdateCommand();
 // Rooms by picked points with the create-room dialog open: inside walls, or inside closed
 // polylines.
 void runRoomFinding(bool bFromPolylines);
+
+// The debug command's menu and its two repairs: rooms sharing a bounding object, one pair at a
+// time with the offer to erase one; every room taking back the values its stamp shows.
+void debugMenu();
+void checkDuplicateRooms();
+void restoreRoomsFromStamps();

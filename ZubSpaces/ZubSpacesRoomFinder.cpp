@@ -324,6 +324,11 @@ void createRoomsByPoint(bool bFromPolylines) {
             bool inHole = false;
             for (int k = 0; !inHole && k < b->m_aSubtraction.length(); ++k)
                 inHole = isInside(rooms->boundaryAt(b->getSubtractionAt(k)), p2);
+            // The columns and mass elements cut out of the boundary are holes of it as well.
+            for (INT_PTR k = 0; !inHole && b->m_pMassings != nullptr && k < b->m_pMassings->GetSize(); ++k) {
+                const auto* cutOut = static_cast<const Massing*>(b->m_pMassings->GetAt(k));
+                inHole = cutOut != nullptr && cutOut->m_pRing != nullptr && cutOut->m_pRing->pointLocation(p2) == kAecGeInside;
+            }
             if (inHole) continue;
             found = true;
             if (b->m_bSpaceCreated) {

@@ -1,9 +1,12 @@
-// Model space of a test drawing: entities appended to it, and the tokens that select them.
+// Model space of a test drawing: entities appended to it, the tokens that select them and the view
+// onto it.
 #pragma once
 
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbHandle.h"
+#include "AcDbViewportTable.h"
+#include "AcGePoint2d.h"
 
 #include <string>
 
@@ -26,4 +29,17 @@ inline std::wstring handleOf(const AcDbObjectId& id) {
     ACHAR text[17] = {};
     id.handle().getIntoAsciiBuffer(text);
     return L"#" + std::wstring(text);
+}
+
+// Centres the active view on the point with the height (what the room finding by point searches).
+inline void zoomTo(AcDbDatabase* db, const AcGePoint2d& centre, double height) {
+    AcDbViewportTable* table = nullptr;
+    if (db->getViewportTable(table, AcDb::kForRead) != Acad::eOk) return;
+    AcDbViewportTableRecord* active = nullptr;
+    const Acad::ErrorStatus es = table->getAt(L"*Active", active, AcDb::kForWrite);
+    table->close();
+    if (es != Acad::eOk) return;
+    active->setCenterPoint(centre);
+    active->setHeight(height);
+    active->close();
 }

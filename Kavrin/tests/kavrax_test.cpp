@@ -241,11 +241,7 @@ class RoomCommand : public arch::testing::WorkingDrawing {
 protected:
     void SetUp() override {
         WorkingDrawing::SetUp();
-        win::ui::inputQueue().clear();
-        aecEnsureStandardContent(db.get());
-        aecProvideViewReps(db.get());  // as the modules' drawing set-up makes them
-        CZubAecSpacesApp::initStandardDictEntries(db.get());
-        resetSpacesUi();
+        prepareSpacesDrawing(db.get());
     }
     void TearDown() override {
         resetSpacesUi();
@@ -341,17 +337,6 @@ TEST_F(RoomCommand, WallsWinOverPolylinesAndNullIdsAreDropped) {
 }
 
 // ---- rooms from boundaries and by points ----------------------------------------------------
-
-void zoomTo(AcDbDatabase* db, const AcGePoint2d& centre, double height) {
-    AcDbViewportTable* table = nullptr;
-    ASSERT_EQ(db->getViewportTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbViewportTableRecord* active = nullptr;
-    ASSERT_EQ(table->getAt(L"*Active", active, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    active->setCenterPoint(centre);
-    active->setHeight(height);
-    active->close();
-}
 
 TEST_F(RoomCommand, FoundBoundariesBecomeRoomsOnce) {
     AcDbObjectIdArray walls = addTwoRoomWalls(db.get());

@@ -2,10 +2,12 @@
 // must not see: the user interface's arrays, AEC geometry and modes, and the room finder's result.
 #pragma once
 
+#include "AecDisplay.h"
 #include "FindRooms.h"
 #include "QuorvelSpaceBase.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
+#include "win/ui_driver.h"
 
 inline void resetSpacesUi() {
     CZubSpacesAppUI& ui = theSpacesAppUI;
@@ -22,4 +24,15 @@ inline void releaseFoundRooms() {
     CZubAecSpacesApp& app = GetAppFromDbx();
     delete app.pRoomObArray;
     app.pRoomObArray = nullptr;
+}
+
+// A drawing as the spaces application finds it: the AEC standard content and view
+// representations and the standard dictionary entries, with no typed input pending and the
+// run-time state reset.
+inline void prepareSpacesDrawing(AcDbDatabase* db) {
+    win::ui::inputQueue().clear();
+    aecEnsureStandardContent(db);
+    aecProvideViewReps(db);  // as the modules' drawing set-up makes them
+    CZubAecSpacesApp::initStandardDictEntries(db);
+    resetSpacesUi();
 }

@@ -11,6 +11,7 @@
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
+#include "AecDisplay.h"
 #include "QuorvelSpace.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
@@ -28,6 +29,19 @@ inline AcDbObjectIdArray idsOf(std::initializer_list<AcDbObjectId> ids) {
     AcDbObjectIdArray out;
     for (const AcDbObjectId& id : ids) out.append(id);
     return out;
+}
+
+// Adds the stamp representation of the class to the drawing's current view set (made with the
+// standard content when missing), so that stamps show at its scale.
+inline void showStamps(AcDbDatabase* db, AcRxClass* rep) {
+    ASSERT_EQ(aecEnsureStandardContent(db), Acad::eOk);
+    AcDbObjectId setId, repId;
+    ASSERT_EQ(aecCurrentTopViewSet(db, setId), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(db, rep, repId, true), Acad::eOk);
+    AecDbDispSet* set = nullptr;
+    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+    set->addRep(repId);
+    set->close();
 }
 
 class RoomDrawing : public WorkingDrawing {

@@ -14,6 +14,7 @@
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "ArchDbDispRepMvRef.h"
+#include "QuorvelReactors.h"
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "QuorvelSpaceSketch.h"
@@ -22,6 +23,7 @@
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "aced/draw_recorder.h"
+#include "aced/grips.h"
 #include "acedads.h"
 #include "acedss.h"
 #include "adsdef.h"
@@ -326,25 +328,12 @@ TEST_F(Stamps, PerScaleSettingsOutsideTheScalesAreSafe) {
 TEST_F(Stamps, TheCurrentConfigurationGivesTheScaleIndex) {
     ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
     EXPECT_EQ(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), -1) << "no stamp representation in the standard sets";
-    AcDbObjectId setId, repId;
-    ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
-    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef200::desc(), repId, true), Acad::eOk);
-    AecDbDispSet* set = nullptr;
-    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
-    set->addRep(repId);
-    set->close();
+    kavraxtest::showStamps(db.get(), ArchDbDispRepMvRef200::desc());
     EXPECT_EQ(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), 2);
 }
 
 TEST_F(Stamps, InfoGraphicsShowTheParentStateWithAMarkerPerPiece) {
-    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
-    AcDbObjectId setId, repId;
-    ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
-    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef100::desc(), repId, true), Acad::eOk);
-    AecDbDispSet* set = nullptr;
-    ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
-    set->addRep(repId);
-    set->close();
+    kavraxtest::showStamps(db.get(), ArchDbDispRepMvRef100::desc());
     QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kInfoGraphics, 1, db.get());
     QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kShowPrimitives, 0, db.get());
     CZubAecSpacesApp& app = GetAppFromDbx();
@@ -729,6 +718,126 @@ TEST_F(StampedRoom, AStampSelectedWithItsRoomIsMovedOnce) {
     EXPECT_EQ(locationOf(stampId), AcGePoint3d(3, 1, 0)) << "selected: the user's command moves it";
     acedSSSetFirst(nullptr, nullptr);
     acedSSFree(set);
+}
+
+
+AcGePoint3dArray points(std::initializer_list<AcGePoint3d> list) {
+    AcGePoint3dArray out;
+    for (const AcGePoint3d& p : list) out.append(p);
+    return out;
+}
+
+TEST_F(StampedRoom, TheStampCentreIsTheOneGripStretchPointSnapAndExtent) {
+    AcGePoint3d c;
+    withRoom(room, [&](QuorvelSpace* r) { c = r->getCenterMVBlockRef(); }, AcDb::kForRead);
+    const AcDbObjectId stampId = stampOf();
+    const AcGePoint3d placed = locationOf(stampId);
+    EXPECT_EQ(aced::grips::gripPoints(room), points({c}));
+    for (const auto mode : {AcDb::kOsModeEnd, AcDb::kOsModeCen, AcDb::kOsModeMid}) {
+        const AcGePoint3dArray snaps = aced::grips::snapPoints(room, mode, c);
+        EXPECT_EQ(snaps.length(), mode == AcDb::kOsModeEnd ? 1 : 0) << mode;
+    }
+    withRoom(room, [&](QuorvelSpace* r) {
+        AcGePoint3dArray stretch;
+        EXPECT_EQ(r->getStretchPoints(stretch), Acad::eOk);
+        EXPECT_EQ(stretch, points({c}));
+        AcDbExtents extents;
+        EXPECT_EQ(r->getGeomExtents(extents), Acad::eOk);
+        EXPECT_EQ(extents.minPoint(), c);
+        EXPECT_EQ(extents.maxPoint(), c);
+        AcDbEntity* copy = reinterpret_cast<AcDbEntity*>(r);
+        EXPECT_EQ(r->getTransformedCopy(AcGeMatrix3d::kIdentity, copy), Acad::eNotImplementedYet);
+        EXPECT_EQ(copy, nullptr);
+    }, AcDb::kForRead);
+
+    // Grip 0 moves the centre and, through the room's graphics reactor, the stamp.
+    ASSERT_EQ(aced::grips::moveGrip(room, 0, AcGeVector3d(1, 0, 0)), Acad::eOk);
+    withRoom(room, [&](QuorvelSpace* r) { EXPECT_EQ(r->getCenterMVBlockRef(), c + AcGeVector3d(1, 0, 0)); },
+             AcDb::kForRead);
+    EXPECT_EQ(locationOf(stampId), placed + AcGeVector3d(1, 0, 0));
+    ASSERT_EQ(aced::grips::moveGrip(room, 1, AcGeVector3d(1, 0, 0)), Acad::eOk) << "no such grip: nothing";
+    EXPECT_EQ(locationOf(stampId), placed + AcGeVector3d(1, 0, 0));
+    withRoom(room, [](QuorvelSpace* r) {
+        AcDbIntArray first;
+        first.append(0);
+        EXPECT_EQ(r->moveStretchPointsAt(first, AcGeVector3d(0, 2, 0)), Acad::eOk);
+    });
+    EXPECT_EQ(locationOf(stampId), placed + AcGeVector3d(1, 2, 0));
+    // A stamp selected with its room is moved by the user's command, not once more by the room.
+    ads_name name = {0, 0}, set = {0, 0};
+    ASSERT_EQ(acdbGetAdsName(name, stampId), Acad::eOk);
+    ASSERT_EQ(acedSSAdd(name, nullptr, set), RTNORM);
+    ASSERT_EQ(acedSSSetFirst(set, nullptr), RTNORM);
+    ASSERT_EQ(aced::grips::moveGrip(room, 0, AcGeVector3d(1, 0, 0)), Acad::eOk);
+    acedSSSetFirst(nullptr, nullptr);
+    acedSSFree(set);
+    EXPECT_EQ(locationOf(stampId), placed + AcGeVector3d(1, 2, 0));
+}
+
+TEST_F(StampedRoom, ANodeWithAnExternalParentAlsoOffersItsSymbol) {
+    const AcDbObjectId node = kavraxtest::newNode();
+    QuorvelSpaceGroup* group = nullptr;
+    ASSERT_EQ(acdbOpenObject(group, node, AcDb::kForWrite), Acad::eOk);
+    group->setCenterAndRadius(AcGePoint3d(10, 5, 0), 1.0);
+    group->setzeParentInDB(7, L"1-2-3");
+    group->close();
+    const AcGePoint3d c(10, 5, 0), s(6, 5, 0);
+    EXPECT_EQ(aced::grips::gripPoints(node), points({c, s}));
+    EXPECT_EQ(aced::grips::snapPoints(node, AcDb::kOsModeEnd, c), points({c, s}));
+    struct Case {
+        int grip;
+        AcGePoint3d centre, symbol;
+    };
+    for (const Case& k : {Case{1, c, s + AcGeVector3d(1, 0, 0)}, Case{0, c + AcGeVector3d(1, 0, 0), s + AcGeVector3d(2, 0, 0)}}) {
+        ASSERT_EQ(aced::grips::moveGrip(node, k.grip, AcGeVector3d(1, 0, 0)), Acad::eOk);
+        EXPECT_EQ(aced::grips::gripPoints(node), points({k.centre, k.symbol})) << k.grip;
+    }
+}
+
+TEST_F(StampedRoom, ExplodeFreezesTheStampAtTheSizeTheScaleShows) {
+    // Without an active stamp representation nothing changes.
+    const AcDbObjectId first = stampOf();
+    AcDbVoidPtrArray parts;
+    withRoom(room, [&](QuorvelSpace* r) { EXPECT_EQ(r->explode(parts), Acad::eOk); }, AcDb::kForRead);
+    QuorvelSpaceGraphicsReact::setInExplode(0);
+    for (int i = 0; i < parts.length(); ++i) delete static_cast<AcDbEntity*>(parts[i]);
+    const auto scaleOf = [&](AcDbObjectId id) {
+        AecDbMvBlockRef* ref = nullptr;
+        EXPECT_EQ(aecOpenObject(ref, id, AcDb::kForRead), Acad::eOk);
+        const double sx = ref != nullptr ? ref->scale().sx : 0.0;
+        if (ref != nullptr) ref->close();
+        return sx;
+    };
+    EXPECT_EQ(scaleOf(first), 1.0);
+
+    kavraxtest::showStamps(db.get(), ArchDbDispRepMvRef100::desc());
+    struct Case {
+        int unit;
+        double height, scale;
+    };
+    for (const Case& c : {Case{2, 3.5, 0.35}, Case{25, 2.5, 250.0}}) {
+        SCOPED_TRACE(c.unit);
+        AecDbDrawingSetup* setup = nullptr;
+        ASSERT_EQ(aecOpenDrawingSetup(db.get(), setup, AcDb::kForWrite), Acad::eOk);
+        setup->setLengthUnit(c.unit);
+        setup->close();
+        withRoom(room, [&](QuorvelSpace* r) {
+            r->setdTexthoehe(QuorvelSpaceBase::k1_100, c.height);
+            r->ChangeBlock();
+        });
+        const AcDbObjectId stampId = stampOf();
+        AcDbObject* object = nullptr;
+        ASSERT_EQ(acdbOpenAcDbObject(object, stampId, AcDb::kForWrite), Acad::eOk);
+        ArchDbDispRepMvRef::setStampOffsetToXdata(object, 1, AcGeVector3d(1, 0.5, 0));
+        object->close();
+        const AcGePoint3d before = locationOf(stampId);
+        parts.setLogicalLength(0);
+        withRoom(room, [&](QuorvelSpace* r) { EXPECT_EQ(r->explode(parts), Acad::eOk); }, AcDb::kForRead);
+        QuorvelSpaceGraphicsReact::setInExplode(0);
+        for (int i = 0; i < parts.length(); ++i) delete static_cast<AcDbEntity*>(parts[i]);
+        EXPECT_NEAR(scaleOf(stampId), c.scale, 1e-9);
+        EXPECT_TRUE(locationOf(stampId).isEqualTo(before + AcGeVector3d(1, 0.5, 0)));
+    }
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ protected:
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;
     Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
-    // Moves and turns about the z axis; other transforms give eNotApplicable.
+    // Moves, turns about the z axis and scales uniformly (into the scale); other transforms give
+    // eNotApplicable.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // The box of the view blocks' entities (attribute definitions left out) as the reference
     // places them, over all views; eInvalidExtents when they hold nothing with extents.

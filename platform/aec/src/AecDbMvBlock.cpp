@@ -260,9 +260,15 @@ Acad::ErrorStatus AecDbMvBlockRef::subTransformBy(const AcGeMatrix3d& xform) {
     AcGePoint3d origin;
     AcGeVector3d x, y, z;
     const AcGeMatrix3d moved = transformedEcs(xform, origin, x, y, z);
-    if ((z - AcGeVector3d::kZAxis).length() > 1e-9 || std::abs(x.length() - 1.0) > 1e-9 ||
-        std::abs(y.length() - 1.0) > 1e-9 || std::abs(x.dotProduct(y)) > 1e-9 || x.crossProduct(y).z < 0.0)
+    // A uniform scaling goes into the reference's scale.
+    const double s = x.length();
+    if (s < 1e-12 || (z / s - AcGeVector3d::kZAxis).length() > 1e-9 || std::abs(y.length() / s - 1.0) > 1e-9 ||
+        std::abs(x.dotProduct(y)) > 1e-9 * s * s || x.crossProduct(y).z < 0.0)
         return Acad::eNotApplicable;
+    if (std::abs(s - 1.0) > 1e-12) {
+        const AcGeScale3d scaled(m_scale.sx * s, m_scale.sy * s, m_scale.sz * s);
+        if (Acad::ErrorStatus es = setScale(scaled); es != Acad::eOk) return es;
+    }
     return setEcs(moved);
 }
 

@@ -160,7 +160,7 @@ TEST(AecDbMvBlock, DwgFilingReadsBackWhatItWrites) {
     r->close();
 }
 
-TEST(AecDbMvBlock, ReferenceMovesAndTurnsInPlanOnly) {
+TEST(AecDbMvBlock, ReferenceMovesTurnsAndScalesInPlanOnly) {
     TagDrawing t;
     AcDbObjectId ref;
     ASSERT_EQ(aecAddMvBlockRef(&t.db, t.def, {10, 20, 0}, AcDbObjectId(), ref), Acad::eOk);
@@ -175,7 +175,8 @@ TEST(AecDbMvBlock, ReferenceMovesAndTurnsInPlanOnly) {
         {"up", AcGeMatrix3d::translation(AcGeVector3d(0, 0, 3.2)), Acad::eOk, {10, 20, 3.2}, 0.0},
         {"turned", AcGeMatrix3d::rotation(quarter, AcGeVector3d::kZAxis, AcGePoint3d(10, 20, 0)), Acad::eOk,
          {10, 20, 3.2}, quarter},
-        {"scaled", AcGeMatrix3d::scaling(2.0), Acad::eNotApplicable, {10, 20, 3.2}, quarter},
+        {"scaled about its place", AcGeMatrix3d::scaling(2.0, AcGePoint3d(10, 20, 3.2)), Acad::eOk, {10, 20, 3.2}, quarter},
+        {"stretched", AcGeMatrix3d::scaling(AcGeScale3d(2.0, 1.0, 1.0)), Acad::eNotApplicable, {10, 20, 3.2}, quarter},
         {"tilted", AcGeMatrix3d::rotation(0.3, AcGeVector3d::kXAxis), Acad::eNotApplicable, {10, 20, 3.2}, quarter},
     };
     for (const Case& c : cases) {
@@ -187,4 +188,9 @@ TEST(AecDbMvBlock, ReferenceMovesAndTurnsInPlanOnly) {
         EXPECT_NEAR(r->rotation(), c.rotation, 1e-12);
         r->close();
     }
+    AecDbMvBlockRef* r = nullptr;
+    ASSERT_EQ(aecOpenObject(r, ref, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(r->scale().sx, 2.0) << "the uniform scaling went into the scale";
+    EXPECT_EQ(r->scale().sz, 2.0);
+    r->close();
 }
