@@ -72,6 +72,10 @@ protected:
                 break;
             }
         if (python_.empty()) GTEST_SKIP() << "openpyxl and ezdxf are not installed (scripts/install-deps.sh)";
+        // make run's user settings: the registry of the run starts from them.
+        fs::create_directories(dir_.path() / "registry");
+        fs::copy_file(kExamples / "user-settings.reg", dir_.path() / "registry/HKEY_CURRENT_USER.reg");
+        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "'";
     }
 
     // make run's steps: the example drawing copied as office.dxf, rooms.scr run on it, saved over.
@@ -114,9 +118,12 @@ protected:
         return areas;
     }
 
-    // The entity counts and the AEC spaces' outline areas of a saved drawing.
+    // The entity counts, the attribute tags of the blocks, the rooms' stamps and the AEC spaces'
+    // outline areas of a saved drawing.
     struct Drawing {
         std::map<std::string, int> counts;
+        std::map<std::string, std::string> blocks;              // name: its tags, blank-separated
+        std::vector<std::map<std::string, std::string>> stamps;  // tag: text
         std::vector<double> spaces;
     };
     Drawing drawing(const std::string& file) const {
@@ -126,9 +133,19 @@ protected:
             std::string word, type;
             int count = 0;
             double area = 0.0;
+            if (line.starts_with("stamp\t")) {
+                auto& stamp = d.stamps.emplace_back();
+                std::istringstream fields(line.substr(6));
+                for (std::string field; std::getline(fields, field, '\t');)
+                    if (const auto eq = field.find('='); eq != std::string::npos)
+                        stamp[field.substr(0, eq)] = field.substr(eq + 1);
+                continue;
+            }
             in >> word;
             if (word == "count" && in >> type >> count) {
                 d.counts[type] = count;
+            } else if (word == "block" && in >> type) {
+                std::getline(in >> std::ws, d.blocks[type]);
             } else if (word == "space" && in >> area) {
                 d.spaces.push_back(area);
             }
@@ -178,6 +195,17 @@ TEST_F(MainRoad, RoomsAndRoomBookHaveTheAreasComputedByHand) {
     for (const auto& [number, area] : book) {
         const Room& room = roomNumbered(number);
         EXPECT_NEAR(area, room.net, room.bookTolerance) << room.what;
+    }
+
+    // The stamps come from the block folder of the chosen language, without a word to the user;
+    // each room's stamp shows its number and its net area, rounded to two decimals.
+    EXPECT_EQ(r.out.find("msgbox"), std::string::npos) << r.out;
+    EXPECT_EQ(saved.blocks.at("Space1_Centered"), "NUMMER ZIMMER M2 BODEN");
+    EXPECT_EQ(saved.blocks.at("Number"), "NUMMER");
+    ASSERT_EQ(saved.stamps.size(), std::size(kRooms));
+    for (const auto& stamp : saved.stamps) {
+        const Room& room = roomNumbered(std::stoi(stamp.at("NUMMER")));
+        EXPECT_NEAR(std::stod(stamp.at("M2")), room.net, room.bookTolerance + 0.005) << room.what;
     }
 }
 
