@@ -282,6 +282,49 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
     }
 }
 
+// The block folder of the stamps: the modules' folder, "Blocks", then the language the user chose
+// (a fresh registry gets "German" written as the choice); a folder once stored is kept whatever
+// the language. A missing folder is reported and the folder dialog, left unanswered, changes
+// nothing.
+TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
+    const std::string kavrax = "[HKEY_CURRENT_USER\\Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Kavrax\\";
+    const std::string modules = fs::path(ARCH_BIN_DIR).string();
+    const struct {
+        const char* what;
+        std::string settings;  // HKEY_CURRENT_USER.reg; empty: a fresh registry
+        std::string stored;    // the block folder stored afterwards, in Linux form
+        bool missing;
+    } cases[] = {
+        {"a fresh registry", "", modules + "/Blocks/German", true},
+        {"English chosen", read(kExamples / "user-settings.reg"), modules + "/Blocks/English", false},
+        {"a stored folder that is gone",
+         read(kExamples / "user-settings.reg") + "\n" + kavrax + "Settings]\n\"Blocks\"=\"C:\\\\Gone\"\n", "C:/Gone",
+         true},
+    };
+    write("empty.scr", "");
+    for (const auto& c : cases) {
+        const fs::path registry = dir_.path() / "registry";
+        fs::remove_all(registry);
+        fs::create_directories(registry);
+        if (!c.settings.empty()) write("registry/HKEY_CURRENT_USER.reg", c.settings);
+        const HostRun r = run("--load Kavrax.arx --script empty.scr");
+        ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out.find("Directory of blocks not found !") != std::string::npos, c.missing) << c.what << "\n" << r.out;
+        EXPECT_EQ(r.out.find("[ui] 2 file \"Open\" -> cancel") != std::string::npos, c.missing) << c.what << "\n" << r.out;
+        std::string stored = read(registry / "HKEY_CURRENT_USER.reg");
+        const std::string key = "\"Blocks\"=\"";
+        const auto at = stored.find(key);
+        ASSERT_NE(at, std::string::npos) << c.what << "\n" << stored;
+        stored = stored.substr(at + key.size(), stored.find('"', at + key.size()) - at - key.size());
+        std::string folder;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == '\\') ++i;  // the file's escape
+            folder += stored[i] == '\\' ? '/' : stored[i];
+        }
+        EXPECT_EQ(folder, c.stored) << c.what;
+    }
+}
+
 // Bad input: the system's message, a non-zero exit where the run failed, and no output file
 // that the run did not finish.
 TEST_F(MainRoad, BadInputGivesItsMessageAndLeavesNoPartialOutput) {
