@@ -156,7 +156,10 @@ protected:
     // The net area each saved room holds, by its number.
     std::map<int, double> roomAreas(const std::string& file) const {
         std::map<int, double> areas;
-        for (const DxfRecord& r : readDxfRecords(read(dir_.path() / file))["ENTITIES"]) {
+        // The records are kept in a variable: a loop over a member of the temporary map would
+        // read it after it is gone.
+        auto records = readDxfRecords(read(dir_.path() / file));
+        for (const DxfRecord& r : records["ENTITIES"]) {
             if (r.type != "ARCH_SPACE") continue;
             bool own = false;
             int doubles = 0;
@@ -258,7 +261,8 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
     ASSERT_EQ(runExample().exitCode, 0);
     // The 0.115 wall between offices S1 and S2, by its line.
     std::string handle;
-    for (const DxfRecord& r : readDxfRecords(read(dir_.path() / "office.dxf"))["ENTITIES"])
+    auto records = readDxfRecords(read(dir_.path() / "office.dxf"));
+    for (const DxfRecord& r : records["ENTITIES"])
         if (r.type == "AEC_WALL" && r.first(10) == "5.0025" && r.first(11) == "5.0025") handle = r.first(5);
     ASSERT_FALSE(handle.empty());
     fs::remove(dir_.path() / kBook);
