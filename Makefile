@@ -28,7 +28,7 @@ run: build
 	ARCH_REGISTRY_DIR=$(abspath $(RUN_OUT))/registry ARCH_DRIVE_C=$(abspath $(RUN_OUT))/drive-c \
 	  $(BUILD)/bin/archhost --load Kavrax.arx \
 	  $(RUN_OUT)/office.dxf --script examples/rooms.scr --save-over > $(RUN_OUT)/transcript.txt
-	@awk '/ Name: /{sub(/.*Name: */, ""); name=$$0} / Number: /{number=$$2} / Area: /{print "Room " number ": " name ", net area " $$2 " m2"}' \
+	@awk '/ Name: /{sub(/.*Name: */, ""); name=$$0} / Number: /{number=$$2} / Area: /{printf "Room %s: %s, net area %.2f m2\n", number, name, $$2}' \
 	  $(RUN_OUT)/transcript.txt
 	@echo "The drawing with its rooms: $(RUN_OUT)/office.dxf"
 	@echo "The room book:              $(RUN_OUT)/Comprehensible Areas List1.xlsx"
