@@ -17,16 +17,18 @@ BUILD_TYPE ?= RelWithDebInfo
 
 # The main job: rooms, areas and a room book for the office storey of examples/floor.dxf, made by
 # examples/rooms.scr in a copy of the drawing in $(RUN_OUT), with a registry and a drive C: of its
-# own there (the modules' error logs land on drive C:).
+# own there (the modules' error logs land on drive C:). The registry starts from the user's
+# settings of examples/user-settings.reg (English, so the room stamps come from Blocks/English).
 RUN_OUT ?= $(BUILD)/run
 
 run: build
-	@rm -rf $(RUN_OUT) && mkdir -p $(RUN_OUT)
+	@rm -rf $(RUN_OUT) && mkdir -p $(RUN_OUT)/registry
+	cp examples/user-settings.reg $(RUN_OUT)/registry/HKEY_CURRENT_USER.reg
 	cp examples/floor.dxf $(RUN_OUT)/office.dxf
 	ARCH_REGISTRY_DIR=$(abspath $(RUN_OUT))/registry ARCH_DRIVE_C=$(abspath $(RUN_OUT))/drive-c \
 	  $(BUILD)/bin/archhost --load Kavrax.arx \
 	  $(RUN_OUT)/office.dxf --script examples/rooms.scr --save-over > $(RUN_OUT)/transcript.txt
-	@awk '/ Name: /{sub(/.*Name: */, ""); name=$$0} / Number: /{number=$$2} / Area: /{print "Room " number ": " name ", net area " $$2 " m2"}' \
+	@awk '/ Name: /{sub(/.*Name: */, ""); name=$$0} / Number: /{number=$$2} / Area: /{printf "Room %s: %s, net area %.2f m2\n", number, name, $$2}' \
 	  $(RUN_OUT)/transcript.txt
 	@echo "The drawing with its rooms: $(RUN_OUT)/office.dxf"
 	@echo "The room book:              $(RUN_OUT)/Comprehensible Areas List1.xlsx"

@@ -370,6 +370,12 @@ TEST_F(RoomCommand, NamedViewsFrameEachRoomAndAreUpdatedInPlace) {
 }
 
 TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
+    // A block folder without the stamp's block drawing, whatever the build put beside the modules.
+    struct KeepBlockFolder {
+        const CString kept = GetAppFromDbx().strBlockDir;
+        ~KeepBlockFolder() { GetAppFromDbx().strBlockDir = kept; }
+    } keepBlockFolder;
+    GetAppFromDbx().strBlockDir = L"C:\\NoBlocks";
     addTwoRoomWalls(db.get());
     zoomTo(db.get(), AcGePoint2d(5, 2), 6);
     aced::screen::clearVectors();

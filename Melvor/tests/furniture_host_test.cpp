@@ -106,7 +106,8 @@ TEST_F(FurnitureHost, SelectedBlocksListedAndSummedThenPalletStoresMarked) {
     EXPECT_EQ(cells.count("A16"), 0u);  // the counted rack is not listed
 
     std::vector<std::pair<std::string, std::string>> marks;  // x of the reference, PAL_STORE
-    for (const auto& rec : readDxfRecords(read(dir_.path() / "out.dxf"))["ENTITIES"]) {
+    auto records = readDxfRecords(read(dir_.path() / "out.dxf"));  // kept while the loop reads it
+    for (const auto& rec : records["ENTITIES"]) {
         if (rec.type != "AEC_MVBLOCK_REF") continue;
         for (std::size_t i = 0; i + 1 < rec.groups.size(); ++i)
             if (rec.groups[i] == std::pair<int, std::string>{2, "PAL_STORE"} && rec.groups[i + 1].first == 1)

@@ -45,8 +45,8 @@ protected:
     // Runs archhost with `args` (a shell command line) in the folder.
     HostRun run(const std::string& args) const {
         const std::string dir = dir_.path().string();
-        const std::string command = "cd '" + dir + "' && HOME='" + dir + "' '" + std::string(ARCH_BIN_DIR) +
-                                    "/archhost' " + args + " >out.txt 2>err.txt";
+        const std::string command = "cd '" + dir + "' && HOME='" + dir + "' " + environment_ + " '" +
+                                    std::string(ARCH_BIN_DIR) + "/archhost' " + args + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         HostRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -56,6 +56,8 @@ protected:
     }
 
     const TempFolder dir_;
+    // Variables of every run, as the shell takes them ("NAME='value' ..."); none by default.
+    std::string environment_;
 };
 
 }  // namespace arch::testing

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Reads what the main job wrote with other readers than the system's own, one fact a line:
   book FILE  the room book (openpyxl): "sheet <title>", then "room <number> <net area>" per room;
-  dxf FILE   the drawing (ezdxf): "count <type> <n>" per entity type of model space, then
-             "space <area>" per AEC space in drawing order, from its outline rings (bulges
-             included, holes subtracted)."""
+  dxf FILE   the drawing (ezdxf): "count <type> <n>" per entity type of model space;
+             "block <name> <tag>..." per block definition with attribute definitions;
+             "stamp<TAB><tag>=<text>..." per room stamp (AEC multi-view block reference), the
+             attributes of its first view; then "space <area>" per AEC space in drawing order,
+             from its outline rings (bulges included, holes subtracted)."""
 import math
 import sys
 
@@ -63,6 +65,22 @@ def dxf(path):
         counts[entity.dxftype()] = counts.get(entity.dxftype(), 0) + 1
     for name in sorted(counts):
         print("count", name, counts[name])
+    for block in doc.blocks:
+        tags = [attdef.dxf.tag for attdef in block.query("ATTDEF")]
+        if tags:
+            print("block", block.name, " ".join(tags))
+    # ezdxf keeps the stamps' own groups as they are: views (341), then tag (2) and text (1) pairs.
+    for stamp in doc.modelspace().query("AEC_MVBLOCK_REF"):
+        views, pairs, tag = 0, [], None
+        for group in stamp.xtags.get_subclass("AecDbMvBlockRef"):
+            if group.code == 341:
+                views += 1
+            elif views == 1 and group.code == 2:
+                tag = group.value
+            elif views == 1 and group.code == 1 and tag is not None:
+                pairs.append("%s=%s" % (tag, group.value))
+                tag = None
+        print("\t".join(["stamp"] + pairs))
     # AEC spaces are not known to ezdxf: their outline comes from the raw groups.
     with open(path, encoding="utf-8", errors="replace") as f:
         lines = [line.rstrip("\r\n") for line in f]

@@ -72,6 +72,10 @@ protected:
                 break;
             }
         if (python_.empty()) GTEST_SKIP() << "openpyxl and ezdxf are not installed (scripts/install-deps.sh)";
+        // make run's user settings: the registry of the run starts from them.
+        fs::create_directories(dir_.path() / "registry");
+        fs::copy_file(kExamples / "user-settings.reg", dir_.path() / "registry/HKEY_CURRENT_USER.reg");
+        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "'";
     }
 
     // make run's steps: the example drawing copied as office.dxf, rooms.scr run on it, saved over.
@@ -114,9 +118,12 @@ protected:
         return areas;
     }
 
-    // The entity counts and the AEC spaces' outline areas of a saved drawing.
+    // The entity counts, the attribute tags of the blocks, the rooms' stamps and the AEC spaces'
+    // outline areas of a saved drawing.
     struct Drawing {
         std::map<std::string, int> counts;
+        std::map<std::string, std::string> blocks;              // name: its tags, blank-separated
+        std::vector<std::map<std::string, std::string>> stamps;  // tag: text
         std::vector<double> spaces;
     };
     Drawing drawing(const std::string& file) const {
@@ -126,9 +133,19 @@ protected:
             std::string word, type;
             int count = 0;
             double area = 0.0;
+            if (line.starts_with("stamp\t")) {
+                auto& stamp = d.stamps.emplace_back();
+                std::istringstream fields(line.substr(6));
+                for (std::string field; std::getline(fields, field, '\t');)
+                    if (const auto eq = field.find('='); eq != std::string::npos)
+                        stamp[field.substr(0, eq)] = field.substr(eq + 1);
+                continue;
+            }
             in >> word;
             if (word == "count" && in >> type >> count) {
                 d.counts[type] = count;
+            } else if (word == "block" && in >> type) {
+                std::getline(in >> std::ws, d.blocks[type]);
             } else if (word == "space" && in >> area) {
                 d.spaces.push_back(area);
             }
@@ -139,7 +156,10 @@ protected:
     // The net area each saved room holds, by its number.
     std::map<int, double> roomAreas(const std::string& file) const {
         std::map<int, double> areas;
-        for (const DxfRecord& r : readDxfRecords(read(dir_.path() / file))["ENTITIES"]) {
+        // The records are kept in a variable: a loop over a member of the temporary map would
+        // read it after it is gone.
+        auto records = readDxfRecords(read(dir_.path() / file));
+        for (const DxfRecord& r : records["ENTITIES"]) {
             if (r.type != "ARCH_SPACE") continue;
             bool own = false;
             int doubles = 0;
@@ -178,6 +198,17 @@ TEST_F(MainRoad, RoomsAndRoomBookHaveTheAreasComputedByHand) {
     for (const auto& [number, area] : book) {
         const Room& room = roomNumbered(number);
         EXPECT_NEAR(area, room.net, room.bookTolerance) << room.what;
+    }
+
+    // The stamps come from the block folder of the chosen language, without a word to the user;
+    // each room's stamp shows its number and its net area, rounded to two decimals.
+    EXPECT_EQ(r.out.find("msgbox"), std::string::npos) << r.out;
+    EXPECT_EQ(saved.blocks.at("Space1_Centered"), "NUMMER ZIMMER M2 BODEN");
+    EXPECT_EQ(saved.blocks.at("Number"), "NUMMER");
+    ASSERT_EQ(saved.stamps.size(), std::size(kRooms));
+    for (const auto& stamp : saved.stamps) {
+        const Room& room = roomNumbered(std::stoi(stamp.at("NUMMER")));
+        EXPECT_NEAR(std::stod(stamp.at("M2")), room.net, room.bookTolerance + 0.005) << room.what;
     }
 }
 
@@ -230,7 +261,8 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
     ASSERT_EQ(runExample().exitCode, 0);
     // The 0.115 wall between offices S1 and S2, by its line.
     std::string handle;
-    for (const DxfRecord& r : readDxfRecords(read(dir_.path() / "office.dxf"))["ENTITIES"])
+    auto records = readDxfRecords(read(dir_.path() / "office.dxf"));
+    for (const DxfRecord& r : records["ENTITIES"])
         if (r.type == "AEC_WALL" && r.first(10) == "5.0025" && r.first(11) == "5.0025") handle = r.first(5);
     ASSERT_FALSE(handle.empty());
     fs::remove(dir_.path() / kBook);
@@ -251,6 +283,49 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
     for (const auto& m : moved) {
         EXPECT_NEAR(rooms.at(m.number), m.net, 0.01) << "room " << m.number;
         EXPECT_NEAR(book.at(m.number), m.net, 0.01) << "room " << m.number;
+    }
+}
+
+// The block folder of the stamps: the modules' folder, "Blocks", then the language the user chose
+// (a fresh registry gets "German" written as the choice); a folder once stored is kept whatever
+// the language. A missing folder is reported and the folder dialog, left unanswered, changes
+// nothing.
+TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
+    const std::string kavrax = "[HKEY_CURRENT_USER\\Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Kavrax\\";
+    const std::string modules = fs::path(ARCH_BIN_DIR).string();
+    const struct {
+        const char* what;
+        std::string settings;  // HKEY_CURRENT_USER.reg; empty: a fresh registry
+        std::string stored;    // the block folder stored afterwards, in Linux form
+        bool missing;
+    } cases[] = {
+        {"a fresh registry", "", modules + "/Blocks/German", true},
+        {"English chosen", read(kExamples / "user-settings.reg"), modules + "/Blocks/English", false},
+        {"a stored folder that is gone",
+         read(kExamples / "user-settings.reg") + "\n" + kavrax + "Settings]\n\"Blocks\"=\"C:\\\\Gone\"\n", "C:/Gone",
+         true},
+    };
+    write("empty.scr", "");
+    for (const auto& c : cases) {
+        const fs::path registry = dir_.path() / "registry";
+        fs::remove_all(registry);
+        fs::create_directories(registry);
+        if (!c.settings.empty()) write("registry/HKEY_CURRENT_USER.reg", c.settings);
+        const HostRun r = run("--load Kavrax.arx --script empty.scr");
+        ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out.find("Directory of blocks not found !") != std::string::npos, c.missing) << c.what << "\n" << r.out;
+        EXPECT_EQ(r.out.find("[ui] 2 file \"Open\" -> cancel") != std::string::npos, c.missing) << c.what << "\n" << r.out;
+        std::string stored = read(registry / "HKEY_CURRENT_USER.reg");
+        const std::string key = "\"Blocks\"=\"";
+        const auto at = stored.find(key);
+        ASSERT_NE(at, std::string::npos) << c.what << "\n" << stored;
+        stored = stored.substr(at + key.size(), stored.find('"', at + key.size()) - at - key.size());
+        std::string folder;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == '\\') ++i;  // the file's escape
+            folder += stored[i] == '\\' ? '/' : stored[i];
+        }
+        EXPECT_EQ(folder, c.stored) << c.what;
     }
 }
 

@@ -1,5 +1,5 @@
 // The host's drawing commands, so that drawings can be made by script: LINE, PLINE, RECTANG,
-// CIRCLE, ARC, -TEXT and POINT. Points are typed in the current UCS; the entities lie in its
+// CIRCLE, ARC, -TEXT, -ATTDEF and POINT. Points are typed in the current UCS; the entities lie in its
 // plane and go to the current space with the drawing's current layer, colour and line type.
 // LINE and PLINE put what is drawn into the drawing segment by segment, as the host does, so a
 // cancel keeps what was drawn.
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AcDbArc.h"
+#include "AcDbAttributeDefinition.h"
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbLine.h"
@@ -388,6 +389,76 @@ class TextCommand : public FlowCommand {
     }
 };
 
+// -ATTDEF: an attribute definition, the text of a block drawing that each reference of the block
+// fills with a value of its own. The modes switch until Enter; the text stands left-aligned at its
+// start point, or after Justify centred, middled or right-aligned on the point given.
+class AttdefCommand : public FlowCommand {
+    Flow<Step> body() override {
+        AcDbDatabase* db = edit::drawing();
+        std::array<bool, 4> modes{};  // invisible, constant, verify, preset (the flag bits 1, 2, 4, 8)
+        static constexpr std::array<const wchar_t*, 4> kModes{L"Invisible", L"Constant", L"Verify", L"Preset"};
+        for (;;) {
+            std::wstring current = L"\nCurrent attribute modes:";
+            for (std::size_t i = 0; i < kModes.size(); ++i)
+                current += std::wstring(L" ") + kModes[i] + (modes[i] ? L"=Y" : L"=N");
+            output::write(current);
+            const HostReply m = co_await prompt(HostRequest::Kind::Keyword,
+                                                L"\nEnter an option to change [Invisible/Constant/Verify/Preset] <done>: ",
+                                                L"Invisible Constant Verify Preset _ Invisible Constant Verify Preset");
+            if (m.kind != HostReply::Kind::Keyword) break;
+            for (std::size_t i = 0; i < kModes.size(); ++i)
+                if (m.text == kModes[i]) modes[i] = !modes[i];
+        }
+        const HostReply tag = co_await prompt(HostRequest::Kind::Text, L"\nEnter attribute tag name: ");
+        if (tag.kind != HostReply::Kind::Value || tag.text.empty()) co_return Step::Done;
+        std::wstring attributePrompt;
+        if (!modes[1]) {
+            const HostReply q = co_await promptLine(L"\nEnter attribute prompt: ");
+            if (q.kind == HostReply::Kind::Value) attributePrompt = q.text;
+        }
+        const wchar_t* valueQuestion = modes[1] ? L"\nEnter attribute value: " : L"\nEnter default attribute value: ";
+        const HostReply value = co_await promptLine(valueQuestion);
+        output::write(L"\nCurrent text style:  \"Standard\"  Text height:  " + formatFixed(db->textsize(), 4));
+        AcDb::TextHorzMode justify = AcDb::kTextLeft;
+        HostReply at = co_await askPoint(L"\nSpecify start point of text or [Justify]: ", L"Justify _ Justify");
+        if (isKeyword(at, L"Justify")) {
+            const HostReply j = co_await prompt(HostRequest::Kind::Keyword, L"\nEnter an option [Left/Center/Middle/Right]: ",
+                                                L"Left Center Middle Right _ Left Center Middle Right");
+            if (j.kind != HostReply::Kind::Keyword) co_return Step::Done;
+            if (j.text == L"Center") justify = AcDb::kTextCenter;
+            else if (j.text == L"Middle") justify = AcDb::kTextMid;
+            else if (j.text == L"Right") justify = AcDb::kTextRight;
+            std::wstring which = L"start";
+            if (justify != AcDb::kTextLeft) which = j.text;
+            const std::wstring question = L"\nSpecify " + which + L" point of text: ";
+            at = co_await askPoint(question);
+        }
+        if (at.kind != HostReply::Kind::Value) co_return Step::Done;
+        const HostReply h = co_await prompt(HostRequest::Kind::Real, L"\nSpecify text height <" + formatFixed(db->textsize(), 4) + L">: ",
+                                         {}, RSG_NOZERO | RSG_NONEG);
+        const double height = h.kind == HostReply::Kind::Value ? h.real : db->textsize();
+        const HostReply r = co_await prompt(HostRequest::Kind::Angle, L"\nSpecify rotation angle of text <0>: ");
+        const AcGePoint3d point = toWorld(at.point);
+        auto* definition = new AcDbAttributeDefinition(point, value.kind == HostReply::Kind::Value ? value.text.c_str() : L"",
+                                                       tag.text.c_str(), attributePrompt.c_str(), db->textstyle());
+        definition->setHeight(height);
+        definition->setRotation(r.kind == HostReply::Kind::Value ? r.real : 0.0);
+        definition->setNormal(ucsNormal());
+        definition->setInvisible(modes[0]);
+        definition->setConstant(modes[1]);
+        definition->setVerifiable(modes[2]);
+        definition->setPreset(modes[3]);
+        if (justify != AcDb::kTextLeft) {
+            definition->setHorizontalMode(justify);
+            definition->setAlignmentPoint(point);
+            definition->adjustAlignment(db);
+        }
+        if (h.kind == HostReply::Kind::Value) db->setTextsize(height);
+        edit::appendToSpace(definition);
+        co_return Step::Done;
+    }
+};
+
 class PointCommand : public FlowCommand {
     Flow<Step> body() override {
         const HostReply p = co_await askPoint(L"\nSpecify a point: ");
@@ -405,6 +476,7 @@ std::unique_ptr<HostCommand> makeDrawCommand(const std::wstring& name) {
     if (name == L"CIRCLE") return std::make_unique<CircleCommand>();
     if (name == L"ARC") return std::make_unique<ArcCommand>();
     if (name == L"-TEXT" || name == L"TEXT") return std::make_unique<TextCommand>();
+    if (name == L"-ATTDEF") return std::make_unique<AttdefCommand>();
     if (name == L"POINT") return std::make_unique<PointCommand>();
     return nullptr;
 }

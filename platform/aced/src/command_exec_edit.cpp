@@ -36,7 +36,7 @@ constexpr std::array kEntries{
     Entry{L"-PURGE", L"-PURGE", &makeBlockCommand},    Entry{L"ATTEDIT", L"ATTEDIT", &makeBlockCommand},
     Entry{L"-ATTEDIT", L"-ATTEDIT", &makeBlockCommand}, Entry{L"ARRAY", L"ARRAY", &makeModifyCommand},
     Entry{L"-ARRAY", L"-ARRAY", &makeModifyCommand},   Entry{L"XREF", L"XREF", &makeBlockCommand},
-    Entry{L"-XREF", L"-XREF", &makeBlockCommand},
+    Entry{L"-XREF", L"-XREF", &makeBlockCommand},    Entry{L"-ATTDEF", L"-ATTDEF", &makeDrawCommand},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "AcDbArc.h"
+#include "AcDbAttributeDefinition.h"
 #include "AcDbPoint.h"
 #include "edit_fixture.h"
 
@@ -80,4 +81,41 @@ TEST_F(DrawCommands, CirclesArcsTextAndPoints) {
     EXPECT_EQ(text->height(), 2.0);
     text->close();
     EXPECT_EQ(className(ids[6]), "AcDbPoint");
+}
+
+// -ATTDEF: modes switched until Enter, tag, prompt and default value, a point (after Justify the
+// text is aligned on it), height and rotation. A constant attribute asks for its value only.
+TEST_F(DrawCommands, AttributeDefinitions) {
+    run(L"-ATTDEF", L"I V I I\n<Enter>\nROOM\nName of the room\nOffice 1\nJ C 2,3 0.25 90");
+    run(L"-ATTDEF", L"C <Enter> LEVEL\nGround floor\n0,0 <Enter> 0");
+    run(L"-ATTDEF", L"<Enter>\n<Enter>");  // no tag: nothing
+    const auto ids = modelSpace();
+    ASSERT_EQ(ids.size(), 2u);
+    const struct {
+        const wchar_t *tag, *prompt, *value;
+        bool invisible, constant, verify;
+        AcDb::TextHorzMode justify;
+        AcGePoint3d at;
+        double height, rotation;
+    } expected[] = {
+        {L"ROOM", L"Name of the room", L"Office 1", true, false, true, AcDb::kTextCenter, {2, 3, 0}, 0.25, M_PI / 2},
+        {L"LEVEL", L"", L"Ground floor", false, true, false, AcDb::kTextLeft, {0, 0, 0}, 0.25, 0.0},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& e = expected[i];
+        AcDbAttributeDefinition* a = nullptr;
+        ASSERT_EQ(acdbOpenObject(a, ids[i], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(std::wstring(a->tagConst()), e.tag);
+        EXPECT_EQ(std::wstring(a->promptConst()), e.prompt);
+        EXPECT_EQ(std::wstring(a->textStringConst()), e.value);
+        EXPECT_EQ(bool(a->isInvisible()), e.invisible) << i;
+        EXPECT_EQ(bool(a->isConstant()), e.constant) << i;
+        EXPECT_EQ(bool(a->isVerifiable()), e.verify) << i;
+        EXPECT_FALSE(a->isPreset());
+        EXPECT_EQ(a->horizontalMode(), e.justify) << i;
+        EXPECT_TRUE((e.justify == AcDb::kTextLeft ? a->position() : a->alignmentPoint()).isEqualTo(e.at)) << i;
+        EXPECT_DOUBLE_EQ(a->height(), e.height);
+        EXPECT_NEAR(a->rotation(), e.rotation, 1e-12);
+        a->close();
+    }
 }
