@@ -1,7 +1,7 @@
 // The main job on generated floor plans of 100, 1,000 and 10,000 rooms (walls 0.24 on a grid
 // whose column widths and row heights are uniform in 2.5 to 6.0), in one process as the host runs
 // it: the host's product start, a new drawing, Kavrax loaded through the dynamic linker, the
-// walls drawn, the view on the whole plan; then, each timed once:
+// room stamp blocks defined, the walls drawn, the view on the whole plan; then, each timed once:
 //   rooms     ArchRoomByPoint with a picked point in every room (the room finder, a room per pick
 //             and the update engine after each, as the command runs them);
 //   update    the update engine over every room for every reason;
@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "AcApDocManager.h"
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbViewportTable.h"
@@ -70,6 +72,38 @@ AcDbObjectIdArray drawWalls(AcDbDatabase* db, const GridPlan& g) {
     return ids;
 }
 
+// The room stamp blocks, as a drawing prepared for rooms holds them: "Space1_Centered" with the
+// name, number and the two area texts, "Number" with the number alone.
+void defineStampBlocks(AcDbDatabase* db) {
+    struct Block {
+        const wchar_t* name;
+        std::vector<std::pair<const wchar_t*, double>> tags;  // tag and its height above the origin
+    };
+    const Block blocks[] = {{L"Space1_Centered", {{L"ZIMMER", 1.5}, {L"NUMMER", 0.0}, {L"M2", -1.5}, {L"M1", -3.0}}},
+                            {L"Number", {{L"NUMMER", 0.0}}}};
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return;
+    for (const Block& b : blocks) {
+        auto* record = new AcDbBlockTableRecord();
+        record->setName(b.name);
+        for (const auto& [tag, y] : b.tags) {
+            auto* definition = new AcDbAttributeDefinition();
+            definition->setPosition(AcGePoint3d(-2.0, y, 0.0));
+            definition->setHeight(1.0);
+            definition->setTextString(L"-");
+            definition->setTag(tag);
+            record->appendAcDbEntity(definition);
+            definition->close();
+        }
+        if (table->add(record) != Acad::eOk) {
+            delete record;
+            continue;
+        }
+        record->close();
+    }
+    table->close();
+}
+
 // The active view on the whole plan.
 void viewWholePlan(AcDbDatabase* db, const GridPlan& g) {
     AcDbViewportTable* table = nullptr;
@@ -110,6 +144,7 @@ bool runPlan(int columns, int rows, const fs::path& out, Figures& f) {
         return false;
     }
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    defineStampBlocks(db);
     const AcDbObjectIdArray walls = drawWalls(db, g);
     viewWholePlan(db, g);
     CZubAecSpacesApp::initStandardDictEntries(db);
