@@ -10,6 +10,7 @@
 // became a room and a workbook was written, and compares the room finder on the plan's walls
 // (the call the command makes, the best of a few runs) with the reference, the polygonize of a
 // general-purpose geometry library on the walls' faces, measured in the same run.
+// Plans of up to 1,000 rooms are run three times, each step's best time kept.
 // Aim: the time per room at 10,000 rooms within 1.5 times that at 100 rooms.
 // Sizes may be given as arguments (rooms, rounded to a grid), e.g. "mainroad_bench 1000".
 #include <algorithm>
@@ -223,8 +224,17 @@ int main(int argc, char** argv) {
         int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(size))));
         while (size % columns != 0 && columns > 1) --columns;
         const int rows = std::max(1, size / columns);
+        // The smaller plans are run a few times, each step's best time kept: they take a moment,
+        // and the largest plan is compared with them.
         Figures f;
-        if (!runPlan(columns, rows, out, f)) return 1;
+        for (int run = 0; run < (size <= 1000 ? 3 : 1); ++run) {
+            Figures once;
+            if (!runPlan(columns, rows, out, once)) return 1;
+            if (run == 0) f = once;
+            f.byPoint = std::min(f.byPoint, once.byPoint);
+            f.update = std::min(f.update, once.update);
+            f.book = std::min(f.book, once.book);
+        }
         const auto ms = [&](double seconds) { return 1000.0 * seconds / f.rooms; };
         std::printf("%7d %10.3f %12.3f | %9.3f %9.3f %9.3f %9.3f\n", f.rooms, f.finder, f.reference, ms(f.byPoint),
                     ms(f.update), ms(f.book), 1000.0 * f.perRoom());
