@@ -4,7 +4,8 @@
 # make bench  builds and runs the benchmarks: opening and saving drawings; wall outlines, spaces
 #             and the union of wall footprints; filling workbooks; the room finder on grid plans;
 #             the room update after a grip edit on drawings of growing size; the traceable
-#             area calculation of many rooms; a room book of 10,000 rooms to .xlsx
+#             area calculation of many rooms; a room book of 10,000 rooms to .xlsx; the main job
+#             (rooms by point, update, room book) on plans of 100, 1,000 and 10,000 rooms
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
 #             in build-asan (a debug build)
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
@@ -47,6 +48,7 @@ bench: build
 	$(BUILD)/bin/checkable_bench
 	$(BUILD)/bin/roombook_bench
 	$(BUILD)/bin/tundrel_bench
+	$(BUILD)/bin/mainroad_bench
 
 build: configure
 	cmake --build $(BUILD)

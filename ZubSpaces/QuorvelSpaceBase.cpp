@@ -847,6 +847,10 @@ int QuorvelSpaceBase::UpdateGrafikForAllObjects(const CString& key, AcDbDatabase
 int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, AcDbDatabase* pDb) {
     AcDbObjectIdArray rooms;
     if (GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", rooms, pDb) == 0) return 1;
+    return FindRoomByPoint(point, room, rooms);
+}
+
+int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, const AcDbObjectIdArray& rooms) {
     for (int i = 0; i < rooms.length(); ++i) {
         AcDbObject* obj = nullptr;
         if (rooms[i].isNull() || acdbOpenAcDbObject(obj, rooms[i], AcDb::kForRead) != Acad::eOk) continue;

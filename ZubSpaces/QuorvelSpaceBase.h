@@ -315,6 +315,8 @@ public:
     // Lookups. A null database is the working drawing. `room` is written only on a hit: the
     // first room of the drawing on a visible layer whose spaces contain the point. 1.
     static int FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, AcDbDatabase* pDb);
+    // The same among `rooms` only, in their order.
+    static int FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, const AcDbObjectIdArray& rooms);
     // The first object of the family (`key`) whose stamp centre lies within its stamp radius of
     // the point. 1.
     static int FindRoomByPosition(const CString& key, AcGePoint3d& point, AcDbObjectId& id, AcDbObjectId& parent,

@@ -266,12 +266,17 @@ void QuorvelSpacePrefs::updateToCurrentVersion() {
 }
 
 void QuorvelSpacePrefs::performUpdate(ZUB_CStdMember::eMemberType memberType, int index) {
-    AcDbObjectIdArray both = m_rooms;
-    both.append(m_hierarchies);
+    // The rooms and hierarchy nodes together, made only for the members that need them: this runs
+    // at every change of a member, the update queue's included.
+    const auto both = [this] {
+        AcDbObjectIdArray ids = m_rooms;
+        ids.append(m_hierarchies);
+        return ids;
+    };
     switch (memberType) {
         case ZUB_CStdMember::kIntMember:
-            if (index == kTraceableMode) appendIdRoomToUpdateDirect(both, 0x410);
-            else if (index == kInfoGraphics || index == kShowPrimitives) appendIdRoomToUpdateDirect(both, 0x8);
+            if (index == kTraceableMode) appendIdRoomToUpdateDirect(both(), 0x410);
+            else if (index == kInfoGraphics || index == kShowPrimitives) appendIdRoomToUpdateDirect(both(), 0x8);
             break;
         case ZUB_CStdMember::kDoubleMember:
             if (index == kAreaAccuracy || index == kDistanceAccuracy || index == kSubtractLimit) {
@@ -282,10 +287,10 @@ void QuorvelSpacePrefs::performUpdate(ZUB_CStdMember::eMemberType memberType, in
             break;
         case ZUB_CStdMember::kCStringMember:
             if (index == kSketchTextLayer || index == kSketchDimLayer) appendIdRoomToUpdateDirect(m_rooms, 0x400);
-            else if (index == kLengthSuffix) appendIdRoomToUpdateDirect(both, 0x4);
+            else if (index == kLengthSuffix) appendIdRoomToUpdateDirect(both(), 0x4);
             break;
         case ZUB_CStdMember::kCStringArrayMember:
-            if (index == kAttributeTags) appendIdRoomToUpdateDirect(both, 0x4);
+            if (index == kAttributeTags) appendIdRoomToUpdateDirect(both(), 0x4);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
 #include "AecDbSpace.h"
 #include "AecGe.h"
@@ -14,6 +15,7 @@
 #include "ZUB_CAecGeometry.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
+#include "ZubPointBoxIndex.h"
 #include "ZubSpacesUIDetail.h"
 #include "ZubSpacesUtil.h"
 #include "acedgraph.h"
@@ -104,6 +106,61 @@ void prepareSubtractions(CRoomObArray* rooms) {
     }
 }
 
+// Widens the box by `extents` of a ring in its own coordinates taken to world coordinates by `ecs`;
+// false for a ring without extents.
+bool addRingExtents(const AecGeRing& ring, const AcGeMatrix3d& ecs, AcDbExtents& box) {
+    AcGePoint2d a, b;
+    ring.getExtents(a, b);
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+    for (const AcGePoint2d& corner : {a, b, AcGePoint2d(a.x, b.y), AcGePoint2d(b.x, a.y)})
+        box.addPoint(AcGePoint3d(corner.x, corner.y, 0.0).transformBy(ecs));
+    return true;
+}
+
+// Adds the box to the index, a little wider than it is against rounding; false for no box.
+bool addBox(ZubPointBoxIndex& index, const AcDbExtents& box) {
+    const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return false;
+    const double margin = 1e-9 * (1.0 + std::fabs(lo.x) + std::fabs(lo.y) + std::fabs(hi.x) + std::fabs(hi.y));
+    index.add(lo.x - margin, lo.y - margin, hi.x + margin, hi.y + margin);
+    return true;
+}
+
+// The rooms of the drawing by the extents of their spaces, in the drawing's order, with the rooms
+// made while the command runs added as they are made: a pick asks only the rooms whose extents
+// hold it whether it lies inside one of them.
+class RoomsByExtents {
+public:
+    explicit RoomsByExtents(AcDbDatabase* db) {
+        const AcDbObjectIdArray rooms = QuorvelSpacePrefs::getIdArrayRoom(db);
+        for (int i = 0; i < rooms.length(); ++i) add(rooms[i]);
+    }
+    void add(const AcDbObjectId& room) {
+        QuorvelSpaceBase* object = nullptr;
+        if (room.isNull() || acdbOpenObject(object, room, AcDb::kForRead) != Acad::eOk || object == nullptr) return;
+        const AcDbObjectIdArray spaces = object->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+        object->close();
+        AcDbExtents box;
+        for (int s = 0; s < spaces.length(); ++s) {
+            const ZUB_CAecGeometry geometry(spaces[s]);
+            if (geometry.getbInitIsOk() == 0) continue;
+            for (int r = 0; r < geometry.getRingCount(); ++r)
+                if (const ZUB_CAecRing* ring = geometry.getRingAt(r); ring != nullptr && ring->getpAecRing() != nullptr)
+                    addRingExtents(*ring->getpAecRing(), geometry.getEcs(), box);
+        }
+        if (addBox(index_, box)) ids_.append(room);
+    }
+    AcDbObjectIdArray at(const AcGePoint2d& p) const {
+        AcDbObjectIdArray found;
+        for (int number : index_.at(p.x, p.y)) found.append(ids_[number]);
+        return found;
+    }
+
+private:
+    ZubPointBoxIndex index_;
+    AcDbObjectIdArray ids_;  // by number in the index
+};
+
 // What picking a point inside an existing room does: the counter of picks in a row in the same
 // room with a single AEC space, and that space.
 struct PickState {
@@ -113,9 +170,9 @@ struct PickState {
 
 // A point inside an existing room: its name and handle, or after repeated picks the question
 // whether to delete it. False when no room of this drawing is there.
-bool handlePickInRoom(const AcGePoint3d& p, AcDbDatabase* db, PickState& state) {
+bool handlePickInRoom(const AcGePoint3d& p, AcDbDatabase* db, const RoomsByExtents& rooms, PickState& state) {
     AcDbObjectId found;
-    QuorvelSpaceBase::FindRoomByPoint(AcGePoint2d(p.x, p.y), found, db);
+    QuorvelSpaceBase::FindRoomByPoint(AcGePoint2d(p.x, p.y), found, rooms.at(AcGePoint2d(p.x, p.y)));
     if (found.isNull()) return false;
     AcDbObject* object = nullptr;
     if (acdbOpenObject(object, found, AcDb::kForRead) != Acad::eOk || object == nullptr) return false;
@@ -295,6 +352,17 @@ void createRoomsByPoint(bool bFromPolylines) {
         return;
     }
     if (bFromPolylines) prepareSubtractions(rooms);
+    // The candidate boundaries by the extents of their rings: a pick tests only those that may
+    // hold it, in the order of the boundaries.
+    ZubPointBoxIndex candidatesByExtents;
+    std::vector<int> boundaryOf;
+    for (int i = 0; i < count; ++i) {
+        const RoomBoundary* b = rooms->boundaryAt(i);
+        if (!candidate[i] || b->m_pRing == nullptr) continue;
+        AcDbExtents box;
+        if (addRingExtents(*b->m_pRing, AcGeMatrix3d::kIdentity, box) && addBox(candidatesByExtents, box))
+            boundaryOf.push_back(i);
+    }
 
     AcDbObjectId style;
     if (aecFindStyle(db, kAecSpaceStyles, L"STANDARD", style) != Acad::eOk) {
@@ -303,6 +371,7 @@ void createRoomsByPoint(bool bFromPolylines) {
     }
 
     PickState state;
+    RoomsByExtents existingRooms(db);
     const CString prompt = zubspaces::kavraxText(5008);
     AcGePoint3d p;
     // With the create-room dialog the loop runs while the dialog is open; from the options
@@ -311,16 +380,17 @@ void createRoomsByPoint(bool bFromPolylines) {
     for (bool first = true;
          (dialogAtStart || first) && ZUB_PickPoint(p, prompt) && (!dialogAtStart || ui.m_pDlgCreateRoom != nullptr);
          first = false) {
-        if (handlePickInRoom(p, db, state)) continue;
+        if (handlePickInRoom(p, db, existingRooms, state)) continue;
         if (app.pRoomObArray == nullptr) {
             showMessage(5013);
             break;
         }
         const AcGePoint2d p2(p.x, p.y);
         bool found = false;
-        for (int i = 0; i < count; ++i) {
+        for (const int number : candidatesByExtents.at(p2.x, p2.y)) {
+            const int i = boundaryOf[static_cast<size_t>(number)];
             RoomBoundary* b = rooms->boundaryAt(i);
-            if (!candidate[i] || !isInside(b, p2)) continue;
+            if (!isInside(b, p2)) continue;
             bool inHole = false;
             for (int k = 0; !inHole && k < b->m_aSubtraction.length(); ++k)
                 inHole = isInside(rooms->boundaryAt(b->getSubtractionAt(k)), p2);
@@ -350,7 +420,9 @@ void createRoomsByPoint(bool bFromPolylines) {
             shown[i] = !shown[i];
             bool success = false;
             if (dialogAtStart) {
+                const int made = ui.m_aIdsRaeume.length();
                 success = bFromPolylines ? makeRoomFromPolylines(b, p) : makeRoomFromWalls(b, p);
+                for (int k = made; k < ui.m_aIdsRaeume.length(); ++k) existingRooms.add(ui.m_aIdsRaeume[k]);
                 if (success && !ui.m_aIdsRaeume.isEmpty()) {
                     AcDbObjectId last = ui.m_aIdsRaeume.last();
                     if (ui.m_pDlgCreateRoom != nullptr) ui.m_pDlgCreateRoom->addCreatedSpace(last);
