@@ -12,6 +12,7 @@
 #include "CBodenbelag_Common.h"
 #include "CHierarchiebez_Common.h"
 #include "CRaumbez_Common.h"
+#include "FindRooms.h"
 #include "PDB_Error.h"
 #include "QuorvelReactors.h"
 #include "QuorvelSpace.h"
@@ -84,7 +85,10 @@ CZubAecSpacesApp& GetAppFromDbx() {
     return app;
 }
 
-void CZubAecSpacesApp::ExitInstance() { pRoomObArray = nullptr; }
+void CZubAecSpacesApp::ExitInstance() {
+    delete pRoomObArray;
+    pRoomObArray = nullptr;
+}
 
 void CZubAecSpacesApp::AddEditorReactor() {
     if (pEditorReactor != nullptr) return;

@@ -1,6 +1,7 @@
 // The room-book database connection and the graphical queries: the connection text and the
 // database path in it, the database actions of the options sheet, and queries that hatch rooms
 // on a layer of their own with a legend and remove the result again.
+#include <cstdlib>
 #include <cwchar>
 
 #include "AcCmColor.h"
@@ -234,7 +235,11 @@ void CZubSpacesAppUI::deleteQueryResults(const CString& name, AcDbDatabase* pDb)
     const AcDbObjectIdArray found = zubspaces::modelSpaceEntities(db, [&](const AcDbEntity& entity) {
         const AcRxClass* cls = entity.isA();
         const bool kind = cls == AcDbText::desc() || cls == AcDbHatch::desc() || cls == AcDbPolyline::desc();
-        return kind && name == entity.layer() && isQueryMark(entity);
+        if (!kind) return false;
+        ACHAR* layer = entity.layer();  // a copy for the caller
+        const bool onLayer = layer != nullptr && name == layer;
+        std::free(layer);
+        return onLayer && isQueryMark(entity);
     });
     for (int i = 0; i < found.length(); ++i) ZUB_eraseObject(found[i], 1);
 }

@@ -25,6 +25,7 @@
 #include "CFmExtensionList.h"
 #include "DlgCreateRoom.h"
 #include "FindRooms.h"
+#include "KavrinNewObjectMsg.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
@@ -247,6 +248,7 @@ protected:
         resetSpacesUi();
         win::ui::inputQueue().clear();
         releaseFoundRooms();
+        deleteAreaGroupWatcher(db.get());  // the drawing's clean-up, as its unloading does
         WorkingDrawing::TearDown();
     }
     // Rooms from the walls' boundaries, as the room command makes them.

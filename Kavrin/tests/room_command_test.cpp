@@ -17,6 +17,7 @@
 #include "AecGe.h"
 #include "AecPropertySets.h"
 #include "AecsDbMember.h"
+#include "KavrinNewObjectMsg.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
@@ -45,6 +46,7 @@ protected:
         resetSpacesUi();
         win::ui::inputQueue().clear();
         releaseFoundRooms();
+        deleteAreaGroupWatcher(db.get());  // the drawing's clean-up, as its unloading does
         WorkingDrawing::TearDown();
     }
     // Walls 0.2 wide centred on the rectangle (0,0)-(5,4); the rooms made from them.

@@ -340,7 +340,8 @@ void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
                 before->m_seg.set(before->m_seg.startPoint(), p);
                 WallEdge* after = edgeAt(edges, j + 1);
                 after->m_seg.set(p, after->m_seg.endPoint());
-                for (INT_PTR m = i; m <= j; ++m) edgeAt(edges, m)->m_bVisited = false;
+                // The cut edges go back to the trace's list, which frees the edges no boundary holds.
+                for (INT_PTR m = i; m <= j; ++m) edgeAt(edges, m)->m_bVisited = edgeAt(edges, m)->m_bUsed = false;
                 edges->RemoveAt(i, j - i + 1);
                 k = edges->GetSize();
                 cut = true;

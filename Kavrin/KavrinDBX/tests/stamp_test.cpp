@@ -256,8 +256,9 @@ TEST_F(Stamps, BackLinkKeepsTheOffsetsOfItsOwnRoomOnly) {
     const auto link = [&](AcDbObjectId id) {
         QuorvelSpace* room = nullptr;
         ASSERT_EQ(acdbOpenObject(room, id, AcDb::kForWrite), Acad::eOk);
-        room->createAndAddReactors();
-        EXPECT_EQ(ZUB_CMvBLockRef(stampId).addReactors(room), 1);
+        // The room's own stamp, so that its reactor there is replaced, not left behind deleted.
+        room->setObjectIdMember(QuorvelSpaceBase::kIdStamp, stampId);
+        EXPECT_EQ(room->createAndAddReactors(), 1);
         room->close();
     };
     link(ownId);

@@ -53,6 +53,7 @@ public:
         setTemplate(1, templatePath());
         aced::output::clearCaptured();
     }
+    void TearDown() override { xl::revokeServer(); }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new RoomBookEnvironment);

@@ -7,9 +7,12 @@
 
 namespace {
 
+// Never destroyed: command objects belong to application objects that modules and tests may keep
+// in statics destroyed after this list would be, and each command object leaves the list in its
+// destructor.
 std::vector<AecUiCmd*>& liveCommandObjects() {
-    static std::vector<AecUiCmd*> objects;
-    return objects;
+    static auto* objects = new std::vector<AecUiCmd*>;
+    return *objects;
 }
 
 }  // namespace

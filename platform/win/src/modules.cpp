@@ -320,9 +320,16 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
     if (slash != std::wstring::npos) wanted = wanted.substr(slash + 1);
     std::vector<std::wstring> names{wanted};
     if (!hasExtension(wanted)) names.push_back(wanted + L".dll");
+    // A module mapped with the program has had no attach yet (the system gives it one at start):
+    // it gets it when it is first asked for by name, before its exports are used, and so also
+    // its detach at exit.
+    auto attached = [](HINSTANCE__* m) {
+        if (!m->attached) sendAttach(m);
+        return m;
+    };
     for (const auto& n : names)
         for (auto& m : registry())
-            if (win::equalNoCase(win::fromUtf8(baseName(m->path)), n)) return m.get();
+            if (win::equalNoCase(win::fromUtf8(baseName(m->path)), n)) return attached(m.get());
     // A module mapped without LoadLibrary (a platform library, a link of the program).
     for (const auto& mapped : mappedObjects())
         if (!releasedPaths().count(mapped))
@@ -331,7 +338,7 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
                 void* h = ::dlopen(mapped.c_str(), RTLD_NOW | RTLD_NOLOAD);
                 if (!h) continue;
                 ::dlclose(h);
-                return registerPinned(mapped, h);
+                return attached(registerPinned(mapped, h));
             }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

@@ -14,6 +14,12 @@ using IntFn = int (*)();
 class Modules : public ::testing::Test {
 protected:
     void SetUp() override { win::setModuleFolder(ARCH_BIN_DIR); }
+    // Maps the test module beside the loader, as a module linked by the program is, and keeps it
+    // mapped; answers its record of entry-point messages.
+    static MessagesFn mapBesideTheLoader() {
+        void* native = ::dlopen((std::string(ARCH_BIN_DIR) + "/ArchTestModule.Dll").c_str(), RTLD_NOW);
+        return native ? reinterpret_cast<MessagesFn>(::dlsym(native, "ArchTestModuleMessages")) : nullptr;
+    }
 };
 
 TEST_F(Modules, FindsOnlyExportedSymbols) {
@@ -65,10 +71,7 @@ TEST_F(Modules, EntryPointSeesAttachThenDetach) {
 }
 
 TEST_F(Modules, ModuleFirstMetByAddressIsAttachedWhenLoaded) {
-    // Mapped beside the loader, as a module linked by the program is, and stays mapped.
-    void* native = ::dlopen((std::string(ARCH_BIN_DIR) + "/ArchTestModule.Dll").c_str(), RTLD_NOW);
-    ASSERT_NE(native, nullptr);
-    auto messages = reinterpret_cast<MessagesFn>(::dlsym(native, "ArchTestModuleMessages"));
+    const MessagesFn messages = mapBesideTheLoader();
     ASSERT_NE(messages, nullptr);
     const std::string before = messages();
     HMODULE byAddress = win::moduleOfAddress(reinterpret_cast<const void*>(messages));
@@ -80,6 +83,18 @@ TEST_F(Modules, ModuleFirstMetByAddressIsAttachedWhenLoaded) {
     EXPECT_EQ(messages(), before + "1") << "attached once";
     FreeLibrary(byAddress);
     FreeLibrary(byAddress);
+}
+
+TEST_F(Modules, ModuleMappedWithTheProgramIsAttachedWhenFirstAskedForByName) {
+    const MessagesFn messages = mapBesideTheLoader();
+    ASSERT_NE(messages, nullptr);
+    HMODULE m = GetModuleHandleW(L"ArchTestModule.Dll");
+    ASSERT_NE(m, nullptr);
+    const std::string attached = messages();
+    ASSERT_FALSE(attached.empty());
+    EXPECT_EQ(attached.back(), '1') << "the last message is the attach";
+    EXPECT_EQ(GetModuleHandleW(L"archtestmodule.dll"), m);
+    EXPECT_EQ(messages(), attached) << "attached once";
 }
 
 TEST_F(Modules, MissingModuleFails) {
