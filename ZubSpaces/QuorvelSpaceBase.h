@@ -43,7 +43,7 @@ public:
     enum eObjectIdArrayMember { kIdsChildren = 0, kIdsSpaces, kIdsPolylines, kIdsMassElements, kIdsData, kIdArrayCount };
     enum eCStringArrayMember { kStampBlocks = 0, kFmNames, kFmValues, kStringArrayCount };
     // Stamp scale index.
-    enum eReason { k1_50 = 0, k1_100 = 1, k1_200 = 2 };
+    enum eReason : int { k1_50 = 0, k1_100 = 1, k1_200 = 2 };
     // What the room command edits or makes, and the kind of reference a lookup by id matches.
     enum WasIstZuTun : int {
         kFehler = -1,           // creating rooms on an options page failed

@@ -39,7 +39,7 @@ public:
     CZubAecSpacesApp& operator=(const CZubAecSpacesApp&) = delete;
 
     int iFmValidationState = 0;
-    CRoomObArray* pRoomObArray = nullptr;  // not owned: replaced by createSpaces, deleted by Kavrax
+    CRoomObArray* pRoomObArray = nullptr;  // the last room finder result: replaced by createSpaces, deleted when Kavrax exits
     ArchCRaumEditorReact* pEditorReactor = nullptr;  // owned
     AcDbObjectIdArray idsDeepClone1, idsDeepClone2;
     AcDbObjectIdArray idsRoomsRead;

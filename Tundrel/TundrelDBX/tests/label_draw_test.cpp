@@ -464,7 +464,8 @@ TEST_F(DoorLabelSettings, MaterialChangeDrawsItsLineAndMarksTheProperty) {
     };
     watching(true);
     for (int draw = 0; draw < 2; ++draw) {
-        const auto lines = linesOf(explode(door));
+        const auto pieces = explode(door);
+        const auto lines = linesOf(pieces);
         ASSERT_EQ(lines.size(), 3u);
         // Under the leaf: the width between the frames at the frame depth less the leaf.
         EXPECT_TRUE(lines[0]->from.isEqualTo(AcGePoint3d(2.05, 0.06, 0.0))) << lines[0]->from.x << " " << lines[0]->from.y;
