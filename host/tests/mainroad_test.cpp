@@ -292,15 +292,16 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
 // nothing.
 TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
     const std::string kavrax = "[HKEY_CURRENT_USER\\Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Kavrax\\";
-    const std::string modules = fs::path(ARCH_BIN_DIR).string();
+    // The language's block folder beside the modules of this build.
+    const auto blocksOf = [](const char* language) { return (fs::path(ARCH_BIN_DIR) / "Blocks" / language).generic_string(); };
     const struct {
         const char* what;
         std::string settings;  // HKEY_CURRENT_USER.reg; empty: a fresh registry
         std::string stored;    // the block folder stored afterwards, in Linux form
         bool missing;
     } cases[] = {
-        {"a fresh registry", "", modules + "/Blocks/German", true},
-        {"English chosen", read(kExamples / "user-settings.reg"), modules + "/Blocks/English", false},
+        {"a fresh registry", "", blocksOf("German"), true},
+        {"English chosen", read(kExamples / "user-settings.reg"), blocksOf("English"), false},
         {"a stored folder that is gone",
          read(kExamples / "user-settings.reg") + "\n" + kavrax + "Settings]\n\"Blocks\"=\"C:\\\\Gone\"\n", "C:/Gone",
          true},
