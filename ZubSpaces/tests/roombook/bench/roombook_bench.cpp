@@ -4,6 +4,7 @@
 // rooms are plain (no sketches, no traceable sections); each time is the best of a few runs.
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AecApp.h"
+#include "MakeExlProt.h"
 #include "MakeExlProtEntry.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubReg.h"
@@ -108,6 +110,23 @@ int main() {
     const double straight = arch::testing::bestSeconds([&] { writeStraight(sheet, straightFile); });
     std::printf("room book of %d rooms (%zu cells): %.3f s; libxlsxwriter alone: %.3f s; ratio %.2f (aim 1.3)\n",
                 rooms.length(), sheet.cells().size(), book, straight, book / straight);
+
+    // Where the time goes: the same evaluation in its three stages, each the best of a few runs.
+    double collect = 1e300, print = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        ZUB_CExlProtokoll protocol(0);
+        AcDbObjectIdArray hierarchies, chosen = rooms;
+        const auto start = std::chrono::steady_clock::now();
+        protocol.startProtokollierung(hierarchies, chosen, false);
+        const auto collected = std::chrono::steady_clock::now();
+        protocol.printToExcel(nullptr);
+        const auto printed = std::chrono::steady_clock::now();
+        collect = std::min(collect, std::chrono::duration<double>(collected - start).count());
+        print = std::min(print, std::chrono::duration<double>(printed - collected).count());
+    }
+    const auto written = workbooks.back();
+    const double save = arch::testing::bestSeconds([&] { xl::writeXlsx(*written, folder.path() / "stage.xlsx"); });
+    std::printf("stages: collection %.3f s, output into the workbook %.3f s, saving %.3f s\n", collect, print, save);
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     return 0;
 }
