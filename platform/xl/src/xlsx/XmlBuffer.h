@@ -1,0 +1,67 @@
+// A growing buffer of XML text in UTF-8, with the few kinds of content an .xlsx part needs:
+// raw markup, integers, numbers that read back exactly, cell names, and texts escaped for
+// element content or for an attribute.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace xl {
+
+class XmlBuffer {
+public:
+    void raw(std::string_view s) {
+        char* p = room(s.size());
+        s.copy(p, s.size());
+        size_ += s.size();
+    }
+    void raw(char c) {
+        *room(1) = c;
+        ++size_;
+    }
+    void integer(long long v) {
+        char* p = room(24);
+        size_ = std::size_t(std::to_chars(p, p + 24, v).ptr - data_.data());
+    }
+    // The shortest form that reads back as the same double.
+    void number(double v) {
+        char* p = room(32);
+        size_ = std::size_t(std::to_chars(p, p + 32, v).ptr - data_.data());
+    }
+    // "B7" for column 2, row 7.
+    void cellName(int column, int row) {
+        char* p = room(16);
+        char letters[3];
+        int n = 0;
+        for (int c = column; c > 0 && n < 3; c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
+        while (n > 0) *p++ = letters[--n];
+        size_ = std::size_t(std::to_chars(p, p + 12, row).ptr - data_.data());
+    }
+    // `s` as element content or as an attribute value in double quotes: markup characters as
+    // entities; characters XML cannot carry, and a text that would be taken for such an escape,
+    // in the spreadsheet's "_xHHHH_" form; anything past Unicode as U+FFFD.
+    void text(std::wstring_view s) { escaped(s, false); }
+    void attribute(std::wstring_view s) { escaped(s, true); }
+
+    std::string_view view() const { return {data_.data(), size_}; }
+    std::size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+
+private:
+    char* room(std::size_t n) {
+        if (data_.size() - size_ < n) grow(n);
+        return data_.data() + size_;
+    }
+    void grow(std::size_t n);
+    void escaped(std::wstring_view s, bool attribute);
+
+    std::string data_;  // its whole length is room; the first size_ bytes are written
+    std::size_t size_ = 0;
+};
+
+// Whether `s` starts or ends with white space, which a reader keeps only when told to.
+bool hasOuterSpace(std::wstring_view s);
+
+}  // namespace xl
