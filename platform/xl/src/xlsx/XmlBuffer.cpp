@@ -50,7 +50,7 @@ void XmlBuffer::escaped(std::wstring_view s, bool attribute) {
             } else if (c == '"') {
                 p = attribute ? copy(p, "&quot;") : (*p++ = '"', p);
             } else if (c == '_') {
-                p = looksEscaped(s, i) ? escapeCode(p, '_') : (*p++ = '_', p);
+                p = !attribute && looksEscaped(s, i) ? escapeCode(p, '_') : (*p++ = '_', p);
             } else if (c == '\r') {
                 p = copy(p, "&#13;");  // a bare one would be read as a line feed
             } else if (c == '\t' || c == '\n') {

@@ -40,8 +40,10 @@ public:
         size_ = std::size_t(std::to_chars(p, p + 12, row).ptr - data_.data());
     }
     // `s` as element content or as an attribute value in double quotes: markup characters as
-    // entities; characters XML cannot carry, and a text that would be taken for such an escape,
-    // in the spreadsheet's "_xHHHH_" form; anything past Unicode as U+FFFD.
+    // entities; characters XML cannot carry in the spreadsheet's "_xHHHH_" form, and in element
+    // content also a text that would be taken for such an escape ("_x005F_" for its "_");
+    // anything past Unicode as U+FFFD. Attributes (sheet names, fonts, number formats) are
+    // read as they stand, so there "_x0041_" stays itself.
     void text(std::wstring_view s) { escaped(s, false); }
     void attribute(std::wstring_view s) { escaped(s, true); }
 
