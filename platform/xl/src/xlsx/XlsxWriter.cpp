@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "SharedStrings.h"
 #include "StyleTable.h"
 #include "XmlBuffer.h"
 #include "ZipPackage.h"
@@ -33,43 +34,6 @@ constexpr std::string_view kRelations = "http://schemas.openxmlformats.org/offic
 constexpr std::string_view kPackageRelations = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr std::string_view kOfficeType = "application/vnd.openxmlformats-officedocument.";
 constexpr long long kEmuPerPixel = 9525;
-
-// The texts of the cells, each distinct one kept once, in the order they first came.
-class SharedStrings {
-public:
-    SharedStrings() { index_.reserve(1024); }
-    // The strings point into the cells, which outlive the writing.
-    int index(std::wstring_view s) {
-        ++count_;
-        auto [it, added] = index_.try_emplace(s, int(index_.size()));
-        if (added) {
-            xml_.raw(hasOuterSpace(s) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
-            xml_.text(s);
-            xml_.raw("</t></si>");
-        }
-        return it->second;
-    }
-    void write(ZipPackage& zip) const {
-        XmlBuffer head;
-        head.raw(kHead);
-        head.raw("<sst xmlns=\"");
-        head.raw(kMain);
-        head.raw("\" count=\"");
-        head.integer(count_);
-        head.raw("\" uniqueCount=\"");
-        head.integer(long(index_.size()));
-        head.raw("\">");
-        zip.begin("xl/sharedStrings.xml");
-        zip.write(head.view());
-        zip.write(xml_.view());
-        zip.write("</sst>");
-    }
-
-private:
-    std::unordered_map<std::wstring_view, int> index_;
-    XmlBuffer xml_;
-    long count_ = 0;
-};
 
 // Pixels from the sheet's edge to the start of a column or row, for the widths or heights
 // given (the rest at their default).
@@ -577,6 +541,7 @@ std::optional<std::wstring> package(ZipPackage& zip, const Workbook& book) {
         std::wstring why;
         head.clear();
         body.clear();
+        body.reserve(sheet.cells().size() * 48);  // about what a cell takes
         if (!sheetData(body, sheet, styles, strings, used, why)) return why;
         sheetHead(head, sheet, int(i) == active, used);
         sheetTail(body, hasDrawing);

@@ -1,6 +1,7 @@
 #include "XmlBuffer.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace xl {
 
@@ -29,9 +30,12 @@ char* copy(char* p, std::string_view s) { return p + s.copy(p, s.size()); }
 }  // namespace
 
 void XmlBuffer::grow(std::size_t n) {
-    std::size_t capacity = data_.size() < 4096 ? 4096 : data_.size();
+    std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
     while (capacity - size_ < n) capacity *= 2;
-    data_.resize(capacity);
+    std::unique_ptr<char[]> data(new char[capacity]);  // left unset: only written bytes are read
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
 }
 
 void XmlBuffer::escaped(std::wstring_view s, bool attribute) {
@@ -77,7 +81,7 @@ void XmlBuffer::escaped(std::wstring_view s, bool attribute) {
             *p++ = char(0x80 | (c & 0x3F));
         }
     }
-    size_ = std::size_t(p - data_.data());
+    size_ = std::size_t(p - data_.get());
 }
 
 bool hasOuterSpace(std::wstring_view s) {

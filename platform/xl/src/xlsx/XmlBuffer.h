@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,12 @@ public:
     }
     void integer(long long v) {
         char* p = room(24);
-        size_ = std::size_t(std::to_chars(p, p + 24, v).ptr - data_.data());
+        size_ = std::size_t(std::to_chars(p, p + 24, v).ptr - data_.get());
     }
     // The shortest form that reads back as the same double.
     void number(double v) {
         char* p = room(32);
-        size_ = std::size_t(std::to_chars(p, p + 32, v).ptr - data_.data());
+        size_ = std::size_t(std::to_chars(p, p + 32, v).ptr - data_.get());
     }
     // "B7" for column 2, row 7.
     void cellName(int column, int row) {
@@ -37,7 +38,7 @@ public:
         int n = 0;
         for (int c = column; c > 0 && n < 3; c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
         while (n > 0) *p++ = letters[--n];
-        size_ = std::size_t(std::to_chars(p, p + 12, row).ptr - data_.data());
+        size_ = std::size_t(std::to_chars(p, p + 12, row).ptr - data_.get());
     }
     // `s` as element content or as an attribute value in double quotes: markup characters as
     // entities; characters XML cannot carry in the spreadsheet's "_xHHHH_" form, and in element
@@ -47,20 +48,23 @@ public:
     void text(std::wstring_view s) { escaped(s, false); }
     void attribute(std::wstring_view s) { escaped(s, true); }
 
-    std::string_view view() const { return {data_.data(), size_}; }
+    // Room for `n` more bytes at once, for a text whose size is about known.
+    void reserve(std::size_t n) { room(n); }
+
+    std::string_view view() const { return {data_.get(), size_}; }
     std::size_t size() const { return size_; }
     void clear() { size_ = 0; }
 
 private:
     char* room(std::size_t n) {
-        if (data_.size() - size_ < n) grow(n);
-        return data_.data() + size_;
+        if (capacity_ - size_ < n) grow(n);
+        return data_.get() + size_;
     }
     void grow(std::size_t n);
     void escaped(std::wstring_view s, bool attribute);
 
-    std::string data_;  // its whole length is room; the first size_ bytes are written
-    std::size_t size_ = 0;
+    std::unique_ptr<char[]> data_;  // capacity_ bytes, the first size_ written
+    std::size_t capacity_ = 0, size_ = 0;
 };
 
 // Whether `s` starts or ends with white space, which a reader keeps only when told to.
