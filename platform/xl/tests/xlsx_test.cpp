@@ -277,8 +277,8 @@ TEST(XlsxWriter, LargeSheetReadsBackWhole) {
     arch::testing::TempFolder dir("xl-writer");
     xl::Workbook book(L"Book1");
     xl::Worksheet& s = book.addSheet(L"Area calculation");
-    // Enough cells for parts far larger than one compression buffer, texts repeated and new.
-    for (int row = 1; row <= 6000; ++row) {
+    // Enough cells for a sheet part of several MiB (deflated in slices), texts repeated and new.
+    for (int row = 1; row <= 30000; ++row) {
         s.cellAt({2, row}).value = L"Room " + std::to_wstring(row);
         s.cellAt({3, row}).value = std::wstring(row % 3 ? L"Type:" : L"Area:");
         s.cellAt({6, row}).value = row * 0.25;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace xl {
 
@@ -26,13 +28,72 @@ void set32(std::string& out, std::size_t at, std::uint64_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
+// Raw deflate at the fastest level: the parts are XML, which packs well even so.
+bool openStream(z_stream& z) { return deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+
+// Deflates `size` bytes through `z` onto `out`, then flushes as `flush` asks.
+bool deflateAll(z_stream& z, const unsigned char* data, std::size_t size, int flush, std::string& out) {
+    unsigned char chunk[1 << 16];
+    z.next_in = const_cast<unsigned char*>(data);
+    // zlib counts its input in 32 bits: larger pieces go in slices.
+    std::size_t left = size;
+    do {
+        const std::size_t slice = std::min<std::size_t>(left, 1u << 30);
+        z.avail_in = unsigned(slice);
+        left -= slice;
+        const int mode = left == 0 ? flush : Z_NO_FLUSH;
+        do {
+            z.next_out = chunk;
+            z.avail_out = sizeof chunk;
+            if (deflate(&z, mode) == Z_STREAM_ERROR) return false;
+            out.append(reinterpret_cast<const char*>(chunk), sizeof chunk - z.avail_out);
+        } while (z.avail_out == 0);
+    } while (left > 0);
+    return true;
+}
+
+constexpr std::size_t kWindow = 32768;           // how far deflate looks back
+constexpr std::size_t kSlice = std::size_t(1) << 20;  // the least worth a thread of its own
+constexpr unsigned kMostThreads = 4;
+
+// Deflates `data` as slices on threads of their own onto `out`. Each slice goes on from the
+// text before it (its last 32 KiB as the dictionary) and ends on a byte boundary without
+// ending the stream, so that the slices join into one stream.
+bool deflateSlices(const unsigned char* data, std::size_t size, std::size_t slices, std::string& out) {
+    std::vector<std::string> packed(slices);
+    std::vector<char> ok(slices, 0);
+    auto pack = [&](std::size_t i) {
+        const std::size_t from = size * i / slices, to = size * (i + 1) / slices;
+        z_stream z{};
+        if (!openStream(z)) return;
+        const std::size_t seen = std::min(from, kWindow);
+        ok[i] = (seen == 0 || deflateSetDictionary(&z, data + from - seen, unsigned(seen)) == Z_OK) &&
+                deflateAll(z, data + from, to - from, Z_SYNC_FLUSH, packed[i]);
+        deflateEnd(&z);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < slices; ++i) {
+        try {
+            threads.emplace_back(pack, i);
+        } catch (const std::system_error&) {
+            pack(i);  // no thread to be had: this one does it
+        }
+    }
+    pack(0);
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < slices; ++i) {
+        if (!ok[i]) return false;
+        out += packed[i];
+    }
+    return true;
+}
+
 }  // namespace
 
-// Raw deflate at the fastest level: the parts are XML, which packs well even so.
 struct ZipPackage::Stream {
     z_stream z{};
     bool ready = false;
-    Stream() { ready = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    Stream() { ready = openStream(z); }
     ~Stream() {
         if (ready) deflateEnd(&z);
     }
@@ -64,30 +125,6 @@ void ZipPackage::begin(std::string_view name) {
     open_ = true;
 }
 
-void ZipPackage::deflateInto(const unsigned char* data, std::size_t size, int flush) {
-    z_stream& z = stream_->z;
-    unsigned char chunk[1 << 16];
-    z.next_in = const_cast<unsigned char*>(data);
-    // zlib counts its input in 32 bits: larger pieces go in slices.
-    std::size_t left = size;
-    do {
-        const std::size_t slice = std::min<std::size_t>(left, 1u << 30);
-        z.avail_in = unsigned(slice);
-        left -= slice;
-        const int mode = left == 0 ? flush : Z_NO_FLUSH;
-        do {
-            z.next_out = chunk;
-            z.avail_out = sizeof chunk;
-            const int result = deflate(&z, mode);
-            if (result == Z_STREAM_ERROR) {
-                failed_ = true;
-                return;
-            }
-            out_.append(reinterpret_cast<const char*>(chunk), sizeof chunk - z.avail_out);
-        } while (z.avail_out == 0);
-    } while (left > 0);
-}
-
 void ZipPackage::write(std::string_view data) {
     if (!open_ || failed_ || data.empty()) return;
     Part& part = parts_.back();
@@ -98,7 +135,19 @@ void ZipPackage::write(std::string_view data) {
         at += slice;
     }
     part.size += data.size();
-    deflateInto(bytes, data.size(), Z_NO_FLUSH);
+    z_stream& z = stream_->z;
+    const std::size_t slices = std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), kMostThreads,
+                                                      data.size() / kSlice});
+    if (slices <= 1) {
+        failed_ = !deflateAll(z, bytes, data.size(), Z_NO_FLUSH, out_);
+        return;
+    }
+    // The part's stream is brought to a byte boundary, the slices follow, and the stream goes
+    // on afresh, knowing the text a reader has last seen.
+    const std::size_t seen = std::min(data.size(), kWindow);
+    failed_ = !deflateAll(z, nullptr, 0, Z_SYNC_FLUSH, out_) || !deflateSlices(bytes, data.size(), slices, out_) ||
+              deflateReset(&z) != Z_OK ||
+              deflateSetDictionary(&z, bytes + data.size() - seen, unsigned(seen)) != Z_OK;
 }
 
 void ZipPackage::finishPart() {
@@ -107,7 +156,7 @@ void ZipPackage::finishPart() {
     Part& part = parts_.back();
     if (failed_) return;
     const std::size_t dataStart = part.offset + 30 + part.name.size();
-    deflateInto(nullptr, 0, Z_FINISH);
+    failed_ = !deflateAll(stream_->z, nullptr, 0, Z_FINISH, out_);
     part.packed = out_.size() - dataStart;
     if (part.packed > kZipLimit || part.size > kZipLimit) failed_ = true;
     set32(out_, part.offset + 14, part.crc);

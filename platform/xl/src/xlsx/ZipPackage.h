@@ -19,7 +19,8 @@ public:
 
     // Starts the part `name`; the part before is finished first.
     void begin(std::string_view name);
-    // Appends to the current part. Parts of any size are written in as many pieces as wanted.
+    // Appends to the current part. Parts of any size are written in as many pieces as wanted;
+    // a large piece is deflated on several threads.
     void write(std::string_view data);
     // The whole part `name` at once.
     void add(std::string_view name, std::string_view data) {
@@ -39,7 +40,6 @@ private:
         std::uint64_t packed = 0, size = 0;
     };
     void finishPart();
-    void deflateInto(const unsigned char* data, std::size_t size, int flush);
 
     struct Stream;
     std::unique_ptr<Stream> stream_;
