@@ -30,8 +30,9 @@ std::optional<Parts> readPackage(const std::filesystem::path& file) {
         if (!ok) break;
         std::string data(info.uncompressed_size, '\0');
         int read = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
-        unzCloseCurrentFile(zip);
-        if (!(ok = read == int(data.size()))) break;
+        // Closing checks the part's CRC: a damaged part fails the whole file.
+        const bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
+        if (!(ok = intact && read == int(data.size()))) break;
         parts[name] = std::move(data);
         int next = unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE) break;
