@@ -84,7 +84,9 @@ TEST(XlsxWriter, StoresEachDistinctEmfOnceAndNoPng) {
 TEST(XlsxWriter, KeepsEveryCharacterOfTextsAndSheetNames) {
     arch::testing::TempFolder dir("xl-writer");
     xl::Workbook book(L"Book1");
-    xl::Worksheet& s = book.addSheet(L"Q&A <\"1\"> _x0041_");
+    book.addSheet(L"Q&A <\"1\"> _x0041_");
+    book.addSheet(L"Empty");
+    xl::Worksheet& s = book.sheets()[0];
     const std::wstring texts[] = {
         L"a & b < c > d",
         L"\"q\" 'a' ]]>",
@@ -100,6 +102,9 @@ TEST(XlsxWriter, KeepsEveryCharacterOfTextsAndSheetNames) {
     s.cellAt({2, 1}).formula = L"=A1&\"<_x0041_>\"";
     s.cellAt({2, 1}).value = std::wstring(L"a & b < c > d<\x01>");
     s.enter({3, 1}, L"'007");
+    xl::Cell& blank = book.sheets()[1].cellAt({1, 1});  // an empty text is an empty cell
+    blank.value = std::wstring();
+    blank.style.bold = true;
     auto file = dir.path() / "texts.xlsx";
     ASSERT_EQ(xl::writeXlsx(book, file), std::nullopt);
 
@@ -114,6 +119,10 @@ TEST(XlsxWriter, KeepsEveryCharacterOfTextsAndSheetNames) {
         EXPECT_EQ(c->formula, cell.formula);
         EXPECT_EQ(c->quotePrefix, cell.quotePrefix) << at.first << "," << at.second;
     }
+    const xl::Cell* empty = read.value().sheets()[1].cell({1, 1});
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(empty->value));
+    EXPECT_TRUE(empty->style.bold);
 
     auto lines = xl::testing::readBack(file);
     const std::string sheet = "Q&A <\"1\"> _x0041_";

@@ -348,14 +348,14 @@ bool sheetData(XmlBuffer& x, const Worksheet& sheet, StyleTable& styles, SharedS
         } else if (const auto* n = std::get_if<double>(&value)) {
             cellValue(x, *n);
             x.raw("</v></c>");
-        } else if (const auto* s = std::get_if<std::wstring>(&value)) {
+        } else if (const auto* s = std::get_if<std::wstring>(&value); s && !s->empty()) {
             x.raw(" t=\"s\"><v>");
             x.integer(strings.index(*s));
             x.raw("</v></c>");
         } else if (const auto* b = std::get_if<bool>(&value)) {
             x.raw(*b ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>");
         } else {
-            x.raw("/>");
+            x.raw("/>");  // empty, an empty text among them, with its style
         }
     }
     if (row != 0) x.raw("</row>");
