@@ -209,6 +209,7 @@ TEST(XlsxWriter, PicturesOfSeveralSheetsKeepTheirAnchorsMediaAndLooks) {
     third.pictures()[1].fillColour = 0x00FFFF;
     third.pictures()[1].placement = 1;
     third.pictures().push_back(picture(nullptr, "emf", {1, 1}, {1, 1}));  // no bytes: left out
+    third.pictures().push_back(picture(bytes("jpeg"), "jp&g", {5, 5}, {6, 6}));  // a part name of letters
     third.select({3, 5});
     book.setActiveSheet(2);
     auto file = dir.path() / "pictures.xlsx";
@@ -223,8 +224,8 @@ TEST(XlsxWriter, PicturesOfSeveralSheetsKeepTheirAnchorsMediaAndLooks) {
     for (int index : {0, 2}) {
         const auto& written = book.sheets()[size_t(index)].pictures();
         const auto& back = sheets[size_t(index)].pictures();
-        ASSERT_EQ(back.size(), index == 0 ? 1u : 2u);
-        for (size_t i = 0; i < back.size(); ++i) {
+        ASSERT_EQ(back.size(), index == 0 ? 1u : 3u);
+        for (size_t i = 0; i < 2 && i < back.size(); ++i) {
             const xl::Picture &p = written[i], &q = back[i];
             EXPECT_EQ(*q.bytes, *p.bytes);
             EXPECT_EQ(q.extension, p.extension);
@@ -237,10 +238,11 @@ TEST(XlsxWriter, PicturesOfSeveralSheetsKeepTheirAnchorsMediaAndLooks) {
     }
 
     auto lines = xl::testing::readBack(file);
-    EXPECT_EQ(countOf(lines, "media "), 2);
+    EXPECT_EQ(countOf(lines, "media "), 3);
+    EXPECT_EQ(countOf(lines, "media xl/media/image3.jpg"), 1);
     EXPECT_EQ(lineOf(lines, "picture xl/drawings/drawing1.xml"),
               "picture xl/drawings/drawing1.xml 1,13+19050,28575 1,23+285750,38100 oneCell xl/media/image1.emf");
-    EXPECT_EQ(countOf(lines, "picture xl/drawings/drawing2.xml"), 2);
+    EXPECT_EQ(countOf(lines, "picture xl/drawings/drawing2.xml"), 3);
     EXPECT_EQ(lineOf(lines, "picture xl/drawings/drawing2.xml 0,0"),
               "picture xl/drawings/drawing2.xml 0,0+19050,28575 1,2+285750,38100 twoCell xl/media/image1.emf");
     EXPECT_NE(lineOf(lines, "picture xl/drawings/drawing2.xml 2,4").find("xl/media/image2.png"), std::string::npos);

@@ -10,14 +10,8 @@ constexpr int kFirstCustomNumberFormat = 164;  // below are the spreadsheet's bu
 
 // "FFRRGGBB" from 0x00BBGGRR.
 void argb(XmlBuffer& out, Colour c) {
-    constexpr char hex[] = "0123456789ABCDEF";
-    char text[8] = {'F', 'F'};
-    const unsigned rgb[3] = {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
-    for (int i = 0; i < 3; ++i) {
-        text[2 + 2 * i] = hex[rgb[i] >> 4];
-        text[3 + 2 * i] = hex[rgb[i] & 0xF];
-    }
-    out.raw(std::string_view(text, 8));
+    out.raw("FF");
+    out.rgb(c);
 }
 
 const char* lineName(int lineStyle) { return lineStyle == kLineDouble ? "double" : "thin"; }

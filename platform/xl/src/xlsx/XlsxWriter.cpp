@@ -84,14 +84,25 @@ std::optional<std::wstring> sheetNameProblem(const std::wstring& name, const std
 // A picture's media file: pictures of equal contents share one.
 struct Media {
     const Picture* first;
-    std::string name;  // "image1.emf"
+    std::string extension;  // "emf"
+    std::string name;       // "image1.emf"
 };
 
-const char* mediaType(const std::string& extension) {
+// The extension of a media part: the picture's own, kept to letters and digits, which part
+// names and content types can carry as they are.
+std::string mediaExtension(const std::string& extension) {
+    std::string out;
+    for (char c : extension)
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+    return out.empty() ? "bin" : out;
+}
+
+std::string mediaType(const std::string& extension) {
     if (extension == "emf") return "image/x-emf";
     if (extension == "wmf") return "image/x-wmf";
     if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
-    return nullptr;
+    if (extension == "bin") return "application/octet-stream";
+    return "image/" + extension;
 }
 
 struct PictureMedia {
@@ -119,13 +130,22 @@ PictureMedia collectMedia(const Workbook& book) {
             }
             if (found < 0) {
                 found = int(out.media.size());
-                out.media.push_back({&p, "image" + std::to_string(found + 1) + "." + p.extension});
+                const std::string extension = mediaExtension(p.extension);
+                out.media.push_back({&p, extension, "image" + std::to_string(found + 1) + "." + extension});
                 byHash.emplace(hash, found);
             }
             indexes.push_back(found);
         }
     }
     return out;
+}
+
+// The start of a part's relationships.
+void relationshipsHead(XmlBuffer& out) {
+    out.raw(kHead);
+    out.raw("<Relationships xmlns=\"");
+    out.raw(kPackageRelations);
+    out.raw("\">");
 }
 
 void relationship(XmlBuffer& out, int id, std::string_view type, std::string_view target) {
@@ -145,17 +165,12 @@ void contentTypes(ZipPackage& zip, const Workbook& book, const PictureMedia& pic
           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
     std::map<std::string, bool> extensions;
-    for (const Media& m : pictures.media) extensions[m.first->extension] = true;
+    for (const Media& m : pictures.media) extensions[m.extension] = true;
     for (const auto& [extension, _] : extensions) {
         x.raw("<Default Extension=\"");
         x.raw(extension);
         x.raw("\" ContentType=\"");
-        if (const char* type = mediaType(extension)) {
-            x.raw(type);
-        } else {
-            x.raw("image/");
-            x.raw(extension);
-        }
+        x.raw(mediaType(extension));
         x.raw("\"/>");
     }
     auto override = [&x](std::string_view part, std::string_view type) {
@@ -178,10 +193,7 @@ void contentTypes(ZipPackage& zip, const Workbook& book, const PictureMedia& pic
 
 void workbookParts(ZipPackage& zip, const Workbook& book) {
     XmlBuffer x;
-    x.raw(kHead);
-    x.raw("<Relationships xmlns=\"");
-    x.raw(kPackageRelations);
-    x.raw("\">");
+    relationshipsHead(x);
     relationship(x, 1, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
                  "xl/workbook.xml");
     x.raw("</Relationships>");
@@ -217,10 +229,7 @@ void workbookParts(ZipPackage& zip, const Workbook& book) {
     zip.add("xl/workbook.xml", x.view());
 
     x.clear();
-    x.raw(kHead);
-    x.raw("<Relationships xmlns=\"");
-    x.raw(kPackageRelations);
-    x.raw("\">");
+    relationshipsHead(x);
     const std::string type = std::string(kRelations) + "/";
     for (int i = 1; i <= sheets; ++i)
         relationship(x, i, type + "worksheet", "worksheets/sheet" + std::to_string(i) + ".xml");
@@ -481,16 +490,8 @@ void drawingParts(ZipPackage& zip, int number, const Worksheet& sheet, const std
         x.integer(std::llround(std::max(height, 0.0) * kEmuPerPixel));
         x.raw("\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>");
         if (p.filled) {
-            // The colour behind the picture, as "RRGGBB".
-            constexpr char hex[] = "0123456789ABCDEF";
-            char rgb[6];
-            const unsigned parts[3] = {p.fillColour & 0xFF, (p.fillColour >> 8) & 0xFF, (p.fillColour >> 16) & 0xFF};
-            for (int k = 0; k < 3; ++k) {
-                rgb[2 * k] = hex[parts[k] >> 4];
-                rgb[2 * k + 1] = hex[parts[k] & 0xF];
-            }
-            x.raw("<a:solidFill><a:srgbClr val=\"");
-            x.raw(std::string_view(rgb, 6));
+            x.raw("<a:solidFill><a:srgbClr val=\"");  // the colour behind the picture
+            x.rgb(p.fillColour);
             x.raw("\"/></a:solidFill>");
         }
         x.raw(p.locked ? "</xdr:spPr></xdr:pic><xdr:clientData/></xdr:twoCellAnchor>"
@@ -501,10 +502,7 @@ void drawingParts(ZipPackage& zip, int number, const Worksheet& sheet, const std
     zip.add("xl/drawings/" + name, x.view());
 
     x.clear();
-    x.raw(kHead);
-    x.raw("<Relationships xmlns=\"");
-    x.raw(kPackageRelations);
-    x.raw("\">");
+    relationshipsHead(x);
     const std::string image = std::string(kRelations) + "/image";
     for (const auto& [index, relation] : relationOf) relationship(x, relation, image, "../media/" + media[size_t(index)].name);
     x.raw("</Relationships>");
@@ -552,10 +550,7 @@ std::optional<std::wstring> package(ZipPackage& zip, const Workbook& book) {
         if (!hasDrawing) continue;
         ++drawing;
         head.clear();
-        head.raw(kHead);
-        head.raw("<Relationships xmlns=\"");
-        head.raw(kPackageRelations);
-        head.raw("\">");
+        relationshipsHead(head);
         relationship(head, 1, std::string(kRelations) + "/drawing", "../drawings/drawing" + std::to_string(drawing) + ".xml");
         head.raw("</Relationships>");
         zip.add("xl/worksheets/_rels/" + part + ".rels", head.view());

@@ -84,6 +84,15 @@ void XmlBuffer::escaped(std::wstring_view s, bool attribute) {
     size_ = std::size_t(p - data_.get());
 }
 
+void XmlBuffer::rgb(std::uint32_t bgr) {
+    char* p = room(6);
+    for (int shift = 0; shift < 24; shift += 8) {
+        *p++ = kHex[(bgr >> (shift + 4)) & 0xF];
+        *p++ = kHex[(bgr >> shift) & 0xF];
+    }
+    size_ += 6;
+}
+
 bool hasOuterSpace(std::wstring_view s) {
     auto space = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; };
     return !s.empty() && (space(s.front()) || space(s.back()));

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ public:
         while (n > 0) *p++ = letters[--n];
         size_ = std::size_t(std::to_chars(p, p + 12, row).ptr - data_.get());
     }
+    // "RRGGBB" of a colour given as 0x00BBGGRR.
+    void rgb(std::uint32_t bgr);
     // `s` as element content or as an attribute value in double quotes: markup characters as
     // entities; characters XML cannot carry in the spreadsheet's "_xHHHH_" form, and in element
     // content also a text that would be taken for such an escape ("_x005F_" for its "_");
