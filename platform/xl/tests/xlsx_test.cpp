@@ -152,6 +152,10 @@ TEST(XlsxWriter, NumbersReadBackExactly) {
     s.cellAt({2, 1}).formula = L"=A1";
     s.cellAt({2, 1}).value = 0.1 + 0.2;
     s.cellAt({3, 1}).value = 1.0 / 0.0;  // no such number in the file: shown as an error
+    s.cellAt({3, 2}).formula = L"=1/0";
+    s.cellAt({3, 2}).value = -1.0 / 0.0;
+    s.setRowHeight(0, 20);  // rows no sheet has are left out
+    s.setRowLevel(-1, 1);
     auto file = dir.path() / "numbers.xlsx";
     ASSERT_EQ(xl::writeXlsx(book, file), std::nullopt);
 
@@ -175,6 +179,7 @@ TEST(XlsxWriter, NumbersReadBackExactly) {
         EXPECT_NE(lineOf(lines, expected + n.python + " "), "") << expected << n.python;
     }
     EXPECT_NE(lineOf(lines, "cell Sheet1!C1 str '#NUM!' "), "");
+    EXPECT_NE(lineOf(lines, "cell Sheet1!C2 str '=1/0' "), "");
 }
 
 TEST(XlsxWriter, PicturesOfSeveralSheetsKeepTheirAnchorsMediaAndLooks) {

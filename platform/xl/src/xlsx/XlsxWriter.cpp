@@ -271,7 +271,7 @@ private:
         int level = 0;
         if (height_ != heights_.end() && height_->first == row) height = (height_++)->second;
         if (level_ != levels_.end() && level_->first == row) level = (level_++)->second;
-        if (height == kDefaultRowHeight && level == 0) return false;
+        if (row < 1 || (height == kDefaultRowHeight && level == 0)) return false;
         x.raw("<row r=\"");
         x.integer(row);
         x.raw('"');
@@ -304,13 +304,23 @@ struct UsedRange {
     }
 };
 
-void cellValue(XmlBuffer& x, double n) {
-    if (std::isfinite(n)) {
-        x.raw("><v>");
+// The rest of a number's cell, with its formula when it has one. The file holds no infinite
+// or undefined numbers: they show as an error.
+void numberCell(XmlBuffer& x, double n, std::wstring_view formula) {
+    const bool finite = std::isfinite(n);
+    x.raw(finite ? ">" : " t=\"e\">");
+    if (!formula.empty()) {
+        x.raw("<f>");
+        x.text(formula);
+        x.raw("</f>");
+    }
+    x.raw("<v>");
+    if (finite) {
         x.number(n);
     } else {
-        x.raw(" t=\"e\"><v>#NUM!");  // the file has no infinite or undefined numbers
+        x.raw("#NUM!");
     }
+    x.raw("</v></c>");
 }
 
 // The cells of the sheet, row by row, into `x`; gives false with `why` for a cell outside the
@@ -339,11 +349,10 @@ bool sheetData(XmlBuffer& x, const Worksheet& sheet, StyleTable& styles, SharedS
         if (!cell.formula.empty()) {
             const std::wstring_view formula = std::wstring_view(cell.formula).substr(cell.formula.front() == L'=' ? 1 : 0);
             if (const auto* n = std::get_if<double>(&value)) {
-                x.raw("><f>");
-                x.text(formula);
-                x.raw("</f");
-                cellValue(x, *n);
-            } else if (const auto* b = std::get_if<bool>(&value)) {
+                numberCell(x, *n, formula);
+                continue;
+            }
+            if (const auto* b = std::get_if<bool>(&value)) {
                 x.raw(" t=\"b\"><f>");
                 x.text(formula);
                 x.raw(*b ? "</f><v>1" : "</f><v>0");
@@ -355,8 +364,7 @@ bool sheetData(XmlBuffer& x, const Worksheet& sheet, StyleTable& styles, SharedS
             }
             x.raw("</v></c>");
         } else if (const auto* n = std::get_if<double>(&value)) {
-            cellValue(x, *n);
-            x.raw("</v></c>");
+            numberCell(x, *n, {});
         } else if (const auto* s = std::get_if<std::wstring>(&value); s && !s->empty()) {
             x.raw(" t=\"s\"><v>");
             x.integer(strings.index(*s));
