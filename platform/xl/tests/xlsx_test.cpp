@@ -282,6 +282,13 @@ TEST(XlsxWriter, RefusesWhatNoSpreadsheetHoldsAndKeepsTheEarlierFile) {
         ASSERT_TRUE(error.has_value()) << win::toUtf8(c.first);
         EXPECT_NE(error->find(L"cannot write"), std::wstring::npos);
     }
+    xl::Workbook picture(L"Book1");
+    xl::Picture outside;
+    outside.bytes = bytes("emf");
+    outside.extension = "emf";
+    outside.from = {0, 1};
+    picture.addSheet(L"Rooms").pictures().push_back(outside);
+    EXPECT_TRUE(xl::writeXlsx(picture, file).has_value());
     EXPECT_EQ(std::filesystem::file_size(file), before);
     auto read = xl::readXlsx(file);
     ASSERT_TRUE(read.ok());

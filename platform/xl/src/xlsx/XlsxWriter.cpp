@@ -528,6 +528,11 @@ std::optional<std::wstring> package(ZipPackage& zip, const Workbook& book) {
         if (auto problem = sheetNameProblem(sheet.name(), names)) return problem;
         names.push_back(sheet.name());
     }
+    auto inSheet = [](CellRef at) { return at.column >= 1 && at.column <= kMaxColumn && at.row >= 1 && at.row <= kMaxRow; };
+    for (const Worksheet& sheet : book.sheets())
+        for (const Picture& p : sheet.pictures())
+            if (p.bytes && !(inSheet(p.from) && inSheet(p.to)))
+                return L"a picture lies outside the sheet \"" + sheet.name() + L"\"";
     const PictureMedia pictures = collectMedia(book);
     int drawings = 0;
     for (const std::vector<int>& mediaOf : pictures.bySheet) drawings += hasShownPicture(mediaOf);
