@@ -56,14 +56,17 @@ constexpr std::size_t kWindow = 32768;           // how far deflate looks back
 constexpr std::size_t kSlice = std::size_t(1) << 20;  // the least worth a thread of its own
 constexpr unsigned kMostThreads = 4;
 
-// Deflates `data` as slices on threads of their own onto `out`. Each slice goes on from the
-// text before it (its last 32 KiB as the dictionary) and ends on a byte boundary without
-// ending the stream, so that the slices join into one stream.
-bool deflateSlices(const unsigned char* data, std::size_t size, std::size_t slices, std::string& out) {
+// Deflates `data` as slices on threads of their own onto `out`, and carries `crc` on over it.
+// Each slice goes on from the text before it (its last 32 KiB as the dictionary) and ends on a
+// byte boundary without ending the stream, so that the slices join into one stream.
+bool deflateSlices(const unsigned char* data, std::size_t size, std::size_t slices, std::string& out,
+                   std::uint32_t& crc) {
     std::vector<std::string> packed(slices);
     std::vector<char> ok(slices, 0);
+    std::vector<uLong> crcs(slices);
     auto pack = [&](std::size_t i) {
         const std::size_t from = size * i / slices, to = size * (i + 1) / slices;
+        crcs[i] = crc32_z(crc32(0, nullptr, 0), data + from, to - from);
         z_stream z{};
         if (!openStream(z)) return;
         const std::size_t seen = std::min(from, kWindow);
@@ -84,6 +87,7 @@ bool deflateSlices(const unsigned char* data, std::size_t size, std::size_t slic
     for (std::size_t i = 0; i < slices; ++i) {
         if (!ok[i]) return false;
         out += packed[i];
+        crc = std::uint32_t(crc32_combine(crc, crcs[i], z_off_t(size * (i + 1) / slices - size * i / slices)));
     }
     return true;
 }
@@ -129,23 +133,19 @@ void ZipPackage::write(std::string_view data) {
     if (!open_ || failed_ || data.empty()) return;
     Part& part = parts_.back();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    for (std::size_t at = 0; at < data.size();) {
-        const std::size_t slice = std::min<std::size_t>(data.size() - at, 1u << 30);
-        part.crc = std::uint32_t(crc32(part.crc, bytes + at, unsigned(slice)));
-        at += slice;
-    }
     part.size += data.size();
     z_stream& z = stream_->z;
     const std::size_t slices = std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), kMostThreads,
                                                       data.size() / kSlice});
     if (slices <= 1) {
+        part.crc = std::uint32_t(crc32_z(part.crc, bytes, data.size()));
         failed_ = !deflateAll(z, bytes, data.size(), Z_NO_FLUSH, out_);
         return;
     }
     // The part's stream is brought to a byte boundary, the slices follow, and the stream goes
     // on afresh, knowing the text a reader has last seen.
     const std::size_t seen = std::min(data.size(), kWindow);
-    failed_ = !deflateAll(z, nullptr, 0, Z_SYNC_FLUSH, out_) || !deflateSlices(bytes, data.size(), slices, out_) ||
+    failed_ = !deflateAll(z, nullptr, 0, Z_SYNC_FLUSH, out_) || !deflateSlices(bytes, data.size(), slices, out_, part.crc) ||
               deflateReset(&z) != Z_OK ||
               deflateSetDictionary(&z, bytes + data.size() - seen, unsigned(seen)) != Z_OK;
 }
