@@ -135,8 +135,8 @@ void ZipPackage::write(std::string_view data) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     part.size += data.size();
     z_stream& z = stream_->z;
-    const std::size_t slices = std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), kMostThreads,
-                                                      data.size() / kSlice});
+    std::size_t slices = data.size() / kSlice;
+    if (slices > 1) slices = std::min<std::size_t>({slices, std::max(std::thread::hardware_concurrency(), 1u), kMostThreads});
     if (slices <= 1) {
         part.crc = std::uint32_t(crc32_z(part.crc, bytes, data.size()));
         failed_ = !deflateAll(z, bytes, data.size(), Z_NO_FLUSH, out_);
