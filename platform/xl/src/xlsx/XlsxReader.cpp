@@ -2,7 +2,9 @@
 #include <minizip/unzip.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <map>
 
@@ -28,8 +30,9 @@ std::optional<Parts> readPackage(const std::filesystem::path& file) {
         if (!ok) break;
         std::string data(info.uncompressed_size, '\0');
         int read = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
-        unzCloseCurrentFile(zip);
-        if (!(ok = read == int(data.size()))) break;
+        // Closing checks the part's CRC: a damaged part fails the whole file.
+        const bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
+        if (!(ok = intact && read == int(data.size()))) break;
         parts[name] = std::move(data);
         int next = unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE) break;
@@ -40,12 +43,36 @@ std::optional<Parts> readPackage(const std::filesystem::path& file) {
     return parts;
 }
 
+// A text made only of white space is kept: a cell may hold one.
 bool loadXml(const Parts& parts, const std::string& name, pugi::xml_document& doc) {
     auto it = parts.find(name);
-    return it != parts.end() && doc.load_buffer(it->second.data(), it->second.size());
+    return it != parts.end() &&
+           doc.load_buffer(it->second.data(), it->second.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
 }
 
 std::wstring wide(const char* s) { return win::fromUtf8(s); }
+
+bool isHex(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'); }
+
+// A cell's text, formula or cached result: "_xHHHH_" stands for the character HHHH (control
+// characters that XML cannot hold, and "_x005F_" for a "_" that starts such a form).
+std::wstring cellText(const char* s) {
+    std::wstring text = wide(s);
+    std::size_t at = text.find(L"_x");
+    if (at == std::wstring::npos) return text;
+    std::wstring out;
+    std::size_t from = 0;
+    for (; at != std::wstring::npos; at = text.find(L"_x", at + 1)) {
+        if (at < from || at + 6 >= text.size() || text[at + 6] != L'_' ||
+            !std::all_of(text.begin() + long(at) + 2, text.begin() + long(at) + 6, isHex))
+            continue;
+        out.append(text, from, at - from);
+        out += wchar_t(std::wcstoul(text.substr(at + 2, 4).c_str(), nullptr, 16));
+        from = at + 7;
+    }
+    out.append(text, from, std::wstring::npos);
+    return out;
+}
 
 // "a/b/../c" resolved against the folder of `base` ("xl/workbook.xml").
 std::string resolve(const std::string& base, std::string target) {
@@ -83,10 +110,17 @@ int lineStyle(pugi::xml_node edge) {
     return style == "double" ? kLineDouble : kLineContinuous;
 }
 
-std::vector<CellStyle> readStyles(const Parts& parts) {
+// The cell formats: each one's style and whether it marks its text with a quote prefix.
+struct Formats {
     std::vector<CellStyle> styles;
+    std::vector<bool> quotePrefix;
+};
+
+Formats readStyles(const Parts& parts) {
+    Formats out;
+    std::vector<CellStyle>& styles = out.styles;
     pugi::xml_document doc;
-    if (!loadXml(parts, "xl/styles.xml", doc)) return styles;
+    if (!loadXml(parts, "xl/styles.xml", doc)) return out;
     auto sheet = doc.child("styleSheet");
     std::map<int, std::wstring> formats;
     for (auto f : sheet.child("numFmts").children("numFmt"))
@@ -126,8 +160,9 @@ std::vector<CellStyle> readStyles(const Parts& parts) {
         if (auto it = formats.find(xf.attribute("numFmtId").as_int()); it != formats.end()) s.numberFormat = it->second;
         if (auto p = xf.child("protection")) s.locked = p.attribute("locked").as_bool(true);
         styles.push_back(s);
+        out.quotePrefix.push_back(xf.attribute("quotePrefix").as_bool());
     }
-    return styles;
+    return out;
 }
 
 std::vector<std::wstring> readStrings(const Parts& parts) {
@@ -136,7 +171,7 @@ std::vector<std::wstring> readStrings(const Parts& parts) {
     if (!loadXml(parts, "xl/sharedStrings.xml", doc)) return strings;
     for (auto si : doc.child("sst").children("si")) {
         std::wstring text;
-        for (auto t : si.select_nodes(".//t")) text += wide(t.node().text().get());
+        for (auto t : si.select_nodes(".//t")) text += cellText(t.node().text().get());
         strings.push_back(text);
     }
     return strings;
@@ -175,7 +210,7 @@ void readPictures(const Parts& parts, const std::string& drawing, Worksheet& she
 }
 
 void readSheet(const Parts& parts, const std::string& part, const std::vector<std::wstring>& strings,
-               const std::vector<CellStyle>& styles, Worksheet& sheet) {
+               const Formats& formats, Worksheet& sheet) {
     pugi::xml_document doc;
     if (!loadXml(parts, part, doc)) return;
     auto ws = doc.child("worksheet");
@@ -192,17 +227,20 @@ void readSheet(const Parts& parts, const std::string& part, const std::vector<st
             if (!at.ok()) continue;
             Cell& cell = sheet.cellAt(at.value());
             size_t style = c.attribute("s").as_uint();
-            if (style < styles.size()) cell.style = styles[style];
+            if (style < formats.styles.size()) {
+                cell.style = formats.styles[style];
+                cell.quotePrefix = formats.quotePrefix[style];
+            }
             std::string type = c.attribute("t").value();
             auto v = c.child("v");
-            if (auto f = c.child("f")) cell.formula = L"=" + wide(f.text().get());
+            if (auto f = c.child("f")) cell.formula = L"=" + cellText(f.text().get());
             if (type == "s") {
                 size_t i = v.text().as_uint();
                 if (i < strings.size()) cell.value = strings[i];
             } else if (type == "inlineStr") {
-                cell.value = wide(c.child("is").child("t").text().get());
+                cell.value = cellText(c.child("is").child("t").text().get());
             } else if (type == "str") {
-                cell.value = wide(v.text().get());
+                cell.value = cellText(v.text().get());
             } else if (type == "b") {
                 cell.value = v.text().as_int() != 0;
             } else if (v) {
