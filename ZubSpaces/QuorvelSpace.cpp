@@ -19,6 +19,7 @@
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubUpdateReasons.h"
 #include "ZubClone.h"
+#include "ZubCollectionCache.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
 #include "archPartialSpace.h"
@@ -692,7 +693,12 @@ CString QuorvelSpace::getcStrRaumnummerFormatiert(int) {
     assertReadEnabled();
     CString number = QuorvelSpaceBase::getCStringMember(kNummer);
     CString separator;
-    formatRaumnummer(ArchCHierarchiebezeichnung::getIdSTANDARD(nullptr), number, separator);
+    AcDbObjectId standard;
+    if (!ZubCollectionCache::find(ZubCollectionCache::kStandardHierarchy, nullptr, standard)) {
+        standard = ArchCHierarchiebezeichnung::getIdSTANDARD(nullptr);
+        ZubCollectionCache::keep(ZubCollectionCache::kStandardHierarchy, nullptr, standard);
+    }
+    formatRaumnummer(standard, number, separator);
     return number;
 }
 

@@ -14,6 +14,7 @@
 #include "QuorvelSpaceSketch.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CUpgradeOpenEntity.h"
+#include "ZubCollectionCache.h"
 #include "ZubDbHelpers.h"
 #include "ZubLayerRecords.h"
 #include "ZubSpacesApp.h"
@@ -47,7 +48,7 @@ ArchCCheckableRoom::ArchCCheckableRoom() {
     s_areaStep = P::getDoubleMember(P::kAreaAccuracy, nullptr);
     s_lengthStep = P::getDoubleMember(P::kDistanceAccuracy, nullptr);
     s_minDeduction = P::getDoubleMember(P::kSubtractLimit, nullptr);
-    s_labelPrefix = KavrinGetMessage(kMsgLabelPrefix);
+    s_labelPrefix = ZubCollectionCache::kavrinText(kMsgLabelPrefix);
 }
 
 ArchCCheckableRoom::~ArchCCheckableRoom() {
@@ -183,7 +184,7 @@ CString ArchCCheckableRoom::getCalcString() const {
         value.Format(L"%s x %s = %s", ZubPrintlf(m_dFlaechenfaktor, 8, 0).GetString(),
                      ZubPrintlf(shown, 8, 0).GetString(), ZubPrintlf(product, 8, 0).GetString());
     }
-    return CString(KavrinGetMessage(kMsgNetArea)) + value;
+    return CString(ZubCollectionCache::kavrinText(kMsgNetArea)) + value;
 }
 
 double ArchCCheckableRoom::getdTotalArea() const {
