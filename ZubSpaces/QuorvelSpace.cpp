@@ -627,7 +627,7 @@ AcDbObjectId QuorvelSpace::getRaumartId() const {
 AcDbObjectId QuorvelSpace::getRaumartId(int index) const {
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     if (index < 0 || index >= spaces.length()) return AcDbObjectId();
-    return ZUB_CAecGeometry(spaces[index]).getIdAecStyle();
+    return ZUB_CAecGeometry::getIdAecStyleOf(spaces[index]);
 }
 
 AcDbObjectIdArray QuorvelSpace::getArraySpaceStyles() const {
