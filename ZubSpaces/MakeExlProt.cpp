@@ -138,8 +138,19 @@ void ZUB_CExlProtokoll::ladeVorlage(int templateKind) {
 }
 
 ZUB_ExlZeile* ZUB_CExlProtokoll::findZeile(int row) const {
-    const auto found = m_ersteZeile.find(row);
-    return found != m_ersteZeile.end() ? found->second : nullptr;
+    if (row >= 0 && row < kDichteZeilen) return size_t(row) < m_ersteZeile.size() ? m_ersteZeile[size_t(row)] : nullptr;
+    const auto found = m_ersteZeileSonst.find(row);
+    return found != m_ersteZeileSonst.end() ? found->second : nullptr;
+}
+
+void ZUB_CExlProtokoll::merkeErsteZeile(ZUB_ExlZeile* row) {
+    const int number = row->m_iZeile;
+    if (number < 0 || number >= kDichteZeilen) {
+        m_ersteZeileSonst.try_emplace(number, row);
+        return;
+    }
+    if (size_t(number) >= m_ersteZeile.size()) m_ersteZeile.resize(size_t(number) + 1, nullptr);
+    if (m_ersteZeile[size_t(number)] == nullptr) m_ersteZeile[size_t(number)] = row;
 }
 
 int ZUB_CExlProtokoll::setZeile(int row, int format) {
@@ -155,7 +166,7 @@ int ZUB_CExlProtokoll::setZeile(int row, int format) {
     } else {
         auto* added = new ZUB_ExlZeile(m_iAktZeile, format);
         m_aZeilen.push_back(added);
-        m_ersteZeile.try_emplace(m_iAktZeile, added);
+        merkeErsteZeile(added);
         ++m_iZeilenSeitReset;
     }
     return m_iAktZeile;

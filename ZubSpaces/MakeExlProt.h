@@ -190,8 +190,14 @@ private:
     int m_iBildAnkerZeile = 0;
     CString m_cStrVorlage;
     std::vector<ZUB_ExlZeile*> m_aZeilen;      // owned
-    // The first row object of each number, so that lookups stay fast on long protocols.
-    std::unordered_map<int, ZUB_ExlZeile*> m_ersteZeile;
+    // The first row object of each number, so that lookups stay fast on long protocols: the
+    // numbers of a sheet (0 to kDichteZeilen - 1) by index, as rows mostly come in order; others
+    // in a map.
+    static constexpr int kDichteZeilen = 1 << 20;
+    std::vector<ZUB_ExlZeile*> m_ersteZeile;
+    std::unordered_map<int, ZUB_ExlZeile*> m_ersteZeileSonst;
+    // Notes `row` as the first row object of its number unless one is noted.
+    void merkeErsteZeile(ZUB_ExlZeile* row);
     std::vector<ZUB_CExlPicture*> m_aBilder;   // owned
     std::vector<ZUB_CExlGroup*> m_aGruppen;    // owned
     int m_bNachvollziehbarVerfuegbar = 0;

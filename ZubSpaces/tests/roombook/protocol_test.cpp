@@ -53,6 +53,9 @@ TEST_F(ProtocolTest, RowsAreMadeAndFoundByNumber) {
          {{5, 0}, {-1, 0}, {-1, 0}, {5, 1}}, {"5:1", "6:0", "7:0"}, 5},
         {"a new row after going back appends a second row 6",
          {{5, 0}, {-1, 0}, {-1, 0}, {5, 0}, {-1, 0}}, {"5:0", "6:0", "7:0", "6:0"}, 6},
+        {"rows far below the sheet's end and below 0 are found again as well",
+         {{2000000, 0}, {-1, 0}, {-3, 0}, {-1, 0}, {2000000, 1}, {-3, 1}, {-2, 1}},
+         {"2000000:1", "2000001:0", "-3:1", "-2:1"}, -2},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.desc);
