@@ -186,6 +186,8 @@ int ZUB_CExlProtokoll::setZelle(const wchar_t* column, const wchar_t* text, int 
         cell->m_iSize = size;
         cell->m_iFlags = flags;
     } else {
+        // Rows hold a few cells: room for them at once rather than growing one by one.
+        if (line->m_aZellen.empty()) line->m_aZellen.reserve(4);
         line->m_aZellen.push_back(new ZUB_ExlZelle(column, m_iAktZeile, text, size, flags));
     }
     return 1;
