@@ -621,7 +621,7 @@ AcDbObjectId QuorvelSpace::getRaumartId() const {
         ZubInternalError(0, __FILE__, __LINE__);
         return AcDbObjectId();
     }
-    return getRaumartId(0);
+    return ZUB_CAecGeometry::getIdAecStyleOf(spaces[0]);
 }
 
 AcDbObjectId QuorvelSpace::getRaumartId(int index) const {
