@@ -35,6 +35,15 @@ void writeProtocolRow(ZUB_CExlProtokoll* protocol, const CString& label, const C
     protocol->setZellenAusrichtung(2, L"F", -1);
 }
 
+// The layer of that name in the drawing, made when it is missing; null when it cannot be made.
+AcDbObjectId sketchLayer(const CString& name, AcDbDatabase* db) {
+    AcDbObjectId layer;
+    if (db != nullptr && ZubCollectionCache::find(ZubCollectionCache::kLayer, db, layer, name.GetString())) return layer;
+    ZUB_GetLayerIdFromLayerName(layer, name.GetString(), 1, db);
+    if (db != nullptr && !layer.isNull()) ZubCollectionCache::keep(ZubCollectionCache::kLayer, db, layer, name.GetString());
+    return layer;
+}
+
 }  // namespace
 
 double ArchCCheckableRoom::s_areaStep = 0.01;
@@ -98,9 +107,8 @@ int ArchCCheckableRoom::initFromRings(const std::vector<std::pair<double, std::v
 int ArchCCheckableRoom::prepareSketch(QuorvelSpace* room) {
     using P = QuorvelSpacePrefs;
     AcDbDatabase* db = room != nullptr && room->database() != nullptr ? room->database() : nullptr;
-    AcDbObjectId numbersLayer, dimensionsLayer;
-    ZUB_GetLayerIdFromLayerName(numbersLayer, P::getCStringMember(P::kSketchTextLayer, db).GetString(), 1, db);
-    ZUB_GetLayerIdFromLayerName(dimensionsLayer, P::getCStringMember(P::kSketchDimLayer, db).GetString(), 1, db);
+    const AcDbObjectId numbersLayer = sketchLayer(P::getCStringMember(P::kSketchTextLayer, db), db);
+    const AcDbObjectId dimensionsLayer = sketchLayer(P::getCStringMember(P::kSketchDimLayer, db), db);
     const AcDbObjectId layer = dimensionsLayer.isNull() ? numbersLayer : dimensionsLayer;
     if (GetAppFromDbx().iEvaluationMode == 0) return 1;
     if (room == nullptr) return 0;

@@ -1,6 +1,7 @@
 #include "ZubCollectionCache.h"
 
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "AcDbHostApplicationServices.h"
@@ -10,7 +11,7 @@ namespace {
 
 struct Cache {
     int depth = 0;
-    std::map<std::pair<int, AcDbDatabase*>, AcDbObjectId> ids;
+    std::map<std::tuple<int, AcDbDatabase*, std::wstring>, AcDbObjectId> ids;
     std::map<std::pair<int, unsigned int>, CString> texts;
 };
 
@@ -36,10 +37,10 @@ ZubCollectionCache::~ZubCollectionCache() {
 
 bool ZubCollectionCache::active() { return cache().depth > 0; }
 
-bool ZubCollectionCache::find(eLookup what, AcDbDatabase* pDb, AcDbObjectId& id) {
+bool ZubCollectionCache::find(eLookup what, AcDbDatabase* pDb, AcDbObjectId& id, const wchar_t* name) {
     Cache& c = cache();
-    if (c.depth == 0) return false;
-    const auto found = c.ids.find({int(what), drawingOrWorking(pDb)});
+    if (c.depth == 0 || name == nullptr) return false;
+    const auto found = c.ids.find({int(what), drawingOrWorking(pDb), name});
     if (found == c.ids.end()) return false;
     if (!found->second.isNull() && found->second.isErased()) {
         c.ids.erase(found);
@@ -49,11 +50,11 @@ bool ZubCollectionCache::find(eLookup what, AcDbDatabase* pDb, AcDbObjectId& id)
     return true;
 }
 
-void ZubCollectionCache::keep(eLookup what, AcDbDatabase* pDb, const AcDbObjectId& id) {
+void ZubCollectionCache::keep(eLookup what, AcDbDatabase* pDb, const AcDbObjectId& id, const wchar_t* name) {
     Cache& c = cache();
-    if (c.depth == 0) return;
+    if (c.depth == 0 || name == nullptr) return;
     AcDbDatabase* db = drawingOrWorking(pDb);
-    if (db != nullptr) c.ids[{int(what), db}] = id;
+    if (db != nullptr) c.ids[{int(what), db, name}] = id;
 }
 
 const wchar_t* ZubCollectionCache::kavrinText(unsigned int number) {

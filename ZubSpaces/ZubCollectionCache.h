@@ -29,13 +29,13 @@ public:
     // Whether a scope is open.
     static bool active();
 
-    // What a lookup keyed by a drawing (null: the working drawing) is about.
-    enum eLookup : int { kRoomSettings = 0, kStandardHierarchy, kLookupCount };
+    // What a lookup keyed by a drawing (null: the working drawing) and a name is about.
+    enum eLookup : int { kRoomSettings = 0, kStandardHierarchy, kLayer, kLookupCount };
     // The id kept for that lookup in that drawing: true with it, false when there is none (or no
     // scope is open, or the kept object was erased since).
-    static bool find(eLookup what, AcDbDatabase* pDb, AcDbObjectId& id);
+    static bool find(eLookup what, AcDbDatabase* pDb, AcDbObjectId& id, const wchar_t* name = L"");
     // Keeps the id found for that lookup while a scope is open; nothing otherwise.
-    static void keep(eLookup what, AcDbDatabase* pDb, const AcDbObjectId& id);
+    static void keep(eLookup what, AcDbDatabase* pDb, const AcDbObjectId& id, const wchar_t* name = L"");
 
     // Text `number` of the spaces library (KavrinGetMessage): fetched once per scope while one is
     // open, else every time. The pointer stays valid until the scope ends or the next call

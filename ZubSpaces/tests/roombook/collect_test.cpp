@@ -388,6 +388,10 @@ TEST_F(CollectTest, KeptLookupsLiveForOneRunOnly) {
         }
         ASSERT_TRUE(C::find(C::kStandardHierarchy, nullptr, found)) << "an inner scope keeps the outer's lookups";
         EXPECT_EQ(found, other);
+        C::keep(C::kLayer, db.get(), kept, L"DIMS");
+        EXPECT_FALSE(C::find(C::kLayer, db.get(), found, L"NUMS")) << "named lookups are kept by name";
+        ASSERT_TRUE(C::find(C::kLayer, db.get(), found, L"DIMS"));
+        EXPECT_EQ(found, kept);
         EXPECT_STREQ(C::kavrinText(5243), KavrinGetMessage(5243));
         AcDbEntity* entity = nullptr;
         ASSERT_EQ(acdbOpenObject(entity, other, AcDb::kForWrite), Acad::eOk);
