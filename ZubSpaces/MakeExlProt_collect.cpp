@@ -65,7 +65,7 @@ std::map<unsigned int, CString>& textCache() {
     return texts;
 }
 
-CString text(unsigned int number) {
+const CString& text(unsigned int number) {
     auto& texts = textCache();
     auto found = texts.find(number);
     if (found == texts.end()) found = texts.emplace(number, zubspaces::kavraxText(number)).first;
