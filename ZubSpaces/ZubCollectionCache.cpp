@@ -1,18 +1,34 @@
 #include "ZubCollectionCache.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <map>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "AcDbHostApplicationServices.h"
 #include "ZubSpacesApp.h"
 
 namespace {
 
+// One kept id; a run keeps a handful, searched in order.
+struct Kept {
+    int what;
+    AcDbDatabase* db;
+    std::wstring name;
+    AcDbObjectId id;
+};
+
 struct Cache {
     int depth = 0;
-    std::map<std::tuple<int, AcDbDatabase*, std::wstring>, AcDbObjectId> ids;
+    std::vector<Kept> ids;
     std::map<std::pair<int, unsigned int>, CString> texts;
+
+    std::vector<Kept>::iterator lookup(int what, AcDbDatabase* db, const wchar_t* name) {
+        return std::find_if(ids.begin(), ids.end(), [&](const Kept& k) {
+            return k.what == what && k.db == db && std::wcscmp(k.name.c_str(), name) == 0;
+        });
+    }
 };
 
 Cache& cache() {
@@ -40,13 +56,13 @@ bool ZubCollectionCache::active() { return cache().depth > 0; }
 bool ZubCollectionCache::find(eLookup what, AcDbDatabase* pDb, AcDbObjectId& id, const wchar_t* name) {
     Cache& c = cache();
     if (c.depth == 0 || name == nullptr) return false;
-    const auto found = c.ids.find({int(what), drawingOrWorking(pDb), name});
+    const auto found = c.lookup(int(what), drawingOrWorking(pDb), name);
     if (found == c.ids.end()) return false;
-    if (!found->second.isNull() && found->second.isErased()) {
+    if (!found->id.isNull() && found->id.isErased()) {
         c.ids.erase(found);
         return false;
     }
-    id = found->second;
+    id = found->id;
     return true;
 }
 
@@ -54,7 +70,10 @@ void ZubCollectionCache::keep(eLookup what, AcDbDatabase* pDb, const AcDbObjectI
     Cache& c = cache();
     if (c.depth == 0 || name == nullptr) return;
     AcDbDatabase* db = drawingOrWorking(pDb);
-    if (db != nullptr) c.ids[{int(what), db, name}] = id;
+    if (db == nullptr) return;
+    const auto found = c.lookup(int(what), db, name);
+    if (found != c.ids.end()) found->id = id;
+    else c.ids.push_back({int(what), db, name, id});
 }
 
 const wchar_t* ZubCollectionCache::kavrinText(unsigned int number) {
