@@ -1,7 +1,10 @@
 // The room-book protocol's model: rows, cells, pictures, the template and the options.
 #include "MakeExlProt.h"
 
+#include <cstddef>
 #include <cwctype>
+#include <new>
+#include <vector>
 
 #include "AecApp.h"
 #include "CWnd.h"
@@ -65,9 +68,88 @@ CString freeMetafilePath(int number) {
     }
 }
 
+// Objects of one size carved from blocks of many. A protocol makes its rows and cells by the ten
+// thousand and deletes them together; one by one, the general allocator spends more time on them
+// than the room book on its rooms. Freed objects are reused; the blocks go back when the last
+// object taken from them is deleted. Main thread only, as the protocol itself.
+template <size_t kSize>
+class BlockPool {
+public:
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    void* take() {
+        void* object = m_free;
+        if (object != nullptr) {
+            m_free = *static_cast<void**>(object);
+        } else {
+            if (m_next == m_end) {
+                m_blocks.reserve(m_blocks.size() + 1);
+                auto* block = static_cast<std::byte*>(::operator new(kBlockBytes));
+                m_blocks.push_back(block);
+                m_next = block;
+                m_end = block + kBlockBytes;
+            }
+            object = m_next;
+            m_next += kStride;
+        }
+        ++m_live;
+        return object;
+    }
+    void give(void* object) {
+        *static_cast<void**>(object) = m_free;
+        m_free = object;
+        if (--m_live == 0) releaseBlocks();
+    }
+
+private:
+    static constexpr size_t kAlign = alignof(std::max_align_t);
+    static constexpr size_t kStride = (kSize + kAlign - 1) / kAlign * kAlign;
+    static constexpr size_t kBlockBytes = kStride * 1024;
+
+    void releaseBlocks() {
+        for (std::byte* block : m_blocks) ::operator delete(block);
+        m_blocks.clear();
+        m_free = nullptr;
+        m_next = m_end = nullptr;
+    }
+
+    std::vector<std::byte*> m_blocks;
+    void* m_free = nullptr;
+    std::byte* m_next = nullptr;
+    std::byte* m_end = nullptr;
+    size_t m_live = 0;
+};
+
+// Never destroyed: a protocol held until the end of the process still gives its rows back.
+template <class T>
+BlockPool<sizeof(T)>& poolOf() {
+    static auto* pool = new BlockPool<sizeof(T)>();
+    return *pool;
+}
+
 }  // namespace
 
 int ZUB_getExlNachvollziehbar() { return g_bNachvollziehbar; }
+
+// A derived class of another size goes to the general allocator.
+void* ZUB_ExlZelle::operator new(size_t size) {
+    return size == sizeof(ZUB_ExlZelle) ? poolOf<ZUB_ExlZelle>().take() : ::operator new(size);
+}
+void ZUB_ExlZelle::operator delete(void* cell, size_t size) {
+    if (cell == nullptr) return;
+    if (size == sizeof(ZUB_ExlZelle)) poolOf<ZUB_ExlZelle>().give(cell);
+    else ::operator delete(cell);
+}
+void* ZUB_ExlZeile::operator new(size_t size) {
+    return size == sizeof(ZUB_ExlZeile) ? poolOf<ZUB_ExlZeile>().take() : ::operator new(size);
+}
+void ZUB_ExlZeile::operator delete(void* row, size_t size) {
+    if (row == nullptr) return;
+    if (size == sizeof(ZUB_ExlZeile)) poolOf<ZUB_ExlZeile>().give(row);
+    else ::operator delete(row);
+}
 
 // ---- cells, rows, groups, pictures ---------------------------------------------------------
 

@@ -36,6 +36,9 @@ class ZubCMetaFile;
 class KAVRAX_EXPORT ZUB_ExlZelle : public CObject {
 public:
     ZUB_ExlZelle(const wchar_t* column, int row, const wchar_t* text, int size, int flags);
+    // Cells come and go by the ten thousand with their protocol: taken from shared blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* cell, size_t size);
 
     // The column letters followed by the row number, for example C12.
     CString getName() const;
@@ -57,6 +60,9 @@ enum eZubExlZeilenFormat : int { kZeilePlain = 0, kZeileGruppenStart = 1, kZeile
 class KAVRAX_EXPORT ZUB_ExlZeile : public CObject {
 public:
     ZUB_ExlZeile(int row, int format);
+    // Rows come and go by the ten thousand with their protocol: taken from shared blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* row, size_t size);
     ~ZUB_ExlZeile() override;
     ZUB_ExlZeile(const ZUB_ExlZeile&) = delete;
     ZUB_ExlZeile& operator=(const ZUB_ExlZeile&) = delete;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,42 @@ TEST_F(ProtocolTest, CellsOfATwiceNumberedRowGoToTheFirstRowObject) {
     ASSERT_EQ(p.getZeilen().size(), 4u);
     EXPECT_EQ(p.getZeilen()[1]->m_aZellen.size(), 1u);
     EXPECT_TRUE(p.getZeilen()[3]->m_aZellen.empty());
+}
+
+// Rows and cells of all protocols share their storage: a protocol that goes leaves the rows and
+// cells of another as they are, also when its own are made and deleted in between.
+TEST_F(ProtocolTest, RowsAndCellsOfOneProtocolOutliveAnother) {
+    const auto fill = [](ZUB_CExlProtokoll& p, int rows, const wchar_t* text) {
+        for (int i = 0; i < rows; ++i) {
+            p.neueZeile(0);
+            p.setZelle(L"B", text, 10, 0);
+            p.setZelle(L"C", text, 12, 1);
+        }
+    };
+    const auto intact = [](const ZUB_CExlProtokoll& p, size_t rows, const wchar_t* text) {
+        if (p.getZeilen().size() != rows) return false;
+        int number = 7;
+        for (const ZUB_ExlZeile* row : p.getZeilen()) {
+            if (row->m_iZeile != number++ || row->m_aZellen.size() != 2) return false;
+            for (const ZUB_ExlZelle* cell : row->m_aZellen)
+                if (cell->m_iZeile != row->m_iZeile || std::wstring(cell->m_cStrText) != text) return false;
+        }
+        return true;
+    };
+    auto kept = std::make_unique<ZUB_CExlProtokoll>(0);
+    fill(*kept, 3000, L"kept");
+    for (int round = 0; round < 3; ++round) {
+        auto passing = std::make_unique<ZUB_CExlProtokoll>(0);
+        fill(*passing, 2000, L"passing");
+        EXPECT_TRUE(intact(*passing, 2000, L"passing"));
+        passing.reset();
+        fill(*kept, 1000, L"kept");
+        ASSERT_TRUE(intact(*kept, 4000 + 1000 * size_t(round), L"kept")) << "round " << round;
+    }
+    kept.reset();
+    ZUB_CExlProtokoll fresh(0);
+    fill(fresh, 10, L"fresh");
+    EXPECT_TRUE(intact(fresh, 10, L"fresh")) << "storage given back is taken anew";
 }
 
 TEST_F(ProtocolTest, ACellWrittenTwiceKeepsTheLastTextSizeAndFlags) {
