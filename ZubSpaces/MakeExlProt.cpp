@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cwctype>
-#include <new>
 #include <vector>
 
 #include "AecApp.h"
@@ -129,27 +128,27 @@ BlockPool<sizeof(T)>& poolOf() {
     return *pool;
 }
 
+// Storage for a T from its pool; a derived class of another size goes to the general allocator.
+template <class T>
+void* takeFor(size_t size) {
+    return size == sizeof(T) ? poolOf<T>().take() : ::operator new(size);
+}
+
+template <class T>
+void giveFor(void* object, size_t size) {
+    if (object == nullptr) return;
+    if (size == sizeof(T)) poolOf<T>().give(object);
+    else ::operator delete(object);
+}
+
 }  // namespace
 
 int ZUB_getExlNachvollziehbar() { return g_bNachvollziehbar; }
 
-// A derived class of another size goes to the general allocator.
-void* ZUB_ExlZelle::operator new(size_t size) {
-    return size == sizeof(ZUB_ExlZelle) ? poolOf<ZUB_ExlZelle>().take() : ::operator new(size);
-}
-void ZUB_ExlZelle::operator delete(void* cell, size_t size) {
-    if (cell == nullptr) return;
-    if (size == sizeof(ZUB_ExlZelle)) poolOf<ZUB_ExlZelle>().give(cell);
-    else ::operator delete(cell);
-}
-void* ZUB_ExlZeile::operator new(size_t size) {
-    return size == sizeof(ZUB_ExlZeile) ? poolOf<ZUB_ExlZeile>().take() : ::operator new(size);
-}
-void ZUB_ExlZeile::operator delete(void* row, size_t size) {
-    if (row == nullptr) return;
-    if (size == sizeof(ZUB_ExlZeile)) poolOf<ZUB_ExlZeile>().give(row);
-    else ::operator delete(row);
-}
+void* ZUB_ExlZelle::operator new(size_t size) { return takeFor<ZUB_ExlZelle>(size); }
+void ZUB_ExlZelle::operator delete(void* cell, size_t size) { giveFor<ZUB_ExlZelle>(cell, size); }
+void* ZUB_ExlZeile::operator new(size_t size) { return takeFor<ZUB_ExlZeile>(size); }
+void ZUB_ExlZeile::operator delete(void* row, size_t size) { giveFor<ZUB_ExlZeile>(row, size); }
 
 // ---- cells, rows, groups, pictures ---------------------------------------------------------
 
