@@ -1,7 +1,9 @@
 // The room-book protocol's model: rows, cells, pictures, the template and the options.
 #include "MakeExlProt.h"
 
+#include <cstddef>
 #include <cwctype>
+#include <vector>
 
 #include "AecApp.h"
 #include "CWnd.h"
@@ -65,9 +67,88 @@ CString freeMetafilePath(int number) {
     }
 }
 
+// Objects of one size carved from blocks of many. A protocol makes its rows and cells by the ten
+// thousand and deletes them together; one by one, the general allocator spends more time on them
+// than the room book on its rooms. Freed objects are reused; the blocks go back when the last
+// object taken from them is deleted. Main thread only, as the protocol itself.
+template <size_t kSize>
+class BlockPool {
+public:
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    void* take() {
+        void* object = m_free;
+        if (object != nullptr) {
+            m_free = *static_cast<void**>(object);
+        } else {
+            if (m_next == m_end) {
+                m_blocks.reserve(m_blocks.size() + 1);
+                auto* block = static_cast<std::byte*>(::operator new(kBlockBytes));
+                m_blocks.push_back(block);
+                m_next = block;
+                m_end = block + kBlockBytes;
+            }
+            object = m_next;
+            m_next += kStride;
+        }
+        ++m_live;
+        return object;
+    }
+    void give(void* object) {
+        *static_cast<void**>(object) = m_free;
+        m_free = object;
+        if (--m_live == 0) releaseBlocks();
+    }
+
+private:
+    static constexpr size_t kAlign = alignof(std::max_align_t);
+    static constexpr size_t kStride = (kSize + kAlign - 1) / kAlign * kAlign;
+    static constexpr size_t kBlockBytes = kStride * 1024;
+
+    void releaseBlocks() {
+        for (std::byte* block : m_blocks) ::operator delete(block);
+        m_blocks.clear();
+        m_free = nullptr;
+        m_next = m_end = nullptr;
+    }
+
+    std::vector<std::byte*> m_blocks;
+    void* m_free = nullptr;
+    std::byte* m_next = nullptr;
+    std::byte* m_end = nullptr;
+    size_t m_live = 0;
+};
+
+// Never destroyed: a protocol held until the end of the process still gives its rows back.
+template <class T>
+BlockPool<sizeof(T)>& poolOf() {
+    static auto* pool = new BlockPool<sizeof(T)>();
+    return *pool;
+}
+
+// Storage for a T from its pool; a derived class of another size goes to the general allocator.
+template <class T>
+void* takeFor(size_t size) {
+    return size == sizeof(T) ? poolOf<T>().take() : ::operator new(size);
+}
+
+template <class T>
+void giveFor(void* object, size_t size) {
+    if (object == nullptr) return;
+    if (size == sizeof(T)) poolOf<T>().give(object);
+    else ::operator delete(object);
+}
+
 }  // namespace
 
 int ZUB_getExlNachvollziehbar() { return g_bNachvollziehbar; }
+
+void* ZUB_ExlZelle::operator new(size_t size) { return takeFor<ZUB_ExlZelle>(size); }
+void ZUB_ExlZelle::operator delete(void* cell, size_t size) { giveFor<ZUB_ExlZelle>(cell, size); }
+void* ZUB_ExlZeile::operator new(size_t size) { return takeFor<ZUB_ExlZeile>(size); }
+void ZUB_ExlZeile::operator delete(void* row, size_t size) { giveFor<ZUB_ExlZeile>(row, size); }
 
 // ---- cells, rows, groups, pictures ---------------------------------------------------------
 
@@ -138,8 +219,19 @@ void ZUB_CExlProtokoll::ladeVorlage(int templateKind) {
 }
 
 ZUB_ExlZeile* ZUB_CExlProtokoll::findZeile(int row) const {
-    const auto found = m_ersteZeile.find(row);
-    return found != m_ersteZeile.end() ? found->second : nullptr;
+    if (row >= 0 && row < kDichteZeilen) return size_t(row) < m_ersteZeile.size() ? m_ersteZeile[size_t(row)] : nullptr;
+    const auto found = m_ersteZeileSonst.find(row);
+    return found != m_ersteZeileSonst.end() ? found->second : nullptr;
+}
+
+void ZUB_CExlProtokoll::merkeErsteZeile(ZUB_ExlZeile* row) {
+    const int number = row->m_iZeile;
+    if (number < 0 || number >= kDichteZeilen) {
+        m_ersteZeileSonst.try_emplace(number, row);
+        return;
+    }
+    if (size_t(number) >= m_ersteZeile.size()) m_ersteZeile.resize(size_t(number) + 1, nullptr);
+    if (m_ersteZeile[size_t(number)] == nullptr) m_ersteZeile[size_t(number)] = row;
 }
 
 int ZUB_CExlProtokoll::setZeile(int row, int format) {
@@ -155,7 +247,7 @@ int ZUB_CExlProtokoll::setZeile(int row, int format) {
     } else {
         auto* added = new ZUB_ExlZeile(m_iAktZeile, format);
         m_aZeilen.push_back(added);
-        m_ersteZeile.try_emplace(m_iAktZeile, added);
+        merkeErsteZeile(added);
         ++m_iZeilenSeitReset;
     }
     return m_iAktZeile;
@@ -175,6 +267,8 @@ int ZUB_CExlProtokoll::setZelle(const wchar_t* column, const wchar_t* text, int 
         cell->m_iSize = size;
         cell->m_iFlags = flags;
     } else {
+        // Rows hold a few cells: room for them at once rather than growing one by one.
+        if (line->m_aZellen.empty()) line->m_aZellen.reserve(4);
         line->m_aZellen.push_back(new ZUB_ExlZelle(column, m_iAktZeile, text, size, flags));
     }
     return 1;

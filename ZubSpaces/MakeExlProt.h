@@ -36,6 +36,9 @@ class ZubCMetaFile;
 class KAVRAX_EXPORT ZUB_ExlZelle : public CObject {
 public:
     ZUB_ExlZelle(const wchar_t* column, int row, const wchar_t* text, int size, int flags);
+    // Cells come and go by the ten thousand with their protocol: taken from shared blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* cell, size_t size);
 
     // The column letters followed by the row number, for example C12.
     CString getName() const;
@@ -57,6 +60,9 @@ enum eZubExlZeilenFormat : int { kZeilePlain = 0, kZeileGruppenStart = 1, kZeile
 class KAVRAX_EXPORT ZUB_ExlZeile : public CObject {
 public:
     ZUB_ExlZeile(int row, int format);
+    // Rows come and go by the ten thousand with their protocol: taken from shared blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* row, size_t size);
     ~ZUB_ExlZeile() override;
     ZUB_ExlZeile(const ZUB_ExlZeile&) = delete;
     ZUB_ExlZeile& operator=(const ZUB_ExlZeile&) = delete;
@@ -190,8 +196,14 @@ private:
     int m_iBildAnkerZeile = 0;
     CString m_cStrVorlage;
     std::vector<ZUB_ExlZeile*> m_aZeilen;      // owned
-    // The first row object of each number, so that lookups stay fast on long protocols.
-    std::unordered_map<int, ZUB_ExlZeile*> m_ersteZeile;
+    // The first row object of each number, so that lookups stay fast on long protocols: the
+    // numbers of a sheet (0 to kDichteZeilen - 1) by index, as rows mostly come in order; others
+    // in a map.
+    static constexpr int kDichteZeilen = 1 << 20;
+    std::vector<ZUB_ExlZeile*> m_ersteZeile;
+    std::unordered_map<int, ZUB_ExlZeile*> m_ersteZeileSonst;
+    // Notes `row` as the first row object of its number unless one is noted.
+    void merkeErsteZeile(ZUB_ExlZeile* row);
     std::vector<ZUB_CExlPicture*> m_aBilder;   // owned
     std::vector<ZUB_CExlGroup*> m_aGruppen;    // owned
     int m_bNachvollziehbarVerfuegbar = 0;

@@ -25,6 +25,7 @@
 #include "RaumAuswerungKreuztabelle.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CCheckableArea.h"
+#include "ZubCollectionCache.h"
 #include "ZubExcelTable.h"
 #include "ZubMetaFile.h"
 #include "ZubSpacesApp.h"
@@ -64,7 +65,7 @@ std::map<unsigned int, CString>& textCache() {
     return texts;
 }
 
-CString text(unsigned int number) {
+const CString& text(unsigned int number) {
     auto& texts = textCache();
     auto found = texts.find(number);
     if (found == texts.end()) found = texts.emplace(number, zubspaces::kavraxText(number)).first;
@@ -143,6 +144,8 @@ int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDb
     }
     ladeVorlage(1);
     if (m_bNachvollziehbareBerechnung && GetAppFromDbx().canNachvollFlaeche()) m_bNachvollziehbarVerfuegbar = 1;
+    // Every room reads the same settings, designations and texts: looked up once for this run.
+    const ZubCollectionCache lookups;
     if (!withBlocks)
         for (int i = 0; i < hierarchies.length(); ++i) protokolliereGruppe(hierarchies[i]);
     for (int i = 0; i < rooms.length(); ++i) {

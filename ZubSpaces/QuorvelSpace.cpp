@@ -19,6 +19,7 @@
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubUpdateReasons.h"
 #include "ZubClone.h"
+#include "ZubCollectionCache.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
 #include "archPartialSpace.h"
@@ -620,13 +621,13 @@ AcDbObjectId QuorvelSpace::getRaumartId() const {
         ZubInternalError(0, __FILE__, __LINE__);
         return AcDbObjectId();
     }
-    return getRaumartId(0);
+    return ZUB_CAecGeometry::getIdAecStyleOf(spaces[0]);
 }
 
 AcDbObjectId QuorvelSpace::getRaumartId(int index) const {
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     if (index < 0 || index >= spaces.length()) return AcDbObjectId();
-    return ZUB_CAecGeometry(spaces[index]).getIdAecStyle();
+    return ZUB_CAecGeometry::getIdAecStyleOf(spaces[index]);
 }
 
 AcDbObjectIdArray QuorvelSpace::getArraySpaceStyles() const {
@@ -692,7 +693,12 @@ CString QuorvelSpace::getcStrRaumnummerFormatiert(int) {
     assertReadEnabled();
     CString number = QuorvelSpaceBase::getCStringMember(kNummer);
     CString separator;
-    formatRaumnummer(ArchCHierarchiebezeichnung::getIdSTANDARD(nullptr), number, separator);
+    AcDbObjectId standard;
+    if (!ZubCollectionCache::find(ZubCollectionCache::kStandardHierarchy, nullptr, standard)) {
+        standard = ArchCHierarchiebezeichnung::getIdSTANDARD(nullptr);
+        ZubCollectionCache::keep(ZubCollectionCache::kStandardHierarchy, nullptr, standard);
+    }
+    formatRaumnummer(standard, number, separator);
     return number;
 }
 

@@ -815,7 +815,7 @@ AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryFrom(const AcDbObje
 AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryStyles() const {
     const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
     AcDbObjectIdArray styles;
-    for (int i = 0; i < spaces.length(); ++i) styles.append(ZUB_CAecGeometry(spaces[i]).getIdAecStyle());
+    for (int i = 0; i < spaces.length(); ++i) styles.append(ZUB_CAecGeometry::getIdAecStyleOf(spaces[i]));
     if (styles.length() != spaces.length()) ZubInternalError(0, __FILE__, __LINE__);
     return styles;
 }

@@ -8,6 +8,7 @@
 #include "QuorvelReactors.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGrossArea.h"
+#include "ZubCollectionCache.h"
 #include "ZubDbHelpers.h"
 
 namespace {
@@ -44,7 +45,10 @@ void withWrite(AcDbDatabase* pDb, Change change) {
 static int openSettings(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb, bool forWrite) {
     pObj = nullptr;
     AcDbObjectId id;
-    if (ArchCPreferences::getIdFromPrefName(id, QuorvelSpacePrefs::kEntryName, pDb) == 0) return 0;
+    if (!ZubCollectionCache::find(ZubCollectionCache::kRoomSettings, pDb, id)) {
+        if (ArchCPreferences::getIdFromPrefName(id, QuorvelSpacePrefs::kEntryName, pDb) == 0) return 0;
+        ZubCollectionCache::keep(ZubCollectionCache::kRoomSettings, pDb, id);
+    }
     AcDbObject* obj = nullptr;
     if (acdbOpenAcDbObject(obj, id, forWrite ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk || obj == nullptr)
         return 0;

@@ -104,6 +104,18 @@ int ZUB_CAecGeometry::read() {
     return ok;
 }
 
+AcDbObjectId ZUB_CAecGeometry::getIdAecStyleOf(const AcDbObjectId& id) {
+    if (id.isNull() || !id.isValid()) return AcDbObjectId::kNull;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectId style;
+    bool partial = false;
+    if (auto* space = AecDbSpace::cast(obj)) style = space->styleId();
+    else partial = archPartialSpace::cast(obj) != nullptr;
+    obj->close();
+    return partial ? ZUB_CAecGeometry(id).getIdAecStyle() : style;
+}
+
 void ZUB_CAecGeometry::readRings() {
     for (AecGeRing& ring : pProfile->rings()) rings.push_back(new ZUB_CAecRing(&ring, this));
     calculateContainment();

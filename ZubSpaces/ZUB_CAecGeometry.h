@@ -85,6 +85,9 @@ public:
     int getbInitIsOk() const { return bInitIsOk; }
     AcDbObjectId getIdAec() const { return idAec; }
     AcDbObjectId getIdAecStyle() const { return idAecStyle; }
+    // The style that ZUB_CAecGeometry(id).getIdAecStyle() gives, without reading the outline of
+    // an AEC space (a partial space is read whole: reading it brings its erased areas back).
+    static AcDbObjectId getIdAecStyleOf(const AcDbObjectId& id);
     e_AecType getKind() const { return kind; }
     int getRingCount() const { return static_cast<int>(rings.size()); }
     ZUB_CAecRing* getRingAt(int index) const;

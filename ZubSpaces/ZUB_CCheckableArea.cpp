@@ -14,6 +14,7 @@
 #include "QuorvelSpaceSketch.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CUpgradeOpenEntity.h"
+#include "ZubCollectionCache.h"
 #include "ZubDbHelpers.h"
 #include "ZubLayerRecords.h"
 #include "ZubSpacesApp.h"
@@ -34,6 +35,15 @@ void writeProtocolRow(ZUB_CExlProtokoll* protocol, const CString& label, const C
     protocol->setZellenAusrichtung(2, L"F", -1);
 }
 
+// The layer of that name in the drawing, made when it is missing; null when it cannot be made.
+AcDbObjectId sketchLayer(const CString& name, AcDbDatabase* db) {
+    AcDbObjectId layer;
+    if (db != nullptr && ZubCollectionCache::find(ZubCollectionCache::kLayer, db, layer, name.GetString())) return layer;
+    ZUB_GetLayerIdFromLayerName(layer, name.GetString(), 1, db);
+    if (db != nullptr && !layer.isNull()) ZubCollectionCache::keep(ZubCollectionCache::kLayer, db, layer, name.GetString());
+    return layer;
+}
+
 }  // namespace
 
 double ArchCCheckableRoom::s_areaStep = 0.01;
@@ -47,7 +57,7 @@ ArchCCheckableRoom::ArchCCheckableRoom() {
     s_areaStep = P::getDoubleMember(P::kAreaAccuracy, nullptr);
     s_lengthStep = P::getDoubleMember(P::kDistanceAccuracy, nullptr);
     s_minDeduction = P::getDoubleMember(P::kSubtractLimit, nullptr);
-    s_labelPrefix = KavrinGetMessage(kMsgLabelPrefix);
+    s_labelPrefix = ZubCollectionCache::kavrinText(kMsgLabelPrefix);
 }
 
 ArchCCheckableRoom::~ArchCCheckableRoom() {
@@ -97,9 +107,8 @@ int ArchCCheckableRoom::initFromRings(const std::vector<std::pair<double, std::v
 int ArchCCheckableRoom::prepareSketch(QuorvelSpace* room) {
     using P = QuorvelSpacePrefs;
     AcDbDatabase* db = room != nullptr && room->database() != nullptr ? room->database() : nullptr;
-    AcDbObjectId numbersLayer, dimensionsLayer;
-    ZUB_GetLayerIdFromLayerName(numbersLayer, P::getCStringMember(P::kSketchTextLayer, db).GetString(), 1, db);
-    ZUB_GetLayerIdFromLayerName(dimensionsLayer, P::getCStringMember(P::kSketchDimLayer, db).GetString(), 1, db);
+    const AcDbObjectId numbersLayer = sketchLayer(P::getCStringMember(P::kSketchTextLayer, db), db);
+    const AcDbObjectId dimensionsLayer = sketchLayer(P::getCStringMember(P::kSketchDimLayer, db), db);
     const AcDbObjectId layer = dimensionsLayer.isNull() ? numbersLayer : dimensionsLayer;
     if (GetAppFromDbx().iEvaluationMode == 0) return 1;
     if (room == nullptr) return 0;
@@ -183,7 +192,7 @@ CString ArchCCheckableRoom::getCalcString() const {
         value.Format(L"%s x %s = %s", ZubPrintlf(m_dFlaechenfaktor, 8, 0).GetString(),
                      ZubPrintlf(shown, 8, 0).GetString(), ZubPrintlf(product, 8, 0).GetString());
     }
-    return CString(KavrinGetMessage(kMsgNetArea)) + value;
+    return CString(ZubCollectionCache::kavrinText(kMsgNetArea)) + value;
 }
 
 double ArchCCheckableRoom::getdTotalArea() const {

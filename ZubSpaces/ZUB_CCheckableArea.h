@@ -199,14 +199,21 @@ public:
     double getdFlaechenfaktor() const { return m_dFlaechenfaktor; }
     CString getNextLabel();
     int absorbIdentical(ArchCCheckableAbstractPrimitive* figure);
-    const std::vector<ArchCCheckableSpaceStyleLoop*>& getLoops() const { return m_loops; }
+    // The loops, split into their convex pieces and figures.
+    const std::vector<ArchCCheckableSpaceStyleLoop*>& getLoops() const;
 
 private:
     int prepareLoops();
+    // Splits the loops when that was put off.
+    void ensureLoopsPrepared();
 
     ArchCCheckableRoom* m_pOwner = nullptr;
     double m_dFlaechenfaktor = 1.0;
     std::vector<ArchCCheckableSpaceStyleLoop*> m_loops;
+    // While the room has no sketch, splitting the outlines touches nothing but this node, so it
+    // waits for the first call that needs the pieces: a room book without the calculation builds
+    // a node for every room and never asks for its figures.
+    bool m_loopsPending = false;
 };
 
 // One ring of an AEC space.

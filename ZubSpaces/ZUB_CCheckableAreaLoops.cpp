@@ -136,7 +136,25 @@ ArchCCheckableSpaceStyle::~ArchCCheckableSpaceStyle() {
 int ArchCCheckableSpaceStyle::init(ZUB_CAecGeometry& geometry) {
     m_dFlaechenfaktor = geometry.getdFlaechenfaktor();
     if (buildLoops(geometry) == 0) return 0;
+    // The split cannot fail (every piece keeps two vertices or more), so putting it off leaves
+    // the result as it is.
+    if (m_pOwner == nullptr || m_pOwner->getSketch() == nullptr) {
+        m_loopsPending = true;
+        return 1;
+    }
     return prepareLoops();
+}
+
+void ArchCCheckableSpaceStyle::ensureLoopsPrepared() {
+    if (!m_loopsPending) return;
+    m_loopsPending = false;
+    if (prepareLoops() == 0) ZubInternalError(0, __FILE__, __LINE__);
+}
+
+const std::vector<ArchCCheckableSpaceStyleLoop*>& ArchCCheckableSpaceStyle::getLoops() const {
+    // Splitting is part of reading the loops, not a change of this node.
+    const_cast<ArchCCheckableSpaceStyle*>(this)->ensureLoopsPrepared();
+    return m_loops;
 }
 
 int ArchCCheckableSpaceStyle::buildLoops(ZUB_CAecGeometry& geometry) {
@@ -174,6 +192,7 @@ int ArchCCheckableSpaceStyle::prepareLoops() {
 }
 
 int ArchCCheckableSpaceStyle::calculate(double& value) {
+    ensureLoopsPrepared();
     double sum = 0.0;
     for (ArchCCheckableSpaceStyleLoop* loop : m_loops)
         if (loop == nullptr || loop->calculate(sum) == 0) return 0;
@@ -188,10 +207,12 @@ double ArchCCheckableSpaceStyle::getdTotalArea() const {
 }
 
 void ArchCCheckableSpaceStyle::writeCalculation(ZUB_CExlProtokoll* protocol, QuorvelSpaceSketch* sketch) {
+    ensureLoopsPrepared();
     for (ArchCCheckableSpaceStyleLoop* loop : m_loops) loop->writeCalculation(protocol, sketch);
 }
 
 void ArchCCheckableSpaceStyle::drawOutline(int* metafileFlag, void* target) {
+    ensureLoopsPrepared();
     for (ArchCCheckableSpaceStyleLoop* loop : m_loops) loop->drawOutline(metafileFlag, target);
 }
 
@@ -205,6 +226,7 @@ CString ArchCCheckableSpaceStyle::getNextLabel() {
 }
 
 int ArchCCheckableSpaceStyle::absorbIdentical(ArchCCheckableAbstractPrimitive* figure) {
+    ensureLoopsPrepared();
     for (ArchCCheckableSpaceStyleLoop* loop : m_loops)
         if (loop->absorbIdenticalHere(figure) != 0) return 1;
     return 0;

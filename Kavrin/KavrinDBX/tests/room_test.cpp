@@ -529,6 +529,25 @@ TEST_F(Room, FloorThicknessRaisesTheLocationAndReadingRestoresErasedAreas) {
     delete geometries[0];
 }
 
+TEST_F(Room, TheStyleAloneIsWhatTheWholeReadGives) {
+    AcDbObjectId spaceId, partialId;
+    ASSERT_NO_FATAL_FAILURE(spacesOfBothKinds(spaceId, partialId));
+    AcDbObjectIdArray areas;
+    ASSERT_EQ(ZUB_CAecGeometry(partialId).getAllAecDbArea(areas), 1);
+    ASSERT_EQ(areas.length(), 1);
+    ZUB_eraseObject(areas[0], 1);
+    const AcDbObjectId other = polyline(rectangle(0, 0, 1, 1));
+    ASSERT_FALSE(ZUB_CAecGeometry(spaceId).getIdAecStyle().isNull());
+    for (const AcDbObjectId& id : {spaceId, partialId, AcDbObjectId::kNull, other})
+        EXPECT_EQ(ZUB_CAecGeometry::getIdAecStyleOf(id), ZUB_CAecGeometry(id).getIdAecStyle());
+    ZUB_eraseObject(areas[0], 1);
+    ZUB_CAecGeometry::getIdAecStyleOf(partialId);
+    AcDbObject* area = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(area, areas[0], AcDb::kForRead, true), Acad::eOk);
+    EXPECT_FALSE(area->isErased()) << "reading a partial space brings its erased areas back";
+    area->close();
+}
+
 TEST_F(Room, PlacementAndOutlineSettersWorkOnTheKindOfSpaceTheyAreFor) {
     AcDbObjectId spaceId, partialId;
     ASSERT_NO_FATAL_FAILURE(spacesOfBothKinds(spaceId, partialId));

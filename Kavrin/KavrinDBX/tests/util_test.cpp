@@ -45,6 +45,38 @@ TEST(ZubPrintlf, PrintsRoundedAndTrimsZerosUnlessKept) {
     for (const Case& c : cases) EXPECT_STREQ(ZubPrintlf(c.value, c.decimals, c.keepZeros).GetString(), c.expected);
 }
 
+// The number texts are what the C runtime's "%.<n>lf" prints of the rounded value (17 significant
+// digits, then half up), trailing zeros trimmed unless kept: checked against the general
+// formatting on chosen values and on a spread of others.
+TEST(ZubPrintlf, PrintsWhatTheGeneralFormattingPrints) {
+    const auto reference = [](double value, int decimals, int keepZeros) {
+        Runden(value, std::pow(10.0, -decimals));
+        CString format;
+        format.Format(L"%%.%dlf", decimals);
+        CString text;
+        text.Format(format, value);
+        if (keepZeros == 0 && decimals > 0 && text.Find(L'.') >= 0) text.TrimRight(L'0');
+        return std::wstring(text.GetString());
+    };
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 0.125, 0.005, 2.675, 1e-9, -1e-9, 4.9999999949,
+                                   9.999999995, 99.999999999, 0.1 + 0.2, 1.0 / 3.0, -2.0 / 3.0, 25.0, 16.0,
+                                   123456789.123456789, 1e15 + 0.3, 9.87654321e17, 1e22, -3.5e25, 1.7976931348623157e308,
+                                   4.9e-324, std::nan(""), HUGE_VAL, -HUGE_VAL};
+    unsigned long long state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = double(state >> 11) / double(1ull << 53);
+        const int scale = int((state >> 3) % 16) - 6;
+        values.push_back((unit - 0.3) * std::pow(10.0, scale));
+    }
+    for (double value : values)
+        for (int decimals : {0, 1, 2, 3, 8, 12, 25})
+            for (int keepZeros : {0, 1})
+                ASSERT_EQ(std::wstring(ZubPrintlf(value, decimals, keepZeros).GetString()),
+                          reference(value, decimals, keepZeros))
+                    << value << " with " << decimals << " decimals, keep " << keepZeros;
+}
+
 TEST(GetStringArray, CountsEmptyFieldsButNotATrailingEmptyOne) {
     struct Case {
         const wchar_t* text;

@@ -581,6 +581,44 @@ TEST_F(CheckableRooms, TheSketchSwitchAndAnErasedSketch) {
     }
 }
 
+// Without a sketch the outlines are split only when the figures are asked for: the figures,
+// rows, values and totals are those of a node that split them at once for its sketch.
+TEST_F(CheckableRooms, WithoutASketchTheSplitWaitsAndGivesTheSameFigures) {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    for (const Outline& outline : {lShape, bay}) {
+        const AcDbObjectId id = room({outline});
+        struct Result {
+            std::vector<std::wstring> rows;
+            size_t figures = 0;
+            double sum = 0.0, total = 0.0;
+        } results[2];
+        for (int sketch : {1, 0}) {
+            QuorvelSpace* r = nullptr;
+            ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForWrite), Acad::eOk);
+            {
+                ArchCCheckableRoom node;
+                app.iEvaluationMode = sketch;
+                const int built = node.init(r, 0);
+                app.iEvaluationMode = 0;
+                ASSERT_EQ(built, 1);
+                EXPECT_EQ(node.getSketch() != nullptr, sketch == 1);
+                ASSERT_EQ(node.calculate(), 1);
+                Result& result = results[sketch];
+                result.rows = rowsOf(node);
+                result.figures = figuresOf(*node.getNodes()[0]).size();
+                result.sum = node.getdSumOfValues(0);
+                result.total = node.getdTotalArea();
+            }
+            r->close();
+        }
+        EXPECT_EQ(results[0].rows, results[1].rows);
+        EXPECT_EQ(results[0].figures, results[1].figures);
+        EXPECT_GT(results[0].figures, 1u);
+        EXPECT_EQ(results[0].sum, results[1].sum);
+        EXPECT_EQ(results[0].total, results[1].total);
+    }
+}
+
 TEST_F(CheckableRooms, TheUpdateEngineFillsTheSketchInTheTraceableMode) {
     using P = QuorvelSpacePrefs;
     CZubAecSpacesApp& app = GetAppFromDbx();

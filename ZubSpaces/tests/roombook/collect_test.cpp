@@ -18,6 +18,7 @@
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "QuorvelSpaceSketch.h"
+#include "ZubCollectionCache.h"
 #include "ZubSpacesApp.h"
 #include "arch_working_drawing.h"
 #include "roombook_fixture.h"
@@ -366,6 +367,39 @@ TEST_F(CollectTest, TheCrossTableWritesNothingIntoThisProtocol) {
     AcDbObjectIdArray hierarchies, rooms = idsOf({room});
     p.startProtokollierung(hierarchies, rooms, false);
     EXPECT_TRUE(p.getZeilen().empty());
+}
+
+// The lookups a collection keeps: only while a scope is open, nested scopes share them, an erased
+// object is looked up again, and the next run starts from nothing.
+TEST_F(CollectTest, KeptLookupsLiveForOneRunOnly) {
+    using C = ZubCollectionCache;
+    const AcDbObjectId kept = roombook::line(db.get()), other = roombook::line(db.get());
+    AcDbObjectId found;
+    C::keep(C::kRoomSettings, db.get(), kept);
+    EXPECT_FALSE(C::find(C::kRoomSettings, db.get(), found)) << "nothing is kept outside a run";
+    {
+        const C run;
+        C::keep(C::kRoomSettings, nullptr, kept);
+        C::keep(C::kStandardHierarchy, db.get(), other);
+        {
+            const C inner;
+            ASSERT_TRUE(C::find(C::kRoomSettings, db.get(), found)) << "null names the working drawing";
+            EXPECT_EQ(found, kept);
+        }
+        ASSERT_TRUE(C::find(C::kStandardHierarchy, nullptr, found)) << "an inner scope keeps the outer's lookups";
+        EXPECT_EQ(found, other);
+        C::keep(C::kLayer, db.get(), kept, L"DIMS");
+        EXPECT_FALSE(C::find(C::kLayer, db.get(), found, L"NUMS")) << "named lookups are kept by name";
+        ASSERT_TRUE(C::find(C::kLayer, db.get(), found, L"DIMS"));
+        EXPECT_EQ(found, kept);
+        EXPECT_STREQ(C::kavrinText(5243), KavrinGetMessage(5243));
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, other, AcDb::kForWrite), Acad::eOk);
+        entity->erase();
+        entity->close();
+        EXPECT_FALSE(C::find(C::kStandardHierarchy, db.get(), found)) << "an erased object is looked up again";
+    }
+    EXPECT_FALSE(C::find(C::kRoomSettings, db.get(), found)) << "the next run starts from nothing";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ TEST_F(ProtocolTest, RowsAreMadeAndFoundByNumber) {
          {{5, 0}, {-1, 0}, {-1, 0}, {5, 1}}, {"5:1", "6:0", "7:0"}, 5},
         {"a new row after going back appends a second row 6",
          {{5, 0}, {-1, 0}, {-1, 0}, {5, 0}, {-1, 0}}, {"5:0", "6:0", "7:0", "6:0"}, 6},
+        {"rows far below the sheet's end and below 0 are found again as well",
+         {{2000000, 0}, {-1, 0}, {-3, 0}, {-1, 0}, {2000000, 1}, {-3, 1}, {-2, 1}},
+         {"2000000:1", "2000001:0", "-3:1", "-2:1"}, -2},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.desc);
@@ -75,6 +79,42 @@ TEST_F(ProtocolTest, CellsOfATwiceNumberedRowGoToTheFirstRowObject) {
     ASSERT_EQ(p.getZeilen().size(), 4u);
     EXPECT_EQ(p.getZeilen()[1]->m_aZellen.size(), 1u);
     EXPECT_TRUE(p.getZeilen()[3]->m_aZellen.empty());
+}
+
+// Rows and cells of all protocols share their storage: a protocol that goes leaves the rows and
+// cells of another as they are, also when its own are made and deleted in between.
+TEST_F(ProtocolTest, RowsAndCellsOfOneProtocolOutliveAnother) {
+    const auto fill = [](ZUB_CExlProtokoll& p, int rows, const wchar_t* text) {
+        for (int i = 0; i < rows; ++i) {
+            p.neueZeile(0);
+            p.setZelle(L"B", text, 10, 0);
+            p.setZelle(L"C", text, 12, 1);
+        }
+    };
+    const auto intact = [](const ZUB_CExlProtokoll& p, size_t rows, const wchar_t* text) {
+        if (p.getZeilen().size() != rows) return false;
+        int number = 7;
+        for (const ZUB_ExlZeile* row : p.getZeilen()) {
+            if (row->m_iZeile != number++ || row->m_aZellen.size() != 2) return false;
+            for (const ZUB_ExlZelle* cell : row->m_aZellen)
+                if (cell->m_iZeile != row->m_iZeile || std::wstring(cell->m_cStrText) != text) return false;
+        }
+        return true;
+    };
+    auto kept = std::make_unique<ZUB_CExlProtokoll>(0);
+    fill(*kept, 3000, L"kept");
+    for (int round = 0; round < 3; ++round) {
+        auto passing = std::make_unique<ZUB_CExlProtokoll>(0);
+        fill(*passing, 2000, L"passing");
+        EXPECT_TRUE(intact(*passing, 2000, L"passing"));
+        passing.reset();
+        fill(*kept, 1000, L"kept");
+        ASSERT_TRUE(intact(*kept, 4000 + 1000 * size_t(round), L"kept")) << "round " << round;
+    }
+    kept.reset();
+    ZUB_CExlProtokoll fresh(0);
+    fill(fresh, 10, L"fresh");
+    EXPECT_TRUE(intact(fresh, 10, L"fresh")) << "storage given back is taken anew";
 }
 
 TEST_F(ProtocolTest, ACellWrittenTwiceKeepsTheLastTextSizeAndFlags) {
