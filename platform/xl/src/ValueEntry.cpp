@@ -36,15 +36,24 @@ bool plainNumber(std::wstring_view s, double& out) {
         if (exp == 0) return false;
     }
     if (i != n) return false;
-    std::string narrow(s.begin(), s.end());  // only ASCII characters passed the checks above
-    out = std::strtod(narrow.c_str(), nullptr);
+    // Only ASCII characters passed the checks above.
+    char small[64];
+    std::string large;
+    char* narrow = small;
+    if (n >= sizeof small) {
+        large.resize(n);
+        narrow = large.data();
+    }
+    for (size_t k = 0; k < n; ++k) narrow[k] = char(s[k]);
+    narrow[n] = 0;
+    out = std::strtod(narrow, nullptr);
     return true;
 }
 
 }  // namespace
 
-Entry typedEntry(std::wstring_view typed) {
-    Entry e;
+EntryView typedEntryView(std::wstring_view typed) {
+    EntryView e;
     if (typed.empty()) return e;
     if (typed.front() == L'\'') {
         e.kind = Entry::Kind::Text;
@@ -73,6 +82,18 @@ Entry typedEntry(std::wstring_view typed) {
     }
     e.kind = Entry::Kind::Text;
     e.text = typed;
+    return e;
+}
+
+Entry typedEntry(std::wstring_view typed) {
+    EntryView v = typedEntryView(typed);
+    Entry e;
+    e.kind = v.kind;
+    e.number = v.number;
+    e.boolean = v.boolean;
+    e.text = v.text;
+    e.quotePrefix = v.quotePrefix;
+    e.percent = v.percent;
     return e;
 }
 

@@ -1,12 +1,230 @@
 #include "xl/Workbook.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <unordered_map>
+
 namespace xl {
 
-Worksheet::Worksheet(const Worksheet& other)
-    : name_(other.name_), store_(std::make_unique<CellStore>()), widths_(other.widths_), heights_(other.heights_),
-      levels_(other.levels_), pictures_(other.pictures_), selection_(other.selection_) {
-    store_->cells.insert(other.cells().begin(), other.cells().end());
+namespace {
+
+constexpr size_t kRun = 512;              // slots of one run at most
+constexpr size_t kTextBlock = 1 << 16;    // characters of one text block
+constexpr size_t kLongText = 4096;        // longer texts are kept in a full cell
+constexpr size_t kMaxTextBlocks = 65535;  // so that a text's place fits 32 bits
+
+enum Kind : std::uint8_t { kEmpty, kNumber, kBoolean, kText, kFull };
+
+struct StyleHash {
+    size_t operator()(const CellStyle& s) const {
+        size_t h = std::hash<std::wstring_view>{}(s.fontName);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<double>{}(s.fontSize));
+        mix(s.fontColour);
+        mix(size_t(s.bold) | size_t(s.italic) << 1 | size_t(s.filled) << 2 | size_t(s.locked) << 3);
+        mix(s.fillColour);
+        for (const BorderEdge* e : {&s.left, &s.top, &s.bottom, &s.right}) mix(size_t(std::uint32_t(e->lineStyle)) << 32 | e->colour);
+        mix(std::hash<std::wstring>{}(s.numberFormat));
+        return h;
+    }
+};
+
+}  // namespace
+
+struct CellMap::Slot {
+    key_type at;
+    std::uint32_t style = 0;
+    std::uint8_t kind = kEmpty;
+    bool quotePrefix = false;
+    union {
+        double number;
+        bool boolean;
+        struct {
+            std::uint32_t offset, length;
+        } text;
+        std::uint32_t full;
+    } v{};
+};
+
+// What the slots refer to: the styles, the texts and the full cells.
+struct CellMap::Store {
+    std::vector<CellStyle> styles{CellStyle{}};
+    std::unordered_map<CellStyle, std::uint32_t, StyleHash> styleIndex{{CellStyle{}, 0}};
+    std::vector<std::vector<wchar_t>> texts;  // blocks of kTextBlock characters, never moved
+    std::deque<value_type> full;
+
+    std::uint32_t intern(const CellStyle& style) {
+        auto [it, added] = styleIndex.try_emplace(style, std::uint32_t(styles.size()));
+        if (added) styles.push_back(style);
+        return it->second;
+    }
+    bool roomFor(std::wstring_view t) const {
+        return t.size() <= kLongText && (texts.size() < kMaxTextBlocks || texts.back().size() + t.size() <= kTextBlock);
+    }
+    void addText(std::wstring_view t, Slot& slot) {
+        if (texts.empty() || texts.back().size() + t.size() > kTextBlock) texts.emplace_back().reserve(kTextBlock);
+        std::vector<wchar_t>& block = texts.back();
+        slot.v.text.offset = std::uint32_t((texts.size() - 1) * kTextBlock + block.size());
+        slot.v.text.length = std::uint32_t(t.size());
+        block.insert(block.end(), t.begin(), t.end());
+    }
+    std::wstring_view text(const Slot& slot) const {
+        return {texts[slot.v.text.offset / kTextBlock].data() + slot.v.text.offset % kTextBlock, slot.v.text.length};
+    }
+};
+
+CellMap::CellMap() : store_(std::make_unique<Store>()) {}
+
+CellMap::CellMap(const CellMap& other)
+    : store_(std::make_unique<Store>(*other.store_)), chunks_(other.chunks_), size_(other.size_) {}
+
+CellMap::~CellMap() = default;
+
+CellMap::const_iterator CellMap::end() const { return const_iterator(this, chunks_.size(), 0); }
+
+CellMap::Slot* CellMap::find(key_type at, bool make) {
+    // The slot found last or the one after it: a cell written and then styled, or a row
+    // walked cell by cell.
+    if (lastChunk_ < chunks_.size()) {
+        std::vector<Slot>& run = chunks_[lastChunk_];
+        if (lastSlot_ < run.size() && run[lastSlot_].at == at) return &run[lastSlot_];
+        if (lastSlot_ + 1 < run.size() && run[lastSlot_ + 1].at == at) return &run[++lastSlot_];
+    }
+    // After the last cell: a sheet filled row by row.
+    if (chunks_.empty() || chunks_.back().back().at < at) {
+        if (!make) return nullptr;
+        if (chunks_.empty() || chunks_.back().size() >= kRun) chunks_.emplace_back().reserve(kRun);
+        chunks_.back().push_back(Slot{at});
+        ++size_;
+        lastChunk_ = chunks_.size() - 1;
+        lastSlot_ = chunks_.back().size() - 1;
+        return &chunks_.back().back();
+    }
+    // The run that holds it: the last one that does not begin after it.
+    auto run = std::upper_bound(chunks_.begin(), chunks_.end(), at,
+                                [](const key_type& k, const std::vector<Slot>& r) { return k < r.front().at; });
+    if (run != chunks_.begin()) --run;
+    auto slot = std::lower_bound(run->begin(), run->end(), at, [](const Slot& s, const key_type& k) { return s.at < k; });
+    size_t ci = size_t(run - chunks_.begin()), si = size_t(slot - run->begin());
+    if (slot == run->end() || slot->at != at) {
+        if (!make) return nullptr;
+        run->insert(slot, Slot{at});
+        ++size_;
+        if (run->size() > kRun) {
+            std::vector<Slot> upper;
+            upper.reserve(kRun);
+            upper.assign(run->begin() + kRun / 2, run->end());
+            run->resize(kRun / 2);
+            chunks_.insert(chunks_.begin() + std::ptrdiff_t(ci) + 1, std::move(upper));
+            if (si >= kRun / 2) ++ci, si -= kRun / 2;
+        }
+    }
+    lastChunk_ = ci;
+    lastSlot_ = si;
+    return &chunks_[ci][si];
 }
+
+Cell& CellMap::full(Slot& slot) {
+    if (slot.kind == kFull) return store_->full[slot.v.full].second;
+    Cell cell;
+    switch (slot.kind) {
+    case kNumber: cell.value = slot.v.number; break;
+    case kBoolean: cell.value = slot.v.boolean; break;
+    case kText: cell.value = std::wstring(store_->text(slot)); break;
+    default: break;
+    }
+    cell.quotePrefix = slot.quotePrefix;
+    cell.style = store_->styles[slot.style];
+    store_->full.emplace_back(slot.at, std::move(cell));
+    slot.kind = kFull;
+    slot.v.full = std::uint32_t(store_->full.size() - 1);
+    return store_->full.back().second;
+}
+
+void CellMap::enter(Slot& slot, std::wstring_view typed) {
+    if (slot.kind == kFull) return Worksheet::enter(full(slot), typed);
+    EntryView e = typedEntryView(typed);
+    // Formulas and long texts are kept in full cells.
+    if (e.kind == Entry::Kind::Formula || (e.kind == Entry::Kind::Text && !store_->roomFor(e.text)))
+        return Worksheet::enter(full(slot), typed);
+    slot.quotePrefix = e.quotePrefix;
+    switch (e.kind) {
+    case Entry::Kind::Empty: slot.kind = kEmpty; break;
+    case Entry::Kind::Number:
+        slot.kind = kNumber;
+        slot.v.number = e.number;
+        if (e.percent) restyle(slot, [](CellStyle& s, const void*) { s.numberFormat = L"0%"; }, nullptr);
+        break;
+    case Entry::Kind::Boolean:
+        slot.kind = kBoolean;
+        slot.v.boolean = e.boolean;
+        break;
+    case Entry::Kind::Text:
+        slot.kind = kText;
+        store_->addText(e.text, slot);
+        break;
+    case Entry::Kind::Formula: break;
+    }
+}
+
+void CellMap::restyle(Slot& slot, void (*change)(CellStyle&, const void*), const void* context) {
+    if (slot.kind == kFull) return change(full(slot).style, context);
+    CellStyle style = store_->styles[slot.style];
+    change(style, context);
+    if (style == store_->styles[slot.style]) return;
+    slot.style = store_->intern(style);
+}
+
+// Makes up the compact cell of `slot` in `made`, reusing the texts of the cell made before,
+// and its style when that is the same.
+void CellMap::makeUp(const Slot& slot, std::optional<value_type>& made, std::uint32_t& madeStyle) const {
+    const bool styled = made.has_value() && madeStyle == slot.style;
+    Cell cell = made ? std::move(made->second) : Cell{};
+    made.reset();
+    switch (slot.kind) {
+    case kNumber: cell.value = slot.v.number; break;
+    case kBoolean: cell.value = slot.v.boolean; break;
+    case kText:
+        if (auto* s = std::get_if<std::wstring>(&cell.value)) s->assign(store_->text(slot));
+        else cell.value.emplace<std::wstring>(store_->text(slot));
+        break;
+    default: cell.value = std::monostate{}; break;
+    }
+    cell.formula.clear();
+    cell.quotePrefix = slot.quotePrefix;
+    if (!styled) cell.style = store_->styles[slot.style];
+    madeStyle = slot.style;
+    made.emplace(slot.at, std::move(cell));
+}
+
+CellMap::const_iterator::const_iterator(const const_iterator& other)
+    : map_(other.map_), chunk_(other.chunk_), slot_(other.slot_) {}
+
+CellMap::const_iterator& CellMap::const_iterator::operator=(const const_iterator& other) {
+    map_ = other.map_;
+    chunk_ = other.chunk_;
+    slot_ = other.slot_;
+    made_.reset();
+    return *this;
+}
+
+CellMap::const_iterator::reference CellMap::const_iterator::operator*() const {
+    const Slot& slot = map_->chunks_[chunk_][slot_];
+    if (slot.kind == kFull) return map_->store_->full[slot.v.full];
+    if (!made_ || made_->first != slot.at) map_->makeUp(slot, made_, madeStyle_);
+    return *made_;
+}
+
+CellMap::const_iterator& CellMap::const_iterator::operator++() {
+    if (++slot_ == map_->chunks_[chunk_].size()) ++chunk_, slot_ = 0;
+    return *this;
+}
+
+Worksheet::Worksheet(const Worksheet& other)
+    : name_(other.name_), cells_(std::make_unique<CellMap>(*other.cells_)), widths_(other.widths_),
+      heights_(other.heights_), levels_(other.levels_), pictures_(other.pictures_), selection_(other.selection_) {}
 
 Worksheet& Worksheet::operator=(const Worksheet& other) {
     if (this != &other) *this = Worksheet(other);
@@ -14,24 +232,30 @@ Worksheet& Worksheet::operator=(const Worksheet& other) {
 }
 
 const Cell* Worksheet::cell(CellRef at) const {
-    auto it = store_->cells.find({at.row, at.column});
-    return it == store_->cells.end() ? nullptr : &it->second;
+    CellMap::Slot* slot = cells_->find({at.row, at.column}, false);
+    return slot ? &cells_->full(*slot) : nullptr;
 }
 
+Cell& Worksheet::cellAt(CellRef at) { return cells_->full(*cells_->find({at.row, at.column}, true)); }
+
+void Worksheet::enter(CellRef at, std::wstring_view typed) { cells_->enter(*cells_->find({at.row, at.column}, true), typed); }
+
 void Worksheet::enter(Cell& c, std::wstring_view typed) {
-    Entry e = typedEntry(typed);
-    c.value = std::monostate{};
+    EntryView e = typedEntryView(typed);
     c.formula.clear();
     c.quotePrefix = e.quotePrefix;
     switch (e.kind) {
-    case Entry::Kind::Empty: break;
+    case Entry::Kind::Empty: c.value = std::monostate{}; break;
     case Entry::Kind::Number:
         c.value = e.number;
         if (e.percent) c.style.numberFormat = L"0%";
         break;
     case Entry::Kind::Boolean: c.value = e.boolean; break;
-    case Entry::Kind::Text: c.value = e.text; break;
-    case Entry::Kind::Formula: c.formula = e.text; break;
+    case Entry::Kind::Text: c.value = std::wstring(e.text); break;
+    case Entry::Kind::Formula:
+        c.value = std::monostate{};
+        c.formula = e.text;
+        break;
     }
 }
 

@@ -108,10 +108,11 @@ public:
                   : edge_ == kEdgeTop  ? r_.first.row    : r_.last.row;
         int from = vertical ? r_.first.row : r_.first.column, to = vertical ? r_.last.row : r_.last.column;
         if (long(to - from) > kMaxCellsWritten) fail(L"the range is too large");
-        for (int i = from; i <= to; ++i) {
-            CellStyle& st = sheet.cellAt(vertical ? CellRef{fixed, i} : CellRef{i, fixed}).style;
-            apply(edge_ == kEdgeLeft ? st.left : edge_ == kEdgeRight ? st.right : edge_ == kEdgeTop ? st.top : st.bottom);
-        }
+        const int edge = edge_;
+        for (int i = from; i <= to; ++i)
+            sheet.restyle(vertical ? CellRef{fixed, i} : CellRef{i, fixed}, [&](CellStyle& st) {
+                apply(edge == kEdgeLeft ? st.left : edge == kEdgeRight ? st.right : edge == kEdgeTop ? st.top : st.bottom);
+            });
         s_.book->setSaved(false);
     }
 
@@ -130,7 +131,7 @@ private:
     int edge_;
 };
 
-// Applies `f` to the style of every cell of every range in the list.
+// Calls `f` with the sheet and each cell of every range in the list.
 template <class F>
 void forCells(const SheetRef& s, const RangeList& ranges, F f) {
     Worksheet& sheet = s.sheet();
@@ -139,8 +140,14 @@ void forCells(const SheetRef& s, const RangeList& ranges, F f) {
     if (total > kMaxCellsWritten) fail(L"the range is too large");
     for (const RangeRef& r : ranges)
         for (int row = r.first.row; row <= r.last.row; ++row)
-            for (int col = r.first.column; col <= r.last.column; ++col) f(sheet.cellAt({col, row}), CellRef{col, row});
+            for (int col = r.first.column; col <= r.last.column; ++col) f(sheet, CellRef{col, row});
     s.book->setSaved(false);
+}
+
+// Applies `change` to the style of every cell of every range in the list.
+template <class F>
+void forStyles(const SheetRef& s, const RangeList& ranges, const F& change) {
+    forCells(s, ranges, [&](Worksheet& sheet, CellRef at) { sheet.restyle(at, change); });
 }
 
 class Borders : public Object {
@@ -157,8 +164,8 @@ protected:
         if (!isPut(flags)) notFound();
         long v = integerOf(args.putValue());
         auto all = [&](auto apply) {
-            forCells(s_, r_, [&](Cell& c, CellRef) {
-                for (BorderEdge* e : {&c.style.left, &c.style.top, &c.style.bottom, &c.style.right}) apply(*e);
+            forStyles(s_, r_, [&](CellStyle& st) {
+                for (BorderEdge* e : {&st.left, &st.top, &st.bottom, &st.right}) apply(*e);
             });
         };
         if (id == dispid::Color) all([&](BorderEdge& e) { e.colour = Colour(v); });
@@ -179,9 +186,9 @@ protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
         if (id != dispid::Color || !isPut(flags)) notFound();
         long v = integerOf(args.putValue());
-        forCells(s_, r_, [&](Cell& c, CellRef) {
-            c.style.filled = true;
-            c.style.fillColour = Colour(v);
+        forStyles(s_, r_, [&](CellStyle& st) {
+            st.filled = true;
+            st.fillColour = Colour(v);
         });
     }
 
@@ -200,17 +207,17 @@ protected:
         const VARIANT& v = args.putValue();
         if (id == dispid::Color) {
             long c = integerOf(v);
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.fontColour = Colour(c); });
+            forStyles(s_, r_, [&](CellStyle& st) { st.fontColour = Colour(c); });
         } else if (id == dispid::Size) {
             double size = numberOf(v);
             if (size < 1 || size > 409) fail(L"a font size is between 1 and 409 points");
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.fontSize = size; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.fontSize = size; });
         } else if (id == dispid::Bold) {
             bool on = integerOf(v) != 0;
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.bold = on; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.bold = on; });
         } else if (id == dispid::Italic) {
             bool on = integerOf(v) != 0;
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.italic = on; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.italic = on; });
         } else {
             notFound();
         }
@@ -268,7 +275,7 @@ protected:
             if (!isPut(flags)) notFound();
             {
                 bool locked = integerOf(args.putValue()) != 0;
-                forCells(s_, r_, [&](Cell& c, CellRef) { c.style.locked = locked; });
+                forStyles(s_, r_, [&](CellStyle& st) { st.locked = locked; });
             }
             return;
         case dispid::Row: return setInteger(result, first.first.row);
@@ -306,11 +313,11 @@ private:
                 if (!f.ok()) fail(f.error());
                 stored = f.value();
             }
-            Worksheet& sheet = s_.sheet();
-            forCells(s_, r_, [&](Cell& c, CellRef) {
+            forCells(s_, r_, [&](Worksheet& sheet, CellRef at) {
                 if (stored.empty()) {
-                    Worksheet::enter(c, text);
+                    sheet.enter(at, text);
                 } else {
+                    Cell& c = sheet.cellAt(at);
                     c.value = std::monostate{};
                     c.quotePrefix = false;
                     c.formula = stored;
@@ -320,10 +327,16 @@ private:
             (void)formula;
             return;
         }
-        if (v.vt == VT_EMPTY) return forCells(s_, r_, [&](Cell& c, CellRef) { c.value = std::monostate{}, c.formula.clear(); });
-        if (v.vt == VT_BOOL) return forCells(s_, r_, [&](Cell& c, CellRef) { c.value = v.boolVal != 0, c.formula.clear(); });
-        double n = numberOf(v);
-        forCells(s_, r_, [&](Cell& c, CellRef) { c.value = n, c.formula.clear(); });
+        auto set = [&](auto value) {
+            forCells(s_, r_, [&](Worksheet& sheet, CellRef at) {
+                Cell& c = sheet.cellAt(at);
+                c.value = value;
+                c.formula.clear();
+            });
+        };
+        if (v.vt == VT_EMPTY) return set(std::monostate{});
+        if (v.vt == VT_BOOL) return set(v.boolVal != 0);
+        set(numberOf(v));
     }
 
     void getValue(VARIANT* result) {
