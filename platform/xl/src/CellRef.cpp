@@ -36,7 +36,8 @@ std::optional<std::wstring> parseCorner(std::wstring_view text, Corner& out) {
     }
     if (!row.empty()) {
         if (row.size() > 7) return L"row out of range: " + quoted(text);
-        int n = std::stoi(std::wstring(row));
+        int n = 0;
+        for (wchar_t d : row) n = n * 10 + (d - L'0');
         if (n < 1 || n > kMaxRow) return L"row out of range: " + quoted(text);
         out.row = n;
     }

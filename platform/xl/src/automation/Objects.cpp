@@ -40,6 +40,35 @@ struct SheetRef {
 
 bool isPut(WORD flags) { return flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF); }
 
+// The blocks a range object covers: mostly one, kept in place; a list only for names that join
+// several.
+class Ranges {
+public:
+    Ranges(RangeRef one) : one_(one) {}
+    Ranges(RangeList list) : one_(list.front()) {
+        if (list.size() > 1) more_ = std::move(list);
+    }
+    const RangeRef* begin() const { return more_.empty() ? &one_ : more_.data(); }
+    const RangeRef* end() const { return more_.empty() ? &one_ + 1 : more_.data() + more_.size(); }
+    const RangeRef& front() const { return one_; }
+
+private:
+    RangeRef one_;
+    RangeList more_;
+};
+
+// A name as the Range member reads it; a single block is read without making a list.
+Ranges parseRanges(std::wstring_view name) {
+    if (!name.empty() && name.find_first_of(L",;") == std::wstring_view::npos) {
+        auto range = parseRange(name);
+        if (!range.ok()) fail(range.error());
+        return range.value();
+    }
+    auto list = parseRangeList(name);
+    if (!list.ok()) fail(list.error());
+    return list.value();
+}
+
 double columnPoints(const Worksheet& s, int column) { return columnPixels(s.columnWidth(column)) * 0.75; }
 double rowPoints(const Worksheet& s, int row) { return s.rowHeight(row); }
 
@@ -95,7 +124,7 @@ double autoFitWidth(const Worksheet& s, int column, bool& any) {
 
 class Range;
 
-class Border : public Object {
+class Border : public Object, public Pooled<Border> {
 public:
     Border(SheetRef s, RangeRef r, int edge) : s_(std::move(s)), r_(r), edge_(edge) {}
 
@@ -133,7 +162,7 @@ private:
 
 // Calls `f` with the sheet and each cell of every range in the list.
 template <class F>
-void forCells(const SheetRef& s, const RangeList& ranges, F f) {
+void forCells(const SheetRef& s, const Ranges& ranges, F f) {
     Worksheet& sheet = s.sheet();
     long total = 0;
     for (const RangeRef& r : ranges) total += long(r.columns()) * r.rows();
@@ -146,13 +175,13 @@ void forCells(const SheetRef& s, const RangeList& ranges, F f) {
 
 // Applies `change` to the style of every cell of every range in the list.
 template <class F>
-void forStyles(const SheetRef& s, const RangeList& ranges, const F& change) {
+void forStyles(const SheetRef& s, const Ranges& ranges, const F& change) {
     forCells(s, ranges, [&](Worksheet& sheet, CellRef at) { sheet.restyle(at, change); });
 }
 
-class Borders : public Object {
+class Borders : public Object, public Pooled<Borders> {
 public:
-    Borders(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Borders(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
@@ -175,12 +204,12 @@ protected:
 
 private:
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
-class Interior : public Object {
+class Interior : public Object, public Pooled<Interior> {
 public:
-    Interior(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Interior(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
@@ -194,12 +223,12 @@ protected:
 
 private:
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
-class Font : public Object {
+class Font : public Object, public Pooled<Font> {
 public:
-    Font(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Font(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
@@ -225,12 +254,12 @@ protected:
 
 private:
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
-class Range : public Object {
+class Range : public Object, public Pooled<Range> {
 public:
-    Range(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Range(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
@@ -283,7 +312,7 @@ protected:
         case dispid::Columns: {
             RangeList columns;
             for (const RangeRef& r : r_) columns.push_back({{r.first.column, 1}, {r.last.column, kMaxRow}});
-            return setObject(result, new Range(s_, columns));
+            return setObject(result, new Range(s_, std::move(columns)));
         }
         case dispid::AutoFit:
             for (const RangeRef& r : r_) {
@@ -306,7 +335,7 @@ protected:
 private:
     void putValue(const VARIANT& v, bool formula) {
         if (v.vt == VT_BSTR) {
-            std::wstring text = v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring();
+            const std::wstring_view text = v.bstrVal ? std::wstring_view(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring_view();
             std::wstring stored;
             if (!text.empty() && text.front() == L'=') {
                 auto f = normaliseFormula(text);
@@ -348,7 +377,7 @@ private:
     }
 
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
 // A picture of a sheet, by index.
@@ -470,11 +499,8 @@ protected:
             }
             return;
         case dispid::Range: {
-            std::wstring name = args.text(0);
-            if (!args.missing(1)) name += L":" + args.text(1);
-            auto list = parseRangeList(name);
-            if (!list.ok()) fail(list.error());
-            return setObject(result, new Range(s_, list.value()));
+            if (args.missing(1)) return setObject(result, new Range(s_, parseRanges(args.view(0))));
+            return setObject(result, new Range(s_, parseRanges(args.text(0) + L":" + args.text(1))));
         }
         case dispid::Shapes: return setObject(result, new Shapes(s_));
         default: notFound();
@@ -556,7 +582,7 @@ protected:
         case dispid::ActiveCell: {
             if (!book || !book->active()) return setObject(result, nullptr);
             CellRef at = book->active()->selection();
-            return setObject(result, new Range(SheetRef{book, book->activeSheet()}, RangeList{{at, at}}));
+            return setObject(result, new Range(SheetRef{book, book->activeSheet()}, RangeRef{at, at}));
         }
         default: notFound();
         }
