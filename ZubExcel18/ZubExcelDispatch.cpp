@@ -41,11 +41,21 @@ ZubCArg::ZubCArg(const ZubCArg& other) {
 
 VARIANT ZubCDispatch::Invoke(DISPID id, WORD flags, std::initializer_list<ZubCArg> args) const {
     if (!m_p) throw _com_error(E_POINTER, L"no object");
-    std::vector<VARIANT> reversed;
-    for (auto it = args.end(); it != args.begin();) reversed.push_back((--it)->Get());
+    // The arguments in reverse order, as the callee reads them: in place for the calls the runs
+    // make (at most 13 arguments).
+    constexpr size_t kInPlace = 16;
+    VARIANT inPlace[kInPlace];
+    std::vector<VARIANT> more;
+    VARIANT* reversed = inPlace;
+    if (args.size() > kInPlace) {
+        more.resize(args.size());
+        reversed = more.data();
+    }
+    UINT count = 0;
+    for (auto it = args.end(); it != args.begin();) reversed[count++] = (--it)->Get();
     DISPID named = DISPID_PROPERTYPUT;
     bool put = flags == DISPATCH_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), put ? &named : nullptr, UINT(reversed.size()), put ? 1u : 0u};
+    DISPPARAMS params{reversed, put ? &named : nullptr, count, put ? 1u : 0u};
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO info{};
