@@ -15,7 +15,8 @@ constexpr size_t kTextBlock = 1 << 16;    // characters of one text block
 constexpr size_t kLongText = 4096;        // longer texts are kept in a full cell
 constexpr size_t kMaxTextBlocks = 65535;  // so that a text's place fits 32 bits
 
-enum Kind : std::uint8_t { kEmpty, kNumber, kBoolean, kText, kFull };
+// A text of characters up to U+00FF is kept one byte a character (kNarrowText).
+enum Kind : std::uint8_t { kEmpty, kNumber, kBoolean, kText, kNarrowText, kFull };
 
 struct StyleHash {
     size_t operator()(const CellStyle& s) const {
@@ -52,7 +53,9 @@ struct CellMap::Slot {
 struct CellMap::Store {
     std::vector<CellStyle> styles{CellStyle{}};
     std::unordered_map<CellStyle, std::uint32_t, StyleHash> styleIndex{{CellStyle{}, 0}};
-    std::vector<std::vector<wchar_t>> texts;  // blocks of kTextBlock characters, never moved
+    // Blocks of kTextBlock characters each, never moved.
+    std::vector<std::vector<wchar_t>> texts;
+    std::vector<std::vector<unsigned char>> narrowTexts;
     std::deque<value_type> full;
 
     std::uint32_t intern(const CellStyle& style) {
@@ -60,18 +63,42 @@ struct CellMap::Store {
         if (added) styles.push_back(style);
         return it->second;
     }
-    bool roomFor(std::wstring_view t) const {
-        return t.size() <= kLongText && (texts.size() < kMaxTextBlocks || texts.back().size() + t.size() <= kTextBlock);
+    static bool narrow(std::wstring_view t) {
+        std::uint32_t any = 0;
+        for (wchar_t c : t) any |= std::uint32_t(c);
+        return any <= 0xFF;
     }
-    void addText(std::wstring_view t, Slot& slot) {
-        if (texts.empty() || texts.back().size() + t.size() > kTextBlock) texts.emplace_back().reserve(kTextBlock);
-        std::vector<wchar_t>& block = texts.back();
-        slot.v.text.offset = std::uint32_t((texts.size() - 1) * kTextBlock + block.size());
+    template <class C>
+    static bool roomIn(const std::vector<std::vector<C>>& blocks, size_t length) {
+        return blocks.size() < kMaxTextBlocks || blocks.back().size() + length <= kTextBlock;
+    }
+    template <class C>
+    static std::uint32_t add(std::vector<std::vector<C>>& blocks, std::wstring_view t) {
+        if (blocks.empty() || blocks.back().size() + t.size() > kTextBlock) blocks.emplace_back().reserve(kTextBlock);
+        std::vector<C>& block = blocks.back();
+        const auto offset = std::uint32_t((blocks.size() - 1) * kTextBlock + block.size());
+        const size_t at = block.size();
+        block.resize(at + t.size());
+        std::copy(t.begin(), t.end(), block.begin() + std::ptrdiff_t(at));
+        return offset;
+    }
+    // Keeps the text for the slot; false when there is no room (a full cell takes it then).
+    bool addText(std::wstring_view t, Slot& slot) {
+        if (t.size() > kLongText) return false;
+        const bool small = narrow(t);
+        if (small ? !roomIn(narrowTexts, t.size()) : !roomIn(texts, t.size())) return false;
+        slot.kind = small ? kNarrowText : kText;
+        slot.v.text.offset = small ? add(narrowTexts, t) : add(texts, t);
         slot.v.text.length = std::uint32_t(t.size());
-        block.insert(block.end(), t.begin(), t.end());
+        return true;
     }
-    std::wstring_view text(const Slot& slot) const {
-        return {texts[slot.v.text.offset / kTextBlock].data() + slot.v.text.offset % kTextBlock, slot.v.text.length};
+    // The text of a text slot into `out`.
+    void text(const Slot& slot, std::wstring& out) const {
+        const size_t block = slot.v.text.offset / kTextBlock, at = slot.v.text.offset % kTextBlock;
+        if (slot.kind == kText) return void(out.assign(texts[block].data() + at, slot.v.text.length));
+        const unsigned char* c = narrowTexts[block].data() + at;
+        out.resize(slot.v.text.length);
+        for (wchar_t& w : out) w = *c++;
     }
 };
 
@@ -132,7 +159,8 @@ Cell& CellMap::full(Slot& slot) {
     switch (slot.kind) {
     case kNumber: cell.value = slot.v.number; break;
     case kBoolean: cell.value = slot.v.boolean; break;
-    case kText: cell.value = std::wstring(store_->text(slot)); break;
+    case kText:
+    case kNarrowText: store_->text(slot, cell.value.emplace<std::wstring>()); break;
     default: break;
     }
     cell.quotePrefix = slot.quotePrefix;
@@ -147,7 +175,7 @@ void CellMap::enter(Slot& slot, std::wstring_view typed) {
     if (slot.kind == kFull) return Worksheet::enter(full(slot), typed);
     EntryView e = typedEntryView(typed);
     // Formulas and long texts are kept in full cells.
-    if (e.kind == Entry::Kind::Formula || (e.kind == Entry::Kind::Text && !store_->roomFor(e.text)))
+    if (e.kind == Entry::Kind::Formula || (e.kind == Entry::Kind::Text && !store_->addText(e.text, slot)))
         return Worksheet::enter(full(slot), typed);
     slot.quotePrefix = e.quotePrefix;
     switch (e.kind) {
@@ -161,10 +189,7 @@ void CellMap::enter(Slot& slot, std::wstring_view typed) {
         slot.kind = kBoolean;
         slot.v.boolean = e.boolean;
         break;
-    case Entry::Kind::Text:
-        slot.kind = kText;
-        store_->addText(e.text, slot);
-        break;
+    case Entry::Kind::Text:  // kept above
     case Entry::Kind::Formula: break;
     }
 }
@@ -187,9 +212,11 @@ void CellMap::makeUp(const Slot& slot, std::optional<value_type>& made, std::uin
     case kNumber: cell.value = slot.v.number; break;
     case kBoolean: cell.value = slot.v.boolean; break;
     case kText:
-        if (auto* s = std::get_if<std::wstring>(&cell.value)) s->assign(store_->text(slot));
-        else cell.value.emplace<std::wstring>(store_->text(slot));
+    case kNarrowText: {
+        auto* s = std::get_if<std::wstring>(&cell.value);
+        store_->text(slot, s ? *s : cell.value.emplace<std::wstring>());
         break;
+    }
     default: cell.value = std::monostate{}; break;
     }
     cell.formula.clear();
