@@ -155,11 +155,17 @@ TEST(Cells, ReachedAsCellsStayPutAndSheetCopiesAreApart) {
     sheet.enter({3, 1}, longText);
     sheet.enter({3, 2}, L"=SUM(B7:B8)");
     sheet.enter({3, 3}, L"25%");
+    sheet.enter({3, 4}, L"Fl\u00e4che \u20ac 5");  // beyond U+00FF
+    sheet.enter({3, 5}, L"Gr\u00f6\u00dfe");
     xl::Worksheet copy = sheet;
     sheet.enter({3, 1}, L"changed");
     EXPECT_EQ(std::get<std::wstring>(copy.cell({3, 1})->value), longText);
     EXPECT_EQ(copy.cell({3, 2})->formula, L"=SUM(B7:B8)");
     EXPECT_EQ(copy.cell({3, 3})->style.numberFormat, L"0%");
+    std::vector<std::wstring> texts;
+    for (const auto& [at, cell] : copy.cells())
+        if (at.second == 3 && at.first >= 4) texts.push_back(std::get<std::wstring>(cell.value));
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Fl\u00e4che \u20ac 5", L"Gr\u00f6\u00dfe"}));
     EXPECT_EQ(copy.cells().size(), sheet.cells().size());
     EXPECT_EQ(std::get<std::wstring>(sheet.cell({3, 1})->value), L"changed");
 }
