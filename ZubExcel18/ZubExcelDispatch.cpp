@@ -1,11 +1,47 @@
 #include "ZubExcelDispatch.h"
 
+#include <cwchar>
 #include <vector>
+
+namespace {
+
+// Texts of short arguments kept for reuse, one of each length: a walk passes a cell name and a
+// value per element, and reusing a text of the right length spares an allocation each.
+class SpareTexts {
+public:
+    static constexpr UINT kLengths = 64;
+    ~SpareTexts() {
+        for (BSTR text : m_spare) SysFreeString(text);
+    }
+    BSTR Take(const wchar_t* text, UINT length) {
+        if (length >= kLengths || m_spare[length] == nullptr) return SysAllocStringLen(text, length);
+        BSTR reused = m_spare[length];
+        m_spare[length] = nullptr;
+        std::wmemcpy(reused, text, length);
+        return reused;
+    }
+    void GiveBack(BSTR text) {
+        const UINT length = SysStringLen(text);
+        if (length < kLengths && m_spare[length] == nullptr) m_spare[length] = text;
+        else SysFreeString(text);
+    }
+
+private:
+    BSTR m_spare[kLengths] = {};
+};
+
+SpareTexts& spareTexts() {
+    thread_local SpareTexts spares;
+    return spares;
+}
+
+}  // namespace
 
 ZubCArg::ZubCArg(const wchar_t* text) {
     VariantInit(&m_v);
     m_v.vt = VT_BSTR;
-    m_v.bstrVal = SysAllocString(text ? text : L"");
+    if (!text) text = L"";
+    m_v.bstrVal = spareTexts().Take(text, UINT(std::wcslen(text)));
 }
 ZubCArg::ZubCArg(long value) {
     VariantInit(&m_v);
@@ -33,13 +69,16 @@ ZubCArg ZubCArg::Missing() {
     a.m_v.scode = DISP_E_PARAMNOTFOUND;
     return a;
 }
-ZubCArg::~ZubCArg() { VariantClear(&m_v); }
+ZubCArg::~ZubCArg() {
+    if (m_v.vt == VT_BSTR && m_v.bstrVal) spareTexts().GiveBack(m_v.bstrVal);
+    else VariantClear(&m_v);
+}
 ZubCArg::ZubCArg(const ZubCArg& other) {
     VariantInit(&m_v);
     VariantCopy(&m_v, &other.m_v);
 }
 
-VARIANT ZubCDispatch::Invoke(DISPID id, WORD flags, std::initializer_list<ZubCArg> args) const {
+VARIANT ZubCDispatch::Invoke(DISPID id, WORD flags, const ZubCArg* args, size_t count) const {
     if (!m_p) throw _com_error(E_POINTER, L"no object");
     // The arguments in reverse order, as the callee reads them: in place for the calls the runs
     // make (at most 13 arguments).
@@ -47,15 +86,14 @@ VARIANT ZubCDispatch::Invoke(DISPID id, WORD flags, std::initializer_list<ZubCAr
     VARIANT inPlace[kInPlace];
     std::vector<VARIANT> more;
     VARIANT* reversed = inPlace;
-    if (args.size() > kInPlace) {
-        more.resize(args.size());
+    if (count > kInPlace) {
+        more.resize(count);
         reversed = more.data();
     }
-    UINT count = 0;
-    for (auto it = args.end(); it != args.begin();) reversed[count++] = (--it)->Get();
+    for (size_t i = 0; i < count; ++i) reversed[i] = args[count - 1 - i].Get();
     DISPID named = DISPID_PROPERTYPUT;
     bool put = flags == DISPATCH_PROPERTYPUT;
-    DISPPARAMS params{reversed, put ? &named : nullptr, count, put ? 1u : 0u};
+    DISPPARAMS params{reversed, put ? &named : nullptr, UINT(count), put ? 1u : 0u};
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO info{};
@@ -87,7 +125,7 @@ double ZubCDispatch::GetDouble(DISPID id) const {
 long ZubCDispatch::GetLong(DISPID id) const { return long(GetDouble(id)); }
 
 void ZubCDispatch::Put(DISPID id, const ZubCArg& value) const {
-    VARIANT v = Invoke(id, DISPATCH_PROPERTYPUT, {value});
+    VARIANT v = Invoke(id, DISPATCH_PROPERTYPUT, &value, 1);
     VariantClear(&v);
 }
 
