@@ -1,7 +1,6 @@
 #include "xl/CellRef.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace xl {
 
@@ -51,7 +50,7 @@ std::optional<int> columnNumber(std::wstring_view letters) {
     int n = 0;
     for (wchar_t c : letters) {
         if (!isLetter(c)) return std::nullopt;
-        n = n * 26 + (std::towupper(c) - L'A' + 1);
+        n = n * 26 + ((c >= L'a' ? c - L'a' : c - L'A') + 1);  // ASCII letters only, see isLetter
     }
     if (n > kMaxColumn) return std::nullopt;
     return n;

@@ -59,7 +59,7 @@ private:
 
 // A name as the Range member reads it; a single block is read without making a list.
 Ranges parseRanges(std::wstring_view name) {
-    if (!name.empty() && name.find_first_of(L",;") == std::wstring_view::npos) {
+    if (!name.empty() && std::none_of(name.begin(), name.end(), [](wchar_t c) { return c == L',' || c == L';'; })) {
         auto range = parseRange(name);
         if (!range.ok()) fail(range.error());
         return range.value();
