@@ -58,10 +58,15 @@ struct CellMap::Store {
     std::vector<std::vector<unsigned char>> narrowTexts;
     std::deque<value_type> full;
 
+    std::uint32_t recent[4] = {};  // the styles found last, looked at before the index
+
     std::uint32_t intern(const CellStyle& style) {
+        for (std::uint32_t index : recent)
+            if (styles[index] == style) return index;
         auto [it, added] = styleIndex.try_emplace(style, std::uint32_t(styles.size()));
         if (added) styles.push_back(style);
-        return it->second;
+        std::copy_backward(recent, recent + 3, recent + 4);
+        return recent[0] = it->second;
     }
     static bool narrow(std::wstring_view t) {
         std::uint32_t any = 0;
