@@ -10,6 +10,21 @@ const wchar_t kNull[] = L"Null";
 
 // ---- elements ----------------------------------------------------------------------------
 
+void ZubCExcelShortText::Set(const wchar_t* text, int length) {
+    wchar_t* kept = nullptr;
+    if (length >= kInPlace) {
+        kept = new wchar_t[size_t(length) + 1];
+        std::wmemcpy(kept, text, size_t(length));
+        kept[length] = 0;
+    } else {
+        std::wmemmove(m_szShort, text, size_t(length));
+        m_szShort[length] = 0;
+    }
+    delete[] m_pLong;
+    m_pLong = kept;
+    m_iLength = length;
+}
+
 ZubCExcelTableElement::ZubCExcelTableElement() = default;
 
 ZubCExcelTableElement::ZubCExcelTableElement(const wchar_t* name, const wchar_t* value, eZubExcelValues kind) {
@@ -21,21 +36,29 @@ ZubCExcelTableElement::ZubCExcelTableElement(const wchar_t* name, const wchar_t*
 ZubCExcelTableElement::~ZubCExcelTableElement() = default;
 
 void ZubCExcelTableElement::SetName(const wchar_t* name) {
-    if (name && std::wcslen(name) < 20) m_strName = name;
+    if (!name) return;
+    const size_t length = std::wcslen(name);
+    if (length < 20) m_strName.Set(name, int(length));
 }
 
 void ZubCExcelTableElement::SetValue(const wchar_t* value) {
     m_strValue.Empty();
     if (m_strName.IsEmpty() || !value) return;
-    m_strValue = value;
+    m_strValue.Set(value, int(std::wcslen(value)));
     m_bInit = 1;
 }
 
+namespace {
+
+void setText(ZubCExcelShortText& text, const CString& value) { text.Set(value.GetString(), value.GetLength()); }
+
+}  // namespace
+
 void ZubCExcelTableElement::Move(int columns, int rows) {
-    m_strName = ZubMoveReferenceList(m_strName, columns, rows);
+    setText(m_strName, ZubMoveReferenceList(CString(m_strName.Get()), columns, rows));
     if (!IsFormula() || m_strValue.IsEmpty()) return;
     // Each argument between the last opening parenthesis and a delimiter is a reference list.
-    const CString formula = m_strValue;
+    const CString formula(m_strValue.Get());
     CString moved;
     int openedAt = -1;     // in the formula
     int movedOpen = 0;     // length of the new text just after that opening
@@ -55,7 +78,7 @@ void ZubCExcelTableElement::Move(int columns, int rows) {
             moved += c;
         }
     }
-    m_strValue = moved;
+    setText(m_strValue, moved);
 }
 
 ZubCExcelStyleElement::ZubCExcelStyleElement() { SetToStyle(); }

@@ -38,14 +38,39 @@ enum eZubExcelStFontTypes : int {
     eZubExcelFontItalic = 2,
 };
 
+// A text of an element: up to 11 characters in place, longer ones on the heap. A table holds an
+// element per cell, and most names and values are that short.
+class ZUBEXCEL18_EXPORT ZubCExcelShortText {
+public:
+    ZubCExcelShortText() = default;
+    ZubCExcelShortText(const ZubCExcelShortText& other) { Set(other.Get(), other.m_iLength); }
+    ZubCExcelShortText& operator=(const ZubCExcelShortText& other) {
+        if (this != &other) Set(other.Get(), other.m_iLength);
+        return *this;
+    }
+    ~ZubCExcelShortText() { delete[] m_pLong; }
+
+    const wchar_t* Get() const { return m_pLong ? m_pLong : m_szShort; }
+    int GetLength() const { return m_iLength; }
+    bool IsEmpty() const { return m_iLength == 0; }
+    void Set(const wchar_t* text, int length);
+    void Empty() { Set(L"", 0); }
+
+private:
+    static constexpr int kInPlace = 12;
+    wchar_t m_szShort[kInPlace] = {};
+    wchar_t* m_pLong = nullptr;
+    int m_iLength = 0;
+};
+
 class ZUBEXCEL18_EXPORT ZubCExcelTableElement {
 public:
     ZubCExcelTableElement();
     ZubCExcelTableElement(const wchar_t* name, const wchar_t* value, eZubExcelValues kind);
     virtual ~ZubCExcelTableElement();
 
-    const wchar_t* GetName() const { return m_strName; }
-    const wchar_t* GetValue() const { return m_strValue; }
+    const wchar_t* GetName() const { return m_strName.Get(); }
+    const wchar_t* GetValue() const { return m_strValue.Get(); }
     // A name is taken when given and shorter than 20 characters.
     void SetName(const wchar_t* name);
     // Empties the value; stores a given text (also "") when the element has a name, and then
@@ -66,8 +91,8 @@ public:
     void Move(int columns, int rows);
 
 private:
-    CString m_strName;
-    CString m_strValue;
+    ZubCExcelShortText m_strName;
+    ZubCExcelShortText m_strValue;
     int m_bInit = 0;
     eZubExcelValues m_eKind = eZubExcelValue;
 };
