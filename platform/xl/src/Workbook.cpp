@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace xl {
@@ -34,11 +35,13 @@ struct StyleHash {
 
 }  // namespace
 
+// 16 bytes a cell: where it is, what it holds and its style.
 struct CellMap::Slot {
-    key_type at;
-    std::uint32_t style = 0;
-    std::uint8_t kind = kEmpty;
-    bool quotePrefix = false;
+    std::uint32_t row : 24;
+    std::uint32_t kind : 4;
+    std::uint32_t quotePrefix : 1;
+    std::uint16_t column;
+    std::uint16_t style;
     union {
         double number;
         bool boolean;
@@ -46,7 +49,18 @@ struct CellMap::Slot {
             std::uint32_t offset, length;
         } text;
         std::uint32_t full;
-    } v{};
+    } v;
+
+    static Slot at(key_type at) {
+        static_assert(sizeof(Slot) == 16);
+        if (at.first < 0 || at.first > 0xFFFFFF || at.second < 0 || at.second > 0xFFFF)
+            throw std::out_of_range("no cell of a sheet");
+        Slot s{};
+        s.row = std::uint32_t(at.first);
+        s.column = std::uint16_t(at.second);
+        return s;
+    }
+    key_type key() const { return {int(row), int(column)}; }
 };
 
 // What the slots refer to: the styles, the texts and the full cells.
@@ -121,14 +135,14 @@ CellMap::Slot* CellMap::find(key_type at, bool make) {
     // walked cell by cell.
     if (lastChunk_ < chunks_.size()) {
         std::vector<Slot>& run = chunks_[lastChunk_];
-        if (lastSlot_ < run.size() && run[lastSlot_].at == at) return &run[lastSlot_];
-        if (lastSlot_ + 1 < run.size() && run[lastSlot_ + 1].at == at) return &run[++lastSlot_];
+        if (lastSlot_ < run.size() && run[lastSlot_].key() == at) return &run[lastSlot_];
+        if (lastSlot_ + 1 < run.size() && run[lastSlot_ + 1].key() == at) return &run[++lastSlot_];
     }
     // After the last cell: a sheet filled row by row.
-    if (chunks_.empty() || chunks_.back().back().at < at) {
+    if (chunks_.empty() || chunks_.back().back().key() < at) {
         if (!make) return nullptr;
         if (chunks_.empty() || chunks_.back().size() >= kRun) chunks_.emplace_back().reserve(kRun);
-        chunks_.back().push_back(Slot{at});
+        chunks_.back().push_back(Slot::at(at));
         ++size_;
         lastChunk_ = chunks_.size() - 1;
         lastSlot_ = chunks_.back().size() - 1;
@@ -136,13 +150,13 @@ CellMap::Slot* CellMap::find(key_type at, bool make) {
     }
     // The run that holds it: the last one that does not begin after it.
     auto run = std::upper_bound(chunks_.begin(), chunks_.end(), at,
-                                [](const key_type& k, const std::vector<Slot>& r) { return k < r.front().at; });
+                                [](const key_type& k, const std::vector<Slot>& r) { return k < r.front().key(); });
     if (run != chunks_.begin()) --run;
-    auto slot = std::lower_bound(run->begin(), run->end(), at, [](const Slot& s, const key_type& k) { return s.at < k; });
+    auto slot = std::lower_bound(run->begin(), run->end(), at, [](const Slot& s, const key_type& k) { return s.key() < k; });
     size_t ci = size_t(run - chunks_.begin()), si = size_t(slot - run->begin());
-    if (slot == run->end() || slot->at != at) {
+    if (slot == run->end() || slot->key() != at) {
         if (!make) return nullptr;
-        run->insert(slot, Slot{at});
+        run->insert(slot, Slot::at(at));
         ++size_;
         if (run->size() > kRun) {
             std::vector<Slot> upper;
@@ -170,7 +184,7 @@ Cell& CellMap::full(Slot& slot) {
     }
     cell.quotePrefix = slot.quotePrefix;
     cell.style = store_->styles[slot.style];
-    store_->full.emplace_back(slot.at, std::move(cell));
+    store_->full.emplace_back(slot.key(), std::move(cell));
     slot.kind = kFull;
     slot.v.full = std::uint32_t(store_->full.size() - 1);
     return store_->full.back().second;
@@ -204,7 +218,9 @@ void CellMap::restyle(Slot& slot, void (*change)(CellStyle&, const void*), const
     CellStyle style = store_->styles[slot.style];
     change(style, context);
     if (style == store_->styles[slot.style]) return;
-    slot.style = store_->intern(style);
+    const std::uint32_t index = store_->intern(style);
+    if (index > 0xFFFF) return change(full(slot).style, context);  // more styles than a slot holds
+    slot.style = std::uint16_t(index);
 }
 
 // Makes up the compact cell of `slot` in `made`, reusing the texts of the cell made before,
@@ -228,7 +244,7 @@ void CellMap::makeUp(const Slot& slot, std::optional<value_type>& made, std::uin
     cell.quotePrefix = slot.quotePrefix;
     if (!styled) cell.style = store_->styles[slot.style];
     madeStyle = slot.style;
-    made.emplace(slot.at, std::move(cell));
+    made.emplace(slot.key(), std::move(cell));
 }
 
 CellMap::const_iterator::const_iterator(const const_iterator& other)
@@ -245,7 +261,7 @@ CellMap::const_iterator& CellMap::const_iterator::operator=(const const_iterator
 CellMap::const_iterator::reference CellMap::const_iterator::operator*() const {
     const Slot& slot = map_->chunks_[chunk_][slot_];
     if (slot.kind == kFull) return map_->store_->full[slot.v.full];
-    if (!made_ || made_->first != slot.at) map_->makeUp(slot, made_, madeStyle_);
+    if (!made_ || made_->first != slot.key()) map_->makeUp(slot, made_, madeStyle_);
     return *made_;
 }
 
