@@ -1,6 +1,7 @@
 #include "xl/Workbook.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -16,8 +17,7 @@ constexpr size_t kTextBlock = 1 << 16;    // characters of one text block
 constexpr size_t kLongText = 4096;        // longer texts are kept in a full cell
 constexpr size_t kMaxTextBlocks = 65535;  // so that a text's place fits 32 bits
 
-// A text of characters up to U+00FF is kept one byte a character (kNarrowText).
-enum Kind : std::uint8_t { kEmpty, kNumber, kBoolean, kText, kNarrowText, kFull };
+enum Kind : std::uint8_t { kEmpty, kNumber, kBoolean, kText, kFull };
 
 struct StyleHash {
     size_t operator()(const CellStyle& s) const {
@@ -63,16 +63,35 @@ struct CellMap::Slot {
     key_type key() const { return {int(row), int(column)}; }
 };
 
-// What the slots refer to: the styles, the texts and the full cells.
+// What the slots refer to: the styles, the texts and the full cells; and the cells a walk has
+// handed out.
 struct CellMap::Store {
     std::vector<CellStyle> styles{CellStyle{}};
     std::unordered_map<CellStyle, std::uint32_t, StyleHash> styleIndex{{CellStyle{}, 0}};
-    // Blocks of kTextBlock characters each, never moved.
-    std::vector<std::vector<wchar_t>> texts;
-    std::vector<std::vector<unsigned char>> narrowTexts;
-    std::deque<value_type> full;
-
     std::uint32_t recent[4] = {};  // the styles found last, looked at before the index
+    // Each distinct text once, in blocks of kTextBlock characters that never move.
+    std::vector<std::vector<wchar_t>> texts;
+    std::unordered_map<std::wstring_view, std::uint32_t> textIndex;
+    std::deque<Cell> full;
+    // Compact cells as handed out by walks, by what they hold.
+    struct Shown {
+        std::uint64_t payload;
+        std::uint32_t kind, style;
+        bool operator==(const Shown&) const = default;
+    };
+    struct ShownHash {
+        size_t operator()(const Shown& s) const {
+            return std::hash<std::uint64_t>{}(s.payload ^ (std::uint64_t(s.kind) << 59) ^ (std::uint64_t(s.style) << 40));
+        }
+    };
+    std::unordered_map<Shown, const Cell*, ShownHash> shownIndex;
+    std::deque<Cell> shown;
+
+    Store() = default;
+    Store(const Store& other)
+        : styles(other.styles), styleIndex(other.styleIndex), texts(other.texts), full(other.full) {
+        for (auto [text, offset] : other.textIndex) textIndex.emplace(view(offset, text.size()), offset);
+    }
 
     std::uint32_t intern(const CellStyle& style) {
         for (std::uint32_t index : recent)
@@ -82,42 +101,41 @@ struct CellMap::Store {
         std::copy_backward(recent, recent + 3, recent + 4);
         return recent[0] = it->second;
     }
-    static bool narrow(std::wstring_view t) {
-        std::uint32_t any = 0;
-        for (wchar_t c : t) any |= std::uint32_t(c);
-        return any <= 0xFF;
-    }
-    template <class C>
-    static bool roomIn(const std::vector<std::vector<C>>& blocks, size_t length) {
-        return blocks.size() < kMaxTextBlocks || blocks.back().size() + length <= kTextBlock;
-    }
-    template <class C>
-    static std::uint32_t add(std::vector<std::vector<C>>& blocks, std::wstring_view t) {
-        if (blocks.empty() || blocks.back().size() + t.size() > kTextBlock) blocks.emplace_back().reserve(kTextBlock);
-        std::vector<C>& block = blocks.back();
-        const auto offset = std::uint32_t((blocks.size() - 1) * kTextBlock + block.size());
-        const size_t at = block.size();
-        block.resize(at + t.size());
-        std::copy(t.begin(), t.end(), block.begin() + std::ptrdiff_t(at));
-        return offset;
+    std::wstring_view view(std::uint32_t offset, size_t length) const {
+        return {texts[offset / kTextBlock].data() + offset % kTextBlock, length};
     }
     // Keeps the text for the slot; false when there is no room (a full cell takes it then).
     bool addText(std::wstring_view t, Slot& slot) {
         if (t.size() > kLongText) return false;
-        const bool small = narrow(t);
-        if (small ? !roomIn(narrowTexts, t.size()) : !roomIn(texts, t.size())) return false;
-        slot.kind = small ? kNarrowText : kText;
-        slot.v.text.offset = small ? add(narrowTexts, t) : add(texts, t);
+        auto known = textIndex.find(t);
+        if (known == textIndex.end()) {
+            if (texts.empty() || texts.back().size() + t.size() > kTextBlock) {
+                if (texts.size() >= kMaxTextBlocks) return false;
+                texts.emplace_back().reserve(kTextBlock);
+            }
+            std::vector<wchar_t>& block = texts.back();
+            const auto offset = std::uint32_t((texts.size() - 1) * kTextBlock + block.size());
+            block.insert(block.end(), t.begin(), t.end());
+            known = textIndex.emplace(view(offset, t.size()), offset).first;
+        }
+        slot.kind = kText;
+        slot.v.text.offset = known->second;
         slot.v.text.length = std::uint32_t(t.size());
         return true;
     }
-    // The text of a text slot into `out`.
-    void text(const Slot& slot, std::wstring& out) const {
-        const size_t block = slot.v.text.offset / kTextBlock, at = slot.v.text.offset % kTextBlock;
-        if (slot.kind == kText) return void(out.assign(texts[block].data() + at, slot.v.text.length));
-        const unsigned char* c = narrowTexts[block].data() + at;
-        out.resize(slot.v.text.length);
-        for (wchar_t& w : out) w = *c++;
+    std::wstring_view text(const Slot& slot) const { return view(slot.v.text.offset, slot.v.text.length); }
+    // The compact cell of `slot` as a `Cell`.
+    Cell make(const Slot& slot) const {
+        Cell cell;
+        switch (slot.kind) {
+        case kNumber: cell.value = slot.v.number; break;
+        case kBoolean: cell.value = slot.v.boolean; break;
+        case kText: cell.value = std::wstring(text(slot)); break;
+        default: break;
+        }
+        cell.quotePrefix = slot.quotePrefix;
+        cell.style = styles[slot.style];
+        return cell;
     }
 };
 
@@ -173,21 +191,22 @@ CellMap::Slot* CellMap::find(key_type at, bool make) {
 }
 
 Cell& CellMap::full(Slot& slot) {
-    if (slot.kind == kFull) return store_->full[slot.v.full].second;
-    Cell cell;
-    switch (slot.kind) {
-    case kNumber: cell.value = slot.v.number; break;
-    case kBoolean: cell.value = slot.v.boolean; break;
-    case kText:
-    case kNarrowText: store_->text(slot, cell.value.emplace<std::wstring>()); break;
-    default: break;
-    }
-    cell.quotePrefix = slot.quotePrefix;
-    cell.style = store_->styles[slot.style];
-    store_->full.emplace_back(slot.key(), std::move(cell));
+    if (slot.kind == kFull) return store_->full[slot.v.full];
+    store_->full.push_back(store_->make(slot));
     slot.kind = kFull;
     slot.v.full = std::uint32_t(store_->full.size() - 1);
-    return store_->full.back().second;
+    return store_->full.back();
+}
+
+const Cell& CellMap::shown(const Slot& slot) const {
+    if (slot.kind == kFull) return store_->full[slot.v.full];
+    Store::Shown key{0, slot.kind | std::uint32_t(slot.quotePrefix) << 4, slot.style};
+    if (slot.kind == kNumber) std::memcpy(&key.payload, &slot.v.number, sizeof key.payload);
+    else if (slot.kind == kBoolean) key.payload = slot.v.boolean;
+    else if (slot.kind == kText) key.payload = slot.v.text.offset | std::uint64_t(slot.v.text.length) << 32;
+    auto [it, added] = store_->shownIndex.try_emplace(key, nullptr);
+    if (added) it->second = &store_->shown.emplace_back(store_->make(slot));
+    return *it->second;
 }
 
 void CellMap::enter(Slot& slot, std::wstring_view typed) {
@@ -223,50 +242,23 @@ void CellMap::restyle(Slot& slot, void (*change)(CellStyle&, const void*), const
     slot.style = std::uint16_t(index);
 }
 
-// Makes up the compact cell of `slot` in `made`, reusing the texts of the cell made before,
-// and its style when that is the same.
-void CellMap::makeUp(const Slot& slot, std::optional<value_type>& made, std::uint32_t& madeStyle) const {
-    const bool styled = made.has_value() && madeStyle == slot.style;
-    Cell cell = made ? std::move(made->second) : Cell{};
-    made.reset();
-    switch (slot.kind) {
-    case kNumber: cell.value = slot.v.number; break;
-    case kBoolean: cell.value = slot.v.boolean; break;
-    case kText:
-    case kNarrowText: {
-        auto* s = std::get_if<std::wstring>(&cell.value);
-        store_->text(slot, s ? *s : cell.value.emplace<std::wstring>());
-        break;
-    }
-    default: cell.value = std::monostate{}; break;
-    }
-    cell.formula.clear();
-    cell.quotePrefix = slot.quotePrefix;
-    if (!styled) cell.style = store_->styles[slot.style];
-    madeStyle = slot.style;
-    made.emplace(slot.key(), std::move(cell));
-}
-
-CellMap::const_iterator::const_iterator(const const_iterator& other)
-    : map_(other.map_), chunk_(other.chunk_), slot_(other.slot_) {}
-
 CellMap::const_iterator& CellMap::const_iterator::operator=(const const_iterator& other) {
     map_ = other.map_;
     chunk_ = other.chunk_;
     slot_ = other.slot_;
-    made_.reset();
+    entry_.reset();
     return *this;
 }
 
 CellMap::const_iterator::reference CellMap::const_iterator::operator*() const {
     const Slot& slot = map_->chunks_[chunk_][slot_];
-    if (slot.kind == kFull) return map_->store_->full[slot.v.full];
-    if (!made_ || made_->first != slot.key()) map_->makeUp(slot, made_, madeStyle_);
-    return *made_;
+    if (!entry_) entry_.emplace(value_type{slot.key(), map_->shown(slot)});
+    return *entry_;
 }
 
 CellMap::const_iterator& CellMap::const_iterator::operator++() {
     if (++slot_ == map_->chunks_[chunk_].size()) ++chunk_, slot_ = 0;
+    entry_.reset();
     return *this;
 }
 

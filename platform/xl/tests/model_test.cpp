@@ -134,6 +134,15 @@ TEST(Cells, AnyOrderOfWritingWalksRowByRowWithEveryValueAndStyle) {
         EXPECT_EQ(cell.style, want->second.first.style) << at.first << "," << at.second;
         ++want;
     }
+    // What a walk hands out stays where it is, unchanged, after the walk moved on: a writer
+    // may keep the address of a style or a text to compare it with later cells.
+    std::vector<std::pair<const xl::Cell*, xl::Cell>> seen;
+    for (const auto& [at, cell] : sheet.cells()) seen.emplace_back(&cell, cell);
+    for (const auto& [at, cell] : sheet.cells()) (void)cell;
+    for (const auto& [kept, copy] : seen) {
+        EXPECT_EQ(kept->value, copy.value);
+        EXPECT_EQ(kept->style, copy.style);
+    }
     const xl::Cell* c = sheet.cell({1, 1});
     EXPECT_EQ(c != nullptr, expected.count({1, 1}) == 1);
     EXPECT_EQ(sheet.cell({41, 1}), nullptr);

@@ -89,16 +89,20 @@ inline constexpr double kDefaultRowHeight = 15;      // points
 inline constexpr int kMaxOutlineLevel = 7;
 
 // The cells of a sheet by (row, column), walked row by row as (row, column) -> Cell pairs.
-// Most cells are kept compact: a value (number, boolean or a text kept in blocks the sheet
-// frees together) and the index of a style shared by every cell that looks the same, in
-// slots sorted by row and column. A cell that is reached as a `Cell` (for changing it in
-// place, or with a formula or a long text) becomes a full `Cell` kept at a fixed address for
-// the sheet's life. A walk hands out each compact cell made up as a `Cell` that lives until
-// the walk moves on.
+// Most cells are kept compact: a value (a number, a boolean or a text kept once however many
+// cells hold it) and the index of a style shared by every cell that looks the same, in slots
+// sorted by row and column. A cell that is reached as a `Cell` to be changed in place, or that
+// holds a formula or a long text, becomes a full `Cell`. A walk hands out each cell as a `Cell`
+// that stays at its address, unchanged, as long as the sheet does: compact cells of the same
+// content and style share one.
 class CellMap {
 public:
     using key_type = std::pair<int, int>;
-    using value_type = std::pair<const std::pair<int, int>, Cell>;
+    // One cell of a walk: `first` is (row, column), `second` the cell.
+    struct value_type {
+        std::pair<int, int> first;
+        const Cell& second;
+    };
 
     CellMap();
     CellMap(const CellMap& other);
@@ -114,7 +118,7 @@ public:
         using iterator_category = std::input_iterator_tag;
 
         const_iterator() = default;
-        const_iterator(const const_iterator& other);
+        const_iterator(const const_iterator& other) : map_(other.map_), chunk_(other.chunk_), slot_(other.slot_) {}
         const_iterator& operator=(const const_iterator& other);
         reference operator*() const;
         pointer operator->() const { return &**this; }
@@ -126,9 +130,7 @@ public:
         const_iterator(const CellMap* map, size_t chunk, size_t slot) : map_(map), chunk_(chunk), slot_(slot) {}
         const CellMap* map_ = nullptr;
         size_t chunk_ = 0, slot_ = 0;
-        // The compact cell last made up, and the style it was given.
-        mutable std::optional<value_type> made_;
-        mutable std::uint32_t madeStyle_ = 0;
+        mutable std::optional<value_type> entry_;  // the cell at (chunk_, slot_) once asked for
     };
 
     const_iterator begin() const { return const_iterator(this, 0, 0); }
@@ -145,9 +147,10 @@ private:
     Slot* find(key_type at, bool make);
     // The cell as a full `Cell` at a fixed address.
     Cell& full(Slot& slot);
+    // The cell as a walk hands it out.
+    const Cell& shown(const Slot& slot) const;
     void enter(Slot& slot, std::wstring_view typed);
     void restyle(Slot& slot, void (*change)(CellStyle&, const void*), const void* context);
-    void makeUp(const Slot& slot, std::optional<value_type>& made, std::uint32_t& madeStyle) const;
 
     std::unique_ptr<Store> store_;
     std::vector<std::vector<Slot>> chunks_;  // consecutive runs of slots in row-major order
