@@ -1,5 +1,7 @@
 #include "ZubExcelDispatch.h"
 
+#include <pthread.h>
+
 #include <cwchar>
 #include <vector>
 
@@ -30,9 +32,12 @@ private:
     BSTR m_spare[kLengths] = {};
 };
 
-SpareTexts& spareTexts() {
-    thread_local SpareTexts spares;
-    return spares;
+// The texts are kept for the thread that first passed one (the host's main thread, where runs
+// happen); other threads allocate each text.
+SpareTexts* spareTexts() {
+    static SpareTexts spares;
+    static const pthread_t owner = pthread_self();
+    return pthread_equal(owner, pthread_self()) ? &spares : nullptr;
 }
 
 }  // namespace
@@ -41,7 +46,9 @@ ZubCArg::ZubCArg(const wchar_t* text) {
     VariantInit(&m_v);
     m_v.vt = VT_BSTR;
     if (!text) text = L"";
-    m_v.bstrVal = spareTexts().Take(text, UINT(std::wcslen(text)));
+    const UINT length = UINT(std::wcslen(text));
+    SpareTexts* spares = spareTexts();
+    m_v.bstrVal = spares ? spares->Take(text, length) : SysAllocStringLen(text, length);
 }
 ZubCArg::ZubCArg(long value) {
     VariantInit(&m_v);
@@ -70,7 +77,8 @@ ZubCArg ZubCArg::Missing() {
     return a;
 }
 ZubCArg::~ZubCArg() {
-    if (m_v.vt == VT_BSTR && m_v.bstrVal) spareTexts().GiveBack(m_v.bstrVal);
+    SpareTexts* spares = m_v.vt == VT_BSTR && m_v.bstrVal ? spareTexts() : nullptr;
+    if (spares) spares->GiveBack(m_v.bstrVal);
     else VariantClear(&m_v);
 }
 ZubCArg::ZubCArg(const ZubCArg& other) {

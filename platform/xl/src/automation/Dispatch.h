@@ -3,6 +3,8 @@
 // DISP_E_EXCEPTION with the text in EXCEPINFO.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstddef>
 #include <new>
@@ -43,21 +45,24 @@ long integerOf(const VARIANT& v);
 double numberOf(const VARIANT& v);
 
 // An object made and released once per call of a walk (a range, its font) comes from a few freed
-// ones of its class kept per thread, instead of the heap.
+// ones of its class instead of the heap. They are kept for the thread that first made one (the
+// host's main thread); other threads use the heap.
 template <class T>
 class Pooled {
 public:
     static void* operator new(std::size_t size) {
-        Free& f = freed();
-        if (size != sizeof(T) || !f.head) return ::operator new(size);
+        Free* kept = freed();
+        if (size != sizeof(T) || !kept || !kept->head) return ::operator new(size);
+        Free& f = *kept;
         Node* n = f.head;
         f.head = n->next;
         --f.count;
         return n;
     }
     static void operator delete(void* p, std::size_t size) {
-        Free& f = freed();
-        if (size != sizeof(T) || f.count >= kKept) return ::operator delete(p);
+        Free* kept = freed();
+        if (size != sizeof(T) || !kept || kept->count >= kKept) return ::operator delete(p);
+        Free& f = *kept;
         f.head = new (p) Node{f.head};
         ++f.count;
     }
@@ -78,9 +83,10 @@ private:
             }
         }
     };
-    static Free& freed() {
-        thread_local Free f;
-        return f;
+    static Free* freed() {
+        static Free f;
+        static const pthread_t owner = pthread_self();
+        return pthread_equal(owner, pthread_self()) ? &f : nullptr;
     }
 };
 
