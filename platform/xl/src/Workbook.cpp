@@ -232,6 +232,10 @@ void CellMap::enter(Slot& slot, std::wstring_view typed) {
     }
 }
 
+const CellStyle& CellMap::styleOf(const Slot& slot) const {
+    return slot.kind == kFull ? store_->full[slot.v.full].style : store_->styles[slot.style];
+}
+
 void CellMap::restyle(Slot& slot, void (*change)(CellStyle&, const void*), const void* context) {
     if (slot.kind == kFull) return change(full(slot).style, context);
     CellStyle style = store_->styles[slot.style];

@@ -150,6 +150,7 @@ private:
     // The cell as a walk hands it out.
     const Cell& shown(const Slot& slot) const;
     void enter(Slot& slot, std::wstring_view typed);
+    const CellStyle& styleOf(const Slot& slot) const;
     void restyle(Slot& slot, void (*change)(CellStyle&, const void*), const void* context);
 
     std::unique_ptr<Store> store_;
@@ -178,11 +179,17 @@ public:
     void enter(CellRef at, std::wstring_view typed);
     // The same into a cell of this sheet already at hand.
     static void enter(Cell& cell, std::wstring_view typed);
-    // Changes the style of one cell (made when missing).
+    // Changes the style of one cell (made when missing); with `unchanged`, only when that does
+    // not find the cell's style as the change would leave it.
     template <class F>
     void restyle(CellRef at, const F& change) {
-        cells_->restyle(*cells_->find({at.row, at.column}, true),
-                        [](CellStyle& style, const void* f) { (*static_cast<const F*>(f))(style); }, &change);
+        restyle(at, change, [](const CellStyle&) { return false; });
+    }
+    template <class F, class U>
+    void restyle(CellRef at, const F& change, const U& unchanged) {
+        CellMap::Slot& slot = *cells_->find({at.row, at.column}, true);
+        if (unchanged(cells_->styleOf(slot))) return;
+        cells_->restyle(slot, [](CellStyle& style, const void* f) { (*static_cast<const F*>(f))(style); }, &change);
     }
 
     double columnWidth(int column) const;

@@ -173,10 +173,15 @@ void forCells(const SheetRef& s, const Ranges& ranges, F f) {
     s.book->setSaved(false);
 }
 
-// Applies `change` to the style of every cell of every range in the list.
+// Applies `change` to the style of every cell of every range in the list; with `unchanged`,
+// to those whose style it does not find as the change would leave it.
 template <class F>
 void forStyles(const SheetRef& s, const Ranges& ranges, const F& change) {
     forCells(s, ranges, [&](Worksheet& sheet, CellRef at) { sheet.restyle(at, change); });
+}
+template <class F, class U>
+void forStyles(const SheetRef& s, const Ranges& ranges, const F& change, const U& unchanged) {
+    forCells(s, ranges, [&](Worksheet& sheet, CellRef at) { sheet.restyle(at, change, unchanged); });
 }
 
 class Borders : public Object, public Pooled<Borders> {
@@ -236,17 +241,21 @@ protected:
         const VARIANT& v = args.putValue();
         if (id == dispid::Color) {
             long c = integerOf(v);
-            forStyles(s_, r_, [&](CellStyle& st) { st.fontColour = Colour(c); });
+            forStyles(s_, r_, [&](CellStyle& st) { st.fontColour = Colour(c); },
+                      [&](const CellStyle& st) { return st.fontColour == Colour(c); });
         } else if (id == dispid::Size) {
             double size = numberOf(v);
             if (size < 1 || size > 409) fail(L"a font size is between 1 and 409 points");
-            forStyles(s_, r_, [&](CellStyle& st) { st.fontSize = size; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.fontSize = size; },
+                      [&](const CellStyle& st) { return st.fontSize == size; });
         } else if (id == dispid::Bold) {
             bool on = integerOf(v) != 0;
-            forStyles(s_, r_, [&](CellStyle& st) { st.bold = on; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.bold = on; },
+                      [&](const CellStyle& st) { return st.bold == on; });
         } else if (id == dispid::Italic) {
             bool on = integerOf(v) != 0;
-            forStyles(s_, r_, [&](CellStyle& st) { st.italic = on; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.italic = on; },
+                      [&](const CellStyle& st) { return st.italic == on; });
         } else {
             notFound();
         }
@@ -304,7 +313,8 @@ protected:
             if (!isPut(flags)) notFound();
             {
                 bool locked = integerOf(args.putValue()) != 0;
-                forStyles(s_, r_, [&](CellStyle& st) { st.locked = locked; });
+                forStyles(s_, r_, [&](CellStyle& st) { st.locked = locked; },
+                          [&](const CellStyle& st) { return st.locked == locked; });
             }
             return;
         case dispid::Row: return setInteger(result, first.first.row);
