@@ -67,7 +67,9 @@ EntryView typedEntryView(std::wstring_view typed) {
         return e;
     }
     std::wstring_view t = trimmed(typed);
-    if (win::equalNoCase(t, L"TRUE") || win::equalNoCase(t, L"FALSE")) {
+    // Only a T or an F (any case) can begin TRUE or FALSE.
+    const bool logical = !t.empty() && (t.front() == L'T' || t.front() == L't' || t.front() == L'F' || t.front() == L'f');
+    if (logical && (win::equalNoCase(t, L"TRUE") || win::equalNoCase(t, L"FALSE"))) {
         e.kind = Entry::Kind::Boolean;
         e.boolean = win::equalNoCase(t, L"TRUE");
         return e;
