@@ -86,6 +86,23 @@ struct CellMap::Store {
     };
     std::unordered_map<Shown, const Cell*, ShownHash> shownIndex;
     std::deque<Cell> shown;
+    // Blocks of runs of slots, growing to 64 runs a block.
+    std::vector<std::unique_ptr<Slot[]>> slotBlocks;
+    Slot* nextRun = nullptr;
+    size_t runsLeft = 0, blockRuns = 4;
+
+    // Room for one run of slots.
+    Slot* carve() {
+        if (runsLeft == 0) {
+            nextRun = slotBlocks.emplace_back(new Slot[blockRuns * kRun]).get();
+            runsLeft = blockRuns;
+            blockRuns = std::min<size_t>(blockRuns * 2, 64);
+        }
+        Slot* run = nextRun;
+        nextRun += kRun;
+        --runsLeft;
+        return run;
+    }
 
     Store() = default;
     Store(const Store& other)
@@ -142,7 +159,12 @@ struct CellMap::Store {
 CellMap::CellMap() : store_(std::make_unique<Store>()) {}
 
 CellMap::CellMap(const CellMap& other)
-    : store_(std::make_unique<Store>(*other.store_)), chunks_(other.chunks_), size_(other.size_) {}
+    : store_(std::make_unique<Store>(*other.store_)), size_(other.size_) {
+    for (const Run& run : other.chunks_) {
+        chunks_.push_back(Run{store_->carve(), run.count});
+        std::copy(run.slots, run.slots + run.count, chunks_.back().slots);
+    }
+}
 
 CellMap::~CellMap() = default;
 
@@ -152,42 +174,48 @@ CellMap::Slot* CellMap::find(key_type at, bool make) {
     // The slot found last or the one after it: a cell written and then styled, or a row
     // walked cell by cell.
     if (lastChunk_ < chunks_.size()) {
-        std::vector<Slot>& run = chunks_[lastChunk_];
-        if (lastSlot_ < run.size() && run[lastSlot_].key() == at) return &run[lastSlot_];
-        if (lastSlot_ + 1 < run.size() && run[lastSlot_ + 1].key() == at) return &run[++lastSlot_];
+        Run& run = chunks_[lastChunk_];
+        if (lastSlot_ < run.count && run.slots[lastSlot_].key() == at) return &run.slots[lastSlot_];
+        if (lastSlot_ + 1 < run.count && run.slots[lastSlot_ + 1].key() == at) return &run.slots[++lastSlot_];
     }
     // After the last cell: a sheet filled row by row.
-    if (chunks_.empty() || chunks_.back().back().key() < at) {
+    if (chunks_.empty() || chunks_.back().slots[chunks_.back().count - 1].key() < at) {
         if (!make) return nullptr;
-        if (chunks_.empty() || chunks_.back().size() >= kRun) chunks_.emplace_back().reserve(kRun);
-        chunks_.back().push_back(Slot::at(at));
+        if (chunks_.empty() || chunks_.back().count >= kRun) chunks_.push_back(Run{store_->carve(), 0});
+        Run& run = chunks_.back();
+        run.slots[run.count++] = Slot::at(at);
         ++size_;
         lastChunk_ = chunks_.size() - 1;
-        lastSlot_ = chunks_.back().size() - 1;
-        return &chunks_.back().back();
+        lastSlot_ = run.count - 1;
+        return &run.slots[lastSlot_];
     }
     // The run that holds it: the last one that does not begin after it.
-    auto run = std::upper_bound(chunks_.begin(), chunks_.end(), at,
-                                [](const key_type& k, const std::vector<Slot>& r) { return k < r.front().key(); });
-    if (run != chunks_.begin()) --run;
-    auto slot = std::lower_bound(run->begin(), run->end(), at, [](const Slot& s, const key_type& k) { return s.key() < k; });
-    size_t ci = size_t(run - chunks_.begin()), si = size_t(slot - run->begin());
-    if (slot == run->end() || slot->key() != at) {
+    auto found = std::upper_bound(chunks_.begin(), chunks_.end(), at,
+                                  [](const key_type& k, const Run& r) { return k < r.slots[0].key(); });
+    if (found != chunks_.begin()) --found;
+    size_t ci = size_t(found - chunks_.begin());
+    Run* run = &chunks_[ci];
+    Slot* slot = std::lower_bound(run->slots, run->slots + run->count, at,
+                                  [](const Slot& s, const key_type& k) { return s.key() < k; });
+    size_t si = size_t(slot - run->slots);
+    if (si == run->count || slot->key() != at) {
         if (!make) return nullptr;
-        run->insert(slot, Slot::at(at));
-        ++size_;
-        if (run->size() > kRun) {
-            std::vector<Slot> upper;
-            upper.reserve(kRun);
-            upper.assign(run->begin() + kRun / 2, run->end());
-            run->resize(kRun / 2);
-            chunks_.insert(chunks_.begin() + std::ptrdiff_t(ci) + 1, std::move(upper));
-            if (si >= kRun / 2) ++ci, si -= kRun / 2;
+        if (run->count == kRun) {  // a full run is split in halves first
+            Run upper{store_->carve(), std::uint32_t(kRun / 2)};
+            std::copy(run->slots + kRun / 2, run->slots + kRun, upper.slots);
+            run->count = std::uint32_t(kRun / 2);
+            chunks_.insert(chunks_.begin() + std::ptrdiff_t(ci) + 1, upper);
+            if (si > kRun / 2) ++ci, si -= kRun / 2;
+            run = &chunks_[ci];
         }
+        std::copy_backward(run->slots + si, run->slots + run->count, run->slots + run->count + 1);
+        run->slots[si] = Slot::at(at);
+        ++run->count;
+        ++size_;
     }
     lastChunk_ = ci;
     lastSlot_ = si;
-    return &chunks_[ci][si];
+    return &chunks_[ci].slots[si];
 }
 
 Cell& CellMap::full(Slot& slot) {
@@ -255,13 +283,13 @@ CellMap::const_iterator& CellMap::const_iterator::operator=(const const_iterator
 }
 
 CellMap::const_iterator::reference CellMap::const_iterator::operator*() const {
-    const Slot& slot = map_->chunks_[chunk_][slot_];
+    const Slot& slot = map_->chunks_[chunk_].slots[slot_];
     if (!entry_) entry_.emplace(value_type{slot.key(), map_->shown(slot)});
     return *entry_;
 }
 
 CellMap::const_iterator& CellMap::const_iterator::operator++() {
-    if (++slot_ == map_->chunks_[chunk_].size()) ++chunk_, slot_ = 0;
+    if (++slot_ == map_->chunks_[chunk_].count) ++chunk_, slot_ = 0;
     entry_.reset();
     return *this;
 }

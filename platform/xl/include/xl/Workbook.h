@@ -153,8 +153,15 @@ private:
     const CellStyle& styleOf(const Slot& slot) const;
     void restyle(Slot& slot, void (*change)(CellStyle&, const void*), const void* context);
 
+    // Consecutive runs of slots in row-major order, each with room for a fixed number, carved
+    // from blocks of slots that the map frees together.
+    struct Run {
+        Slot* slots;
+        std::uint32_t count;
+    };
+
     std::unique_ptr<Store> store_;
-    std::vector<std::vector<Slot>> chunks_;  // consecutive runs of slots in row-major order
+    std::vector<Run> chunks_;
     size_t size_ = 0;
     size_t lastChunk_ = 0, lastSlot_ = 0;  // the slot found last
 };
