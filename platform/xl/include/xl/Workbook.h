@@ -94,7 +94,8 @@ inline constexpr int kMaxOutlineLevel = 7;
 // sorted by row and column. A cell that is reached as a `Cell` to be changed in place, or that
 // holds a formula or a long text, becomes a full `Cell`. A walk hands out each cell as a `Cell`
 // that stays at its address, unchanged, as long as the sheet does: compact cells of the same
-// content and style share one.
+// content and style share one. Walking a sheet and cell() change what the sheet keeps, so one
+// sheet is read by one thread at a time, as it is written.
 class CellMap {
 public:
     using key_type = std::pair<int, int>;
