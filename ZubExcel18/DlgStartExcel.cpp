@@ -13,7 +13,11 @@ BOOL CDlgStartExcel::CreateModeless(CWnd* parent) { return Create(IDD, parent); 
 void CDlgStartExcel::SetDone(int done) {
     m_iDone = done;
     if (m_iCount <= 0 || !m_Progress.GetSafeHwnd()) return;
-    m_Progress.SetPos(int(static_cast<long long>(done) * 100 / m_iCount));
+    // The bar is moved only when its position changes: a long table would otherwise send a
+    // message per element for a bar of a hundred steps.
+    const int pos = int(static_cast<long long>(done) * 100 / m_iCount);
+    if (pos != m_iShown) m_Progress.SetPos(pos);
+    m_iShown = pos;
 }
 
 void CDlgStartExcel::DoDataExchange(CDataExchange* pDX) {

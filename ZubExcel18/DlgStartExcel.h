@@ -27,4 +27,5 @@ protected:
     CString m_strText;
     int m_iCount = 0;
     int m_iDone = 0;
+    int m_iShown = -1;  // the bar's position set last
 };

@@ -1,11 +1,54 @@
 #include "ZubExcelDispatch.h"
 
+#include <pthread.h>
+
+#include <cwchar>
 #include <vector>
+
+namespace {
+
+// Texts of short arguments kept for reuse, one of each length: a walk passes a cell name and a
+// value per element, and reusing a text of the right length spares an allocation each.
+class SpareTexts {
+public:
+    static constexpr UINT kLengths = 64;
+    ~SpareTexts() {
+        for (BSTR text : m_spare) SysFreeString(text);
+    }
+    BSTR Take(const wchar_t* text, UINT length) {
+        if (length >= kLengths || m_spare[length] == nullptr) return SysAllocStringLen(text, length);
+        BSTR reused = m_spare[length];
+        m_spare[length] = nullptr;
+        std::wmemcpy(reused, text, length);
+        return reused;
+    }
+    void GiveBack(BSTR text) {
+        const UINT length = SysStringLen(text);
+        if (length < kLengths && m_spare[length] == nullptr) m_spare[length] = text;
+        else SysFreeString(text);
+    }
+
+private:
+    BSTR m_spare[kLengths] = {};
+};
+
+// The texts are kept for the thread that first passed one (the host's main thread, where runs
+// happen); other threads allocate each text.
+SpareTexts* spareTexts() {
+    static SpareTexts spares;
+    static const pthread_t owner = pthread_self();
+    return pthread_equal(owner, pthread_self()) ? &spares : nullptr;
+}
+
+}  // namespace
 
 ZubCArg::ZubCArg(const wchar_t* text) {
     VariantInit(&m_v);
     m_v.vt = VT_BSTR;
-    m_v.bstrVal = SysAllocString(text ? text : L"");
+    if (!text) text = L"";
+    const UINT length = UINT(std::wcslen(text));
+    SpareTexts* spares = spareTexts();
+    m_v.bstrVal = spares ? spares->Take(text, length) : SysAllocStringLen(text, length);
 }
 ZubCArg::ZubCArg(long value) {
     VariantInit(&m_v);
@@ -33,19 +76,32 @@ ZubCArg ZubCArg::Missing() {
     a.m_v.scode = DISP_E_PARAMNOTFOUND;
     return a;
 }
-ZubCArg::~ZubCArg() { VariantClear(&m_v); }
+ZubCArg::~ZubCArg() {
+    SpareTexts* spares = m_v.vt == VT_BSTR && m_v.bstrVal ? spareTexts() : nullptr;
+    if (spares) spares->GiveBack(m_v.bstrVal);
+    else VariantClear(&m_v);
+}
 ZubCArg::ZubCArg(const ZubCArg& other) {
     VariantInit(&m_v);
     VariantCopy(&m_v, &other.m_v);
 }
 
-VARIANT ZubCDispatch::Invoke(DISPID id, WORD flags, std::initializer_list<ZubCArg> args) const {
+VARIANT ZubCDispatch::Invoke(DISPID id, WORD flags, const ZubCArg* args, size_t count) const {
     if (!m_p) throw _com_error(E_POINTER, L"no object");
-    std::vector<VARIANT> reversed;
-    for (auto it = args.end(); it != args.begin();) reversed.push_back((--it)->Get());
+    // The arguments in reverse order, as the callee reads them: in place for the calls the runs
+    // make (at most 13 arguments).
+    constexpr size_t kInPlace = 16;
+    VARIANT inPlace[kInPlace];
+    std::vector<VARIANT> more;
+    VARIANT* reversed = inPlace;
+    if (count > kInPlace) {
+        more.resize(count);
+        reversed = more.data();
+    }
+    for (size_t i = 0; i < count; ++i) reversed[i] = args[count - 1 - i].Get();
     DISPID named = DISPID_PROPERTYPUT;
     bool put = flags == DISPATCH_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), put ? &named : nullptr, UINT(reversed.size()), put ? 1u : 0u};
+    DISPPARAMS params{reversed, put ? &named : nullptr, UINT(count), put ? 1u : 0u};
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO info{};
@@ -77,7 +133,7 @@ double ZubCDispatch::GetDouble(DISPID id) const {
 long ZubCDispatch::GetLong(DISPID id) const { return long(GetDouble(id)); }
 
 void ZubCDispatch::Put(DISPID id, const ZubCArg& value) const {
-    VARIANT v = Invoke(id, DISPATCH_PROPERTYPUT, {value});
+    VARIANT v = Invoke(id, DISPATCH_PROPERTYPUT, &value, 1);
     VariantClear(&v);
 }
 

@@ -8,7 +8,8 @@
 #include "comdef.h"
 #include "ole2.h"
 
-// One argument of a call; "missing" is VT_ERROR with DISP_E_PARAMNOTFOUND.
+// One argument of a call; "missing" is VT_ERROR with DISP_E_PARAMNOTFOUND. The text of a short
+// argument reuses one that an earlier argument of the same length gave back.
 class ZubCArg {
 public:
     ZubCArg(const wchar_t* text);
@@ -56,6 +57,9 @@ public:
     void Call(DISPID id, std::initializer_list<ZubCArg> args = {}) const;
 
 private:
-    VARIANT Invoke(DISPID id, WORD flags, std::initializer_list<ZubCArg> args) const;
+    VARIANT Invoke(DISPID id, WORD flags, const ZubCArg* args, size_t count) const;
+    VARIANT Invoke(DISPID id, WORD flags, std::initializer_list<ZubCArg> args) const {
+        return Invoke(id, flags, args.begin(), args.size());
+    }
     IDispatch* m_p = nullptr;
 };

@@ -10,6 +10,23 @@ const wchar_t kNull[] = L"Null";
 
 // ---- elements ----------------------------------------------------------------------------
 
+void ZubCExcelElementTexts::Set(const wchar_t* name, int nameLength, const wchar_t* value, int valueLength) {
+    // The texts may lie in this buffer: the new one is made before the old one goes.
+    const size_t total = size_t(nameLength) + size_t(valueLength) + 2;
+    wchar_t inPlace[kInPlace];
+    wchar_t* texts = total <= size_t(kInPlace) ? inPlace : new wchar_t[total];
+    std::wmemcpy(texts, name, size_t(nameLength));
+    texts[nameLength] = 0;
+    std::wmemcpy(texts + nameLength + 1, value, size_t(valueLength));
+    texts[total - 1] = 0;
+    delete[] m_pHeap;
+    m_pHeap = nullptr;
+    if (texts == inPlace) std::wmemcpy(m_aInPlace, inPlace, total);
+    else m_pHeap = texts;
+    m_iNameLength = nameLength;
+    m_iValueLength = valueLength;
+}
+
 ZubCExcelTableElement::ZubCExcelTableElement() = default;
 
 ZubCExcelTableElement::ZubCExcelTableElement(const wchar_t* name, const wchar_t* value, eZubExcelValues kind) {
@@ -21,21 +38,29 @@ ZubCExcelTableElement::ZubCExcelTableElement(const wchar_t* name, const wchar_t*
 ZubCExcelTableElement::~ZubCExcelTableElement() = default;
 
 void ZubCExcelTableElement::SetName(const wchar_t* name) {
-    if (name && std::wcslen(name) < 20) m_strName = name;
+    if (!name) return;
+    const size_t length = std::wcslen(name);
+    if (length < 20) m_Texts.SetName(name, int(length));
 }
 
 void ZubCExcelTableElement::SetValue(const wchar_t* value) {
-    m_strValue.Empty();
-    if (m_strName.IsEmpty() || !value) return;
-    m_strValue = value;
+    if (m_Texts.IsNameEmpty() || !value) return m_Texts.SetValue(L"", 0);
+    m_Texts.SetValue(value, int(std::wcslen(value)));
     m_bInit = 1;
 }
 
+namespace {
+
+void setName(ZubCExcelElementTexts& texts, const CString& name) { texts.SetName(name.GetString(), name.GetLength()); }
+void setValue(ZubCExcelElementTexts& texts, const CString& value) { texts.SetValue(value.GetString(), value.GetLength()); }
+
+}  // namespace
+
 void ZubCExcelTableElement::Move(int columns, int rows) {
-    m_strName = ZubMoveReferenceList(m_strName, columns, rows);
-    if (!IsFormula() || m_strValue.IsEmpty()) return;
+    setName(m_Texts, ZubMoveReferenceList(CString(m_Texts.Name()), columns, rows));
+    if (!IsFormula() || m_Texts.IsValueEmpty()) return;
     // Each argument between the last opening parenthesis and a delimiter is a reference list.
-    const CString formula = m_strValue;
+    const CString formula(m_Texts.Value());
     CString moved;
     int openedAt = -1;     // in the formula
     int movedOpen = 0;     // length of the new text just after that opening
@@ -55,7 +80,7 @@ void ZubCExcelTableElement::Move(int columns, int rows) {
             moved += c;
         }
     }
-    m_strValue = moved;
+    setValue(m_Texts, moved);
 }
 
 ZubCExcelStyleElement::ZubCExcelStyleElement() { SetToStyle(); }

@@ -38,14 +38,45 @@ enum eZubExcelStFontTypes : int {
     eZubExcelFontItalic = 2,
 };
 
+// The name and the value of an element in one buffer, "name\0value\0": in place when both fit
+// (18 characters together), on the heap beyond. A table holds an element per cell, and most
+// names and values are that short.
+class ZUBEXCEL18_EXPORT ZubCExcelElementTexts {
+public:
+    ZubCExcelElementTexts() { m_aInPlace[0] = m_aInPlace[1] = 0; }
+    ZubCExcelElementTexts(const ZubCExcelElementTexts& other) : ZubCExcelElementTexts() { *this = other; }
+    ZubCExcelElementTexts& operator=(const ZubCExcelElementTexts& other) {
+        if (this != &other) Set(other.Name(), other.m_iNameLength, other.Value(), other.m_iValueLength);
+        return *this;
+    }
+    ~ZubCExcelElementTexts() { delete[] m_pHeap; }
+
+    const wchar_t* Name() const { return Texts(); }
+    const wchar_t* Value() const { return Texts() + m_iNameLength + 1; }
+    bool IsNameEmpty() const { return m_iNameLength == 0; }
+    bool IsValueEmpty() const { return m_iValueLength == 0; }
+    void SetName(const wchar_t* name, int length) { Set(name, length, Value(), m_iValueLength); }
+    void SetValue(const wchar_t* value, int length) { Set(Name(), m_iNameLength, value, length); }
+
+private:
+    const wchar_t* Texts() const { return m_pHeap ? m_pHeap : m_aInPlace; }
+    void Set(const wchar_t* name, int nameLength, const wchar_t* value, int valueLength);
+
+    static constexpr int kInPlace = 20;
+    wchar_t m_aInPlace[kInPlace];
+    wchar_t* m_pHeap = nullptr;
+    int m_iNameLength = 0;
+    int m_iValueLength = 0;
+};
+
 class ZUBEXCEL18_EXPORT ZubCExcelTableElement {
 public:
     ZubCExcelTableElement();
     ZubCExcelTableElement(const wchar_t* name, const wchar_t* value, eZubExcelValues kind);
     virtual ~ZubCExcelTableElement();
 
-    const wchar_t* GetName() const { return m_strName; }
-    const wchar_t* GetValue() const { return m_strValue; }
+    const wchar_t* GetName() const { return m_Texts.Name(); }
+    const wchar_t* GetValue() const { return m_Texts.Value(); }
     // A name is taken when given and shorter than 20 characters.
     void SetName(const wchar_t* name);
     // Empties the value; stores a given text (also "") when the element has a name, and then
@@ -66,8 +97,7 @@ public:
     void Move(int columns, int rows);
 
 private:
-    CString m_strName;
-    CString m_strValue;
+    ZubCExcelElementTexts m_Texts;  // the name, then the value
     int m_bInit = 0;
     eZubExcelValues m_eKind = eZubExcelValue;
 };

@@ -2,6 +2,8 @@
 // or as a table into the drawing.
 #include "MakeExlProt.h"
 
+#include <algorithm>
+
 #include "ZubEnv.h"
 #include "ZubExcelRun.h"
 #include "ZubReg.h"
@@ -19,6 +21,23 @@ bool holdsNullEntry(const std::vector<ZUB_ExlZeile*>& rows) {
             if (cell == nullptr) return true;
     }
     return false;
+}
+
+// The cell's name, its column letters and row number ("B7"), as ZUB_ExlZelle::getName makes
+// it, written into `name` without formatting; null when it does not fit (getName serves then).
+const wchar_t* cellName(const ZUB_ExlZelle& cell, wchar_t (&name)[32]) {
+    const int letters = cell.m_cStrSpalte.GetLength();
+    if (letters > 16) return nullptr;
+    wchar_t* out = std::copy_n(cell.m_cStrSpalte.GetString(), letters, name);
+    long long row = cell.m_iZeile;
+    if (row < 0) *out++ = L'-', row = -row;
+    wchar_t digits[12];
+    int count = 0;
+    do digits[count++] = wchar_t(L'0' + row % 10), row /= 10;
+    while (row > 0);
+    while (count > 0) *out++ = digits[--count];
+    *out = 0;
+    return name;
 }
 
 }  // namespace
@@ -52,7 +71,10 @@ int ZUB_CExlProtokoll::printToSpreadsheet(const wchar_t* optimalWidthRange) {
 
     for (const ZUB_ExlZeile* row : m_aZeilen) {
         for (const ZUB_ExlZelle* cell : row->m_aZellen) {
-            const CString name = cell->getName();
+            wchar_t buffer[32];
+            CString formatted;
+            const wchar_t* name = cellName(*cell, buffer);
+            if (name == nullptr) name = formatted = cell->getName();
             run.AddValue(name, cell->m_cStrText, eZubExcelValue);
             if (cell->isPlain()) continue;
             auto* font = new ZubCExcelStElementFont(name, nullptr);

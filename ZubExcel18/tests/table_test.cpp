@@ -81,6 +81,11 @@ TEST(ExcelTableElement, MoveShiftsNamesAndFormulaArguments) {
         {L"B4", L"=B5*C5", eZubExcelFormula, 1, 1, L"C5", L"=B5*C5"},
         {L"B4", L"=SUM(B5*C5)", eZubExcelFormula, 1, 1, L"C5", L"=SUM(B5*C5)"},
         {L"B4", L"=B5*C5", eZubExcelValue, 1, 1, L"C5", L"=B5*C5"},
+        // Names and values short and long together, also when a move makes them longer.
+        {L"A1;B2,C3:D4", L"12345678901", eZubExcelValue, 0, 0, L"A1;B2,C3:D4", L"12345678901"},
+        {L"A1;B2,C3;D4", L"123456789012", eZubExcelValue, 0, 1000, L"A1001;B1002,C1003;D1004", L"123456789012"},
+        {L"B4", L"=SUM(B9)", eZubExcelFormula, 0, 9991, L"B9995", L"=SUM(B10000)"},
+        {L"B4", L"=SUM(B9;C9)", eZubExcelFormula, 0, 99990, L"B99994", L"=SUM(B99999;C99999)"},
     };
     for (const Case& c : cases) {
         ZubCExcelTableElement e(c.name, c.value, c.kind);

@@ -1,7 +1,6 @@
 #include "xl/CellRef.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace xl {
 
@@ -36,7 +35,8 @@ std::optional<std::wstring> parseCorner(std::wstring_view text, Corner& out) {
     }
     if (!row.empty()) {
         if (row.size() > 7) return L"row out of range: " + quoted(text);
-        int n = std::stoi(std::wstring(row));
+        int n = 0;
+        for (wchar_t d : row) n = n * 10 + (d - L'0');
         if (n < 1 || n > kMaxRow) return L"row out of range: " + quoted(text);
         out.row = n;
     }
@@ -50,7 +50,7 @@ std::optional<int> columnNumber(std::wstring_view letters) {
     int n = 0;
     for (wchar_t c : letters) {
         if (!isLetter(c)) return std::nullopt;
-        n = n * 26 + (std::towupper(c) - L'A' + 1);
+        n = n * 26 + ((c >= L'a' ? c - L'a' : c - L'A') + 1);  // ASCII letters only, see isLetter
     }
     if (n > kMaxColumn) return std::nullopt;
     return n;

@@ -36,15 +36,24 @@ bool plainNumber(std::wstring_view s, double& out) {
         if (exp == 0) return false;
     }
     if (i != n) return false;
-    std::string narrow(s.begin(), s.end());  // only ASCII characters passed the checks above
-    out = std::strtod(narrow.c_str(), nullptr);
+    // Only ASCII characters passed the checks above.
+    char small[64];
+    std::string large;
+    char* narrow = small;
+    if (n >= sizeof small) {
+        large.resize(n);
+        narrow = large.data();
+    }
+    for (size_t k = 0; k < n; ++k) narrow[k] = char(s[k]);
+    narrow[n] = 0;
+    out = std::strtod(narrow, nullptr);
     return true;
 }
 
 }  // namespace
 
-Entry typedEntry(std::wstring_view typed) {
-    Entry e;
+EntryView typedEntryView(std::wstring_view typed) {
+    EntryView e;
     if (typed.empty()) return e;
     if (typed.front() == L'\'') {
         e.kind = Entry::Kind::Text;
@@ -58,7 +67,9 @@ Entry typedEntry(std::wstring_view typed) {
         return e;
     }
     std::wstring_view t = trimmed(typed);
-    if (win::equalNoCase(t, L"TRUE") || win::equalNoCase(t, L"FALSE")) {
+    // Only a T or an F (any case) can begin TRUE or FALSE.
+    const bool logical = !t.empty() && (t.front() == L'T' || t.front() == L't' || t.front() == L'F' || t.front() == L'f');
+    if (logical && (win::equalNoCase(t, L"TRUE") || win::equalNoCase(t, L"FALSE"))) {
         e.kind = Entry::Kind::Boolean;
         e.boolean = win::equalNoCase(t, L"TRUE");
         return e;
@@ -73,6 +84,18 @@ Entry typedEntry(std::wstring_view typed) {
     }
     e.kind = Entry::Kind::Text;
     e.text = typed;
+    return e;
+}
+
+Entry typedEntry(std::wstring_view typed) {
+    EntryView v = typedEntryView(typed);
+    Entry e;
+    e.kind = v.kind;
+    e.number = v.number;
+    e.boolean = v.boolean;
+    e.text = v.text;
+    e.quotePrefix = v.quotePrefix;
+    e.percent = v.percent;
     return e;
 }
 

@@ -203,6 +203,55 @@ TEST_F(Automation, RefusesWhatTheSpreadsheetRefusesWithADescription) {
     for (IDispatch* d : {rows, sheet, books, app}) d->Release();
 }
 
+// Range and Font objects are made and released per call; one made after a refused call or a
+// refused name writes exactly the cells of its own name.
+TEST_F(Automation, RangesAfterARefusedCallWriteTheirOwnCells) {
+    IDispatch* app = start();
+    IDispatch* books = get(app, id::Workbooks);
+    get(books, id::Add, {Arg(xl::kNewWorksheet)})->Release();
+    IDispatch* sheet = get(app, id::ActiveSheet);
+    IDispatch* block = get(sheet, id::Range, {Arg(L"B2:C3"), Arg::missing()});
+    IDispatch* font = get(block, id::Font);
+    EXPECT_THROW(put(font, id::Size, Arg(500)), _com_error);
+    font->Release();
+    block->Release();
+    EXPECT_THROW(get(sheet, id::Range, {Arg(L"A0"), Arg::missing()}), _com_error);
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* text;
+        std::vector<const wchar_t*> cells;
+    };
+    const Case cases[] = {
+        {L"b7", L"x", {L"B7"}},
+        {L"$C$8", L"1.5", {L"C8"}},
+        {L"A1;B2", L"y", {L"A1", L"B2"}},
+        {L"D5:D4", L"z", {L"D4", L"D5"}},
+        {L"AA10000", L"far", {L"AA10000"}},
+    };
+    for (const Case& c : cases) {
+        IDispatch* r = get(sheet, id::Range, {Arg(c.name), Arg::missing()});
+        put(r, id::Value, Arg(c.text));
+        IDispatch* f = get(r, id::Font);
+        put(f, id::Bold, Arg(-1));
+        f->Release();
+        r->Release();
+    }
+    const xl::Worksheet& s = xl::workbooks().at(0)->sheets().at(0);
+    size_t written = 0;
+    for (const Case& c : cases)
+        for (const wchar_t* name : c.cells) {
+            const xl::Cell* cell = s.cell(xl::parseCell(name).value());
+            ASSERT_NE(cell, nullptr) << win::toUtf8(name);
+            EXPECT_TRUE(cell->style.bold) << win::toUtf8(name);
+            EXPECT_EQ(cell->style.fontSize, 11) << win::toUtf8(name);
+            ++written;
+        }
+    EXPECT_EQ(std::get<double>(s.cell({3, 8})->value), 1.5);
+    EXPECT_EQ(std::get<std::wstring>(s.cell({2, 2})->value), L"y");
+    EXPECT_EQ(s.cells().size(), written);  // nothing of B2:C3 but B2, and that from its own name
+    for (IDispatch* d : {sheet, books, app}) d->Release();
+}
+
 TEST_F(Automation, ARunningInstanceIsReusedAndTemplatesNameTheirWorkbooks) {
     xl::Workbook made(L"T");
     made.addSheet(L"Title").enter({1, 1}, L"Room book");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "xl/CellRef.h"
 #include "xl/Formula.h"
 #include "xl/ValueEntry.h"
@@ -87,6 +89,94 @@ TEST(TypedEntry, FollowsAnEnglishSpreadsheet) {
     EXPECT_TRUE(xl::typedEntry(L"'007").quotePrefix);
     EXPECT_TRUE(xl::typedEntry(L"TRUE").boolean);
     EXPECT_TRUE(xl::typedEntry(L"50%").percent);
+}
+
+// The sheet keeps most cells compact and makes them up as cells for a walk; writing them in any
+// order, styling them and reaching them as cells must give what a plain map of cells would.
+TEST(Cells, AnyOrderOfWritingWalksRowByRowWithEveryValueAndStyle) {
+    xl::Worksheet sheet(L"S");
+    std::map<std::pair<int, int>, std::pair<xl::Cell, bool>> expected;  // cell, reached as a cell
+    unsigned state = 7;
+    auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 8) % 40; };
+    for (int i = 0; i < 4000; ++i) {
+        const CellRef at{int(next()) + 1, int(next()) * 3 + 1};
+        xl::Cell& want = expected[{at.row, at.column}].first;
+        switch (i % 5) {
+        case 0:
+            sheet.enter(at, L"text " + std::to_wstring(i));
+            want.value = L"text " + std::to_wstring(i), want.formula.clear(), want.quotePrefix = false;
+            break;
+        case 1:
+            sheet.enter(at, std::to_wstring(i) + L".5");
+            want.value = i + 0.5, want.formula.clear(), want.quotePrefix = false;
+            break;
+        case 2:
+            sheet.restyle(at, [](xl::CellStyle& st) { st.bold = true, st.fontSize = 12; });
+            want.style.bold = true, want.style.fontSize = 12;
+            break;
+        case 3:
+            sheet.enter(at, L"'007");
+            want.value = L"007", want.formula.clear(), want.quotePrefix = true;
+            break;
+        case 4:
+            sheet.cellAt(at).style.italic = true;
+            want.style.italic = true;
+            expected[{at.row, at.column}].second = true;
+            break;
+        }
+    }
+    ASSERT_EQ(sheet.cells().size(), expected.size());
+    auto want = expected.begin();
+    for (const auto& [at, cell] : sheet.cells()) {
+        ASSERT_EQ(at, want->first);
+        EXPECT_EQ(cell.value, want->second.first.value) << at.first << "," << at.second;
+        EXPECT_EQ(cell.quotePrefix, want->second.first.quotePrefix);
+        EXPECT_EQ(cell.style, want->second.first.style) << at.first << "," << at.second;
+        ++want;
+    }
+    // What a walk hands out stays where it is, unchanged, after the walk moved on: a writer
+    // may keep the address of a style or a text to compare it with later cells.
+    std::vector<std::pair<const xl::Cell*, xl::Cell>> seen;
+    for (const auto& [at, cell] : sheet.cells()) seen.emplace_back(&cell, cell);
+    for (const auto& [at, cell] : sheet.cells()) (void)cell;
+    for (const auto& [kept, copy] : seen) {
+        EXPECT_EQ(kept->value, copy.value);
+        EXPECT_EQ(kept->style, copy.style);
+    }
+    const xl::Cell* c = sheet.cell({1, 1});
+    EXPECT_EQ(c != nullptr, expected.count({1, 1}) == 1);
+    EXPECT_EQ(sheet.cell({41, 1}), nullptr);
+}
+
+TEST(Cells, ReachedAsCellsStayPutAndSheetCopiesAreApart) {
+    xl::Worksheet sheet(L"S");
+    sheet.enter({2, 7}, L"Area:");
+    xl::Cell& held = sheet.cellAt({2, 7});
+    for (int row = 1; row < 3000; ++row) sheet.enter({1, row}, L"row " + std::to_wstring(row));
+    held.style.bold = true;
+    sheet.enter({2, 7}, L"50%");
+    EXPECT_EQ(&sheet.cellAt({2, 7}), &held);
+    EXPECT_EQ(std::get<double>(held.value), 0.5);
+    EXPECT_EQ(held.style.numberFormat, L"0%");
+    EXPECT_TRUE(held.style.bold);
+
+    const std::wstring longText(5000, L'x');
+    sheet.enter({3, 1}, longText);
+    sheet.enter({3, 2}, L"=SUM(B7:B8)");
+    sheet.enter({3, 3}, L"25%");
+    sheet.enter({3, 4}, L"Fl\u00e4che \u20ac 5");  // beyond U+00FF
+    sheet.enter({3, 5}, L"Gr\u00f6\u00dfe");
+    xl::Worksheet copy = sheet;
+    sheet.enter({3, 1}, L"changed");
+    EXPECT_EQ(std::get<std::wstring>(copy.cell({3, 1})->value), longText);
+    EXPECT_EQ(copy.cell({3, 2})->formula, L"=SUM(B7:B8)");
+    EXPECT_EQ(copy.cell({3, 3})->style.numberFormat, L"0%");
+    std::vector<std::wstring> texts;
+    for (const auto& [at, cell] : copy.cells())
+        if (at.second == 3 && at.first >= 4) texts.push_back(std::get<std::wstring>(cell.value));
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Fl\u00e4che \u20ac 5", L"Gr\u00f6\u00dfe"}));
+    EXPECT_EQ(copy.cells().size(), sheet.cells().size());
+    EXPECT_EQ(std::get<std::wstring>(sheet.cell({3, 1})->value), L"changed");
 }
 
 TEST(Outline, GroupsNestToLevelSevenAndNoDeeper) {

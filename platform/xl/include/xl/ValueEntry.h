@@ -22,4 +22,16 @@ struct Entry {
 
 Entry typedEntry(std::wstring_view typed);
 
+// The same without copying: the text, or the formula with its "=", is a part of `typed`.
+struct EntryView {
+    Entry::Kind kind = Entry::Kind::Empty;
+    double number = 0;
+    bool boolean = false;
+    std::wstring_view text;
+    bool quotePrefix = false;
+    bool percent = false;
+};
+
+EntryView typedEntryView(std::wstring_view typed);
+
 }  // namespace xl

@@ -3,10 +3,12 @@
 // written as .xlsx by XlsxWriter and read back by XlsxReader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <memory_resource>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -86,9 +88,88 @@ inline constexpr double kDefaultColumnWidth = 8.43;  // characters
 inline constexpr double kDefaultRowHeight = 15;      // points
 inline constexpr int kMaxOutlineLevel = 7;
 
+// The cells of a sheet by (row, column), walked row by row as (row, column) -> Cell pairs.
+// Most cells are kept compact: a value (a number, a boolean or a text kept once however many
+// cells hold it) and the index of a style shared by every cell that looks the same, in slots
+// sorted by row and column. A cell that is reached as a `Cell` to be changed in place, or that
+// holds a formula or a long text, becomes a full `Cell`. A walk hands out each cell as a `Cell`
+// that stays at its address, unchanged, as long as the sheet does: compact cells of the same
+// content and style share one. Walking a sheet and cell() change what the sheet keeps, so one
+// sheet is read by one thread at a time, as it is written.
+class CellMap {
+public:
+    using key_type = std::pair<int, int>;
+    // One cell of a walk: `first` is (row, column), `second` the cell.
+    struct value_type {
+        std::pair<int, int> first;
+        const Cell& second;
+    };
+
+    CellMap();
+    CellMap(const CellMap& other);
+    CellMap& operator=(const CellMap&) = delete;
+    ~CellMap();
+
+    class const_iterator {
+    public:
+        using value_type = CellMap::value_type;
+        using reference = const value_type&;
+        using pointer = const value_type*;
+        using difference_type = std::ptrdiff_t;
+        using iterator_category = std::input_iterator_tag;
+
+        const_iterator() = default;
+        const_iterator(const const_iterator& other) : map_(other.map_), chunk_(other.chunk_), slot_(other.slot_) {}
+        const_iterator& operator=(const const_iterator& other);
+        reference operator*() const;
+        pointer operator->() const { return &**this; }
+        const_iterator& operator++();
+        bool operator==(const const_iterator& other) const { return chunk_ == other.chunk_ && slot_ == other.slot_; }
+
+    private:
+        friend class CellMap;
+        const_iterator(const CellMap* map, size_t chunk, size_t slot) : map_(map), chunk_(chunk), slot_(slot) {}
+        const CellMap* map_ = nullptr;
+        size_t chunk_ = 0, slot_ = 0;
+        mutable std::optional<value_type> entry_;  // the cell at (chunk_, slot_) once asked for
+    };
+
+    const_iterator begin() const { return const_iterator(this, 0, 0); }
+    const_iterator end() const;
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    friend class Worksheet;
+    struct Slot;
+    struct Store;
+
+    // The slot of a cell, made (empty, standard style) when missing and `make` is set.
+    Slot* find(key_type at, bool make);
+    // The cell as a full `Cell` at a fixed address.
+    Cell& full(Slot& slot);
+    // The cell as a walk hands it out.
+    const Cell& shown(const Slot& slot) const;
+    void enter(Slot& slot, std::wstring_view typed);
+    const CellStyle& styleOf(const Slot& slot) const;
+    void restyle(Slot& slot, void (*change)(CellStyle&, const void*), const void* context);
+
+    // Consecutive runs of slots in row-major order, each with room for a fixed number, carved
+    // from blocks of slots that the map frees together.
+    struct Run {
+        Slot* slots;
+        std::uint32_t count;
+    };
+
+    std::unique_ptr<Store> store_;
+    std::vector<Run> chunks_;
+    size_t size_ = 0;
+    size_t lastChunk_ = 0, lastSlot_ = 0;  // the slot found last
+};
+
 class Worksheet {
 public:
-    explicit Worksheet(std::wstring name) : name_(std::move(name)), store_(std::make_unique<CellStore>()) {}
+    explicit Worksheet(std::wstring name) : name_(std::move(name)), cells_(std::make_unique<CellMap>()) {}
     Worksheet(const Worksheet& other);
     Worksheet& operator=(const Worksheet& other);
     Worksheet(Worksheet&&) noexcept = default;
@@ -98,16 +179,26 @@ public:
     void setName(std::wstring name) { name_ = std::move(name); }
 
     // Cells by (row, column), so a walk goes row by row. A cell once made stays for the sheet's
-    // life, so the cells are carved from blocks that the sheet frees together: writing a cell
-    // costs no allocation of its own.
-    using CellMap = std::pmr::map<std::pair<int, int>, Cell>;
-    const CellMap& cells() const { return store_->cells; }
+    // life; the `Cell` that cell() and cellAt() give stays at its address as long.
+    const CellMap& cells() const { return *cells_; }
     const Cell* cell(CellRef at) const;
-    Cell& cellAt(CellRef at) { return store_->cells[{at.row, at.column}]; }
+    Cell& cellAt(CellRef at);
     // Writes a typed entry (see typedEntry); a formula gets no cached result here.
-    void enter(CellRef at, std::wstring_view typed) { enter(cellAt(at), typed); }
+    void enter(CellRef at, std::wstring_view typed);
     // The same into a cell of this sheet already at hand.
     static void enter(Cell& cell, std::wstring_view typed);
+    // Changes the style of one cell (made when missing); with `unchanged`, only when that does
+    // not find the cell's style as the change would leave it.
+    template <class F>
+    void restyle(CellRef at, const F& change) {
+        restyle(at, change, [](const CellStyle&) { return false; });
+    }
+    template <class F, class U>
+    void restyle(CellRef at, const F& change, const U& unchanged) {
+        CellMap::Slot& slot = *cells_->find({at.row, at.column}, true);
+        if (unchanged(cells_->styleOf(slot))) return;
+        cells_->restyle(slot, [](CellStyle& style, const void* f) { (*static_cast<const F*>(f))(style); }, &change);
+    }
 
     double columnWidth(int column) const;
     void setColumnWidth(int column, double width) { widths_[column] = width; }
@@ -130,15 +221,9 @@ public:
     void select(CellRef cell) { selection_ = cell; }
 
 private:
-    // The blocks and the cells made from them, held together so that moving a sheet keeps
-    // every cell where it is.
-    struct CellStore {
-        std::pmr::monotonic_buffer_resource blocks;
-        CellMap cells{&blocks};
-    };
-
     std::wstring name_;
-    std::unique_ptr<CellStore> store_;
+    // Held apart, so that moving a sheet keeps every cell where it is.
+    std::unique_ptr<CellMap> cells_;
     std::map<int, double> widths_, heights_;
     std::map<int, int> levels_;
     std::vector<Picture> pictures_;

@@ -13,10 +13,12 @@ bool Args::missing(UINT i) const {
     return v.vt == VT_EMPTY || (v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND);
 }
 
-std::wstring Args::text(UINT i) const {
+std::wstring Args::text(UINT i) const { return std::wstring(view(i)); }
+
+std::wstring_view Args::view(UINT i) const {
     const VARIANT& v = at(i);
     if (v.vt != VT_BSTR) fail(L"a text was expected", DISP_E_TYPEMISMATCH);
-    return v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring();
+    return v.bstrVal ? std::wstring_view(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring_view();
 }
 
 long integerOf(const VARIANT& v) {

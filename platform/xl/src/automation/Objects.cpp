@@ -40,6 +40,35 @@ struct SheetRef {
 
 bool isPut(WORD flags) { return flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF); }
 
+// The blocks a range object covers: mostly one, kept in place; a list only for names that join
+// several.
+class Ranges {
+public:
+    Ranges(RangeRef one) : one_(one) {}
+    Ranges(RangeList list) : one_(list.front()) {
+        if (list.size() > 1) more_ = std::move(list);
+    }
+    const RangeRef* begin() const { return more_.empty() ? &one_ : more_.data(); }
+    const RangeRef* end() const { return more_.empty() ? &one_ + 1 : more_.data() + more_.size(); }
+    const RangeRef& front() const { return one_; }
+
+private:
+    RangeRef one_;
+    RangeList more_;
+};
+
+// A name as the Range member reads it; a single block is read without making a list.
+Ranges parseRanges(std::wstring_view name) {
+    if (!name.empty() && std::none_of(name.begin(), name.end(), [](wchar_t c) { return c == L',' || c == L';'; })) {
+        auto range = parseRange(name);
+        if (!range.ok()) fail(range.error());
+        return range.value();
+    }
+    auto list = parseRangeList(name);
+    if (!list.ok()) fail(list.error());
+    return list.value();
+}
+
 double columnPoints(const Worksheet& s, int column) { return columnPixels(s.columnWidth(column)) * 0.75; }
 double rowPoints(const Worksheet& s, int row) { return s.rowHeight(row); }
 
@@ -95,7 +124,7 @@ double autoFitWidth(const Worksheet& s, int column, bool& any) {
 
 class Range;
 
-class Border : public Object {
+class Border : public Object, public Pooled<Border> {
 public:
     Border(SheetRef s, RangeRef r, int edge) : s_(std::move(s)), r_(r), edge_(edge) {}
 
@@ -108,10 +137,11 @@ public:
                   : edge_ == kEdgeTop  ? r_.first.row    : r_.last.row;
         int from = vertical ? r_.first.row : r_.first.column, to = vertical ? r_.last.row : r_.last.column;
         if (long(to - from) > kMaxCellsWritten) fail(L"the range is too large");
-        for (int i = from; i <= to; ++i) {
-            CellStyle& st = sheet.cellAt(vertical ? CellRef{fixed, i} : CellRef{i, fixed}).style;
-            apply(edge_ == kEdgeLeft ? st.left : edge_ == kEdgeRight ? st.right : edge_ == kEdgeTop ? st.top : st.bottom);
-        }
+        const int edge = edge_;
+        for (int i = from; i <= to; ++i)
+            sheet.restyle(vertical ? CellRef{fixed, i} : CellRef{i, fixed}, [&](CellStyle& st) {
+                apply(edge == kEdgeLeft ? st.left : edge == kEdgeRight ? st.right : edge == kEdgeTop ? st.top : st.bottom);
+            });
         s_.book->setSaved(false);
     }
 
@@ -130,22 +160,33 @@ private:
     int edge_;
 };
 
-// Applies `f` to the style of every cell of every range in the list.
+// Calls `f` with the sheet and each cell of every range in the list.
 template <class F>
-void forCells(const SheetRef& s, const RangeList& ranges, F f) {
+void forCells(const SheetRef& s, const Ranges& ranges, F f) {
     Worksheet& sheet = s.sheet();
     long total = 0;
     for (const RangeRef& r : ranges) total += long(r.columns()) * r.rows();
     if (total > kMaxCellsWritten) fail(L"the range is too large");
     for (const RangeRef& r : ranges)
         for (int row = r.first.row; row <= r.last.row; ++row)
-            for (int col = r.first.column; col <= r.last.column; ++col) f(sheet.cellAt({col, row}), CellRef{col, row});
+            for (int col = r.first.column; col <= r.last.column; ++col) f(sheet, CellRef{col, row});
     s.book->setSaved(false);
 }
 
-class Borders : public Object {
+// Applies `change` to the style of every cell of every range in the list; with `unchanged`,
+// to those whose style it does not find as the change would leave it.
+template <class F>
+void forStyles(const SheetRef& s, const Ranges& ranges, const F& change) {
+    forCells(s, ranges, [&](Worksheet& sheet, CellRef at) { sheet.restyle(at, change); });
+}
+template <class F, class U>
+void forStyles(const SheetRef& s, const Ranges& ranges, const F& change, const U& unchanged) {
+    forCells(s, ranges, [&](Worksheet& sheet, CellRef at) { sheet.restyle(at, change, unchanged); });
+}
+
+class Borders : public Object, public Pooled<Borders> {
 public:
-    Borders(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Borders(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
@@ -157,8 +198,8 @@ protected:
         if (!isPut(flags)) notFound();
         long v = integerOf(args.putValue());
         auto all = [&](auto apply) {
-            forCells(s_, r_, [&](Cell& c, CellRef) {
-                for (BorderEdge* e : {&c.style.left, &c.style.top, &c.style.bottom, &c.style.right}) apply(*e);
+            forStyles(s_, r_, [&](CellStyle& st) {
+                for (BorderEdge* e : {&st.left, &st.top, &st.bottom, &st.right}) apply(*e);
             });
         };
         if (id == dispid::Color) all([&](BorderEdge& e) { e.colour = Colour(v); });
@@ -168,31 +209,31 @@ protected:
 
 private:
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
-class Interior : public Object {
+class Interior : public Object, public Pooled<Interior> {
 public:
-    Interior(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Interior(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
         if (id != dispid::Color || !isPut(flags)) notFound();
         long v = integerOf(args.putValue());
-        forCells(s_, r_, [&](Cell& c, CellRef) {
-            c.style.filled = true;
-            c.style.fillColour = Colour(v);
+        forStyles(s_, r_, [&](CellStyle& st) {
+            st.filled = true;
+            st.fillColour = Colour(v);
         });
     }
 
 private:
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
-class Font : public Object {
+class Font : public Object, public Pooled<Font> {
 public:
-    Font(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Font(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT*) override {
@@ -200,17 +241,21 @@ protected:
         const VARIANT& v = args.putValue();
         if (id == dispid::Color) {
             long c = integerOf(v);
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.fontColour = Colour(c); });
+            forStyles(s_, r_, [&](CellStyle& st) { st.fontColour = Colour(c); },
+                      [&](const CellStyle& st) { return st.fontColour == Colour(c); });
         } else if (id == dispid::Size) {
             double size = numberOf(v);
             if (size < 1 || size > 409) fail(L"a font size is between 1 and 409 points");
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.fontSize = size; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.fontSize = size; },
+                      [&](const CellStyle& st) { return st.fontSize == size; });
         } else if (id == dispid::Bold) {
             bool on = integerOf(v) != 0;
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.bold = on; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.bold = on; },
+                      [&](const CellStyle& st) { return st.bold == on; });
         } else if (id == dispid::Italic) {
             bool on = integerOf(v) != 0;
-            forCells(s_, r_, [&](Cell& cell, CellRef) { cell.style.italic = on; });
+            forStyles(s_, r_, [&](CellStyle& st) { st.italic = on; },
+                      [&](const CellStyle& st) { return st.italic == on; });
         } else {
             notFound();
         }
@@ -218,12 +263,12 @@ protected:
 
 private:
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
-class Range : public Object {
+class Range : public Object, public Pooled<Range> {
 public:
-    Range(SheetRef s, RangeList r) : s_(std::move(s)), r_(std::move(r)) {}
+    Range(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
 protected:
     void call(DISPID id, WORD flags, const Args& args, VARIANT* result) override {
@@ -268,7 +313,8 @@ protected:
             if (!isPut(flags)) notFound();
             {
                 bool locked = integerOf(args.putValue()) != 0;
-                forCells(s_, r_, [&](Cell& c, CellRef) { c.style.locked = locked; });
+                forStyles(s_, r_, [&](CellStyle& st) { st.locked = locked; },
+                          [&](const CellStyle& st) { return st.locked == locked; });
             }
             return;
         case dispid::Row: return setInteger(result, first.first.row);
@@ -276,7 +322,7 @@ protected:
         case dispid::Columns: {
             RangeList columns;
             for (const RangeRef& r : r_) columns.push_back({{r.first.column, 1}, {r.last.column, kMaxRow}});
-            return setObject(result, new Range(s_, columns));
+            return setObject(result, new Range(s_, std::move(columns)));
         }
         case dispid::AutoFit:
             for (const RangeRef& r : r_) {
@@ -299,18 +345,18 @@ protected:
 private:
     void putValue(const VARIANT& v, bool formula) {
         if (v.vt == VT_BSTR) {
-            std::wstring text = v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring();
+            const std::wstring_view text = v.bstrVal ? std::wstring_view(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring_view();
             std::wstring stored;
             if (!text.empty() && text.front() == L'=') {
                 auto f = normaliseFormula(text);
                 if (!f.ok()) fail(f.error());
                 stored = f.value();
             }
-            Worksheet& sheet = s_.sheet();
-            forCells(s_, r_, [&](Cell& c, CellRef) {
+            forCells(s_, r_, [&](Worksheet& sheet, CellRef at) {
                 if (stored.empty()) {
-                    Worksheet::enter(c, text);
+                    sheet.enter(at, text);
                 } else {
+                    Cell& c = sheet.cellAt(at);
                     c.value = std::monostate{};
                     c.quotePrefix = false;
                     c.formula = stored;
@@ -320,10 +366,16 @@ private:
             (void)formula;
             return;
         }
-        if (v.vt == VT_EMPTY) return forCells(s_, r_, [&](Cell& c, CellRef) { c.value = std::monostate{}, c.formula.clear(); });
-        if (v.vt == VT_BOOL) return forCells(s_, r_, [&](Cell& c, CellRef) { c.value = v.boolVal != 0, c.formula.clear(); });
-        double n = numberOf(v);
-        forCells(s_, r_, [&](Cell& c, CellRef) { c.value = n, c.formula.clear(); });
+        auto set = [&](auto value) {
+            forCells(s_, r_, [&](Worksheet& sheet, CellRef at) {
+                Cell& c = sheet.cellAt(at);
+                c.value = value;
+                c.formula.clear();
+            });
+        };
+        if (v.vt == VT_EMPTY) return set(std::monostate{});
+        if (v.vt == VT_BOOL) return set(v.boolVal != 0);
+        set(numberOf(v));
     }
 
     void getValue(VARIANT* result) {
@@ -335,7 +387,7 @@ private:
     }
 
     SheetRef s_;
-    RangeList r_;
+    Ranges r_;
 };
 
 // A picture of a sheet, by index.
@@ -457,11 +509,8 @@ protected:
             }
             return;
         case dispid::Range: {
-            std::wstring name = args.text(0);
-            if (!args.missing(1)) name += L":" + args.text(1);
-            auto list = parseRangeList(name);
-            if (!list.ok()) fail(list.error());
-            return setObject(result, new Range(s_, list.value()));
+            if (args.missing(1)) return setObject(result, new Range(s_, parseRanges(args.view(0))));
+            return setObject(result, new Range(s_, parseRanges(args.text(0) + L":" + args.text(1))));
         }
         case dispid::Shapes: return setObject(result, new Shapes(s_));
         default: notFound();
@@ -543,7 +592,7 @@ protected:
         case dispid::ActiveCell: {
             if (!book || !book->active()) return setObject(result, nullptr);
             CellRef at = book->active()->selection();
-            return setObject(result, new Range(SheetRef{book, book->activeSheet()}, RangeList{{at, at}}));
+            return setObject(result, new Range(SheetRef{book, book->activeSheet()}, RangeRef{at, at}));
         }
         default: notFound();
         }
