@@ -40,7 +40,7 @@ protected:
     }
     AcDbObjectIdArray listOf(const AcDbObjectId& room, B::eObjectIdArrayMember list) {
         B* opened = nullptr;
-        if (acdbOpenObject(opened, room, AcDb::kForRead, true) != Acad::eOk) return {};
+        if (acdbOpenObject(opened, room, AcDb::kForRead, true) != Acad::eOk) return AcDbObjectIdArray();
         const AcDbObjectIdArray ids = opened->getObjectIdArrayMember(list);
         opened->close();
         return ids;
