@@ -238,19 +238,8 @@ int countOf(AcDbDatabase* db, AcRxClass* cls) {
     return count;
 }
 
-class RoomCommand : public arch::testing::WorkingDrawing {
+class RoomCommand : public SpacesDrawing {
 protected:
-    void SetUp() override {
-        WorkingDrawing::SetUp();
-        prepareSpacesDrawing(db.get());
-    }
-    void TearDown() override {
-        resetSpacesUi();
-        win::ui::inputQueue().clear();
-        releaseFoundRooms();
-        deleteAreaGroupWatcher(db.get());  // the drawing's clean-up, as its unloading does
-        WorkingDrawing::TearDown();
-    }
     // Rooms from the walls' boundaries, as the room command makes them.
     AcDbObjectIdArray makeRooms(AcDbObjectIdArray walls) {
         GetAppFromDbx().createSpaces(walls, db.get(), 1);

@@ -4,9 +4,11 @@
 
 #include "AecDisplay.h"
 #include "FindRooms.h"
+#include "KavrinNewObjectMsg.h"
 #include "QuorvelSpaceBase.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUI.h"
+#include "arch_working_drawing.h"
 #include "win/ui_driver.h"
 
 inline void resetSpacesUi() {
@@ -36,3 +38,20 @@ inline void prepareSpacesDrawing(AcDbDatabase* db) {
     CZubAecSpacesApp::initStandardDictEntries(db);
     resetSpacesUi();
 }
+
+// A working drawing prepared for the spaces application, cleaned up after each test as its
+// unloading would: the run-time state reset, the finder's rooms freed, the area-group watcher gone.
+class SpacesDrawing : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        prepareSpacesDrawing(db.get());
+    }
+    void TearDown() override {
+        resetSpacesUi();
+        win::ui::inputQueue().clear();
+        releaseFoundRooms();
+        deleteAreaGroupWatcher(db.get());
+        WorkingDrawing::TearDown();
+    }
+};

@@ -35,19 +35,11 @@
 
 namespace {
 
-class RoomsAndSpaces : public arch::testing::WorkingDrawing {
+class RoomsAndSpaces : public SpacesDrawing {
 protected:
     void SetUp() override {
-        WorkingDrawing::SetUp();
-        prepareSpacesDrawing(db.get());
+        SpacesDrawing::SetUp();
         win::ui::clearTranscript();
-    }
-    void TearDown() override {
-        resetSpacesUi();
-        win::ui::inputQueue().clear();
-        releaseFoundRooms();
-        deleteAreaGroupWatcher(db.get());  // the drawing's clean-up, as its unloading does
-        WorkingDrawing::TearDown();
     }
     // Walls 0.2 wide centred on the rectangle (0,0)-(5,4); the rooms made from them.
     AcDbObjectIdArray roomInWalls() {
