@@ -1,54 +1,14 @@
 #include "ZubExcelDispatch.h"
 
-#include <pthread.h>
-
 #include <cwchar>
 #include <vector>
-
-namespace {
-
-// Texts of short arguments kept for reuse, one of each length: a walk passes a cell name and a
-// value per element, and reusing a text of the right length spares an allocation each.
-class SpareTexts {
-public:
-    static constexpr UINT kLengths = 64;
-    ~SpareTexts() {
-        for (BSTR text : m_spare) SysFreeString(text);
-    }
-    BSTR Take(const wchar_t* text, UINT length) {
-        if (length >= kLengths || m_spare[length] == nullptr) return SysAllocStringLen(text, length);
-        BSTR reused = m_spare[length];
-        m_spare[length] = nullptr;
-        std::wmemcpy(reused, text, length);
-        return reused;
-    }
-    void GiveBack(BSTR text) {
-        const UINT length = SysStringLen(text);
-        if (length < kLengths && m_spare[length] == nullptr) m_spare[length] = text;
-        else SysFreeString(text);
-    }
-
-private:
-    BSTR m_spare[kLengths] = {};
-};
-
-// The texts are kept for the thread that first passed one (the host's main thread, where runs
-// happen); other threads allocate each text.
-SpareTexts* spareTexts() {
-    static SpareTexts spares;
-    static const pthread_t owner = pthread_self();
-    return pthread_equal(owner, pthread_self()) ? &spares : nullptr;
-}
-
-}  // namespace
 
 ZubCArg::ZubCArg(const wchar_t* text) {
     VariantInit(&m_v);
     m_v.vt = VT_BSTR;
     if (!text) text = L"";
     const UINT length = UINT(std::wcslen(text));
-    SpareTexts* spares = spareTexts();
-    m_v.bstrVal = spares ? spares->Take(text, length) : SysAllocStringLen(text, length);
+    m_v.bstrVal = SysAllocStringLen(text, length);
 }
 ZubCArg::ZubCArg(long value) {
     VariantInit(&m_v);
@@ -77,9 +37,7 @@ ZubCArg ZubCArg::Missing() {
     return a;
 }
 ZubCArg::~ZubCArg() {
-    SpareTexts* spares = m_v.vt == VT_BSTR && m_v.bstrVal ? spareTexts() : nullptr;
-    if (spares) spares->GiveBack(m_v.bstrVal);
-    else VariantClear(&m_v);
+    VariantClear(&m_v);
 }
 ZubCArg::ZubCArg(const ZubCArg& other) {
     VariantInit(&m_v);

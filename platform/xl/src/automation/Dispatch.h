@@ -3,11 +3,7 @@
 // DISP_E_EXCEPTION with the text in EXCEPINFO.
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
-#include <cstddef>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -43,52 +39,6 @@ private:
 
 long integerOf(const VARIANT& v);
 double numberOf(const VARIANT& v);
-
-// An object made and released once per call of a walk (a range, its font) comes from a few freed
-// ones of its class instead of the heap. They are kept for the thread that first made one (the
-// host's main thread); other threads use the heap.
-template <class T>
-class Pooled {
-public:
-    static void* operator new(std::size_t size) {
-        Free* kept = freed();
-        if (size != sizeof(T) || !kept || !kept->head) return ::operator new(size);
-        Free& f = *kept;
-        Node* n = f.head;
-        f.head = n->next;
-        --f.count;
-        return n;
-    }
-    static void operator delete(void* p, std::size_t size) {
-        Free* kept = freed();
-        if (size != sizeof(T) || !kept || kept->count >= kKept) return ::operator delete(p);
-        Free& f = *kept;
-        f.head = new (p) Node{f.head};
-        ++f.count;
-    }
-
-private:
-    static constexpr int kKept = 16;
-    struct Node {
-        Node* next;
-    };
-    struct Free {
-        Node* head = nullptr;
-        int count = 0;
-        ~Free() {
-            while (head) {
-                Node* n = head;
-                head = n->next;
-                ::operator delete(n);
-            }
-        }
-    };
-    static Free* freed() {
-        static Free f;
-        static const pthread_t owner = pthread_self();
-        return pthread_equal(owner, pthread_self()) ? &f : nullptr;
-    }
-};
 
 class Object : public IDispatch {
 public:

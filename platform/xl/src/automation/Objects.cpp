@@ -124,7 +124,7 @@ double autoFitWidth(const Worksheet& s, int column, bool& any) {
 
 class Range;
 
-class Border : public Object, public Pooled<Border> {
+class Border : public Object {
 public:
     Border(SheetRef s, RangeRef r, int edge) : s_(std::move(s)), r_(r), edge_(edge) {}
 
@@ -184,7 +184,7 @@ void forStyles(const SheetRef& s, const Ranges& ranges, const F& change, const U
     forCells(s, ranges, [&](Worksheet& sheet, CellRef at) { sheet.restyle(at, change, unchanged); });
 }
 
-class Borders : public Object, public Pooled<Borders> {
+class Borders : public Object {
 public:
     Borders(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
@@ -212,7 +212,7 @@ private:
     Ranges r_;
 };
 
-class Interior : public Object, public Pooled<Interior> {
+class Interior : public Object {
 public:
     Interior(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
@@ -231,7 +231,7 @@ private:
     Ranges r_;
 };
 
-class Font : public Object, public Pooled<Font> {
+class Font : public Object {
 public:
     Font(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
@@ -266,7 +266,7 @@ private:
     Ranges r_;
 };
 
-class Range : public Object, public Pooled<Range> {
+class Range : public Object {
 public:
     Range(SheetRef s, Ranges r) : s_(std::move(s)), r_(std::move(r)) {}
 
