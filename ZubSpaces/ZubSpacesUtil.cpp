@@ -82,82 +82,14 @@ double ZUB_ToCurLengthDisplay(double length, AcDbDatabase* pDb) { return toDispl
 double ZUB_ToCurAreaDisplay(double area, AcDbDatabase* pDb) { return toDisplay(area, 2, pDb); }
 double ZUB_ToCurVolumeDisplay(double volume, AcDbDatabase* pDb) { return toDisplay(volume, 3, pDb); }
 
-namespace {
-
-// Most decimals the direct printing below takes; more go through the general formatting.
-constexpr int kMaxDirectDecimals = 20;
-
-// `value` (finite) printed with `decimals` places, as "%.<decimals>lf" of the C runtime prints
-// it: 17 significant digits first, then rounded half up at the last place printed. Written into
-// `out` without the general formatting's parsing and allocations; the length.
-int printFixed(double value, int decimals, wchar_t* out) {
-    // The 17 significant digits d[0..16] of |value| = 0.d0d1d2... x 10^decpt.
-    char digits[24];
-    int count = 1, decpt = 1;
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0.0) {
-        digits[0] = '0';
-    } else {
-        char text[48];
-        const auto res = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16);
-        const char* e = std::find(text, res.ptr, 'e');
-        count = 0;
-        digits[count++] = text[0];
-        for (const char* p = text + 2; p < e; ++p) digits[count++] = *p;
-        int exponent = 0;
-        const char* from = e + 1;
-        if (from < res.ptr && *from == '+') ++from;
-        std::from_chars(from, res.ptr, exponent);
-        decpt = exponent + 1;
-    }
-    // Rounded half up to the last place printed.
-    const int keep = decpt + decimals;
-    if (keep < 0) {
-        count = 0;
-    } else if (keep < count) {
-        const bool up = digits[keep] >= '5';
-        count = keep;
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-            if (i >= 0) {
-                ++digits[i];
-            } else {
-                std::memmove(digits + 1, digits, size_t(count));
-                digits[0] = '1';
-                ++count;
-                ++decpt;
-            }
-        }
-    }
-    const auto digitAt = [&](int k) -> wchar_t { return k >= 0 && k < count ? wchar_t(digits[k]) : L'0'; };
-    int length = 0;
-    if (std::signbit(value)) out[length++] = L'-';
-    if (decpt <= 0) out[length++] = L'0';
-    for (int k = 0; k < decpt; ++k) out[length++] = digitAt(k);
-    if (decimals > 0) out[length++] = L'.';
-    for (int j = 1; j <= decimals; ++j) out[length++] = digitAt(decpt - 1 + j);
-    return length;
-}
-
-}  // namespace
-
 CString ZubPrintlf(double value, int decimals, int keepZeros) {
     Runden(value, std::pow(10.0, -decimals));
-    if (decimals < 0 || decimals > kMaxDirectDecimals || !std::isfinite(value)) {
-        CString format;
-        format.Format(L"%%.%dlf", decimals);
-        CString text;
-        text.Format(format, value);
-        if (keepZeros == 0 && decimals > 0 && text.Find(L'.') >= 0) text.TrimRight(L'0');
-        return text;
-    }
-    // Up to 309 places before the point, the sign, the point and the decimals.
-    wchar_t text[340];
-    int length = printFixed(value, decimals, text);
-    if (keepZeros == 0 && decimals > 0)
-        while (text[length - 1] == L'0') --length;
-    return CString(text, length);
+    CString format;
+    format.Format(L"%%.%dlf", decimals);
+    CString text;
+    text.Format(format, value);
+    if (keepZeros == 0 && decimals > 0 && text.Find(L'.') >= 0) text.TrimRight(L'0');
+    return text;
 }
 
 int calcGaussArea(const AcGePoint3dArray& points, double& area, int& clockwise) {
