@@ -19,14 +19,17 @@ inline std::optional<std::string> runEzdxf(const std::filesystem::path& dxfFile,
         if (std::system((std::string(python) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) continue;
         const std::filesystem::path script = dxfFile.parent_path() / "ezdxf_read.py";
         const std::filesystem::path out = dxfFile.parent_path() / "ezdxf_read.txt";
+        const std::filesystem::path err = dxfFile.parent_path() / "ezdxf_read_err.txt";
         std::ofstream(script) << program;
-        const std::string command = std::string(python) + " '" + script.string() + "' '" + dxfFile.string() + "' >'" +
-                                    out.string() + "' 2>&1";
+        // Only stdout is data; warnings are off, and stderr is shown only when the program fails.
+        const std::string command = std::string(python) + " -W ignore '" + script.string() + "' '" + dxfFile.string() +
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
+        std::ifstream in(out), inErr(err);
+        std::stringstream text, errText;
         text << in.rdbuf();
-        return status == 0 ? text.str() : "failed: " + text.str();
+        errText << inErr.rdbuf();
+        return status == 0 ? text.str() : "failed: " + text.str() + errText.str();
     }
     return std::nullopt;
 }

@@ -183,13 +183,16 @@ std::pair<std::string, std::string> secondReader(const fs::path& file) {
         const fs::path out = file.parent_path() / "ezdxf.txt";
         const fs::path program = file.parent_path() / "audit.py";
         std::ofstream(program) << script;
-        const std::string command = std::string(python) + " '" + program.string() + "' '" + file.string() +
-                                    "' >'" + out.string() + "' 2>&1";
+        const fs::path err = file.parent_path() / "ezdxf-err.txt";
+        // The audit's findings come on stdout; stderr only tells why a run failed.
+        const std::string command = std::string(python) + " -W ignore '" + program.string() + "' '" + file.string() +
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
+        std::ifstream in(out), inErr(err);
+        std::stringstream text, errText;
         text << in.rdbuf();
-        return {status == 0 ? "" : "ezdxf: " + text.str(), ""};
+        errText << inErr.rdbuf();
+        return {status == 0 ? "" : "ezdxf: " + text.str() + errText.str(), ""};
     }
     return {"", "ezdxf is not installed"};
 }

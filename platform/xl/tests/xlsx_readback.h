@@ -18,8 +18,10 @@ inline std::string pythonWithOpenpyxl() {
 
 inline std::vector<std::string> readBack(const std::filesystem::path& file) {
     static const std::string python = pythonWithOpenpyxl();
-    std::string command = python + " " + (std::filesystem::path(ARCH_SOURCE_DIR) / "platform/xl/tests/xlsx_dump.py").string() +
-                          " '" + file.string() + "' 2>&1";
+    // Only stdout is data: warnings are off and stderr goes nowhere.
+    std::string command = python + " -W ignore " +
+                          (std::filesystem::path(ARCH_SOURCE_DIR) / "platform/xl/tests/xlsx_dump.py").string() + " '" +
+                          file.string() + "' 2>/dev/null";
     std::vector<std::string> lines;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return lines;
