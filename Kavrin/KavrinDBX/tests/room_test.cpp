@@ -1075,13 +1075,14 @@ TEST_F(Room, OtherDrawingWithTheCurrentPathIsNotWritten) {
     const std::filesystem::path side = kavraxtest::tempFolder() / "side.dwg";
     const AcDbObjectId room = newRoom();
     ASSERT_EQ(db->saveAs(side.wstring().c_str()), Acad::eOk);
-    const auto written = std::filesystem::last_write_time(side);
-    const auto size = std::filesystem::file_size(side);
+    const std::filesystem::path sideFile = kavraxtest::tempFolder() / "side.dxf";  // serves side.dwg
+    const auto written = std::filesystem::last_write_time(sideFile);
+    const auto size = std::filesystem::file_size(sideFile);
     wchar_t handle[32] = {0};
     room.handle().getIntoAsciiBuffer(handle);
     EXPECT_EQ(B::setChildInOtherDrawing(side.wstring().c_str(), handle, 1, 10.0, 12.0, 25.0), 0);
-    EXPECT_EQ(std::filesystem::last_write_time(side), written);
-    EXPECT_EQ(std::filesystem::file_size(side), size);
+    EXPECT_EQ(std::filesystem::last_write_time(sideFile), written);
+    EXPECT_EQ(std::filesystem::file_size(sideFile), size);
     P::setCurDwgPath(CString());
 }
 

@@ -96,7 +96,8 @@ protected:
         for (auto& c : path)
             if (c == L'/') c = L'\\';
         ASSERT_EQ(stamp.saveAs(path.c_str()), Acad::eOk);
-        ASSERT_TRUE(std::filesystem::exists(folder.driveC() / relative));
+        // A .dwg name is written as DXF under the .dxf name, which serves the .dwg name.
+        ASSERT_TRUE(std::filesystem::exists((folder.driveC() / relative).replace_extension(".dxf")));
     }
 
     // Whether the user-interface module's reader reads a drawing in this program.

@@ -65,7 +65,8 @@ TEST_F(SideDrawings, CloseSavesWhereAskedAndReleasesOnlyWhatWasSaved) {
     const Case cases[] = {
         {"no save: released", L"C:\\plans\\a.dwg", 0, L"", 1, nullptr},
         {"save under the given name", L"C:\\plans\\a.dwg", 1, L"C:\\plans\\b.dxf", 1, L"C:\\plans\\b.dxf"},
-        {"save under its own name", L"C:\\plans\\a.dwg", 1, L"", 1, L"C:\\plans\\a.dwg"},
+        // A .dwg name is written as DXF under the .dxf name: the file that serves it.
+        {"save under its own name", L"C:\\plans\\a.dwg", 1, L"", 1, L"C:\\plans\\a.dxf"},
         {"no name at all: kept", nullptr, 1, L"", 0, nullptr},
         {"save fails: kept", L"C:\\plans\\a.dwg", 1, L"C:\\nowhere\\x\\b.dxf", 0, nullptr},
     };
@@ -92,7 +93,11 @@ TEST_F(SideDrawings, CloseSavesWhereAskedAndReleasesOnlyWhatWasSaved) {
             EXPECT_EQ(side, nullptr);
         }
         if (c.written != nullptr) { EXPECT_EQ(markerOf(c.written), 9); }
-        EXPECT_EQ(markerOf(L"C:\\plans\\a.dxf"), 1);  // the file read is never overwritten
+        // The file read is overwritten only by a save under its own name.
+        if (c.written == nullptr || std::wstring(c.written) != L"C:\\plans\\a.dxf") {
+            EXPECT_EQ(markerOf(L"C:\\plans\\a.dxf"), 1);
+        }
+        EXPECT_FALSE(fs::exists(onDriveC("plans/a.dwg"))) << "no .dwg file holds DXF";
     }
 
     AcDbDatabase* none = nullptr;

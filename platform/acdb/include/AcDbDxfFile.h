@@ -47,7 +47,8 @@ Acad::ErrorStatus acdbWriteDxfData(AcDbDatabase* pDb, std::string& data, int pre
 
 // Drawing files as AcDbDatabase::readDwgFile and saveAs serve them: a ".dwg" or ".dwt" name
 // reads the DXF file of that name, or when there is none the file with ".dxf" in place of the
-// extension; saving writes DXF under the name given. On success the database's file name
+// extension; saving writes DXF under the name given, but a ".dwg" or ".dwt" name under the name
+// with ".dxf" in place of its extension (acdbDxfFileName), so that no such file holds DXF. On success the database's file name
 // becomes fileName. Saving with bakAndRename first renames an existing file to the same name
 // with ".bak" as its extension.
 // The file that serves a drawing name, as the host's file system would find it: the drive letter
@@ -57,6 +58,10 @@ Acad::ErrorStatus acdbWriteDxfData(AcDbDatabase* pDb, std::string& data, int pre
 // std::nullopt when there is none (or its drive does not exist). Everything that opens a drawing
 // by name asks this.
 std::optional<std::string> acdbDrawingFilePath(const ACHAR* fileName);
+
+// The name a drawing saved as `fileName` is written under: ".dwg" and ".dwt" (any letter case)
+// become ".dxf"; other names stay.
+std::wstring acdbDxfFileName(const std::wstring& fileName);
 
 Acad::ErrorStatus acdbReadDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName,
                                       std::wstring* pMessage = nullptr);

@@ -273,6 +273,9 @@ TEST_F(DxfFiles, DrawingNamesServeDwgAndDwtByDxf) {
     ASSERT_EQ(db.setUseri1(12), Acad::eOk);
     ASSERT_EQ(acdbSaveDrawingFile(&db, name("plan.dwg").c_str(), true, 16, &message), Acad::eOk);
     EXPECT_TRUE(fs::exists(dir / "plan.bak"));
+    // No file named .dwg holds DXF: the drawing is written under the .dxf name.
+    EXPECT_TRUE(fs::exists(dir / "plan.dxf"));
+    EXPECT_FALSE(fs::exists(dir / "plan.dwg"));
     const ACHAR* current = nullptr;
     db.getFilename(current);
     EXPECT_EQ(std::wstring(current), name("plan.dwg"));

@@ -47,7 +47,7 @@ TEST_F(BlockCommands, WblockWritesADrawingThatInsertReads) {
     const AcDbObjectId a = line(0, 0, 2, 0);
     const std::wstring file = win::fromUtf8(dir.file("part.dwg"));
     EXPECT_EQ(run(L"-WBLOCK", file + L"\n<Enter> 0,0 " + token(a) + L" <Enter>"), aced::CommandResult::Status::Ended);
-    EXPECT_TRUE(std::filesystem::exists(dir.file("part.dwg")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("part.dxf"))) << "a .dwg name is written as DXF under .dxf";
     EXPECT_TRUE(a.isErased());  // the objects written go, as the host does; OOPS brings them back
     run(L"OOPS");
     EXPECT_FALSE(a.isErased());

@@ -11,7 +11,7 @@ TEST_F(FileCommands, SaveOpenPlotAndClose) {
     line(0, 0, 10, 0);
     const std::wstring first = win::fromUtf8(dir.file("first.dwg"));
     EXPECT_EQ(run(L"SAVEAS", first), aced::CommandResult::Status::Ended);
-    EXPECT_TRUE(std::filesystem::exists(dir.file("first.dwg")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("first.dxf"))) << "a .dwg name is written as DXF under .dxf";
     EXPECT_FALSE(doc_->isUntitled());
 
     // QSAVE keeps the name; OPEN makes a second document current.

@@ -346,6 +346,18 @@ std::optional<std::string> readyDriveFolder(LPCWSTR root, DWORD& error) {
 
 // ---- attributes and files ----------------------------------------------------------------
 
+// Drawings are kept as DXF files: a ".dwg" or ".dwt" name without a file of its own is served by
+// the DXF file with ".dxf" in place of its extension, as the drawing reader serves it, so a
+// module that asks whether a drawing exists before it reads it finds it.
+namespace {
+std::optional<std::string> drawingStandIn(std::wstring_view name) {
+    if (name.size() < 4) return std::nullopt;
+    const std::wstring_view ext = name.substr(name.size() - 4);
+    if (!win::equalNoCase(ext, L".dwg") && !win::equalNoCase(ext, L".dwt")) return std::nullopt;
+    return win::paths::toNative(std::wstring(name.substr(0, name.size() - 4)) + L".dxf");
+}
+}  // namespace
+
 DWORD GetFileAttributesW(LPCWSTR fileName) {
     auto path = nativePath(fileName);
     if (!path) {
@@ -354,7 +366,11 @@ DWORD GetFileAttributesW(LPCWSTR fileName) {
     }
     struct stat st {};
     if (::stat(path->c_str(), &st) != 0) {
-        SetLastError(errorOf(errno, *path));
+        const int missing = errno;
+        if (auto dxf = missing == ENOENT ? drawingStandIn(fileName) : std::nullopt;
+            dxf && ::stat(dxf->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return attributesOf(*dxf, st);
+        SetLastError(errorOf(missing, *path));
         return INVALID_FILE_ATTRIBUTES;
     }
     return attributesOf(*path, st);

@@ -131,6 +131,17 @@ TEST_F(Files, AttributesFollowWindowsRules) {
     EXPECT_EQ(GetFileAttributesW(L"Q:\\plan.dwg"), INVALID_FILE_ATTRIBUTES);  // no such drive
 }
 
+// Drawings are DXF files: a .dwg or .dwt name without a file of its own is served by the .dxf file
+// beside it, as the drawing reader serves it; other names are not.
+TEST_F(Files, ADrawingNameIsServedByItsDxfFile) {
+    makeFile("Blocks/Stamp.DXF");
+    EXPECT_EQ(GetFileAttributesW(L"X:\\Blocks\\stamp.dwg"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_EQ(GetFileAttributesW(L"X:\\Blocks\\Stamp.DWT"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_EQ(GetFileAttributesW(L"X:\\Blocks\\Other.dwg"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(GetFileAttributesW(L"X:\\Blocks\\Stamp.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(Files, CopyMoveAndDeleteWithWindowsResults) {
     makeFile("Work/source.txt", "source");
     makeFile("Work/target.txt", "target");

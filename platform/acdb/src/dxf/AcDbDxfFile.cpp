@@ -107,6 +107,11 @@ std::optional<std::string> acdbDrawingFilePath(const ACHAR* fileName) {
     return existingFile(name.substr(0, name.size() - 4) + L".dxf");
 }
 
+std::wstring acdbDxfFileName(const std::wstring& fileName) {
+    if (!hasExtension(fileName, L".dwg") && !hasExtension(fileName, L".dwt")) return fileName;
+    return fileName.substr(0, fileName.size() - 4) + L".dxf";
+}
+
 Acad::ErrorStatus acdbReadDxfData(AcDbDatabase* pDb, const std::string& data, std::wstring* pMessage) {
     if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
     if (!acdbdxf::isEmptyDatabase(pDb))
@@ -141,7 +146,7 @@ Acad::ErrorStatus acdbReadDxfFile(AcDbDatabase* pDb, const ACHAR* fileName, std:
 Acad::ErrorStatus acdbWriteDxfFile(AcDbDatabase* pDb, const ACHAR* fileName, int precision,
                                    std::wstring* pMessage) {
     if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
-    const std::optional<std::string> path = nativePath(fileName);
+    const std::optional<std::string> path = nativePath(fileName ? acdbDxfFileName(fileName).c_str() : nullptr);
     const std::wstring shown = fileName != nullptr ? fileName : L"";
     if (!path) return report(pMessage, Acad::eFileAccessErr, L"cannot write " + shown);
     std::string data;
@@ -160,7 +165,7 @@ Acad::ErrorStatus acdbReadDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName, 
 Acad::ErrorStatus acdbSaveDrawingFile(AcDbDatabase* pDb, const ACHAR* fileName, bool bakAndRename,
                                       int precision, std::wstring* pMessage) {
     if (pDb == nullptr) return report(pMessage, Acad::eNullObjectPointer, L"no database");
-    const std::optional<std::string> path = nativePath(fileName);
+    const std::optional<std::string> path = nativePath(fileName ? acdbDxfFileName(fileName).c_str() : nullptr);
     const std::wstring shown = fileName != nullptr ? fileName : L"";
     if (!path) return report(pMessage, Acad::eFileAccessErr, L"cannot write " + shown);
     std::string data;
