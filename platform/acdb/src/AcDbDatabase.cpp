@@ -88,7 +88,14 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument)
         addRecord<AcDbBlockTable>(s.roots.blockTable, new AcDbBlockTableRecord, L"*Model_Space");
         addRecord<AcDbBlockTable>(s.roots.blockTable, new AcDbBlockTableRecord, L"*Paper_Space");
         addRecord<AcDbRegAppTable>(s.roots.regAppTable, new AcDbRegAppTableRecord, L"ACAD");
-        addRecord<AcDbViewportTable>(s.roots.viewportTable, new AcDbViewportTableRecord, L"*Active");
+        // A new drawing shows its limits.
+        auto* active = new AcDbViewportTableRecord;
+        const acdbcore::Header& limits = s.header();
+        active->setCenterPoint(AcGePoint2d((limits.limmin.x + limits.limmax.x) / 2.0,
+                                           (limits.limmin.y + limits.limmax.y) / 2.0));
+        active->setHeight(limits.limmax.y - limits.limmin.y);
+        active->setWidth(limits.limmax.x - limits.limmin.x);
+        addRecord<AcDbViewportTable>(s.roots.viewportTable, active, L"*Active");
         addRecord<AcDbDimStyleTable>(s.roots.dimStyleTable, new AcDbDimStyleTableRecord, L"Standard");
 
         AcDbDictionary* nod = nullptr;

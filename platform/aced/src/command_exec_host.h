@@ -102,6 +102,10 @@ std::optional<int> colorIndexOf(std::wstring_view text);
 AcDbObjectId blockFromFile(AcDbDatabase& db, const std::wstring& name, std::wstring file,
                            std::wstring* foundPath = nullptr);
 
+// The drawing's extents ($EXTMIN, $EXTMAX) made anew from the entities of model space; a drawing
+// without any gets the empty box (1e20 above -1e20). ZOOM Extents and All, and saving, use it.
+void updateExtents(AcDbDatabase* db);
+
 // The commands (command_exec_*.cpp).
 std::unique_ptr<HostCommand> makeLayerCommand();
 std::unique_ptr<HostCommand> makeUndoCommand(bool justOne);

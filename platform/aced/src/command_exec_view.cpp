@@ -4,10 +4,14 @@
 // real-time zoom leave it as it is.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "AcApDocManager.h"
+#include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbViewTable.h"
 #include "AcDbViewportTable.h"
@@ -72,17 +76,39 @@ View windowView(const AcGePoint3d& a, const AcGePoint3d& b) {
     return View{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0, std::max(h, w / kAspect)};
 }
 
-// The drawing's extents, or its limits while it has no valid extents.
-View extentsView() {
-    AcDbDatabase* db = drawing();
-    AcGePoint3d lo = db->extmin(), hi = db->extmax();
-    if (!(lo.x <= hi.x && lo.y <= hi.y) || std::fabs(hi.x - lo.x) > 1e19) {
-        lo = AcGePoint3d(db->limmin().x, db->limmin().y, 0.0);
-        hi = AcGePoint3d(db->limmax().x, db->limmax().y, 0.0);
-    }
+bool validExtents(const AcGePoint3d& lo, const AcGePoint3d& hi) {
+    return lo.x <= hi.x && lo.y <= hi.y && std::fabs(hi.x - lo.x) <= 1e19 && std::fabs(hi.y - lo.y) <= 1e19;
+}
+
+// The view that shows the box from lo to hi on the screen.
+View boxView(const AcGePoint3d& lo, const AcGePoint3d& hi) {
     View v{(lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, std::max(hi.y - lo.y, (hi.x - lo.x) / kAspect)};
     if (!(v.height > 0.0)) v.height = 1.0;
     return v;
+}
+
+AcGePoint3d limitsMin(const AcDbDatabase& db) { return AcGePoint3d(db.limmin().x, db.limmin().y, 0.0); }
+AcGePoint3d limitsMax(const AcDbDatabase& db) { return AcGePoint3d(db.limmax().x, db.limmax().y, 0.0); }
+
+// ZOOM Extents: the drawing's extents, made anew; its limits while it has no extents.
+View extentsView() {
+    AcDbDatabase* db = drawing();
+    updateExtents(db);
+    if (!validExtents(db->extmin(), db->extmax())) return boxView(limitsMin(*db), limitsMax(*db));
+    return boxView(db->extmin(), db->extmax());
+}
+
+// ZOOM All: the limits and the extents together.
+View allView() {
+    AcDbDatabase* db = drawing();
+    updateExtents(db);
+    AcGePoint3d lo = limitsMin(*db), hi = limitsMax(*db);
+    if (validExtents(db->extmin(), db->extmax())) {
+        const AcGePoint3d a = db->extmin(), b = db->extmax();
+        lo = AcGePoint3d(std::min(lo.x, a.x), std::min(lo.y, a.y), 0.0);
+        hi = AcGePoint3d(std::max(hi.x, b.x), std::max(hi.y, b.y), 0.0);
+    }
+    return boxView(lo, hi);
 }
 
 // "2", "2x" (relative to the view), "2xp": the factor; nothing for other texts.
@@ -173,7 +199,7 @@ private:
         const std::wstring& k = r.text;
         if (k == L"All" || k == L"Extents") {
             output::write(L"\nRegenerating model.");
-            setView(extentsView());
+            setView(k == L"All" ? allView() : extentsView());
         } else if (k == L"Previous") {
             AcApDocument* doc = acDocManager->document(drawing());
             auto& previous = doc ? dataOf(doc).previousViews : noViews_;
@@ -211,7 +237,7 @@ private:
             return Step::Done;
         }
         // A factor without "x" scales relative to the drawing's limits, as the host does.
-        v.height = relative ? v.height / *f : extentsView().height / *f;
+        v.height = relative ? v.height / *f : boxView(limitsMin(*drawing()), limitsMax(*drawing())).height / *f;
         setView(v);
         return Step::Done;
     }
@@ -250,6 +276,30 @@ private:
 };
 
 }  // namespace
+
+void updateExtents(AcDbDatabase* db) {
+    if (db == nullptr) return;
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+    AcDbExtents all;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (model->newIterator(it) == Acad::eOk) {
+        std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
+        for (; !it->done(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity) != Acad::eOk) continue;
+            AcDbExtents box;
+            if (entity->getGeomExtents(box) == Acad::eOk && !box.isEmpty()) all.addExt(box);
+            entity->close();
+        }
+    }
+    model->close();
+    // A drawing without extents keeps the host's empty box: minimum above maximum.
+    const AcGePoint3d lo = all.isEmpty() ? AcGePoint3d(1e20, 1e20, 1e20) : all.minPoint();
+    const AcGePoint3d hi = all.isEmpty() ? AcGePoint3d(-1e20, -1e20, -1e20) : all.maxPoint();
+    if (db->extmin() != lo) db->setExtmin(lo);
+    if (db->extmax() != hi) db->setExtmax(hi);
+}
 
 std::unique_ptr<HostCommand> makeRegenCommand(std::wstring message) {
     return std::make_unique<RegenCommand>(std::move(message));

@@ -8,6 +8,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbDxfFile.h"
 #include "AcDbHostApplicationServices.h"
+#include "command_exec_host.h"
 #include "doc_state.h"
 #include "editor_notify.h"
 #include "win/paths.h"
@@ -107,6 +108,7 @@ Acad::ErrorStatus saveDrawing(AcApDocument* doc, const std::wstring& fileName, s
     AcDbDatabase* db = doc->database();
     const std::wstring name = documentName(fileName, *native);
     notifyEditorReactors([&](AcEditorReactor* r) { r->beginSave(db, name.c_str()); });
+    detail::updateExtents(db);
     notifyEditorReactors([&](AcEditorReactor* r) { r->beginDxfOut(db); });
     const Acad::ErrorStatus es = acdbSaveDrawingFile(db, fileName.c_str(), false, 16, message);
     if (es != Acad::eOk) {

@@ -98,6 +98,32 @@ TEST_F(TypedCommands, ZoomAndPanMoveTheView) {
     EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(50, 25, 0)));
 }
 
+// A new drawing opens showing its limits (0,0 to 420,297). ZOOM Extents shows what is drawn, its
+// extents made anew and kept in EXTMIN and EXTMAX; ZOOM All shows the limits and the extents
+// together; a drawing with nothing drawn keeps the empty extents and ZOOM Extents shows its limits.
+TEST_F(TypedCommands, NewDrawingShowsItsLimitsAndZoomExtentsAndAllShowTheDrawing) {
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(210, 148.5, 0)));
+    EXPECT_NEAR(real(L"VIEWSIZE"), 297.0, 1e-9);
+    script(L"_E");
+    aced::runTypedCommand(L"ZOOM");
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(210, 148.5, 0)));
+    EXPECT_GT(point(L"EXTMIN").x, point(L"EXTMAX").x) << "nothing drawn: the empty box";
+
+    script(L"0,0 10,0 <Enter>\n0,500 10,500 <Enter>");
+    aced::runTypedCommand(L"LINE");
+    aced::runTypedCommand(L"LINE");
+    script(L"_E");
+    aced::runTypedCommand(L"ZOOM");
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(5, 250, 0)));
+    EXPECT_NEAR(real(L"VIEWSIZE"), 500.0, 1e-9);
+    EXPECT_TRUE(point(L"EXTMIN").isEqualTo(AcGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(point(L"EXTMAX").isEqualTo(AcGePoint3d(10, 500, 0)));
+    script(L"_A");
+    aced::runTypedCommand(L"ZOOM");
+    EXPECT_TRUE(point(L"VIEWCTR").isEqualTo(AcGePoint3d(210, 250, 0)));
+    EXPECT_NEAR(real(L"VIEWSIZE"), 500.0, 1e-9);
+}
+
 // A view set by a module shows its width and height whole, and ZOOM Previous goes back from it.
 TEST_F(TypedCommands, CurrentViewFromAViewRecord) {
     struct Case {

@@ -71,6 +71,9 @@ TEST_F(AdsTest, GripEditFromTheScriptMovesALineEnd) {
 
 TEST_F(AdsTest, GripEditAsksAgainForAPointOffTheGripsAndCanBeCancelled) {
     const AcDbObjectId c = circle(5, 5, 2);
+    // Grips are hit within a few pixels: a view 9 units high, as a user working on the circle.
+    script(L"ZOOM _W 0,0 16,9");
+    aced::runTypedCommand(win::ui::inputQueue().take()->text);
     script(L"GRIPEDIT 7,5 6,6 5,5 @1,0");   // picked on the circle; 6,6 is no grip; the centre moves
     EXPECT_EQ(aced::runTypedCommand(win::ui::inputQueue().take()->text).status, aced::CommandResult::Status::Ended);
     AcDbCircle* circ = nullptr;
