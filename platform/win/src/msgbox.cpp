@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "errhandlingapi.h"
+#include "win/msgbox_watch.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 #include "winresource.h"
@@ -16,6 +17,11 @@ namespace {
 MessageBoxHandler& handler() {
     static MessageBoxHandler h;
     return h;
+}
+
+std::function<void(const MessageBoxSeen&)>& watcher() {
+    static std::function<void(const MessageBoxSeen&)> w;
+    return w;
 }
 
 struct ButtonNameEntry {
@@ -32,6 +38,18 @@ constexpr ButtonNameEntry kButtonNames[] = {
 }  // namespace
 
 void setMessageBoxHandler(MessageBoxHandler h) { handler() = std::move(h); }
+
+void setMessageBoxWatcher(std::function<void(const MessageBoxSeen&)> w) { watcher() = std::move(w); }
+
+std::wstring messageBoxKind(unsigned style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONERROR: return L"error";
+    case MB_ICONQUESTION: return L"question";
+    case MB_ICONWARNING: return L"warning";
+    case MB_ICONINFORMATION: return L"information";
+    default: return L"message";
+    }
+}
 
 std::wstring buttonName(int id) {
     for (const auto& e : kButtonNames)
@@ -119,23 +137,24 @@ int runBox(MessageBoxInfo box, MSGBOXCALLBACK helpCallback) {
         answers += win::ui::buttonName(id) + L" (" + source + L")";
     };
     int result = 0;
+    bool answered = false;
+    int answerLine = 0;
     while (result == 0) {
-        std::optional<int> chosen;
+        int chosen = 0;  // the button chosen; 0 while none is
         std::wstring source;
         std::wstring foreign;  // an answer that names no button of this box
         if (auto& h = win::ui::handler(); h) {
-            if ((chosen = h(box))) {
+            if (const std::optional<int> answer = h(box)) {
                 source = L"handler";
-                if (!has(box.buttons, *chosen)) {
-                    foreign = L"id " + std::to_wstring(*chosen);
-                    chosen.reset();
-                }
+                if (has(box.buttons, *answer)) chosen = *answer;
+                else foreign = L"id " + std::to_wstring(*answer);
             }
         }
         if (!chosen && foreign.empty()) {
             std::wstring name;
             if (auto event = win::ui::takeEvent(L"answer", &name)) {
                 source = sourceOf(*event);
+                answerLine = event->line;
                 int id = win::ui::buttonFromName(name);
                 if (has(box.buttons, id)) chosen = id;
                 else foreign = L"\"" + name + L"\"";
@@ -150,9 +169,10 @@ int runBox(MessageBoxInfo box, MSGBOXCALLBACK helpCallback) {
             note(result, foreign.empty() ? L"unanswered" : L"default after error");
             break;
         }
-        note(*chosen, source);
-        if (*chosen != IDHELP) {
-            result = *chosen;
+        note(chosen, source);
+        if (chosen != IDHELP) {
+            result = chosen;
+            answered = true;
             break;
         }
         callHelp(helpCallback, box);
@@ -166,6 +186,8 @@ int runBox(MessageBoxInfo box, MSGBOXCALLBACK helpCallback) {
     std::wstring detail = buttonList(box.buttons) + L" default " + win::ui::buttonName(box.defaultButton) + L" -> " +
                           answers + L", caption \"" + box.caption + L"\", style " + hex(box.style);
     win::ui::record({0, "msgbox", box.text, std::move(detail)});
+    if (auto& w = win::ui::watcher(); w)
+        w({box, result, answered, answered && answerLine > 0 ? answerLine : win::ui::lastTakenLine()});
     return result;
 }
 

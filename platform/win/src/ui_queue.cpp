@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "win/msgbox_watch.h"
 #include "win/text.h"
 
 namespace win::ui {
@@ -19,6 +20,11 @@ struct DriverState {
 DriverState& state() {
     static DriverState s;
     return s;
+}
+
+int& lastLine() {
+    static int line = 0;
+    return line;
 }
 
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
@@ -128,6 +134,7 @@ std::optional<ScriptItem> InputQueue::take() {
         return std::nullopt;
     }
     ScriptItem item = std::move(items_[front_++]);
+    if (item.line > 0) lastLine() = item.line;
     if (item.kind == ScriptItem::Kind::Token && !item.quoted &&
         (equalNoCase(item.text, L"<Esc>") || equalNoCase(item.text, L"<Break>")))
         ++cancels_;
@@ -147,6 +154,8 @@ std::optional<ScriptItem> InputQueue::takeRestOfLine() {
 }
 
 InputQueue& inputQueue() { return state().queue; }
+
+int lastTakenLine() { return lastLine(); }
 
 void setStrict(bool strict) { state().strict = strict; }
 bool isStrict() { return state().strict; }

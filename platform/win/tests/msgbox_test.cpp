@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "errhandlingapi.h"
 #include "libloaderapi.h"
+#include "win/msgbox_watch.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 #include "winuser.h"
@@ -113,6 +115,40 @@ TEST_F(MessageBoxes, TranscriptNamesTheScriptLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[ui] 1 msgbox \"Delete 'Office' ?\" [Yes No Cancel] default Yes -> No (script 2), "
                         "caption \"Kavrax\", style 0x3");
+}
+
+// The watcher sees every box once it is closed: whether a script line answered it, and the line
+// that answered it or, unanswered, the line of the input taken last. The kind comes from the icon.
+TEST_F(MessageBoxes, TheWatcherSeesEachBoxWithItsLineAndKind) {
+    struct Seen {
+        std::wstring kind;
+        int pressed, line;
+        bool answered;
+    };
+    std::vector<Seen> seen;
+    ui::setMessageBoxWatcher([&seen](const ui::MessageBoxSeen& box) {
+        seen.push_back({ui::messageBoxKind(box.box.style), box.pressed, box.line, box.answered});
+    });
+    ui::setStrict(false);
+    ui::inputQueue().loadScript(L"PICK\n2,3\n");
+    ui::inputQueue().take();
+    ui::inputQueue().take();
+    MessageBoxW(nullptr, L"a", L"t", MB_OK | MB_ICONWARNING);
+    ui::inputQueue().pushEvent(L"answer No", 4);
+    MessageBoxW(nullptr, L"b", L"t", MB_YESNO | MB_ICONQUESTION);
+    ui::inputQueue().pushEvent(L"answer Maybe", 5);
+    MessageBoxW(nullptr, L"c", L"t", MB_OK | MB_ICONERROR);  // a foreign answer: unanswered
+    MessageBoxW(nullptr, L"d", L"t", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, L"e", L"t", MB_OK);
+    ui::setMessageBoxWatcher({});
+    const std::vector<std::tuple<std::wstring, int, int, bool>> expected = {
+        {L"warning", IDOK, 2, false}, {L"question", IDNO, 4, true}, {L"error", IDOK, 5, false},
+        {L"information", IDOK, 5, false}, {L"message", IDOK, 5, false}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::make_tuple(seen[i].kind, seen[i].pressed, seen[i].line, seen[i].answered), expected[i]);
+    }
 }
 
 TEST_F(MessageBoxes, LeavesOtherItemsAtTheFrontOfTheQueue) {
