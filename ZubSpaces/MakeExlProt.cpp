@@ -37,25 +37,39 @@ bool sameColumnIgnoringCase(const CString& a, const wchar_t* b) {
     return a.CompareNoCase(b) == 0;
 }
 
-// The folder of the pictures: PLVXTEMP when it names an existing path, else the spaces
-// application's folder; its sub-folder "Pictures" when that exists or can be made.
-CString pictureFolder() {
+// A folder of its own in the temporary folder: a unique temporary file's name, made a folder.
+// Empty when none can be made.
+CString newTempFolder() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    wchar_t name[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH, temp);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(temp, L"Wfl", 0, name) == 0) return CString();
+    DeleteFileW(name);
+    return CreateDirectoryW(name, nullptr) ? CString(name) : CString();
+}
+
+// The folder of the pictures: PLVXTEMP when it names an existing path, else `own`, a folder of
+// the protocol's own in the temporary folder (made on the first call); its sub-folder "Pictures"
+// when that exists or can be made. The program folder is never written: it may be shared by
+// several runs, or read-only.
+CString pictureFolder(CString& own) {
     CString folder = CM_Getenv(L"PLVXTEMP", 1);
     if (folder.IsEmpty()) {
-        AecAppDbx* app = zubspaces::kavraxApp();
-        if (app != nullptr) ZUB_getDirNameFromApp(folder, app->instance());
+        if (own.IsEmpty()) own = newTempFolder();
+        folder = own;
     }
     const CString pictures = folder + L"\\Pictures";
     if (ZUB_MakeDir(pictures, 1)) folder = pictures;
     return folder;
 }
 
-// A metafile path for picture `number` that no file holds: an existing file of the name is
-// deleted; one that cannot be deleted makes the name longer ("WflPic-3-3.Emf"), never reused.
-CString freeMetafilePath(int number) {
+// A metafile path for picture `number` in `folder` that no file holds: an existing file of the
+// name is deleted; one that cannot be deleted makes the name longer ("WflPic-3-3.Emf"), never
+// reused.
+CString freeMetafilePath(const CString& folder, int number) {
     CString suffix;
     suffix.Format(L"-%d", number);
-    CString stem = pictureFolder() + L"\\WflPic" + suffix;
+    CString stem = folder + L"\\WflPic" + suffix;
     for (;;) {
         const CString candidate = stem + L".Emf";
         if (!pathExists(candidate) || ZUB_DeleteFile(candidate) != 0) return candidate;
@@ -65,6 +79,12 @@ CString freeMetafilePath(int number) {
         }
         stem += suffix;
     }
+}
+
+// The folder part of a path: before its last backslash.
+CString folderOf(const CString& path) {
+    const int slash = path.ReverseFind(L'\\');
+    return slash > 0 ? path.Left(slash) : CString();
 }
 
 // Objects of one size carved from blocks of many. A protocol makes its rows and cells by the ten
@@ -186,6 +206,7 @@ ZUB_CExlProtokoll::ZUB_CExlProtokoll(const int& kind) : m_iReportKind(kind) {
 }
 
 ZUB_CExlProtokoll::~ZUB_CExlProtokoll() {
+    entferneBilddateien();
     for (ZUB_ExlZeile* row : m_aZeilen) delete row;
     for (ZUB_CExlPicture* picture : m_aBilder) delete picture;
     for (ZUB_CExlGroup* group : m_aGruppen) delete group;
@@ -327,9 +348,21 @@ void ZUB_CExlProtokoll::setStartZelle(int row, int column) {
 CString ZUB_CExlProtokoll::addBild(const int& row) {
     m_iBildAnkerZeile = row;
     const int number = m_iBildZaehler++;
-    const CString path = freeMetafilePath(number);
+    if (m_cStrBildOrdner.IsEmpty()) m_cStrBildOrdner = pictureFolder(m_cStrEigenerOrdner);
+    const CString path = freeMetafilePath(m_cStrBildOrdner, number);
     m_aBilder.push_back(new ZUB_CExlPicture(path, row));
     return path;
+}
+
+void ZUB_CExlProtokoll::entferneBilddateien() {
+    if (m_cStrBildOrdner.IsEmpty()) return;
+    for (const ZUB_CExlPicture* picture : m_aBilder)
+        if (folderOf(picture->m_cStrName).CompareNoCase(m_cStrBildOrdner) == 0) DeleteFileW(picture->m_cStrName);
+    // Folders that hold anything else stay.
+    RemoveDirectoryW(m_cStrBildOrdner);
+    if (!m_cStrEigenerOrdner.IsEmpty()) RemoveDirectoryW(m_cStrEigenerOrdner);
+    m_cStrBildOrdner.Empty();
+    m_cStrEigenerOrdner.Empty();
 }
 
 CString ZUB_CExlProtokoll::addBildBlock(const int& row, AcDbObjectId object, const int& pictureKind) {

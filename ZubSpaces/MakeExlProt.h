@@ -158,7 +158,7 @@ public:
     // Sorts by room-book name, ascending, case-sensitive, stable; an id that is no room or
     // hierarchy counts as the empty name.
     static void sortiereNachRaumbuchName(AcDbObjectIdArray& ids);
-    // The overview sketch of a room or AEC space: its rows and picture entry. 0 for another
+    // The overview sketch of a room or AEC space: its rows and picture place. 0 for another
     // object or when the picture block cannot be opened, else 1.
     int zeichneUebersicht(AcDbObjectId id, bool withBlocks, AcDbObjectIdArray& blocks);
     // Writes the protocol: report kind 0 into a spreadsheet (optimal widths over the column
@@ -190,6 +190,9 @@ private:
     int printToDrawing();
     // Groups from the row formats: a start row opens one, an end row closes those it names.
     void sammleGruppen();
+    // Removes the metafiles this protocol wrote and their folders once empty; the workbook has
+    // taken the pictures by then.
+    void entferneBilddateien();
 
     int m_iReportKind = 0;
     int m_iAktZeile = 6;
@@ -220,6 +223,10 @@ private:
     unsigned char m_bPropertySetDefFound = 0;
     AcDbObjectIdArray m_aPartialGeometryStyles;
     int m_iBildZaehler = 1;
+    // The folder of this protocol's metafiles (empty until the first): PLVXTEMP's, else one of
+    // its own in the temporary folder, never the program folder.
+    CString m_cStrBildOrdner;
+    CString m_cStrEigenerOrdner;  // the folder made in the temporary folder for it, if any
     int m_iZeilenSeitReset = 0;
     AcDbObjectId m_idSpaceType;
     int m_iStartRow = -1;

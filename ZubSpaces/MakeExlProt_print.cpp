@@ -111,6 +111,8 @@ int ZUB_CExlProtokoll::printToSpreadsheet(const wchar_t* optimalWidthRange) {
     } else {
         result = run.RunExcel(1);
     }
+    // The workbook holds the pictures now; their files go.
+    entferneBilddateien();
     // A failed run has been reported by the library already.
     if (result) acutPrintf(zubspaces::kavraxText(5167));
     return result;

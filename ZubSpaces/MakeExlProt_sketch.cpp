@@ -1,20 +1,15 @@
 // The overview sketch of the room book: a room shown among the rooms of its hierarchy, beside
-// its rows. The sketch gets its rows and its picture entry; the rooms are not drawn into it yet.
+// its rows. The sketch gets its rows and the place of its picture; the rooms are not drawn into it yet.
 #include "MakeExlProt.h"
-
-#include <memory>
 
 #include "AcDbBlockTable.h"
 #include "AecDbSpace.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
-#include "ZubMetaFile.h"
 #include "ZubSpacesUI.h"
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 // The objects the overview of `id` shows: a room's siblings in its hierarchy (the room alone
 // without one), an AEC space alone, nothing for a hierarchy. False for any other object.
@@ -58,10 +53,9 @@ int ZUB_CExlProtokoll::zeichneUebersicht(AcDbObjectId id, bool, AcDbObjectIdArra
         block->close();
         return 1;
     }
-    const CString path = addBild(m_iAktZeile);
-    auto picture = std::make_unique<ZubCMetaFile>(path);
-    picture->SetBackColor(kWhite);
-    const int written = ZubCMetaFile::IsOffice95Alone() ? picture->CreatePictWMF(0) : picture->CreatePicture(0);
-    if (!written) ZubInternalErrorText(0, __FILE__, __LINE__, path);
+    // The rooms are not drawn into the overview yet, so its picture would stay empty: no file is
+    // written and none is placed or looked for. The rows keep the picture's place and number.
+    m_iBildAnkerZeile = m_iAktZeile;
+    ++m_iBildZaehler;
     return 1;
 }

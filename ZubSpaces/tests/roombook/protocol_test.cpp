@@ -17,6 +17,8 @@
 #include "ZubSpacesUtil.h"
 #include "arch_working_drawing.h"
 #include "roombook_fixture.h"
+#include "ZubReg.h"
+#include "win/paths.h"
 #include "win/ui_driver.h"
 
 namespace {
@@ -254,6 +256,41 @@ TEST_F(ProtocolTest, AnOldPictureIsDeletedOrItsNameIsMadeLonger) {
     EXPECT_EQ(std::wstring(p.addBild(7)), L"C:\\Temp\\Pictures\\WflPic-1.Emf");
     EXPECT_FALSE(fs::exists(pictures / "WflPic-1.Emf")) << "the old file is deleted";
     EXPECT_EQ(std::wstring(p.addBild(20)), L"C:\\Temp\\Pictures\\WflPic-2-2-2.Emf");
+}
+
+// Without PLVXTEMP the pictures go to a folder of the protocol's own in the temporary folder,
+// never beside the modules; the files and the folders it made go with the protocol, while a
+// file it did not write stays.
+TEST_F(ProtocolTest, PicturesWithoutPlvxtempLiveInAFolderOfTheirOwnAndGoWithTheProtocol) {
+    ASSERT_EQ(SetPlavex14VarToUser(L"PLVXTEMP", L""), 1);
+    fs::path folder;
+    {
+        ZUB_CExlProtokoll p(0);
+        const std::wstring first(p.addBild(7));
+        const std::wstring second(p.addBild(20));
+        const auto native = win::paths::toNative(first);
+        ASSERT_TRUE(native.has_value());
+        folder = fs::path(*native).parent_path();
+        EXPECT_EQ(folder.filename(), "Pictures");
+        EXPECT_EQ(folder.parent_path().parent_path(), fs::path(win::paths::tempFolder())) << first;
+        EXPECT_EQ(fs::path(*native).filename(), "WflPic-1.Emf");
+        std::ofstream(*native) << "picture";
+        std::ofstream(*win::paths::toNative(second)) << "picture";
+
+        ZUB_CExlProtokoll other(0);
+        EXPECT_NE(std::wstring(other.addBild(7)), first) << "each protocol has its own folder";
+    }
+    EXPECT_FALSE(fs::exists(folder.parent_path())) << folder;
+
+    // A file that is not one of its pictures keeps the folders.
+    {
+        ZUB_CExlProtokoll p(0);
+        folder = fs::path(*win::paths::toNative(std::wstring(p.addBild(7)))).parent_path();
+        std::ofstream(folder / "someone-else.txt") << "x";
+    }
+    EXPECT_TRUE(fs::exists(folder / "someone-else.txt"));
+    fs::remove_all(folder.parent_path());
+    ASSERT_EQ(SetPlavex14VarToUser(L"PLVXTEMP", L"C:\\Temp"), 1);
 }
 
 TEST_F(ProtocolTest, DrawingTablePicturesAreNamedByTheObjectsHandle) {
