@@ -217,6 +217,40 @@ TEST_F(MainRoad, RoomsAndRoomBookHaveTheAreasComputedByHand) {
     }
 }
 
+// The README's command by hand, without make run's settings: the default language (German) finds
+// the stamps in its own block folder; no box, no internal error, nothing on stderr but the files
+// saved, and no picture is left in the temporary folder.
+TEST_F(MainRoad, TheReadmesCommandWorksWithTheDefaultSettings) {
+    fs::remove_all(dir_.path() / "registry");
+    fs::create_directories(dir_.path() / "registry");
+    const HostRun r = runExample();
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("msgbox"), std::string::npos) << r.out;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) EXPECT_TRUE(line.starts_with("archhost: workbook saved as")) << line;
+    const Drawing saved = drawing("office.dxf");
+    EXPECT_EQ(saved.stamps.size(), std::size(kRooms));
+    EXPECT_EQ(bookAreas().size(), std::size(kRooms));
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
+        EXPECT_NE(entry.path().extension(), ".Emf") << entry.path();
+}
+
+// Rooms by point see the walls around the current view: after ZOOM E, walls 500 apart are all in
+// it, and a pick in each of two rooms far apart makes both rooms.
+TEST_F(MainRoad, RoomsByPointAfterZoomExtentsFindRoomsFarApart) {
+    write("apart.scr",
+          "-AECWALLADD W 0.2 H 2.5 0,0 4,0 4,3 0,3 C\n"
+          "-AECWALLADD 0,500 4,500 4,503 0,503 C\n"
+          "ZOOM E\n"
+          "ArchRoomByPoint\n"
+          "2,1.5\n"
+          "2,501.5\n"
+          "<Enter>\n");
+    const HostRun r = run("--load Kavrax.arx --script apart.scr --save apart.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(drawing("apart.dxf").counts.at("ARCH_SPACE"), 2);
+}
+
 // LibreOffice, where it is installed, converts the room book to PDF without errors.
 TEST_F(MainRoad, RoomBookConvertsToPdf) {
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
@@ -292,9 +326,9 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
 }
 
 // The block folder of the stamps: the modules' folder, "Blocks", then the language the user chose
-// (a fresh registry gets "German" written as the choice); a folder once stored is kept whatever
-// the language. A missing folder is reported and the folder dialog, left unanswered, changes
-// nothing.
+// (a fresh registry gets "German" written as the choice; the build makes the folder of every
+// language); a folder once stored is kept whatever the language. A missing folder is reported
+// and the folder dialog, left unanswered, changes nothing.
 TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
     const std::string kavrax = "[HKEY_CURRENT_USER\\Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Kavrax\\";
     // The language's block folder beside the modules of this build.
@@ -305,7 +339,7 @@ TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
         std::string stored;    // the block folder stored afterwards, in Linux form
         bool missing;
     } cases[] = {
-        {"a fresh registry", "", blocksOf("German"), true},
+        {"a fresh registry", "", blocksOf("German"), false},
         {"English chosen", read(kExamples / "user-settings.reg"), blocksOf("English"), false},
         {"a stored folder that is gone",
          read(kExamples / "user-settings.reg") + "\n" + kavrax + "Settings]\n\"Blocks\"=\"C:\\\\Gone\"\n", "C:/Gone",

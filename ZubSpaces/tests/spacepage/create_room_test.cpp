@@ -195,13 +195,15 @@ TEST_F(CreateRoom, UndoErasesTheLastRoomAndFreesItsBoundary) {
 
 TEST_F(CreateRoom, CloseEndsThePickLoopAndTheCommandLeavesNoWindow) {
     addRectangle();
+    // The frame is made before the spy watches: made inside it, its creation would ask for itself.
+    const HWND frame = adsw_acadMainWnd();
     const int windows = afx::ui::windowCount();
     win::ui::inputQueue().loadScript(L"@dialog 149 type 1133 \"101\"\n2.5,2\n@dialog 149 click \"Close\"\n");
     // Without a document in this process the "\n" of Close does not reach the prompt; the pick
     // loop ends at the end of the input instead (archhost's run shows the prompt ending).
     std::vector<UINT> toFrame;
     afx::ui::setMessageSpy([&](HWND window, UINT message, WPARAM, LPARAM) {
-        if (window == adsw_acadMainWnd()) toFrame.push_back(message);
+        if (window == frame) toFrame.push_back(message);
     });
     aced::runTypedCommand(L"Arch_PolyRooms");
     afx::ui::setMessageSpy({});
