@@ -181,9 +181,11 @@ TEST_F(KavraxSheetOnWalls, CreateThenOkOrCancel) {
 TEST_F(KavraxSheetOnWalls, WallsAroundNoRoomGiveTheNewSpacesSheet) {
     write("wall.scr", "-AECWALLADD\nW\n0.2\n0,0\n10,0\n<Enter>\n"
                       "Arch_Space\n5,0\n<Enter>\n@dialog sheet page \"Options\"\n"
-                      "@dialog sheet click \"Create new space\"\n@dialog sheet cancel\n");
+                      "@dialog sheet click \"Create new space\"\n@answer OK\n@dialog sheet cancel\n");
     const HostRun run = this->run("--strict --load Kavrax.arx --script wall.scr --save walls.dxf");
-    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // The finder's warning, answered: the run ends with exit code 3, saved.
+    ASSERT_EQ(run.exitCode, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("wall.scr:12: warning: No rooms could be found!"), std::string::npos) << run.err;
     EXPECT_EQ(savedCounts()["AEC_SPACE"], 0);
 }
 

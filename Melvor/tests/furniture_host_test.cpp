@@ -70,6 +70,8 @@ class FurnitureHost : public arch::testing::ArchHostFixture {
 protected:
     FurnitureHost() : ArchHostFixture("melvor-furniture-host") {
         ::setenv("ARCH_DRIVE_C", (dir_.path() / "c").string().c_str(), 1);
+        // The support folder the set-up checks: present, so the runs show no warning.
+        std::filesystem::create_directories(dir_.path() / "c" / "CAD" / "korva_support" / "korva_fm-data");
         write("plan.dxf", plan());
     }
 
@@ -165,7 +167,8 @@ TEST_F(FurnitureHost, ConfiguredGroupsAndSums) {
                                    place("reg-a1-120x", "600,0") + place("GON-1", "900,0") + place("RACK-1", "0,500") +
                                    place("REG-Z-0", "0,900") + "@xl-new\nSELECTFIRST\nALL\n<Enter>\nARCH_EVAL_SEL\n@xl-save \"" +
                                    (dir_.path() / "sheet.xlsx").string() + "\"\n");
-        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        // A message is a warning box: the run ends with exit code 3.
+        ASSERT_EQ(r.exitCode, c.message.empty() ? 0 : 3) << r.out << r.err;
         const auto boxes = messagesOf(r.out);
         if (!c.message.empty()) {
             ASSERT_FALSE(boxes.empty()) << r.out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "arch_dxf_records.h"
@@ -26,6 +27,8 @@ protected:
 };
 
 TEST_F(MelvorAppHost, RoomDividedIntoTwoAssignedPartialAreas) {
+    // The support folder the set-up checks: present, so the run shows no warning.
+    std::filesystem::create_directories(dir_.path() / "c" / "CAD" / "korva_support" / "korva_fm-data");
     write("plan.dxf", kPlan);
     write("divide.scr",
           "Arch_PolyRooms\n2,3\n<Enter>\n"
@@ -67,7 +70,8 @@ TEST_F(MelvorAppHost, SetUpErasesOnlyThisProgramsProxies) {
     write("proxies.dxf", kProxies);
     write("none.scr", "");
     const HostRun run = this->run("--load Melvor.arx --script none.scr --save clean.dxf proxies.dxf");
-    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // The missing support folder is a warning: the run ends with exit code 3, saved.
+    ASSERT_EQ(run.exitCode, 3) << run.out << run.err;
     auto saved = readDxfRecords(read(dir_.path() / "clean.dxf"));
     std::vector<std::string> kept;
     for (const auto& r : saved["ENTITIES"]) kept.push_back(r.type);

@@ -59,12 +59,23 @@ std::string usage() {
            "  DRAWING           the drawing (a DXF file) to open; without one a new drawing\n"
            "  --load MODULE     load a module (an application) by file name from the module folder\n"
            "  --script FILE     run the command script FILE\n"
-           "  --save OUT.dxf    save the drawing as OUT.dxf when the script has ended\n"
+           "  --save OUT.dxf    save the drawing as OUT.dxf when the script has ended (a .dwg\n"
+           "                    name is saved as DXF under the .dxf name)\n"
            "  --save-over       save the drawing over DRAWING when the script has ended\n"
-           "  --save-on-error   save even when a module, a command or the script failed\n"
-           "                    (otherwise a failed run saves nothing)\n"
+           "  --save-on-error   save the drawing and the workbooks even when a module, a command\n"
+           "                    or the script failed (otherwise a failed run saves nothing)\n"
            "  --modules FOLDER  the module folder (default: the folder of archhost)\n"
-           "  --strict          a UI event that nothing takes fails the run\n";
+           "  --strict          a UI event that nothing takes, or a message box that no @answer\n"
+           "                    line answers, fails the run\n"
+           "Every message box is also written to stderr as SCRIPT:LINE: KIND: TEXT (KIND: error,\n"
+           "warning, question, information); a run with error or warning boxes or internal errors\n"
+           "in the modules' error logs ends with a summary line on stderr.\n"
+           "Exit codes:\n"
+           "  0  the script ran and no module reported an error\n"
+           "  1  a command, a module or the script failed (nothing saved without --save-on-error)\n"
+           "  2  a bad command line, or a script or drawing that cannot be read\n"
+           "  3  the script ran to its end, but a module showed an error or warning box or logged\n"
+           "     an internal error (the drawing is saved)\n";
 }
 
 }  // namespace archhost

@@ -16,7 +16,7 @@ struct HostOptions {
     bool saveOnError = false;          // save even when the script failed
     std::string drawing;               // empty: a new, empty drawing
     std::string moduleFolder;          // empty: the program's own folder
-    bool strict = false;               // UI events that nothing takes fail the run
+    bool strict = false;               // UI events that nothing takes, and unanswered boxes, fail the run
     bool help = false;
 };
 

@@ -10,11 +10,12 @@
 // answer, a failed UI event), unless --save-on-error asks for it. The host acts as the AEC product:
 // its AEC commands are registered at start, AECSTARTUP runs before the script, and the
 // applications get kSaveMsg before the drawing is saved. The spreadsheet program runs beside it
-// (spreadsheet_user.h): workbooks the run left unsaved are saved as .xlsx files at its end.
+// (spreadsheet_user.h): its workbooks are written together with the drawing, never by a run
+// whose drawing is not saved.
 //
-// Exit code: 0 when everything ran (and saving, when asked, worked), 1 when a module could not be
-// loaded, a command or UI event failed, the script had errors or the drawing could not be saved,
-// 2 for a bad command line or a script or drawing that cannot be read.
+// Every message box is also reported on stderr, and the run ends with a summary of the error and
+// warning boxes and the internal errors the modules logged (run_report.h). Exit codes: see
+// ExitCode there.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "acrx/linker.h"
 #include "command_loop.h"
 #include "host_options.h"
+#include "run_report.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
 #include "spreadsheet_user.h"
@@ -94,23 +96,24 @@ void endSession() {
     acrx::endSession([] { aced::documents::closeAll(false); });
 }
 
-// Saves as the options ask; false when saving was asked for and failed.
-bool save(const archhost::HostOptions& options, AcApDocument* doc, int errors) {
+// Saves as the options ask (the caller has checked that the run's output is kept); false when
+// saving was asked for and failed. A ".dwg" name is written as DXF under the ".dxf" name.
+bool save(const archhost::HostOptions& options, AcApDocument* doc) {
     const std::string target = options.saveOver ? options.drawing : options.saveAs;
     if (target.empty()) return true;
-    if (errors > 0 && !options.saveOnError) {
-        note("the run had errors: " + target + " was not saved (--save-on-error saves all the same)");
-        return true;
-    }
     if (!isOpen(doc)) {
         note("the drawing was closed during the run: " + target + " was not saved");
         return false;
     }
     acrx::sendDrawingMessage(AcRx::kSaveMsg);  // the applications' last changes before the save
     std::wstring why;
-    if (aced::documents::saveDrawing(doc, win::fromUtf8(target), &why) == Acad::eOk) return true;
-    note("cannot save the drawing as " + target + ": " + win::toUtf8(why));
-    return false;
+    if (aced::documents::saveDrawing(doc, win::fromUtf8(target), &why) != Acad::eOk) {
+        note("cannot save the drawing as " + target + ": " + win::toUtf8(why));
+        return false;
+    }
+    if (const std::string written = win::toUtf8(acdbDxfFileName(win::fromUtf8(target))); written != target)
+        note("the drawing is DXF: " + target + " was saved as " + written);
+    return true;
 }
 
 int run(const archhost::HostOptions& options) {
@@ -125,12 +128,14 @@ int run(const archhost::HostOptions& options) {
     std::wstring script;
     if (!options.script.empty() && !readText(options.script, script)) {
         note("cannot read the script " + options.script);
-        return 2;
+        return archhost::kExitUsage;
     }
     if (!options.drawing.empty() && !acdbDrawingFilePath(win::fromUtf8(options.drawing).c_str())) {
         note("cannot open the drawing " + options.drawing + ": no such file");
-        return 2;
+        return archhost::kExitUsage;
     }
+    const std::string scriptName = options.script.empty() ? "<none>" : options.script;
+    archhost::RunReport report(scriptName, options.strict);
     // Workbooks left unsaved are saved beside the saved drawing, else beside the drawing.
     const std::string target = options.saveOver ? options.drawing : !options.saveAs.empty() ? options.saveAs : options.drawing;
     archhost::startSpreadsheet(target.empty() ? "." : std::filesystem::path(target).parent_path().string());
@@ -142,7 +147,7 @@ int run(const archhost::HostOptions& options) {
     // The host is the AEC product: its AEC classes and commands exist before any module loads.
     if (!aecStartProduct()) note("the AEC commands could not be registered");
     AcApDocument* doc = newDocument();
-    if (doc == nullptr) return 2;
+    if (doc == nullptr) return archhost::kExitUsage;
 
     int errors = 0;
     for (const std::string& module : options.modules) {
@@ -155,23 +160,30 @@ int run(const archhost::HostOptions& options) {
         doc = openGivenDrawing(options);
         if (doc == nullptr) {
             endSession();
-            return 2;
+            return archhost::kExitUsage;
         }
         acDocManager->closeDocument(untitled);
     }
     if (errors == 0) {
         win::ui::inputQueue().loadScript(script);
         aced::runTypedCommand(L"AECSTARTUP");  // the product's start-up command; reactors see it end
-        errors += archhost::runCommandLoop(options.script.empty() ? "<none>" : options.script);
+        errors += archhost::runCommandLoop(scriptName);
     } else {
         note("the script is not run");
     }
-    const bool saved = save(options, doc, errors);
-    const bool booksSaved = archhost::saveWorkbooks();
+    // The drawing and the workbooks are the run's output: kept together, or not at all.
+    const bool keep = errors == 0 || options.saveOnError;
+    if (!keep && (options.saveOver || !options.saveAs.empty()))
+        note("the run had errors: " + (options.saveOver ? options.drawing : options.saveAs) +
+             " was not saved (--save-on-error saves all the same)");
+    const bool saved = !keep || save(options, doc);
+    const bool booksSaved = archhost::finishWorkbooks(keep && saved);
 
     endSession();
     aced::output::write(L"\n");  // ends the command line's last line
-    return errors == 0 && saved && booksSaved ? 0 : 1;
+    report.printSummary();
+    if (errors > 0 || !saved || !booksSaved) return archhost::kExitFailed;
+    return report.anyReported() ? archhost::kExitReported : archhost::kExitClean;
 }
 
 }  // namespace
@@ -182,7 +194,7 @@ int main(int argc, char** argv) {
     if (!archhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
         note(error);
         std::fputs(archhost::usage().c_str(), stderr);
-        return 2;
+        return archhost::kExitUsage;
     }
     if (options.help) {
         std::fputs(archhost::usage().c_str(), stdout);
@@ -195,5 +207,5 @@ int main(int argc, char** argv) {
     } catch (...) {
         note("internal error");
     }
-    return 1;
+    return archhost::kExitFailed;
 }

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "win/paths.h"
 #include "win/text.h"
@@ -12,7 +16,16 @@ namespace archhost {
 
 namespace {
 
-std::filesystem::path g_output;
+namespace fs = std::filesystem;
+
+fs::path g_output;
+
+// A workbook the script saved: written beside its target under a hidden name, and renamed to the
+// target only when the run's output is kept.
+struct StagedBook {
+    fs::path staged, target;
+};
+std::vector<StagedBook> g_staged;
 
 // The text after the event's verb, trimmed, without surrounding quotes.
 std::wstring argument(const win::ui::ScriptItem& event) {
@@ -60,18 +73,49 @@ void startSpreadsheet(const std::string& outputFolder) {
     on(L"xl-save", false, [](xl::Instance& app, const std::wstring& file) -> std::optional<std::wstring> {
         auto book = xl::activeWorkbook(app);
         if (!book) return std::wstring(L"no workbook is open");
-        std::filesystem::path target = g_output / (win::toUtf8(book->name()) + ".xlsx");
+        fs::path target = g_output / (win::toUtf8(book->name()) + ".xlsx");
         if (!file.empty()) target = win::paths::toNative(file).value_or(win::toUtf8(file));
-        return xl::saveActiveWorkbook(app, target);
+        const fs::path staged =
+            target.parent_path() / ("." + target.filename().string() + ".archhost-" + std::to_string(::getpid()));
+        if (auto failed = xl::saveActiveWorkbook(app, staged)) {
+            std::error_code ec;
+            fs::remove(staged, ec);
+            std::wstring message = *failed;
+            const std::wstring stagedName = staged.wstring();
+            if (auto at = message.find(stagedName); at != std::wstring::npos)
+                message.replace(at, stagedName.size(), target.wstring());
+            return message;
+        }
+        g_staged.push_back({staged, target});
+        return std::nullopt;
     });
 }
 
-bool saveWorkbooks() {
-    std::vector<std::wstring> errors;
-    for (const auto& file : xl::saveUnsavedWorkbooks(g_output, errors)) note("workbook saved as " + file.string());
-    for (const auto& error : errors) note("cannot save a workbook: " + win::toUtf8(error));
+bool finishWorkbooks(bool keep) {
+    bool ok = true;
+    for (const StagedBook& book : g_staged) {
+        std::error_code ec;
+        if (keep) fs::rename(book.staged, book.target, ec);
+        if (keep && !ec) {
+            note("workbook saved as " + book.target.string());
+            continue;
+        }
+        if (keep) {
+            note("cannot save the workbook " + book.target.string() + ": " + ec.message());
+            ok = false;
+        }
+        fs::remove(book.staged, ec);
+    }
+    if (!keep && !g_staged.empty()) note("the run failed: its workbooks were not saved (--save-on-error saves them)");
+    g_staged.clear();
+    if (keep) {
+        std::vector<std::wstring> errors;
+        for (const auto& file : xl::saveUnsavedWorkbooks(g_output, errors)) note("workbook saved as " + file.string());
+        for (const auto& error : errors) note("cannot save a workbook: " + win::toUtf8(error));
+        ok = ok && errors.empty();
+    }
     stopSpreadsheet();
-    return errors.empty();
+    return ok;
 }
 
 void stopSpreadsheet() { xl::revokeServer(); }

@@ -42,10 +42,11 @@ protected:
         return s.str();
     }
 
-    // Runs archhost with `args` (a shell command line) in the folder.
+    // Runs archhost with `args` (a shell command line) in the folder, which is also its temporary
+    // folder (and so holds its drive C: unless the test maps one).
     HostRun run(const std::string& args) const {
         const std::string dir = dir_.path().string();
-        const std::string command = "cd '" + dir + "' && HOME='" + dir + "' " + environment_ + " '" +
+        const std::string command = "cd '" + dir + "' && HOME='" + dir + "' TMPDIR='" + dir + "' " + environment_ + " '" +
                                     std::string(ARCH_BIN_DIR) + "/archhost' " + args + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         HostRun r;

@@ -127,6 +127,90 @@ TEST_F(ArchHost, SetUpFailures) {
     }
 }
 
+// Every message box reaches stderr with its script line and its kind; error and warning boxes and
+// reports in a module's error log make the run end with a summary and exit code 3, the drawing
+// saved. --strict fails a run at a box that no "@answer" line answered.
+TEST_F(ArchHost, MessageBoxesAndLoggedErrorsAreReportedAndSetTheExitCode) {
+    environment_ = "ARCH_DRIVE_C='" + (dir_.path() / "c").string() + "'";
+    fs::create_directories(dir_.path() / "c");
+    struct Case {
+        const char* desc;
+        const char* script;
+        const char* options;
+        int exitCode;
+        const char* boxLine;   // expected on stderr; empty: none
+        const char* summary;   // expected on stderr; empty: no summary line
+    };
+    const Case cases[] = {
+        {"a warning box, unanswered", "OK\nBOX 30\n", "", 3, "script.scr:2: warning: Box 30 second line",
+         "showed 0 error boxes and 1 warning box, and logged 0 internal errors"},
+        {"an error box, answered: the answer's line", "BOX 10\n@answer OK\n", "", 3,
+         "script.scr:2: error: Box 10 second line", "showed 1 error box and 0 warning boxes"},
+        {"an information box", "BOX 40\n", "", 0, "script.scr:1: information: Box 40 second line", ""},
+        {"a question, answered", "BOX 24\n@answer No\n", "--strict", 0, "script.scr:2: question: Box 24", ""},
+        {"strict: an unanswered box fails the run", "BOX 40\nOK\n", "--strict", 1,
+         "script.scr:1: information: Box 40", ""},
+        {"a report in an error log", "LOGERR\n", "", 3, "", "and logged 1 internal error ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        write("script.scr", c.script);
+        fs::remove(dir_.path() / "out.dxf");
+        const HostRun r = run(std::string(c.options) + " --load ArchHostTestApp.arx --script script.scr --save out.dxf");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(fs::exists(dir_.path() / "out.dxf"), c.exitCode != 1) << r.err;
+        if (*c.boxLine) {
+            EXPECT_NE(r.err.find(c.boxLine), std::string::npos) << r.err;
+        }
+        if (*c.summary) {
+            EXPECT_NE(r.err.find(c.summary), std::string::npos) << r.err;
+            EXPECT_EQ(count(r.err, "archhost: the modules showed"), 1u) << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("archhost: the modules showed"), std::string::npos) << r.err;
+        }
+    }
+    // Reports logged before the run are none of its business.
+    write("script.scr", "OK\n");
+    const HostRun clean = run("--load ArchHostTestApp.arx --script script.scr");
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+}
+
+// A run that fails writes no workbook, not even one its script saved, and leaves an older one
+// alone; --save-on-error writes it with the drawing.
+TEST_F(ArchHost, AFailedRunWritesNoWorkbookUnlessAskedTo) {
+    write("script.scr", "@xl-new\n@xl-save \"book.xlsx\"\nBOGUS\n");
+    write("book.xlsx", "older");
+    const HostRun failed = run("--script script.scr --save out.dxf");
+    EXPECT_EQ(failed.exitCode, 1) << failed.err;
+    EXPECT_EQ(read(dir_.path() / "book.xlsx"), "older");
+    EXPECT_FALSE(fs::exists(dir_.path() / "out.dxf"));
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".archhost-"), std::string::npos) << entry.path();
+
+    const HostRun anyway = run("--script script.scr --save out.dxf --save-on-error");
+    EXPECT_EQ(anyway.exitCode, 1) << anyway.err;
+    EXPECT_TRUE(fs::exists(dir_.path() / "out.dxf"));
+    EXPECT_EQ(read(dir_.path() / "book.xlsx").substr(0, 2), "PK") << "a zip package";
+}
+
+// No file named .dwg holds DXF: a drawing saved under such a name is written under the .dxf name,
+// and stderr says so.
+TEST_F(ArchHost, ADrawingSavedAsDwgIsWrittenAsDxfUnderTheDxfName) {
+    write("empty.scr", "");
+    const HostRun r = run("--script empty.scr --save plan.dwg");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("plan.dwg was saved as plan.dxf"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir_.path() / "plan.dxf"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "plan.dwg"));
+
+    write("change.scr", "ROOMLAYER\n");
+    const HostRun over = run("--load ArchHostTestApp.arx --script change.scr --save-over plan.dwg");
+    EXPECT_EQ(over.exitCode, 0) << over.err;
+    EXPECT_NE(read(dir_.path() / "plan.dxf").find("ROOMS"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_.path() / "plan.dwg"));
+}
+
 TEST_F(ArchHost, NewDrawingIsSavedWhenAsked) {
     write("hello.scr", "HELLO\n");
     HostRun r = run("--load ArchExample.arx --script hello.scr --save out.dxf");

@@ -286,9 +286,11 @@ TEST_F(MainRoad, ReopenedDrawingKeepsItsRoomsAndTheScriptAgainAddsNone) {
         }
     }
 
-    // The same script on its own output: every pick lies in a room already.
+    // The same script on its own output: every pick lies in a room already, a warning each.
     const HostRun again = runOn("office.dxf", (kExamples / "rooms.scr").string());
-    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    ASSERT_EQ(again.exitCode, 3) << again.out << again.err;
+    EXPECT_NE(again.err.find("rooms.scr:13: warning: The point picked lies inside another room."), std::string::npos)
+        << again.err;
     EXPECT_NE(again.out.find("The point picked lies inside another room."), std::string::npos);
     EXPECT_EQ(drawing("office.dxf").counts.at("ARCH_SPACE"), 11);
     EXPECT_EQ(bookAreas().size(), std::size(kRooms));
@@ -328,7 +330,7 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
 // The block folder of the stamps: the modules' folder, "Blocks", then the language the user chose
 // (a fresh registry gets "German" written as the choice; the build makes the folder of every
 // language); a folder once stored is kept whatever the language. A missing folder is reported
-// and the folder dialog, left unanswered, changes nothing.
+// (a warning box: exit code 3) and the folder dialog, left unanswered, changes nothing.
 TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
     const std::string kavrax = "[HKEY_CURRENT_USER\\Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Kavrax\\";
     // The language's block folder beside the modules of this build.
@@ -352,7 +354,7 @@ TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
         fs::create_directories(registry);
         if (!c.settings.empty()) write("registry/HKEY_CURRENT_USER.reg", c.settings);
         const HostRun r = run("--load Kavrax.arx --script empty.scr");
-        ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.out << r.err;
+        ASSERT_EQ(r.exitCode, c.missing ? 3 : 0) << c.what << "\n" << r.out << r.err;
         EXPECT_EQ(r.out.find("Directory of blocks not found !") != std::string::npos, c.missing) << c.what << "\n" << r.out;
         EXPECT_EQ(r.out.find("[ui] 2 file \"Open\" -> cancel") != std::string::npos, c.missing) << c.what << "\n" << r.out;
         std::string stored = read(registry / "HKEY_CURRENT_USER.reg");
@@ -383,8 +385,9 @@ TEST_F(MainRoad, BadInputGivesItsMessageAndLeavesNoPartialOutput) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {"a point outside every room", "'" + floor + "' --script outside.scr --save out.dxf", 0,
-         "No space found for this point !"},
+        // The warning box of a pick that makes no room: the run ends with exit code 3, saved.
+        {"a point outside every room", "'" + floor + "' --script outside.scr --save out.dxf", 3,
+         "outside.scr:2: warning: No space found for this point !"},
         // The room command ends without a word when no walls are in view; the picks then reach
         // the command prompt.
         {"a drawing without walls", "--script '" + (kExamples / "rooms.scr").string() + "' --save out.dxf", 1,
@@ -400,7 +403,7 @@ TEST_F(MainRoad, BadInputGivesItsMessageAndLeavesNoPartialOutput) {
         const HostRun r = run("--load Kavrax.arx " + c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << c.what << "\n" << r.out << r.err;
-        EXPECT_EQ(has("out.dxf"), c.exitCode == 0) << c.what;
+        EXPECT_EQ(has("out.dxf"), c.exitCode == 0 || c.exitCode == 3) << c.what;
         EXPECT_FALSE(has(kBook)) << c.what;
     }
 }

@@ -89,6 +89,7 @@ constexpr const char* kScript =
     "UISHEET\n"
     "@dialog sheet type 2101 \"0\"\n"
     "@dialog sheet page #1\n"
+    "@answer OK\n"
     "@expect msgbox \"*0.01*3000*\"\n"
     "@dialog sheet type 2101 \"2.5\"\n"
     "@dialog sheet page #1\n"
@@ -97,8 +98,10 @@ constexpr const char* kScript =
 
 TEST_F(ArchHostUi, DialogsSheetAndModelessWindowChangeTheDrawing) {
     HostRun r = runUi(kScript);
-    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    EXPECT_EQ(r.err, "");
+    // The range check's warning box, answered: the run ends with exit code 3, saved.
+    ASSERT_EQ(r.exitCode, 3) << r.err << r.out;
+    EXPECT_NE(r.err.find("ui.scr:14: warning: Please enter a number between 0.01 and 3000."), std::string::npos)
+        << r.err;
     const Pairs dxf = pairsOf(read(dir_.path() / "out.dxf"));
     EXPECT_EQ(valueAfter(dxf, 0, "LAYER", 62, 2, "Walls"), "3");
     EXPECT_EQ(valueAfter(dxf, 9, "$CLAYER", 8), "Walls");

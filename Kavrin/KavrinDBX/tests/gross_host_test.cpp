@@ -83,7 +83,9 @@ TEST_F(GrossHost, ConstructionAreaFromTheOuterFaceIsSavedAndKeptAgainstASmallerB
     for (const char* name : {"Wohnen", "NGF", "KGF", "BGF"}) zones += "-AECZONEADD\n" + std::string(name) + "\n<Enter>\n0,0\n";
     write("room.scr", "KXATTACH\nKXROOM\n#1A\n<Enter>\n" + zones);
     const HostRun first = run(loads() + "--script room.scr --save first.dxf faces.dxf");
-    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    // Without the spaces application no block folder is set: the stamp's block drawing is
+    // missing, an error box and logged errors that end the run with exit code 3 (saved).
+    ASSERT_EQ(first.exitCode, 3) << first.out << first.err;
     ASSERT_NE(first.out.find("area 17.8976"), std::string::npos) << first.out;
     auto made = readDxfRecords(read(dir_.path() / "first.dxf"));
     std::string space;
@@ -126,8 +128,9 @@ TEST_F(GrossHost, ConstructionAreaFromTheOuterFaceIsSavedAndKeptAgainstASmallerB
 
     write("small.scr", "KXATTACH\nKXGROSS\nBGF\n#1C\n1\nKXGROSS\nBGF\n#1C\n1\nKXUPDATE\nKXGROSS\nBGF\n#1C\n1\n");
     const HostRun third = run(loads() + "--script small.scr --save third.dxf second.dxf");
-    ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
-    EXPECT_EQ(count(third.out + third.err, "The sum of all areas is larger than the total area!"), 2u)
+    // Two warning boxes: the run ends with exit code 3.
+    ASSERT_EQ(third.exitCode, 3) << third.out << third.err;
+    EXPECT_EQ(count(third.err, "warning: The sum of all areas is larger than the total area!"), 2u)
         << "once, and again after the update engine ran: " << third.out << third.err;
     EXPECT_EQ(count(third.out, "gross: NGF 17.8976 KGF 4.3200"), 3u) << third.out;
     auto again = readDxfRecords(read(dir_.path() / "third.dxf"));

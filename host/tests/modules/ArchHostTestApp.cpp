@@ -10,7 +10,14 @@
 //   WALL      adds an ArchTestWall (arch_test_wall.h) from 0,0 to 4,0; the wall prints which of
 //             its members the host calls ("[wall] transformBy 1,0 5,0", ...)
 //   MOVEALL   moves everything by 0,2 through acedCommand "_.MOVE" with a selection set
+//   BOX       takes the next item as a message box style (hexadecimal, "30" a warning with OK),
+//             shows the box "Box <style>" and prints "box: <pressed id>"
+//   LOGERR    appends one report to the internal-error log "C:\HostTest.err", as a module's
+//             error reporter does
+#include <cwchar>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
@@ -26,7 +33,9 @@
 #include "acrxdefs.h"
 #include "arch_test_wall.h"
 #include "rxdlinker.h"
+#include "win/paths.h"
 #include "win/ui_driver.h"
+#include "winuser.h"
 
 namespace {
 
@@ -82,6 +91,20 @@ void moveAll() {
     acedSSFree(ss);
 }
 
+void box() {
+    auto item = win::ui::inputQueue().take();
+    const std::wstring style = item ? item->text : L"0";
+    const std::wstring text = L"Box " + style + L"\nsecond line";
+    const int pressed = MessageBoxW(nullptr, text.c_str(), L"Test", static_cast<UINT>(std::wcstoul(style.c_str(), nullptr, 16)));
+    acutPrintf(L"\nbox: %d", pressed);
+}
+
+void logError() {
+    const auto path = win::paths::toNative(L"C:\\HostTest.err");
+    if (!path) return;
+    std::ofstream(*path, std::ios::binary | std::ios::app) << "File ArchHostTestApp.cpp, Line (1): probe\r\n";
+}
+
 class CommandPrinter : public AcEditorReactor {
 public:
     void commandWillStart(const ACHAR* cmd) override { acutPrintf(L"\n[reactor] commandWillStart %s", cmd); }
@@ -120,6 +143,8 @@ extern "C" ARCHHOSTTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCo
         acedRegCmds->addCommand(kGroup, L"ROOMLAYER", L"ROOMLAYER", ACRX_CMD_MODAL, roomLayer);
         acedRegCmds->addCommand(kGroup, L"WALL", L"WALL", ACRX_CMD_MODAL, wall);
         acedRegCmds->addCommand(kGroup, L"MOVEALL", L"MOVEALL", ACRX_CMD_MODAL, moveAll);
+        acedRegCmds->addCommand(kGroup, L"BOX", L"BOX", ACRX_CMD_MODAL, box);
+        acedRegCmds->addCommand(kGroup, L"LOGERR", L"LOGERR", ACRX_CMD_MODAL, logError);
         ArchTestWall::rxInit();
         ArchTestWall::reporter = [](const ACHAR* member, const AcGePoint3d& s, const AcGePoint3d& e) {
             acutPrintf(L"\n[wall] %s %g,%g %g,%g", member, s.x, s.y, e.x, e.y);
