@@ -37,20 +37,29 @@ int indexRecords(AcDbObjectId tableId, std::unordered_map<const AcDbStub*, int>&
     return found;
 }
 
-// The traits the reader holds, so that only changes are written.
+// The traits the reader holds, so that only changes are written. A reader starts with colour,
+// line type and line weight by layer; the layer it starts on is its own choice (-1: not written
+// yet).
 struct StreamTraits {
-    std::int64_t color = -1;   // ACI, or 0xC2RRGGBB | 1 << 32 for a true colour; -1: not written yet
+    std::int64_t color = 256;   // ACI, or 0xC2RRGGBB | 1 << 32 for a true colour
     int layer = -1, linetype = -1;
-    std::int64_t lineWeight = INT64_MIN;
+    std::int64_t lineWeight = AcDb::kLnWtByLayer;
     double linetypeScale = 1.0, thickness = 0.0;
     bool fill = false;
 };
 
 class Encoder {
 public:
-    Encoder(const ProxyGraphicsTables& tables, std::vector<std::uint8_t>& out) : m_tables(tables), m_out(out) {}
+    Encoder(const ProxyGraphicsTables& tables, std::vector<std::uint8_t>& out) : m_tables(tables), m_out(out) {
+        m_state.linetype = tables.linetypeIndex(AcDbObjectId());
+    }
 
     void primitive(const DrawPrimitive& p) {
+        if (p.kind == Kind::Polyline && !p.hasNormal && !p.points.empty()) {
+            chainPolyline(p);
+            return;
+        }
+        flushChain();
         switch (p.kind) {
         case Kind::Circle: circle(p); break;
         case Kind::Arc: arc(p); break;
@@ -69,11 +78,44 @@ public:
         }
     }
 
+    void finish() {
+        flushChain();
+        m_stream.finish(m_out);
+    }
+
 private:
+    // Polylines drawn one after the other, each starting where the one before ended, in the
+    // same traits (outlines drawn segment by segment), go into the stream as one polyline.
+    void chainPolyline(const DrawPrimitive& p) {
+        const AcGePoint3d first = p.world(p.points.front());
+        const AcGePoint3d& last = m_chain.empty() ? first : m_chain.back();
+        const bool continues = !m_chain.empty() && sameStreamTraits(m_chainTraits, p.traits) && last.x == first.x &&
+                               last.y == first.y && last.z == first.z;
+        if (!continues) {
+            flushChain();
+            m_chainTraits = p.traits;
+            m_chain.push_back(first);
+        }
+        for (std::size_t i = 1; i < p.points.size(); ++i) m_chain.push_back(p.world(p.points[i]));
+    }
+    void flushChain() {
+        if (m_chain.empty()) return;
+        traits(m_chainTraits, false);
+        m_stream.begin(cmd::kPolyline);
+        m_stream.u32(static_cast<std::uint32_t>(m_chain.size()));
+        for (const AcGePoint3d& pt : m_chain) m_stream.point(pt);
+        m_stream.end();
+        m_chain.clear();
+    }
+    static bool sameStreamTraits(const DrawTraits& a, const DrawTraits& b) {
+        return a.color == b.color && a.trueColor == b.trueColor && a.layer == b.layer && a.linetype == b.linetype &&
+               a.lineWeight == b.lineWeight && a.linetypeScale == b.linetypeScale && a.thickness == b.thickness;
+    }
+
     // The traits of the primitive where they differ from the stream's; `filled`: whether the
     // primitive is a closed one that the fill type fills.
-    void traits(const DrawPrimitive& p, bool filled) {
-        const DrawTraits& t = p.traits;
+    void traits(const DrawPrimitive& p, bool filled) { traits(p.traits, filled); }
+    void traits(const DrawTraits& t, bool filled) {
         const std::int64_t color = t.trueColor.isByColor()
                                        ? (std::int64_t{1} << 32) | 0xC2000000u | (t.trueColor.color() & 0xFFFFFFu)
                                        : static_cast<std::int64_t>(t.color);
@@ -308,9 +350,8 @@ private:
     std::vector<std::uint8_t>& m_out;
     StreamTraits m_state;
     StreamWriter m_stream;
-
-public:
-    void finish() { m_stream.finish(m_out); }
+    std::vector<AcGePoint3d> m_chain;   // the polyline being chained, in world coordinates
+    DrawTraits m_chainTraits;
 };
 
 class RecorderMaker : public acdb::ProxyGraphicsMaker {

@@ -104,12 +104,15 @@ private:
 // Bit-coded values, most significant bit first; multi-byte values with their low byte first.
 class BitWriter {
 public:
+    // The low `count` bits of value (count at most 32).
     void bits(std::uint32_t value, int count) {
-        for (int i = count - 1; i >= 0; --i) {
-            if (m_bit == 0) m_bytes.push_back(0);
-            if ((value >> i) & 1u) m_bytes.back() |= static_cast<std::uint8_t>(0x80u >> m_bit);
-            m_bit = (m_bit + 1) % 8;
+        m_acc = (m_acc << count) | (value & ((std::uint64_t{1} << count) - 1));
+        m_pending += count;
+        while (m_pending >= 8) {
+            m_pending -= 8;
+            m_bytes.push_back(static_cast<std::uint8_t>(m_acc >> m_pending));
         }
+        m_acc &= (std::uint64_t{1} << m_pending) - 1;
     }
     void rawBytes(const void* p, int n) {
         const auto* b = static_cast<const std::uint8_t*>(p);
@@ -140,11 +143,20 @@ public:
         if (std::memcmp(&v, &def, 8) == 0) bits(0, 2);
         else { bits(3, 2); rawDouble(v); }
     }
-    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+    // The bytes written, the last one filled up with zero bits.
+    const std::vector<std::uint8_t>& bytes() {
+        if (m_pending > 0) {
+            m_bytes.push_back(static_cast<std::uint8_t>(m_acc << (8 - m_pending)));
+            m_acc = 0;
+            m_pending = 0;
+        }
+        return m_bytes;
+    }
 
 private:
     std::vector<std::uint8_t> m_bytes;
-    int m_bit = 0;
+    std::uint64_t m_acc = 0;   // the bits not yet in a whole byte, in its low m_pending bits
+    int m_pending = 0;
 };
 
 }  // namespace aced

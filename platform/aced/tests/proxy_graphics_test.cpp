@@ -209,6 +209,15 @@ TEST_F(ProxyGraphicsTest, EachPrimitiveReadsBackInWorldCoordinates) {
              ASSERT_EQ(c.points.size(), 3u);
              EXPECT_TRUE(near(c.points[2], AcGePoint3d(14, 3, 0)));
          }},
+        {"polylines that go on where the one before ended: one", [&](auto& g, auto&) {
+             g.polyline(2, line);
+             g.polyline(2, line + 1);
+         },
+         6,
+         [](const Command& c) {
+             ASSERT_EQ(c.points.size(), 3u);
+             EXPECT_TRUE(near(c.points[2], AcGePoint3d(4, 3, 0)));
+         }},
         {"polyline with its normal", [&](auto& g, auto&) {
              const AcGeVector3d n = AcGeVector3d::kZAxis;
              g.polyline(3, line, &n);

@@ -8,7 +8,9 @@
 //   2 circle: centre, Double radius, normal
 //   4 arc: centre, Double radius, normal, start vector, Double sweep (radians, counter-clockwise
 //     about the normal), UInt32 arc type
-//   6 polyline: UInt32 n, n points;  32 the same followed by the normal
+//   6 polyline: UInt32 n, n points (polylines drawn one after the other, each from the point
+//     where the one before ended, in the same traits, make one);  32 the same followed by the
+//     normal
 //   7 polygon: UInt32 n, n points
 //   8 mesh: UInt32 rows, UInt32 columns, rows x columns points, UInt32 0 x 3 (no edge, face or
 //     vertex data)
@@ -24,7 +26,9 @@
 //   14 colour (ACI), 22 true colour (0xC2RRGGBB), 16 layer and 18 line type (the index of the
 //     record among the live records of its table, in the file's order), 20 fill (1 before each
 //     filled primitive, 0 before the next unfilled one), 23 line weight, 24 line type scale,
-//     25 thickness: written before the first primitive and whenever the traits change.
+//     25 thickness: written where the traits change, from a reader's start (colour, line type
+//     and line weight by layer, no fill, scale 1, thickness 0; the layer before the first
+//     primitive).
 // Clip boundaries and eye-coordinate primitives are not written.
 #pragma once
 
