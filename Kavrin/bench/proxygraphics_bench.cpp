@@ -2,12 +2,15 @@
 // stream beside its data) against saving without them (0), on the office example as make run
 // leaves it (archhost with Kavrax on examples/floor.dxf and examples/rooms.scr) and on a
 // generated plan of 1,000 rooms with their stamps (rooms by point and the update engine, as the
-// main job's benchmark makes them). Each save goes to memory; each time is the best of 5 runs.
+// main job's benchmark makes them). Each save goes to memory and is timed in processor time of
+// the saving thread; saves without and with graphics take turns, and each time is the best of 7.
 // Aim: a save with graphics within 1.5 times the save without them.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <ctime>
 
 #include "AcDbDxfFile.h"
 #include "AcDbHostApplicationServices.h"
@@ -15,7 +18,6 @@
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
 #include "acrx/linker.h"
-#include "arch_bench.h"
 #include "mainroad_plan.h"
 
 namespace {
@@ -28,22 +30,33 @@ struct Figures {
     std::size_t bytesOn = 0, bytesOff = 0;
 };
 
-// The best save time at the setting, and the file's size.
+// The processor time of this thread, in seconds: machines shared with other work stretch the
+// wall-clock time of a save far more than the time the save itself takes.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// One save at the setting: its processor time, and the file's size.
 double saveSeconds(AcDbDatabase* db, int proxyGraphics, std::size_t& bytes) {
     acdb::setProxyGraphics(db, static_cast<Adesk::Int16>(proxyGraphics));
     std::string text;
-    const double seconds = arch::testing::bestSeconds(
-        [&] {
-            if (acdbWriteDxfData(db, text) != Acad::eOk) std::printf("the save failed\n");
-        },
-        [&] { text.clear(); }, 5);
+    const double start = threadSeconds();
+    if (acdbWriteDxfData(db, text) != Acad::eOk) std::printf("the save failed\n");
+    const double seconds = threadSeconds() - start;
     bytes = text.size();
     return seconds;
 }
 
+// Saves without and with graphics in turn, so that both see the same state of the process; the
+// best time of each.
 void measure(AcDbDatabase* db, Figures& f) {
-    f.off = saveSeconds(db, 0, f.bytesOff);
-    f.on = saveSeconds(db, 1, f.bytesOn);
+    f.off = f.on = 1e300;
+    for (int run = 0; run < 7; ++run) {
+        f.off = std::min(f.off, saveSeconds(db, 0, f.bytesOff));
+        f.on = std::min(f.on, saveSeconds(db, 1, f.bytesOn));
+    }
 }
 
 // make run's drawing, made by archhost in the folder.
