@@ -4,6 +4,7 @@
 // openpyxl for the room book, ezdxf for the drawing) and held against net areas computed by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -286,6 +287,41 @@ TEST_F(MainRoad, ProxyGraphicsShowTheRoomsToOtherReaders) {
         EXPECT_NEAR(std::stod(texts[2]), room.net, room.bookTolerance + 0.005) << room.what;
     }
     EXPECT_EQ(numbers.size(), std::size(kRooms));
+}
+
+// Opened without the spaces application, the rooms, partial spaces and sketches are entities of
+// classes not loaded: saved again, they keep the proxy graphics they were read with.
+TEST_F(MainRoad, EntitiesOfModulesNotLoadedKeepTheirProxyGraphics) {
+    ASSERT_EQ(runExample().exitCode, 0);
+    fs::copy_file(dir_.path() / "office.dxf", dir_.path() / "bare.dxf");
+    write("empty.scr", "");
+    const HostRun r = run("bare.dxf --script empty.scr --save-over");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    auto before = readDxfRecords(read(dir_.path() / "office.dxf"));
+    auto after = readDxfRecords(read(dir_.path() / "bare.dxf"));
+    const auto graphicsOf = [](const DxfRecord& record) {
+        std::vector<std::string> g;
+        bool in = false;
+        for (const auto& [code, value] : record.groups) {
+            if (code == 92) in = true;
+            else if (in && code != 310) break;
+            if (in) g.push_back(value);
+        }
+        return g;
+    };
+    int kept = 0;
+    for (const DxfRecord& b : before["ENTITIES"]) {
+        if (!b.type.starts_with("ARCH_")) continue;
+        const auto match = std::find_if(after["ENTITIES"].begin(), after["ENTITIES"].end(),
+                                        [&](const DxfRecord& a) { return a.first(5) == b.first(5); });
+        ASSERT_NE(match, after["ENTITIES"].end()) << b.type << " " << b.first(5);
+        EXPECT_EQ(match->type, b.type);
+        const auto g = graphicsOf(b);
+        EXPECT_FALSE(g.empty()) << b.type << " " << b.first(5);
+        EXPECT_EQ(graphicsOf(*match), g) << b.type << " " << b.first(5);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 33) << "rooms, partial spaces and sketches";
 }
 
 // ezdxf's drawing add-on, with proxy graphics shown, draws every stamp and every wall of the plan.
