@@ -5,7 +5,8 @@
 #             and the union of wall footprints; filling workbooks; the room finder on grid plans;
 #             the room update after a grip edit on drawings of growing size; the traceable
 #             area calculation of many rooms; a room book of 10,000 rooms to .xlsx; the main job
-#             (rooms by point, update, room book) on plans of 100, 1,000 and 10,000 rooms
+#             (rooms by point, update, room book) on plans of 100, 1,000 and 10,000 rooms; saving
+#             the office example and a 1,000-room plan with proxy graphics against without them
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
 #             in build-asan (a debug build)
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
@@ -49,6 +50,7 @@ bench: build
 	$(BUILD)/bin/roombook_bench
 	$(BUILD)/bin/tundrel_bench
 	$(BUILD)/bin/mainroad_bench
+	$(BUILD)/bin/proxygraphics_bench
 
 build: configure
 	cmake --build $(BUILD)

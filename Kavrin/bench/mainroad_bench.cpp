@@ -23,100 +23,28 @@
 #include <vector>
 
 #include "AcApDocManager.h"
-#include "AcDbAttributeDefinition.h"
-#include "AcDbBlockTable.h"
-#include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
-#include "AcDbViewportTable.h"
-#include "AecApp.h"
-#include "AecDbWall.h"
-#include "AecHostCommands.h"
 #include "FindRooms.h"
 #include "MakeExlProtEntry.h"
 #include "QuorvelSpacePrefs.h"
-#include "ZubReg.h"
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
-#include "aced/command_exec.h"
-#include "aced/documents.h"
-#include "aced/output.h"
 #include "acrx/linker.h"
 #include "arch_bench.h"
-#include "arch_fixtures.h"
-#include "arch_grid_plan.h"
 #include "arch_module_sandbox.h"
 #include "arch_polygonize_reference.h"
-#include "roombook_drawing.h"
-#include "rxdlinker.h"
-#include "win/ui_driver.h"
-#include "xl/Application.h"
+#include "mainroad_plan.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using arch::testing::GridPlan;
-using arch::testing::PlanLine;
-
-constexpr double kWall = 0.24;
+using mainroadbench::drawWalls;
+using mainroadbench::kWall;
+using mainroadbench::defineStampBlocks;
+using mainroadbench::viewWholePlan;
 
 double secondsOf(const std::function<void()>& run) { return arch::testing::bestSeconds(run, [] {}, 1); }
-
-// The walls of the plan, one per grid edge; their ids.
-AcDbObjectIdArray drawWalls(AcDbDatabase* db, const GridPlan& g) {
-    AcDbObjectIdArray ids;
-    for (const PlanLine& l : arch::testing::gridEdges(g)) {
-        AcDbObjectId id;
-        if (aecAddWall(db, AcGePoint3d(l.x0, l.y0, 0), AcGePoint3d(l.x1, l.y1, 0), kWall, 2.5, AecDbWall::kCenter,
-                       id) == Acad::eOk)
-            ids.append(id);
-    }
-    return ids;
-}
-
-// The room stamp blocks, as a drawing prepared for rooms holds them: "Space1_Centered" with the
-// name, number and the two area texts, "Number" with the number alone.
-void defineStampBlocks(AcDbDatabase* db) {
-    struct Block {
-        const wchar_t* name;
-        std::vector<std::pair<const wchar_t*, double>> tags;  // tag and its height above the origin
-    };
-    const Block blocks[] = {{L"Space1_Centered", {{L"ZIMMER", 1.5}, {L"NUMMER", 0.0}, {L"M2", -1.5}, {L"M1", -3.0}}},
-                            {L"Number", {{L"NUMMER", 0.0}}}};
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return;
-    for (const Block& b : blocks) {
-        auto* record = new AcDbBlockTableRecord();
-        record->setName(b.name);
-        for (const auto& [tag, y] : b.tags) {
-            auto* definition = new AcDbAttributeDefinition();
-            definition->setPosition(AcGePoint3d(-2.0, y, 0.0));
-            definition->setHeight(1.0);
-            definition->setTextString(L"-");
-            definition->setTag(tag);
-            record->appendAcDbEntity(definition);
-            definition->close();
-        }
-        if (table->add(record) != Acad::eOk) {
-            delete record;
-            continue;
-        }
-        record->close();
-    }
-    table->close();
-}
-
-// The active view on the whole plan.
-void viewWholePlan(AcDbDatabase* db, const GridPlan& g) {
-    AcDbViewportTable* table = nullptr;
-    if (db->getViewportTable(table, AcDb::kForRead) != Acad::eOk) return;
-    AcDbViewportTableRecord* active = nullptr;
-    if (table->getAt(L"*Active", active, AcDb::kForWrite) == Acad::eOk) {
-        active->setCenterPoint(AcGePoint2d(g.xs.back() / 2, g.ys.back() / 2));
-        active->setHeight(std::max(g.xs.back(), g.ys.back()) + 2.0);
-        active->close();
-    }
-    table->close();
-}
 
 // The room finder as the command calls it, on every wall of the plan; the best of three runs.
 double finderSeconds(AcDbDatabase* db, const AcDbObjectIdArray& walls, int& rooms) {
@@ -154,16 +82,8 @@ bool runPlan(int columns, int rows, const fs::path& out, Figures& f) {
     f.finder = finderSeconds(db, walls, found);
     f.reference = arch::testing::polygonizeReference(arch::testing::wallFaces(g, kWall)).seconds;
 
-    win::ui::inputQueue().clear();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            wchar_t point[64];
-            std::swprintf(point, 64, L"%.4f,%.4f", (g.xs[c] + g.xs[c + 1]) / 2, (g.ys[r] + g.ys[r + 1]) / 2);
-            win::ui::inputQueue().pushToken(point);
-        }
-    win::ui::inputQueue().pushToken(L"");
     aced::CommandResult result;
-    f.byPoint = secondsOf([&] { result = aced::runTypedCommand(L"ArchRoomByPoint"); });
+    f.byPoint = secondsOf([&] { result = mainroadbench::roomsByPoint(g); });
     win::ui::clearTranscript();
     aced::output::clearCaptured();
     AcDbObjectIdArray rooms = QuorvelSpacePrefs::getIdArrayRoom(db);
@@ -196,25 +116,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100, 1000, 10000};
 
-    aced::output::setEcho(false);  // the prompts of 10,000 picks
     static const arch::testing::TempFolder folder{"mainroad-bench"};
-    arch::testing::pointPlatformAtTestFolder(folder.path());
-    fs::create_directories(folder.path() / "c" / "Temp");
+    if (!mainroadbench::startSession(folder.path())) return 1;
     const fs::path out = folder.path() / "out";
     fs::create_directories(out);
-    if (!roombook::writeTemplate(folder.path() / "c" / "Comprehensible Areas List.xlt")) return 1;
-    SetPlavex14VarToUser(L"PLVXTEMP", L"C:\\Temp");
-    xl::registerServer();
-    xl::registerInstallation(L"C:\\Program Files\\Microsoft Office\\OFFICE\\EXCEL.EXE");
-    aecStartProduct();
-    AcApDocument* first = nullptr;
-    if (aced::documents::newDrawing(first) != Acad::eOk ||
-        !acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false) || !acrxDynamicLinker->loadModule(L"Kavrax.arx", false)) {
-        std::printf("Kavrax could not be loaded\n");
-        return 1;
-    }
-    AecAppDbx::find(L"Kavrax")->profile()->setString(L"ExcelTemplate", L"Template_1",
-                                                     L"C:\\Comprehensible Areas List.xlt");
 
     std::printf("%7s %10s %12s | %9s %9s %9s %9s  (ms per room)\n", "rooms", "finder s", "reference s", "by point",
                 "update", "room book", "together");

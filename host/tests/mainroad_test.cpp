@@ -4,10 +4,12 @@
 // openpyxl for the room book, ezdxf for the drawing) and held against net areas computed by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <sstream>
 #include <string>
@@ -87,16 +89,16 @@ protected:
         return run("--load Kavrax.arx '" + drawing + "' --script '" + script + "' --save-over");
     }
 
-    // The lines mainroad_read.py prints for the file; empty when it failed.
-    std::vector<std::string> readBack(const std::string& kind, const std::string& file) const {
-        // Only stdout is data; the checker's warnings are off and its stderr is kept for the
-        // failure message alone.
+    // The lines mainroad_read.py prints for the file (its output alone, warnings off); empty when
+    // it failed. `more`: a further argument.
+    std::vector<std::string> readBack(const std::string& kind, const std::string& file, const std::string& more = "") const {
         const fs::path out = dir_.path() / "read.txt";
-        const fs::path err = dir_.path() / "read-err.txt";
+        const fs::path err = dir_.path() / "read-errors.txt";
         const std::string command = python_ + " -W ignore '" +
                                     (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() + "' " + kind +
-                                    " '" + (dir_.path() / file).string() + "' >'" + out.string() + "' 2>'" +
-                                    err.string() + "'";
+                                    " '" + (dir_.path() / file).string() + "'" +
+                                    (more.empty() ? "" : " '" + (dir_.path() / more).string() + "'") + " >'" +
+                                    out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         std::istringstream text(read(out));
         std::vector<std::string> lines;
@@ -251,6 +253,139 @@ TEST_F(MainRoad, RoomsByPointAfterZoomExtentsFindRoomsFarApart) {
     EXPECT_EQ(drawing("apart.dxf").counts.at("ARCH_SPACE"), 2);
 }
 
+// Other readers see the plan through the proxy graphics of the custom entities: every one of them
+// carries graphics; a stamp's graphics hold its texts at the stamp, a wall's the lines of its plan
+// outline (across a straight wall, its width), a space's closed outlines its area (arcs drawn as
+// chords lose a little of it).
+TEST_F(MainRoad, ProxyGraphicsShowTheRoomsToOtherReaders) {
+    ASSERT_EQ(runExample().exitCode, 0);
+    std::map<std::string, std::pair<int, int>> types;   // type: count, with graphics
+    std::map<std::string, std::vector<std::string>> stampTexts;
+    int walls = 0, spaces = 0;
+    for (const std::string& line : readBack("graphics", "office.dxf")) {
+        std::istringstream in(line);
+        std::string word;
+        if (line.starts_with("stamptext\t")) {
+            std::vector<std::string> fields;
+            std::istringstream parts(line.substr(10));
+            for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+            ASSERT_EQ(fields.size(), 3u) << line;
+            double sx = 0, sy = 0, tx = 0, ty = 0;
+            std::istringstream(fields[0]) >> sx >> sy;
+            std::istringstream(fields[1]) >> tx >> ty;
+            EXPECT_LT(std::hypot(tx - sx, ty - sy), 3.0) << "a stamp's text far from its stamp: " << line;
+            stampTexts[fields[0]].push_back(fields[2]);
+            continue;
+        }
+        in >> word;
+        if (word == "graphics") {
+            std::string type;
+            int count = 0, with = 0;
+            in >> type >> count >> with;
+            types[type] = {count, with};
+        } else if (word == "wall") {
+            std::string handle;
+            int points = 0;
+            double across = 0, width = 0;
+            in >> handle >> points >> across >> width;
+            ++walls;
+            EXPECT_GE(points, 4) << line;
+            if (across > 0.0) {
+                EXPECT_NEAR(across, width, 1e-6) << line;
+            }
+        } else if (word == "spacegraphics") {
+            double outline = 0, drawn = 0;
+            in >> outline >> drawn;
+            ++spaces;
+            EXPECT_NEAR(drawn, outline, 0.01 * outline) << line;
+        }
+    }
+    for (const char* type : {"AEC_WALL", "AEC_SPACE", "AEC_DOOR", "AEC_WINDOW", "AECS_MEMBER", "ARCH_SPACE",
+                             "AEC_MVBLOCK_REF"})
+        EXPECT_GT(types[type].first, 0) << type;
+    for (const auto& [type, counts] : types) {
+        const bool custom = type.starts_with("AEC") || type.starts_with("ARCH");
+        EXPECT_EQ(counts.second, custom ? counts.first : 0) << type << ": " << counts.second << " of " << counts.first;
+    }
+    EXPECT_EQ(walls, 16);
+    EXPECT_EQ(spaces, static_cast<int>(std::size(kRooms)));
+    // Each stamp shows its room's number (its first text), its name and its net area in square
+    // metres.
+    ASSERT_EQ(stampTexts.size(), std::size(kRooms));
+    std::set<int> numbers;
+    for (const auto& [at, texts] : stampTexts) {
+        ASSERT_EQ(texts.size(), 4u) << "stamp at " << at;
+        const Room& room = roomNumbered(std::stoi(texts[0]));
+        numbers.insert(room.number);
+        EXPECT_EQ(texts[1], "STANDARD") << room.what;
+        EXPECT_NEAR(std::stod(texts[2]), room.net, room.bookTolerance + 0.005) << room.what;
+    }
+    EXPECT_EQ(numbers.size(), std::size(kRooms));
+}
+
+// Opened without the spaces application, the rooms, partial spaces and sketches are entities of
+// classes not loaded: saved again, they keep the proxy graphics they were read with.
+TEST_F(MainRoad, EntitiesOfModulesNotLoadedKeepTheirProxyGraphics) {
+    ASSERT_EQ(runExample().exitCode, 0);
+    fs::copy_file(dir_.path() / "office.dxf", dir_.path() / "bare.dxf");
+    write("empty.scr", "");
+    const HostRun r = run("bare.dxf --script empty.scr --save-over");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    auto before = readDxfRecords(read(dir_.path() / "office.dxf"));
+    auto after = readDxfRecords(read(dir_.path() / "bare.dxf"));
+    const auto graphicsOf = [](const DxfRecord& record) {
+        std::vector<std::string> g;
+        bool in = false;
+        for (const auto& [code, value] : record.groups) {
+            if (code == 92) in = true;
+            else if (in && code != 310) break;
+            if (in) g.push_back(value);
+        }
+        return g;
+    };
+    int kept = 0;
+    for (const DxfRecord& b : before["ENTITIES"]) {
+        if (!b.type.starts_with("ARCH_")) continue;
+        const auto match = std::find_if(after["ENTITIES"].begin(), after["ENTITIES"].end(),
+                                        [&](const DxfRecord& a) { return a.first(5) == b.first(5); });
+        ASSERT_NE(match, after["ENTITIES"].end()) << b.type << " " << b.first(5);
+        EXPECT_EQ(match->type, b.type);
+        const auto g = graphicsOf(b);
+        EXPECT_FALSE(g.empty()) << b.type << " " << b.first(5);
+        EXPECT_EQ(graphicsOf(*match), g) << b.type << " " << b.first(5);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 33) << "rooms, partial spaces and sketches";
+}
+
+// ezdxf's drawing add-on, with proxy graphics shown, draws every stamp and every wall of the plan.
+TEST_F(MainRoad, RenderedDrawingShowsEveryStampAndWall) {
+    if (std::system((python_ + " -c 'import matplotlib' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "matplotlib is not installed (python3-matplotlib, scripts/install-deps.sh)";
+    ASSERT_EQ(runExample().exitCode, 0);
+    int stamps = 0, walls = 0;
+    for (const std::string& line : readBack("render", "office.dxf", "office.png")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "stamp") {
+            double x = 0, y = 0;
+            int set = 0;
+            in >> x >> y >> set;
+            ++stamps;
+            EXPECT_GT(set, 0) << "nothing drawn at the stamp: " << line;
+        } else if (word == "wall") {
+            std::string handle;
+            int set = 0;
+            in >> handle >> set;
+            ++walls;
+            EXPECT_GT(set, 0) << "nothing drawn along the wall: " << line;
+        }
+    }
+    EXPECT_EQ(stamps, static_cast<int>(std::size(kRooms)));
+    EXPECT_EQ(walls, 16);
+}
+
 // LibreOffice, where it is installed, converts the room book to PDF without errors.
 TEST_F(MainRoad, RoomBookConvertsToPdf) {
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
@@ -264,7 +399,9 @@ TEST_F(MainRoad, RoomBookConvertsToPdf) {
 
 // Reopened and saved again, the drawing keeps its rooms and links. The partial spaces' binary
 // stream carries their area-outline flag, which the first run leaves set and the reopened
-// drawing clears.
+// drawing clears; the proxy graphics, drawn anew at each save, may differ from the first run's
+// in the last bit of a coordinate (the geometry the run computed against the geometry read
+// back). Saved once more, the reopened drawing is the same byte for byte.
 TEST_F(MainRoad, ReopenedDrawingKeepsItsRoomsAndTheScriptAgainAddsNone) {
     ASSERT_EQ(runExample().exitCode, 0);
     fs::copy_file(dir_.path() / "office.dxf", dir_.path() / "again.dxf");
@@ -273,11 +410,24 @@ TEST_F(MainRoad, ReopenedDrawingKeepsItsRoomsAndTheScriptAgainAddsNone) {
     ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
     auto first = readDxfRecords(read(dir_.path() / "office.dxf"));
     auto second = readDxfRecords(read(dir_.path() / "again.dxf"));
+    // Drops the proxy graphics: 92 and the 310 groups after it.
+    const auto withoutGraphics = [](DxfRecord& record) {
+        auto& groups = record.groups;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            if (groups[i].first != 92) continue;
+            std::size_t end = i + 1;
+            while (end < groups.size() && groups[end].first == 310) ++end;
+            groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i), groups.begin() + static_cast<std::ptrdiff_t>(end));
+            return;
+        }
+    };
     for (const char* section : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}) {
         std::vector<DxfRecord>& a = first[section];
         std::vector<DxfRecord>& b = second[section];
         ASSERT_EQ(a.size(), b.size()) << section;
         for (std::size_t i = 0; i < a.size(); ++i) {
+            if (std::string(section) == "ENTITIES" || std::string(section) == "BLOCKS")
+                for (DxfRecord* record : {&a[i], &b[i]}) withoutGraphics(*record);
             if (a[i].type == "ARCH_PARTIAL_SPACE")
                 for (DxfRecord* record : {&a[i], &b[i]})
                     std::erase_if(record->groups, [](const auto& group) { return group.first == 310; });
@@ -285,6 +435,9 @@ TEST_F(MainRoad, ReopenedDrawingKeepsItsRoomsAndTheScriptAgainAddsNone) {
             EXPECT_TRUE(a[i].groups == b[i].groups) << section << " " << a[i].type << " " << a[i].first(5);
         }
     }
+    fs::copy_file(dir_.path() / "again.dxf", dir_.path() / "third.dxf");
+    ASSERT_EQ(runOn("third.dxf", "regen.scr").exitCode, 0);
+    EXPECT_TRUE(read(dir_.path() / "third.dxf") == read(dir_.path() / "again.dxf"));
 
     // The same script on its own output: every pick lies in a room already, a warning each.
     const HostRun again = runOn("office.dxf", (kExamples / "rooms.scr").string());

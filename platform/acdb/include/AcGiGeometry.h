@@ -20,6 +20,7 @@
 #include "adesk.h"
 
 class AcDbPolyline;
+class AcGiTextStyle;   // AcGiTextStyle.h
 class AcGiEdgeData;    // per-edge colours, layers, visibility (not modelled)
 class AcGiFaceData;    // per-face colours, normals (not modelled)
 class AcGiVertexData;  // per-vertex normals (not modelled)
@@ -83,6 +84,12 @@ public:
     virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
                                 const AcGeVector3d& direction, double height, double width, double oblique,
                                 const ACHAR* pMsg) const = 0;
+    // The same in a text style, whose size, width factor and obliquing angle the text takes;
+    // length -1: up to the terminating zero. raw: the message's control codes are not
+    // interpreted.
+    virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                const AcGeVector3d& direction, const ACHAR* pMsg, Adesk::Int32 length,
+                                Adesk::Boolean raw, const AcGiTextStyle& textStyle) const = 0;
     // Infinite in both directions, and from the first point through the second.
     virtual Adesk::Boolean xline(const AcGePoint3d& p1, const AcGePoint3d& p2) const = 0;
     virtual Adesk::Boolean ray(const AcGePoint3d& basePoint, const AcGePoint3d& throughPoint) const = 0;

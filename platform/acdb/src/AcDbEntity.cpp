@@ -1,5 +1,6 @@
 #include "AcDbEntity.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 
@@ -10,8 +11,10 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLinetypeTable.h"
+#include "AcDbProxyEntity.h"
 #include "core/Lookup.h"
 #include "core/Store.h"
+#include "dxf/ProxyData.h"
 #include "win/text.h"
 
 namespace {
@@ -403,9 +406,20 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* pFiler) {
         case AcDb::kDxfVisibility:
             m_visibility = rb.resval.rint != 0 ? AcDb::kInvisible : AcDb::kVisible;
             break;
-        case 67: case 160: case 92: case 284: case 310: case 347: case 348: case 390: case 440:
+        case 92: case 160:   // proxy graphics: kept for an entity whose class is not loaded
+            if (auto* proxy = AcDbProxyEntity::cast(this)) proxy->proxyData().graphics.clear();
+            break;
+        case 310:
+            if (auto* proxy = AcDbProxyEntity::cast(this); proxy != nullptr && rb.resval.rbinary.buf != nullptr &&
+                                                            rb.resval.rbinary.clen > 0) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(rb.resval.rbinary.buf);
+                auto& graphics = proxy->proxyData().graphics;
+                graphics.insert(graphics.end(), bytes, bytes + rb.resval.rbinary.clen);
+            }
+            break;
+        case 67: case 284: case 347: case 348: case 390: case 440:
         case 410:
-            break;   // paper space flag, preview and plot data: not kept
+            break;   // paper space flag, plot data: not kept
         default:
             pFiler->pushBackItem();
             return pFiler->filerStatus();

@@ -2,11 +2,13 @@
 #include "aced/draw_recorder.h"
 
 #include <cmath>
+#include <cwchar>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbPolyline.h"
 #include "AcGeCircArc3d.h"
+#include "AcGiTextStyle.h"
 
 namespace aced {
 
@@ -170,6 +172,18 @@ struct DrawRecorder::Impl {
             p.text = pMsg != nullptr ? pMsg : L"";
             return s_.aborted();
         }
+        Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                            const ACHAR* pMsg, Adesk::Int32 length, Adesk::Boolean,
+                            const AcGiTextStyle& style) const override {
+            const std::wstring msg = pMsg == nullptr ? std::wstring()
+                                     : length < 0    ? std::wstring(pMsg)
+                                                     : std::wstring(pMsg, wcsnlen(pMsg, static_cast<std::size_t>(length)));
+            text(position, normal, direction, style.textSize(), style.xScale(), style.obliquingAngle(), msg.c_str());
+            DrawPrimitive& p = s_.primitives.back();
+            p.fontFile = style.fileName();
+            p.bigFontFile = style.bigFontFileName();
+            return s_.aborted();
+        }
         Adesk::Boolean xline(const AcGePoint3d& p1, const AcGePoint3d& p2) const override {
             s_.add(DrawPrimitive::Kind::Xline).points = {p1, p2};
             return s_.aborted();
@@ -192,6 +206,7 @@ struct DrawRecorder::Impl {
             }
             p.normal = lw.normal();
             p.hasNormal = true;
+            p.closed = lw.isClosed() && fromIndex == 0 && numSegs == 0;
             return s_.aborted();
         }
         Adesk::Boolean draw(AcGiDrawable* pDrawable) const override {

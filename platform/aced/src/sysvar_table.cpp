@@ -12,6 +12,7 @@
 #include "AcDbLinetypeTable.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObject.h"
+#include "AcDbProxyGraphics.h"
 #include "AcDbTextStyleTable.h"
 #include "AcDbViewportTable.h"
 #include "acedtrans.h"
@@ -358,6 +359,8 @@ std::vector<SysVar> makeTable() {
     t.push_back(drawingReal(L"LTSCALE", [](Db& db) { return db.ltscale(); }, [](Db& db, double v) { return db.setLtscale(v); }, true));
     t.push_back(drawingReal(L"TEXTSIZE", [](Db& db) { return db.textsize(); }, [](Db& db, double v) { return db.setTextsize(v); }, true));
     t.push_back(drawingShort(L"TILEMODE", [](Db& db) { return db.tilemode(); }, [](Db& db, int v) { return db.setTilemode(v != 0); }, 0, 1));
+    t.push_back(drawingShort(L"PROXYGRAPHICS", [](Db& db) { return acdb::proxyGraphics(&db); },
+                             [](Db& db, int v) { return acdb::setProxyGraphics(&db, static_cast<Adesk::Int16>(v)); }, 0, 1));
     t.push_back(drawingShort(L"MIRRTEXT", [](Db& db) { return db.mirrtext(); }, [](Db& db, int v) { return db.setMirrtext(v != 0); }, 0, 1));
     t.push_back(drawingShort(L"REGENMODE", [](Db& db) { return db.regenmode(); }, [](Db& db, int v) { return db.setRegenmode(v != 0); }, 0, 1));
     t.push_back(drawingShort(L"ATTMODE", [](Db& db) { return db.attmode(); }, [](Db& db, int v) { return db.setAttmode(static_cast<Adesk::Int16>(v)); }, 0, 2));

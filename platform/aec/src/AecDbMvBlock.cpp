@@ -5,6 +5,7 @@
 
 #include "AcDbAttributeDefinition.h"
 #include "AcDbBlockTable.h"
+#include "AcGiTextStyle.h"
 #include "AcGiWorldDraw.h"
 #include "AecDictionaries.h"
 #include "AecFiling.h"
@@ -391,10 +392,15 @@ void AecDbMvBlockRef::drawView(AcGiWorldDraw* mode, const AecMvBlockView& view, 
                 if (instance != nullptr)
                     for (const AecMvBlockAttribute& candidate : instance->attributes)
                         if (candidate.tag == attdef->tagConst()) a = &candidate;
-                if (a != nullptr && !a->text.empty())
+                if (a != nullptr && !a->text.empty()) {
+                    AcGiTextStyle style;
+                    fromAcDbTextStyle(style, attdef->textStyle());
+                    style.setTextSize(a->height > 0.0 ? a->height : attdef->height());
+                    style.setXScale(a->widthFactor);
+                    style.setObliquingAngle(0.0);
                     mode->geometry().text(attdef->position(), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis,
-                                          a->height > 0.0 ? a->height : attdef->height(), a->widthFactor, 0.0,
-                                          a->text.c_str());
+                                          a->text.c_str(), -1, Adesk::kTrue, style);
+                }
             } else {
                 entity->worldDraw(mode);
             }

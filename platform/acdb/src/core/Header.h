@@ -16,6 +16,7 @@ struct Header {
     AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
     double celtscale = 1.0, ltscale = 1.0, textsize = 2.5;
     bool tilemode = true, mirrtext = false, regenmode = true, angdir = false;
+    Adesk::Int16 proxygraphics = 1;
     Adesk::Int16 attmode = 1, pdmode = 0, lunits = 2, luprec = 4, aunits = 0, auprec = 0;
     double pdsize = 0.0, angbase = 0.0, elevation = 0.0, thickness = 0.0;
     AcDb::UnitsValue insunits = AcDb::kUnitsMillimeters;

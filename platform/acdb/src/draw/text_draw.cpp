@@ -2,14 +2,34 @@
 //
 // A text is one text primitive at its position, in the plane of its normal, running in the
 // direction of its rotation (about the normal, from the x axis of the entity coordinate
-// system). An invisible attribute draws nothing; an attribute definition shows its tag.
+// system), in its text style with its own height, width factor and obliquing angle. An
+// invisible attribute draws nothing; an attribute definition shows its tag.
 #include <cstdlib>
 
 #include "AcDbAttribute.h"
 #include "AcDbAttributeDefinition.h"
 #include "AcDbText.h"
+#include "AcDbTextStyleTable.h"
 #include "AcGeMatrix3d.h"
+#include "AcGiTextStyle.h"
 #include "AcGiWorldDraw.h"
+
+Acad::ErrorStatus fromAcDbTextStyle(AcGiTextStyle& style, const AcDbObjectId& textStyleId) {
+    AcDbTextStyleTableRecord* rec = nullptr;
+    if (textStyleId.isNull() || acdbOpenObject(rec, textStyleId, AcDb::kForRead) != Acad::eOk)
+        return Acad::eInvalidInput;
+    AcGiTextStyle s;
+    s.setStyleName(rec->nameText().c_str());
+    const ACHAR* name = nullptr;
+    if (rec->fileName(name) == Acad::eOk) s.setFileName(name);
+    if (rec->bigFontFileName(name) == Acad::eOk) s.setBigFontFileName(name);
+    if (rec->textSize() > 0.0) s.setTextSize(rec->textSize());
+    s.setXScale(rec->xScale());
+    s.setObliquingAngle(rec->obliquingAngle());
+    rec->close();
+    style = s;
+    return Acad::eOk;
+}
 
 Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* mode) {
     ACHAR* shown = nullptr;
@@ -22,8 +42,13 @@ Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* mode) {
     ecs.setToPlaneToWorld(normal());
     AcGeVector3d direction = ecs.getCsXAxis();
     direction.rotateBy(rotation(), normal());
-    mode->geometry().text(position(), normal(), direction, height(), widthFactor(), oblique(),
-                          shown != nullptr ? shown : textStringConst());
+    AcGiTextStyle style;
+    fromAcDbTextStyle(style, textStyle());
+    style.setTextSize(height());
+    style.setXScale(widthFactor());
+    style.setObliquingAngle(oblique());
+    mode->geometry().text(position(), normal(), direction, shown != nullptr ? shown : textStringConst(), -1,
+                          Adesk::kTrue, style);
     std::free(shown);
     return Adesk::kTrue;
 }

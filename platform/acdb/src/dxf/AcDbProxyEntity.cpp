@@ -42,12 +42,12 @@ Acad::ErrorStatus AcDbProxyEntity::subErase(Adesk::Boolean erasing) {
 
 Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* pFiler) const {
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(pFiler); es != Acad::eOk) return es;
-    return m_data->dwgOut(pFiler);
+    return m_data->dwgOut(pFiler, true);
 }
 
 Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(pFiler); es != Acad::eOk) return es;
-    return m_data->dwgIn(pFiler);
+    return m_data->dwgIn(pFiler, true);
 }
 
 Acad::ErrorStatus AcDbProxyEntity::dxfOutFields(AcDbDxfFiler* pFiler) const {

@@ -61,12 +61,12 @@ Acad::ErrorStatus AcDbProxyObject::subErase(Adesk::Boolean erasing) {
 
 Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* pFiler) const {
     if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(pFiler); es != Acad::eOk) return es;
-    return m_data->dwgOut(pFiler);
+    return m_data->dwgOut(pFiler, false);
 }
 
 Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* pFiler) {
     if (Acad::ErrorStatus es = AcDbObject::dwgInFields(pFiler); es != Acad::eOk) return es;
-    return m_data->dwgIn(pFiler);
+    return m_data->dwgIn(pFiler, false);
 }
 
 Acad::ErrorStatus AcDbProxyObject::dxfOutFields(AcDbDxfFiler* pFiler) const {

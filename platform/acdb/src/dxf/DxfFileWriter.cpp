@@ -13,6 +13,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbProxyEntity.h"
+#include "AcDbProxyGraphics.h"
 #include "AcDbProxyObject.h"
 #include "AcDbSequenceEnd.h"
 #include "AcDbSymbolTable.h"
@@ -24,6 +25,7 @@
 #include "dxf/DxfGroupWriter.h"
 #include "dxf/DxfHeader.h"
 #include "dxf/FileDxfFiler.h"
+#include "dxf/ProxyData.h"
 
 namespace acdbdxf {
 
@@ -150,7 +152,12 @@ public:
     Writer(AcDbDatabase* db, int precision, DxfError& error)
         : m_db(db), m_store(db->store()), m_precision(precision), m_error(error),
           m_filer(db, precision), m_idFiler(AcDb::kIdFiler, db), m_tables(precision),
-          m_blocks(precision), m_entities(precision), m_objects(precision) {}
+          m_blocks(precision), m_entities(precision), m_objects(precision) {
+        if (acdb::proxyGraphics(db) != 0) {
+            m_keepProxyGraphics = true;
+            if (const acdb::ProxyGraphicsFactory& factory = acdb::proxyGraphicsFactory()) m_graphicsMaker = factory(db);
+        }
+    }
 
     bool run(std::string& text);
 
@@ -162,8 +169,12 @@ private:
     bool inFile(AcDbObjectId id) const;
     bool writeObject(AcDbObject* obj, GroupWriter& out, bool dimStyle = false);
     bool writeDwgStream(AcDbObject* obj);
-    // Writes the filer's items from index `from` on.
-    void emit(GroupWriter& out, bool dimStyle, std::size_t from);
+    // Writes the filer's items from index `from` up to `to` (exclusive; all by default).
+    void emit(GroupWriter& out, bool dimStyle, std::size_t from, std::size_t to = static_cast<std::size_t>(-1));
+    // The proxy graphics the entity is saved with (AcDbProxyGraphics.h); null for none.
+    const std::vector<std::uint8_t>* proxyGraphicsOf(AcDbObject* obj);
+    // Where the "AcDbEntity" part of the filer's items ends; 0 when there is none.
+    std::size_t entityPartEnd() const;
     bool writeEntity(AcDbObjectId id, GroupWriter& out);
     bool writeTables();
     bool writeBlocks();
@@ -205,6 +216,10 @@ private:
     std::map<std::wstring, ProxyClass> m_proxyClasses;
     std::unordered_map<const AcRxClass*, bool> m_complexClasses;
     std::unordered_map<const AcRxClass*, bool> m_dictionaryOnlyClasses;
+    bool m_keepProxyGraphics = false;
+    std::unique_ptr<acdb::ProxyGraphicsMaker> m_graphicsMaker;
+    std::unordered_map<const AcRxClass*, bool> m_drawnClasses;   // classes whose graphics are saved
+    std::vector<std::uint8_t> m_stream;
 };
 
 bool Writer::ownsOnlyDictionary(const AcDbObject* obj) {
@@ -282,9 +297,10 @@ bool Writer::inFile(AcDbObjectId id) const {
 
 // Writes the filer's items: points as their coordinate groups, ids as handles, binary data in
 // chunks.
-void Writer::emit(GroupWriter& out, bool dimStyle, std::size_t from) {
+void Writer::emit(GroupWriter& out, bool dimStyle, std::size_t from, std::size_t to) {
     const AcDbDxfItemList& items = m_filer.items();
-    for (std::size_t i = from; i < items.size(); ++i) {
+    to = std::min(to, items.size());
+    for (std::size_t i = from; i < to; ++i) {
         const AcDbDxfItem& item = items[i];
         const int code = item.code;
         const int prec = m_filer.precisionOf(i);
@@ -318,6 +334,34 @@ void Writer::emit(GroupWriter& out, bool dimStyle, std::size_t from) {
         case ValueType::kUnknown: break;
         }
     }
+}
+
+const std::vector<std::uint8_t>* Writer::proxyGraphicsOf(AcDbObject* obj) {
+    if (!m_keepProxyGraphics) return nullptr;
+    if (auto* proxy = AcDbProxyEntity::cast(obj)) {
+        const std::vector<std::uint8_t>& kept = proxy->proxyData().graphics;
+        return kept.empty() ? nullptr : &kept;
+    }
+    auto* entity = AcDbEntity::cast(obj);
+    if (entity == nullptr || m_graphicsMaker == nullptr) return nullptr;
+    auto [it, added] = m_drawnClasses.try_emplace(entity->isA(), false);
+    if (added) it->second = acdb::hasProxyGraphics(entity);
+    if (!it->second) return nullptr;
+    m_stream.clear();
+    if (!m_graphicsMaker->make(entity, m_stream) || m_stream.empty()) return nullptr;
+    return &m_stream;
+}
+
+std::size_t Writer::entityPartEnd() const {
+    const AcDbDxfItemList& items = m_filer.items();
+    std::size_t i = 1;
+    while (i < items.size() && !(items[i].code == AcDb::kDxfSubclass && items[i].text == L"AcDbEntity")) ++i;
+    if (i == items.size()) return 0;
+    for (++i; i < items.size(); ++i)
+        if (items[i].code == AcDb::kDxfSubclass || items[i].code == AcDb::kDxfXDataStart ||
+            items[i].code >= AcDb::kDxfXdAsciiString)
+            break;
+    return i;
 }
 
 // The DWG data of an object whose class has no DXF form, under its base class's groups.
@@ -371,7 +415,18 @@ bool Writer::writeObject(AcDbObject* obj, GroupWriter& out, bool dimStyle) {
         m_proxyClasses[proxyName] = {po->originalClassName(), po->applicationDescription(), po->proxyFlags(), false};
     }
     out.text(0, *name);
-    emit(out, dimStyle, 1);
+    const std::size_t split = entityPartEnd();
+    const std::vector<std::uint8_t>* graphics = split != 0 ? proxyGraphicsOf(obj) : nullptr;
+    if (graphics == nullptr) {
+        emit(out, dimStyle, 1);
+    } else {
+        // The graphics close the "AcDbEntity" part: 92 the byte count, then the bytes.
+        emit(out, dimStyle, 1, split);
+        out.integer(92, static_cast<std::int64_t>(graphics->size()));
+        for (std::size_t at = 0; at < graphics->size(); at += kChunkBytes)
+            out.binary(310, graphics->data() + at, std::min(kChunkBytes, graphics->size() - at));
+        emit(out, dimStyle, split);
+    }
 
     if (auto it = m_classCount.find(*name); it != m_classCount.end()) {
         ++it->second;

@@ -195,6 +195,7 @@ const std::vector<Variable>& variables() {
         intVar(L"$CELWEIGHT", 370, &Header::celweight),
         intVar(L"$INSUNITS", 70, &Header::insunits),
         intVar(L"$MEASUREMENT", 70, &Header::measurement),
+        intVar(L"$PROXYGRAPHICS", 70, &Header::proxygraphics),
     };
     return kVariables;
 }

@@ -7,6 +7,7 @@
 //   $AUPREC 70  $MIRRTEXT 70  $PDMODE 70  $PDSIZE 40  $TILEMODE 70  $ANGBASE 50  $ANGDIR 70
 //   $HANDSEED 5  $USERI1-5 70  $USERR1-5 40  $UCSORG/$UCSXDIR/$UCSYDIR 10
 //   $PUCSORG/$PUCSXDIR/$PUCSYDIR 10  $CELWEIGHT 370  $INSUNITS 70  $MEASUREMENT 70
+//   $PROXYGRAPHICS 70
 // written after $ACADVER "AC1024", $ACADMAINTVER 6 and $DWGCODEPAGE "ANSI_1252". Variables the
 // database has no member for are kept with the database (DxfExtras.h) and written back after
 // the known ones, in the order read. A value the database refuses (a UCS whose axes are not

@@ -3,7 +3,7 @@
 // DWG order: String DXF name, String class name, String application, Int32 proxy flags,
 // Int32 n, then n groups, each: Int16 code, Boolean two-dimensional, the value by its type
 // (String for texts and handles, Double, Point3d, Int16, Int32, Int64, BChunk, ids by their
-// reference kind).
+// reference kind); then, for an entity, Int32 graphics byte count and the graphics' bytes.
 // DXF: the kept groups in their order; points with two coordinates stay two-dimensional.
 #include "dxf/ProxyData.h"
 
@@ -21,6 +21,7 @@ namespace {
 using AcDbDxf::ValueType;
 
 constexpr Adesk::Int32 kMaxItems = 1 << 24;   // a count beyond this is a damaged stream
+constexpr Adesk::Int32 kMaxGraphics = 1 << 30;
 
 }  // namespace
 
@@ -71,7 +72,7 @@ Acad::ErrorStatus ProxyData::dxfOut(AcDbDxfFiler* filer) const {
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus ProxyData::dwgOut(AcDbDwgFiler* f) const {
+Acad::ErrorStatus ProxyData::dwgOut(AcDbDwgFiler* f, bool entity) const {
     f->writeString(dxfName);
     f->writeString(className);
     f->writeString(appName);
@@ -82,12 +83,15 @@ Acad::ErrorStatus ProxyData::dwgOut(AcDbDwgFiler* f) const {
         f->writeInt16(static_cast<Adesk::Int16>(item.code));
         f->writeBoolean(p.twoD);
         acdbcore::writeDwgValue(f, item);
-        if (f->filerStatus() != Acad::eOk) break;
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
     }
+    if (!entity) return f->filerStatus();
+    f->writeInt32(static_cast<Adesk::Int32>(graphics.size()));
+    if (!graphics.empty()) f->writeBytes(graphics.data(), graphics.size());
     return f->filerStatus();
 }
 
-Acad::ErrorStatus ProxyData::dwgIn(AcDbDwgFiler* f) {
+Acad::ErrorStatus ProxyData::dwgIn(AcDbDwgFiler* f, bool entity) {
     ProxyData in;
     Adesk::Int32 flags = 0, n = 0;
     f->readString(in.dxfName);
@@ -105,6 +109,12 @@ Acad::ErrorStatus ProxyData::dwgIn(AcDbDwgFiler* f) {
         acdbcore::readDwgValue(f, p.item);
         if (f->filerStatus() != Acad::eOk) return f->filerStatus();
         in.items.push_back(std::move(p));
+    }
+    if (entity) {
+        Adesk::Int32 size = 0;
+        if (acdbcore::readCount(f, size, kMaxGraphics) != Acad::eOk) return f->filerStatus();
+        in.graphics.resize(static_cast<std::size_t>(size));
+        if (size > 0 && f->readBytes(in.graphics.data(), in.graphics.size()) != Acad::eOk) return f->filerStatus();
     }
     *this = std::move(in);
     return Acad::eOk;

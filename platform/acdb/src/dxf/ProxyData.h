@@ -2,9 +2,11 @@
 //
 // Shared by AcDbProxyObject and AcDbProxyEntity. Groups keep whether a point was written with
 // two coordinates only (LWPOLYLINE vertices, for example), so that they are written back as
-// they came.
+// they came. An entity also keeps the proxy graphics of its "AcDbEntity" part (the bytes of the
+// 310 groups after 92), which a DXF file writer puts back (AcDbProxyGraphics.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,15 @@ struct ProxyData {
     std::wstring appName;
     int proxyFlags = 0x3FF;   // AcDbProxyObject::kAllAllowedBits
     std::vector<ProxyItem> items;
+    std::vector<std::uint8_t> graphics;
 
     // The groups after the base classes' ones, up to the end of the object or its extended data.
     Acad::ErrorStatus dxfIn(AcDbDxfFiler* filer);
     Acad::ErrorStatus dxfOut(AcDbDxfFiler* filer) const;
-    // The class and the groups; reads into locals and assigns only when all was read.
-    Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer);
-    Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer) const;
+    // The class and the groups, and for an entity its graphics; reads into locals and assigns
+    // only when all was read.
+    Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer, bool entity);
+    Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer, bool entity) const;
     void getReferences(AcDbObjectIdArray& ids, AcDbIntArray& types) const;
 };
 

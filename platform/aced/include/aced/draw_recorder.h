@@ -43,7 +43,8 @@ struct DrawPrimitive {
         Polygon,      // points
         Mesh,         // points (rows x columns)
         Shell,        // points, faceList
-        Text,         // position = center, normal, direction, height, width, oblique, text
+        Text,         // position = center, normal, direction, height, width, oblique, text (and
+                      // the style's font files when drawn in a text style)
         Xline,        // points[0], points[1]
         Ray,          // points[0], points[1]
         Pline,        // points (the lightweight polyline's vertices, in its plane), bulges
@@ -55,6 +56,7 @@ struct DrawPrimitive {
     Kind kind = Kind::Polyline;
     std::vector<AcGePoint3d> points;
     std::vector<double> bulges;
+    bool closed = false;   // Pline: the closing segment is drawn as well
     std::vector<Adesk::Int32> faceList;
     Adesk::UInt32 rows = 0, columns = 0;
     AcGePoint3d center;
@@ -67,6 +69,7 @@ struct DrawPrimitive {
     AcGeVector3d direction;
     double height = 0.0, width = 0.0, oblique = 0.0;
     std::wstring text;
+    std::wstring fontFile, bigFontFile;
     Adesk::LongPtr baseMarker = -1;
 
     DrawTraits traits;
