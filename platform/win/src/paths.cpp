@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "win/text.h"
 
@@ -57,6 +58,25 @@ std::optional<std::string> findEntryNoCase(const std::string& dir, const std::st
 std::wstring upper(std::wstring_view s) {
     std::wstring out;
     for (wchar_t c : s) out.push_back(upperChar(c));
+    return out;
+}
+
+// The part of a drive-letter path after "X:" with "." and ".." taken out, as Windows does: ".."
+// at the drive's root stays there, so that no path climbs out of the drive's folder.
+std::string withinDrive(const std::string& rest) {
+    std::vector<std::string> names;
+    for (std::size_t from = 0; from <= rest.size();) {
+        std::size_t to = rest.find('/', from);
+        if (to == std::string::npos) to = rest.size();
+        std::string name = rest.substr(from, to - from);
+        from = to + 1;
+        if (name.empty() || name == ".") continue;
+        if (name != "..") names.push_back(std::move(name));
+        else if (!names.empty()) names.pop_back();
+    }
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : "/") + name;
+    if (!out.empty() && rest.back() == '/') out += '/';
     return out;
 }
 
@@ -134,8 +154,7 @@ std::optional<std::string> toNative(std::wstring_view windowsPath) {
         auto folder = driveFolder(static_cast<wchar_t>(utf8[0]));
         if (!folder) return std::nullopt;
         base = *folder;
-        rest = utf8.substr(2);
-        while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+        rest = withinDrive(utf8.substr(2));
         if (rest.empty()) return base;
     } else if (!utf8.empty() && utf8.front() == '/') {
         base = "/";
