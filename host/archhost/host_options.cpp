@@ -31,6 +31,8 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& options, st
             if (!value(options.moduleFolder)) return false;
         } else if (arg == "--strict") {
             options.strict = true;
+        } else if (arg == "--registry-defaults") {
+            options.registryDefaults = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;
@@ -55,7 +57,8 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& options, st
 
 std::string usage() {
     return "usage: archhost [--load MODULE]... [--script FILE] [--save OUT.dxf | --save-over]\n"
-           "                [--save-on-error] [--modules FOLDER] [--strict] [DRAWING]\n"
+           "                [--save-on-error] [--modules FOLDER] [--strict] [--registry-defaults]\n"
+           "                [DRAWING]\n"
            "  DRAWING           the drawing (a DXF file) to open; without one a new drawing\n"
            "  --load MODULE     load a module (an application) by file name from the module folder\n"
            "  --script FILE     run the command script FILE\n"
@@ -64,7 +67,11 @@ std::string usage() {
            "  --save-on-error   save even when a module, a command or the script failed\n"
            "                    (otherwise a failed run saves nothing)\n"
            "  --modules FOLDER  the module folder (default: the folder of archhost)\n"
-           "  --strict          a UI event that nothing takes fails the run\n";
+           "  --strict          a UI event that nothing takes fails the run\n"
+           "  --registry-defaults\n"
+           "                    run on default settings when a registry file cannot be read\n"
+           "                    (otherwise such a file stops the run before it starts, exit 2;\n"
+           "                    the file is left as it is either way)\n";
 }
 
 }  // namespace archhost

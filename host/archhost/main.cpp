@@ -14,7 +14,7 @@
 //
 // Exit code: 0 when everything ran (and saving, when asked, worked), 1 when a module could not be
 // loaded, a command or UI event failed, the script had errors or the drawing could not be saved,
-// 2 for a bad command line or a script or drawing that cannot be read.
+// 2 for a bad command line or a script, drawing or registry file that cannot be read.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -35,6 +35,7 @@
 #include "libloaderapi.h"
 #include "rxdlinker.h"
 #include "spreadsheet_user.h"
+#include "win/registry_check.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 
@@ -129,6 +130,13 @@ int run(const archhost::HostOptions& options) {
     }
     if (!options.drawing.empty() && !acdbDrawingFilePath(win::fromUtf8(options.drawing).c_str())) {
         note("cannot open the drawing " + options.drawing + ": no such file");
+        return 2;
+    }
+    // Settings that cannot be read would read as empty: the run would go on in another language
+    // and with other paths than the user's, so it does not start unless asked to.
+    if (const auto unreadable = win::unreadableRegistryFiles(); !unreadable.empty() && !options.registryDefaults) {
+        for (const std::string& file : unreadable) note("cannot read the registry file " + file);
+        note("the run is not started (--registry-defaults runs on default settings)");
         return 2;
     }
     // Workbooks left unsaved are saved beside the saved drawing, else beside the drawing.
