@@ -48,36 +48,77 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Opens a new file with a name of its own beside the real target, with the target's mode; -1
+// with the reason in `failure` when that cannot be done.
+int openTempBeside(const std::string& target, std::string& temp, std::string& failure) {
+    static std::atomic<unsigned> counter{0};
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode)) {
+        failure = target + " is no plain file";
+        return -1;
+    }
+    if (existed && ::access(target.c_str(), W_OK) != 0) {
+        failure = reason(target, errno);
+        return -1;
+    }
+    // A name no other writer uses: the process and a counter, made exclusively.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) {
+                failure = reason(target, errno);
+                ::close(fd);
+                ::unlink(temp.c_str());
+                return -1;
+            }
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    failure = reason(target, errno);
+    return -1;
+}
+
+// Flushes the written temporary file to the disk and renames it over the target.
+std::optional<std::string> commit(const std::string& temp, const std::string& target) {
+    int error = 0;
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (!error) return std::nullopt;
+    ::unlink(temp.c_str());
+    return reason(target, error);
+}
+
 }  // namespace
 
 std::optional<std::string> writeFileAtomically(const std::string& nativePath, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
     const std::string target = followLinks(nativePath);
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) return target + " is no plain file";
-    if (existed && ::access(target.c_str(), W_OK) != 0) return reason(target, errno);
-
-    // A name no other writer uses: the process and a counter, made exclusively.
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return reason(target, errno);
-    }
-    if (fd < 0) return reason(target, EEXIST);
-    int error = 0;
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    if (!error && !writeAll(fd, bytes)) error = errno;
-    if (!error && ::fsync(fd) != 0) error = errno;
+    std::string temp, failure;
+    const int fd = openTempBeside(target, temp, failure);
+    if (fd < 0) return failure;
+    int error = writeAll(fd, bytes) ? 0 : errno;
     if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
         ::unlink(temp.c_str());
         return reason(target, error);
     }
+    return commit(temp, target);
+}
+
+std::optional<std::string> createTempBeside(const std::string& nativePath, std::string& temp) {
+    std::string failure;
+    const int fd = openTempBeside(followLinks(nativePath), temp, failure);
+    if (fd < 0) return failure;
+    ::close(fd);
     return std::nullopt;
+}
+
+std::optional<std::string> replaceByTemp(const std::string& temp, const std::string& nativePath) {
+    return commit(temp, followLinks(nativePath));
 }
 
 }  // namespace win

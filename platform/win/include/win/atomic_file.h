@@ -14,4 +14,11 @@ namespace win {
 // was, no temporary file stays, and the reason is given.
 std::optional<std::string> writeFileAtomically(const std::string& nativePath, std::string_view bytes);
 
+// The same in two steps, for a writer that writes the file itself: a new, empty file with a
+// name of its own beside the target (its path in `temp`, its mode the target's), and the rename
+// of that file over the target once it is written (a failure removes it). Each gives the reason
+// when it fails.
+std::optional<std::string> createTempBeside(const std::string& nativePath, std::string& temp);
+std::optional<std::string> replaceByTemp(const std::string& temp, const std::string& nativePath);
+
 }  // namespace win
