@@ -36,6 +36,7 @@
 #include "rxdlinker.h"
 #include "spreadsheet_user.h"
 #include "win/registry_check.h"
+#include "win/script_text.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 
@@ -47,13 +48,21 @@ void note(const std::string& text) {
     std::fflush(stderr);
 }
 
-bool readText(const std::string& path, std::wstring& text) {
+// The script's text (see win::decodeScriptText); false with the reason in `error`.
+bool readText(const std::string& path, std::wstring& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    text = win::fromUtf8(bytes);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    auto decoded = win::decodeScriptText(bytes, error);
+    if (!decoded) {
+        error = "cannot read the script " + path + ", " + error;
+        return false;
+    }
+    text = std::move(*decoded);
     return true;
 }
 
@@ -124,8 +133,9 @@ int run(const archhost::HostOptions& options) {
     });
 
     std::wstring script;
-    if (!options.script.empty() && !readText(options.script, script)) {
-        note("cannot read the script " + options.script);
+    std::string scriptError;
+    if (!options.script.empty() && !readText(options.script, script, scriptError)) {
+        note(scriptError);
         return 2;
     }
     if (!options.drawing.empty() && !acdbDrawingFilePath(win::fromUtf8(options.drawing).c_str())) {
