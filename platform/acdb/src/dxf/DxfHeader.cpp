@@ -1,7 +1,11 @@
 #include "dxf/DxfHeader.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "AcDbDatabase.h"
@@ -218,6 +222,25 @@ void checkUcs(AcGePoint3d& origin, AcGeVector3d& x, AcGeVector3d& y) {
     y = AcGeVector3d(0.0, 1.0, 0.0);
 }
 
+// The value of a variable the database has no member for, as other readers take it: one value
+// group, or one point (its x group and the y and z groups that follow). Groups past it (a point
+// given twice, a second value) and groups of no value (negative codes) would make the saved file
+// unreadable to them; they are dropped. Empty when nothing is left.
+std::vector<FileGroup> oneValue(const std::vector<FileGroup>& groups) {
+    std::vector<FileGroup> out;
+    auto first = std::find_if(groups.begin(), groups.end(), [](const FileGroup& g) { return g.code >= 0; });
+    if (first == groups.end()) return out;
+    out.push_back(*first);
+    if (first->code >= 10 && first->code <= 18) {
+        for (int axis : {10, 20}) {
+            auto next = std::next(first, long(out.size()));
+            if (next == groups.end() || next->code != first->code + axis) break;
+            out.push_back(*next);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void applyHeader(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
@@ -233,8 +256,8 @@ void applyHeader(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
         if (known == nullptr) {
             // Kept once (a file that sets a variable twice keeps the first).
             // Its texts and bytes are copied out of the file's pool, which goes when the reading ends.
-            if (seen.insert(var.name).second) {
-                std::vector<FileGroup> groups = var.groups;
+            std::vector<FileGroup> groups = oneValue(var.groups);
+            if (!groups.empty() && seen.insert(var.name).second) {
                 for (FileGroup& g : groups) {
                     g.text = extras.texts.keep(g.text);
                     if (g.kind == FileValueKind::kBinary) g.bytes = extras.texts.keep(g.bytes);
