@@ -24,6 +24,9 @@ namespace {
 constexpr std::array<const wchar_t*, Store::kHiveCount> kRootNames = {
     L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_USER", L"HKEY_LOCAL_MACHINE"};
 
+// Far more than the settings of every product need; a larger file is refused unread.
+constexpr off_t kMaxFileSize = off_t(64) << 20;
+
 FileStamp stampOf(const std::string& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return {};
@@ -67,9 +70,10 @@ void Hive::load() {
         std::optional<ParseError> error;
         std::ifstream in(file_, std::ios::binary);
         std::ostringstream bytes;
-        if (in) bytes << in.rdbuf();
-        if (!in) error = ParseError{0, std::strerror(errno)};
-        else error = parseRegFile(bytes.str(), rootName_, root_);
+        if (stamp_.size > kMaxFileSize) error = ParseError{0, "the file is larger than " + std::to_string(kMaxFileSize >> 20) + " MB"};
+        else if (in) bytes << in.rdbuf();
+        if (!error && !in) error = ParseError{0, std::strerror(errno)};
+        else if (!error) error = parseRegFile(bytes.str(), rootName_, root_);
         if (error) {
             damaged_ = true;
             root_.clear();
