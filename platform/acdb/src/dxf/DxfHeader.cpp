@@ -227,18 +227,16 @@ void checkUcs(AcGePoint3d& origin, AcGeVector3d& x, AcGeVector3d& y) {
 // given twice, a second value) and groups of no value (negative codes) would make the saved file
 // unreadable to them; they are dropped. Empty when nothing is left.
 std::vector<FileGroup> oneValue(const std::vector<FileGroup>& groups) {
-    std::vector<FileGroup> out;
-    auto first = std::find_if(groups.begin(), groups.end(), [](const FileGroup& g) { return g.code >= 0; });
-    if (first == groups.end()) return out;
-    out.push_back(*first);
-    if (first->code >= 10 && first->code <= 18) {
-        for (int axis : {10, 20}) {
-            auto next = std::next(first, long(out.size()));
-            if (next == groups.end() || next->code != first->code + axis) break;
-            out.push_back(*next);
-        }
-    }
-    return out;
+    std::vector<FileGroup> values;
+    std::copy_if(groups.begin(), groups.end(), std::back_inserter(values), [](const FileGroup& g) { return g.code >= 0; });
+    if (values.empty()) return values;
+    const int x = values.front().code;
+    const bool point = (x >= 10 && x <= 18) || (x >= 110 && x <= 112) || (x >= 1010 && x <= 1013);
+    if (!point) return {values.front()};
+    // A point: x, y and, when it follows, z; a point without its y is no value.
+    if (values.size() < 2 || values[1].code != x + 10) return {};
+    const std::size_t count = values.size() > 2 && values[2].code == x + 20 ? 3 : 2;
+    return std::vector<FileGroup>(values.begin(), values.begin() + long(count));
 }
 
 }  // namespace
