@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "win/path_names.h"
 #include "win/text.h"
 
 namespace win::paths {
@@ -65,22 +66,34 @@ std::wstring upper(std::wstring_view s) {
 // at the drive's root stays there, so that no path climbs out of the drive's folder.
 std::string withinDrive(const std::string& rest) {
     std::vector<std::string> names;
-    for (std::size_t from = 0; from <= rest.size();) {
-        std::size_t to = rest.find('/', from);
-        if (to == std::string::npos) to = rest.size();
-        std::string name = rest.substr(from, to - from);
-        from = to + 1;
-        if (name.empty() || name == ".") continue;
-        if (name != "..") names.push_back(std::move(name));
-        else if (!names.empty()) names.pop_back();
-    }
-    std::string out;
-    for (const std::string& name : names) out += (out.empty() ? "" : "/") + name;
+    (void)appendPathNames(names, rest);
+    std::string out = joinPathNames(names);
     if (!out.empty() && rest.back() == '/') out += '/';
     return out;
 }
 
 }  // namespace
+
+bool appendPathNames(std::vector<std::string>& names, std::string_view path) {
+    bool within = true;
+    for (std::size_t from = 0; from <= path.size();) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string_view::npos) to = path.size();
+        const std::string_view name = path.substr(from, to - from);
+        from = to + 1;
+        if (name.empty() || name == ".") continue;
+        if (name != "..") names.emplace_back(name);
+        else if (names.empty()) within = false;
+        else names.pop_back();
+    }
+    return within;
+}
+
+std::string joinPathNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : "/") + name;
+    return out;
+}
 
 void setShortName(std::wstring_view longPath, std::wstring_view shortName) {
     std::wstring path(longPath);

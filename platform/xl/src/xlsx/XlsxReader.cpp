@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "win/path_names.h"
 #include "win/text.h"
 #include "xl/Xlsx.h"
 
@@ -116,29 +117,12 @@ std::wstring cellText(const char* s) {
 
 // "a/b/../c" resolved against the folder of `base` ("xl/workbook.xml"); nothing when the target
 // climbs above the package's root.
-std::optional<std::string> resolve(const std::string& base, std::string target) {
-    std::vector<std::string> path;
-    if (target.empty() || target.front() != '/') {
-        for (std::size_t from = 0, to; (to = base.find('/', from)) != std::string::npos; from = to + 1)
-            path.push_back(base.substr(from, to - from));
-    }
-    for (std::size_t from = 0; from <= target.size();) {
-        std::size_t to = target.find('/', from);
-        if (to == std::string::npos) to = target.size();
-        std::string name = target.substr(from, to - from);
-        from = to + 1;
-        if (name.empty() || name == ".") continue;
-        if (name != "..") {
-            path.push_back(std::move(name));
-        } else if (path.empty()) {
-            return std::nullopt;
-        } else {
-            path.pop_back();
-        }
-    }
-    std::string out;
-    for (const std::string& name : path) out += (out.empty() ? "" : "/") + name;
-    return out;
+std::optional<std::string> resolve(const std::string& base, const std::string& target) {
+    std::vector<std::string> names;
+    if (target.empty() || target.front() != '/')
+        (void)win::paths::appendPathNames(names, base.substr(0, base.rfind('/') + 1));
+    if (!win::paths::appendPathNames(names, target)) return std::nullopt;
+    return win::paths::joinPathNames(names);
 }
 
 // The targets of `part`'s relationships by their ids. A target outside the package is damage;
