@@ -8,7 +8,7 @@
 #             (rooms by point, update, room book) on plans of 100, 1,000 and 10,000 rooms; saving
 #             the office example and a 1,000-room plan with proxy graphics against without them
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
-#             in build-asan (a debug build)
+#             in build-asan (a debug build); the readers' robustness tests run 3000 mutants each
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
 # chooses another, e.g. make BUILD_TYPE=Debug test.
 BUILD ?= build
@@ -65,5 +65,5 @@ deps:
 asan: deps
 	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARCH_SANITIZE=ON
 	cmake --build $(ASAN_BUILD)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ARCH_FUZZ_MUTANTS=3000 \
 	  ctest --output-on-failure -j2 --timeout 300

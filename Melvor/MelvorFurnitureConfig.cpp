@@ -31,12 +31,19 @@ struct Config {
     std::vector<unsigned> numbers;
 };
 
-// Leading blanks skipped, digits up to the first other character; 0 without any.
+// A group length past the longest block name can match nothing.
+constexpr int kMaxGroupLength = 255;
+
+// Leading blanks skipped, digits up to the first other character; 0 without any, and 0 for a
+// number past kMaxGroupLength (which would otherwise overflow and come back as a small one).
 int leadingNumber(const CString& text) {
     const wchar_t* p = text.GetString();
     while (*p == L' ' || *p == L'\t') ++p;
     int n = 0;
-    for (; *p >= L'0' && *p <= L'9'; ++p) n = n * 10 + (*p - L'0');
+    for (; *p >= L'0' && *p <= L'9'; ++p) {
+        n = n * 10 + (*p - L'0');
+        if (n > kMaxGroupLength) return 0;
+    }
     return n;
 }
 

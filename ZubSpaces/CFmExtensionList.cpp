@@ -8,8 +8,11 @@
 #include <cwchar>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CFmExtensionElement.h"
+#include "CStdioFile.h"
+#include "PDB_Error.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubFileUtils.h"
@@ -154,16 +157,59 @@ int CFmExtensionList::keepAsBackup(const CString& path) {
     return !backup.IsEmpty() && CopyFileW(path, backup, FALSE) ? 1 : 0;
 }
 
+namespace {
+
+// Every line of the text file, empty ones included, so that a blank line between fields loses
+// none of those after it and a refused line can be named by its number. False when the file is
+// missing or cannot be read (a read error is reported).
+bool readAllLines(const CString& path, std::vector<CString>& lines) {
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return false;
+    CStdioFile file;
+    CFileException openError;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText, &openError)) {
+        ZubInternalErrorText(0, __FILE__, __LINE__, path);
+        return false;
+    }
+    try {
+        CString line;
+        while (file.ReadString(line)) lines.push_back(line);
+        file.Close();
+    } catch (CFileException* e) {
+        const bool atEnd = e->m_cause == CFileException::endOfFile;
+        if (!atEnd) ZubInternalErrorText(0, __FILE__, __LINE__, path);
+        e->Delete();
+        file.Abort();
+        return atEnd;
+    }
+    return true;
+}
+
+// A field definition has its name and at least one ";" after it.
+bool isDefinitionLine(const CString& line) { return line.Find(L';') > 0; }
+
+}  // namespace
+
 int CFmExtensionList::readFromFile(const CString& path, int backup) {
     removeAllElements();
-    CStringList lines;
-    if (!ZubReadTextFile(path, lines)) return 0;
-    for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
-        const CString& line = lines.GetNext(pos);
+    std::vector<CString> lines;
+    if (!readAllLines(path, lines)) return 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const CString& line = lines[i];
         if (line.IsEmpty() || line.GetAt(0) == L'#') continue;
+        if (!isDefinitionLine(line)) {
+            CString why;
+            why.Format(L"%s, line %d: not a field definition (NAME;PROMPT;...;)", path.GetString(), int(i + 1));
+            ZubInternalErrorText(0, __FILE__, __LINE__, why);
+            continue;
+        }
         auto* field = new CFmExtensionElement(this);
         field->createFromFile(line);
         AddTail(field);
+    }
+    // A file without lines, or one whose first line is empty, is no definition file.
+    if (lines.empty() || lines.front().IsEmpty()) {
+        removeAllElements();
+        return 0;
     }
     if (backup) {
         double time = 0.0;

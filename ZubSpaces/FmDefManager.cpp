@@ -1,5 +1,7 @@
 // The FM definition manager (CFmDefManager).
 #include <cwctype>
+#include <filesystem>
+#include <system_error>
 
 #include "CFmDefManager.h"
 #include "CFmExtensionList.h"
@@ -7,10 +9,13 @@
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
+#include "ZubCRegValues.h"
 #include "ZubFileUtils.h"
 #include "ZubFmRoomAccess.h"
 #include "AcDbObject.h"
+#include "acedprint.h"
 #include "fileapi.h"
+#include "win/paths.h"
 
 namespace {
 
@@ -28,6 +33,42 @@ bool isFileName(const CString& name) {
 bool isReadableFolder(const CString& folder) {
     const DWORD attributes = GetFileAttributesW(folder);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The FM folder of the user's settings; empty when none is set.
+CString configuredFmFolder() {
+    ZubCRegValues registry(1);
+    CString path;
+    if (!registry.SetSection(L"ZubSpaces", L"") || !registry.GetPlvxRegVarString(L"FMDataPath", path)) return CString();
+    return path;
+}
+
+// Whether `folder` lies in `root` or below it, both taken to the places they really are (links
+// followed), so that neither ".." nor a link leads out.
+bool liesInside(const CString& folder, const CString& root) {
+    if (root.IsEmpty()) return false;
+    const auto f = win::paths::toNative(folder.GetString()), r = win::paths::toNative(root.GetString());
+    if (!f || !r) return false;
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(*f, error);
+    if (error) return false;
+    const std::filesystem::path realRoot = std::filesystem::weakly_canonical(*r, error);
+    if (error) return false;
+    const std::filesystem::path inside = real.lexically_relative(realRoot);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
+// The FM folder stored in a drawing decides where definition files are written: a drawing from
+// elsewhere may name any folder. It is used when it lies on drive C: or in the user's own FM
+// folder; otherwise the user's folder (or C:) is used, with a warning.
+CString trustedFmFolder(const CString& stored) {
+    const CString own = configuredFmFolder();
+    if (liesInside(stored, L"C:\\") || liesInside(stored, own)) return stored;
+    const CString used = !own.IsEmpty() && isReadableFolder(own) ? own : CString(L"C:");
+    acutPrintf(L"\nWarning: the FM folder \"%s\" of the drawing lies outside drive C: and your FM folder; "
+               L"\"%s\" is used instead.",
+               stored.GetString(), used.GetString());
+    return used;
 }
 
 }  // namespace
@@ -116,6 +157,9 @@ CFmDefManager::ListPtr CFmDefManager::listOfName(const CString& name) {
     CString folder;
     if (!CFmExtensionList::getPath(folder) || !isReadableFolder(folder)) {
         folder = L"C:";
+        CFmExtensionList::setPath(folder);
+    } else if (const CString trusted = trustedFmFolder(folder); trusted != folder) {
+        folder = trusted;
         CFmExtensionList::setPath(folder);
     }
     ListPtr list = loadOrCreate(folder + L"\\" + name + L".csv", __LINE__);

@@ -10,6 +10,14 @@
 #include "CStdioFile.h"
 #include "ZUB_CAecAreaGroup.h"
 #include "ZubSpacesCmd.h"
+#include "PDB_Error.h"
+#include "win/atomic_file.h"
+#include "win/paths.h"
+#include "win/text.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -86,17 +94,32 @@ void ExpAreaCommand() {
     const CString path = areaListFileName(document->fileName());
     if (path.IsEmpty()) return;
 
-    CStdioFile file;
-    // Created empty first, so that a drawing without a suitable root leaves an empty list.
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return;
-    file.Close();
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return;
-    AcDbObjectIdArray roots;
-    try {
-        if (ZUB_CAecAreaGroup::getAllRoots(roots, db)) writeAreaList(file, roots, factor);
-    } catch (CFileException* error) {
-        // A full disk leaves the list without its "EOF"; the drawing is untouched.
-        error->Delete();
+    // Written under a name of its own beside the list and put in its place when whole, so that
+    // a failure leaves the list before as it was. A drawing without a suitable root leaves an
+    // empty list.
+    const auto native = win::paths::toNative(path.GetString());
+    std::string temp;
+    std::optional<std::string> failure = native ? win::createTempBeside(*native, temp) : std::string("no such drive");
+    if (!failure) {
+        CStdioFile file;
+        if (!file.Open(win::paths::fromNative(temp).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+            failure = "cannot open " + temp;
+        } else {
+            AcDbObjectIdArray roots;
+            try {
+                if (ZUB_CAecAreaGroup::getAllRoots(roots, db)) writeAreaList(file, roots, factor);
+                file.Close();
+            } catch (CFileException* error) {
+                failure = "the disk is full or the file cannot be written";
+                error->Delete();
+                file.Abort();
+            }
+        }
+        if (failure) ::remove(temp.c_str());
+        else failure = win::replaceByTemp(temp, *native);
     }
-    file.Close();
+    if (failure) {
+        const CString text = L"cannot write " + path + L": " + CString(win::fromUtf8(*failure).c_str());
+        ZubInternalErrorText(0, __FILE__, __LINE__, text);
+    }
 }

@@ -2,6 +2,7 @@
 // zone are made by script writes "<drawing>_Area.csv".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "arch_dxf_records.h"
@@ -33,6 +34,20 @@ TEST_F(KavraxCommandsHost, AreaListOfAGrossFloorAreaTreeMadeByScript) {
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
     EXPECT_EQ(read(dir_.path() / "plan_Area.csv"), "\"Gross Floor Area\";25.00\r\n\"Wohnen\";25.00\r\nEOF\r\n")
         << second.out;
+
+    // A list that cannot be written is reported, and what is in its place stays.
+    std::filesystem::remove(dir_.path() / "plan_Area.csv");
+    std::filesystem::create_directories(dir_.path() / "plan_Area.csv" / "kept");
+    std::filesystem::create_directories(dir_.path() / "c");
+    environment_ = "ARCH_DRIVE_C='" + (dir_.path() / "c").string() + "'";
+    const HostRun third = run("--load Kavrax.arx --script list.scr plan.dxf");
+    std::string errorLog;  // the modules' internal-error logs on drive C:
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "c"))
+        if (entry.path().extension() == ".err") errorLog += read(entry.path());
+    EXPECT_NE(errorLog.find("cannot write"), std::string::npos) << errorLog << third.out;
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "plan_Area.csv" / "kept"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

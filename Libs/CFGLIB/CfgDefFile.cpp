@@ -1,13 +1,6 @@
 #include "CfgDefFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -15,6 +8,7 @@
 #include "PDB_Error.h"
 #include "ZubEnv.h"
 #include "fileapi.h"
+#include "win/atomic_file.h"
 #include "win/paths.h"
 #include "win/text.h"
 #include "detail/ZubCheck.h"
@@ -25,58 +19,6 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;  // end of file in text mode
 constexpr unsigned long kLastByteCharacter = 0xFF;
-
-// Closes a file descriptor and, unless released, removes the file it was opened for.
-class TempFile {
-public:
-    TempFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
-    ~TempFile() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_kept) ::unlink(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int fd() const { return m_fd; }
-    const std::string& path() const { return m_path; }
-    [[nodiscard]] bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-    void keep() { m_kept = true; }
-
-private:
-    int m_fd;
-    std::string m_path;
-    bool m_kept = false;
-};
-
-// A new, empty file beside `target`, created exclusively so that nothing is overwritten.
-std::optional<TempFile> createTempBeside(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target + ".~" + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1)) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return std::optional<TempFile>(std::in_place, fd, std::move(name));
-        if (errno != EEXIST) return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -154,25 +96,15 @@ bool writeDefLines(const std::wstring& path, const std::vector<std::wstring>& li
 
     auto native = win::paths::toNative(path);
     if (!ZUB_CHECK(native)) return false;
-    // A link is followed, so that the file it names is replaced and the link stays.
-    std::error_code ignored;
-    if (const auto real = std::filesystem::canonical(*native, ignored); !ignored) native = real.string();
-    struct stat old {};
-    const bool existed = ::stat(native->c_str(), &old) == 0;
-    if (existed && (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY)) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY)) {
         ZubInternalErrorText(0, __FILE__, __LINE__, L"file is read-only");
         return false;
     }
-
-    auto temp = createTempBeside(*native);
-    if (!ZUB_CHECK(temp)) return false;
-    if (existed) (void)::fchmod(temp->fd(), old.st_mode & 07777);  // keep the file's permissions
-    if (!writeAll(temp->fd(), bytes) || ::fsync(temp->fd()) != 0 || !temp->close() ||
-        ::rename(temp->path().c_str(), native->c_str()) != 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (const auto failed = win::writeFileAtomically(*native, bytes)) {
+        ZubInternalErrorText(0, __FILE__, __LINE__, win::fromUtf8(*failed).c_str());
         return false;
     }
-    temp->keep();
     return true;
 }
 

@@ -5,6 +5,12 @@
 #include "CStdioFile.h"
 #include "PDB_Error.h"
 #include "fileapi.h"
+#include "win/atomic_file.h"
+#include "win/codepage.h"
+#include "win/paths.h"
+
+#include <optional>
+#include <string>
 
 int ZubReadTextFile(LPCWSTR path, CStringList& lines) {
     if (path == nullptr) return 0;
@@ -38,24 +44,25 @@ int ZubReadTextFile(LPCWSTR path, CStringList& lines) {
 
 int ZubWriteTextFile(LPCWSTR path, const CStringList& lines) {
     if (path == nullptr) return 0;
-    CStdioFile file;
-    CFileException openError;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &openError)) {
-        ZubInternalErrorText(0, __FILE__, __LINE__, path);
-        return 0;
+    // The whole text first, then the file replaced in one step: a failure part way leaves the
+    // file before as it was.
+    std::wstring text;
+    for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
+        const CString& line = lines.GetNext(pos);
+        if (line.IsEmpty()) break;
+        text += line.GetString();
+        if (line[line.GetLength() - 1] != L'\n') text += L'\n';
     }
-    try {
-        for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
-            CString line = lines.GetNext(pos);
-            if (line.IsEmpty()) break;
-            if (line[line.GetLength() - 1] != L'\n') line += L'\n';
-            file.WriteString(line.GetString());
-        }
-        file.Close();
-    } catch (CFileException* e) {
+    std::wstring crlf;
+    crlf.reserve(text.size() + text.size() / 16);
+    for (const wchar_t c : text) {
+        if (c == L'\n') crlf += L'\r';
+        crlf += c;
+    }
+    const auto native = win::paths::toNative(path);
+    const auto failed = native ? win::writeFileAtomically(*native, win::toCp1252(crlf)) : std::optional<std::string>("no such drive");
+    if (failed) {
         ZubInternalErrorText(0, __FILE__, __LINE__, path);
-        e->Delete();
-        file.Abort();
         return 0;
     }
     return 1;

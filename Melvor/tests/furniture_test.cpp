@@ -33,6 +33,7 @@
 #include "acedss.h"
 #include "acedstatus.h"
 #include "arch_fixtures.h"
+#include "arch_fuzz.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
 #include "rxclass.h"
@@ -644,6 +645,8 @@ TEST_F(FurnitureDrawing, ConfiguredEvaluationSaysWhyItMakesNoSheet) {
     const std::vector<Case> cases = {
         {"no file", nullptr, {L"REG-1"}, 1, true, L"eval_blocks.cfg was not found"},
         {"only lines without ; or with 0", "REG-\nREG-;0\nREG-;x\n", {L"REG-1"}, 1, true, L"has no usable line"},
+        // 4294967302 is 2^32 + 6: read in 32 bits it would come back as 6.
+        {"only counts past any block name", "REG-;4294967302\nREG-;256\n", {L"REG-1"}, 1, true, L"has no usable line"},
         {"no furniture", "REG-;4\n", {}, 1, true, L"no furniture blocks"},
         {"only counted blocks", "RACK;4\n", {L"RACK-1"}, 2, true, L"None of the furniture blocks"},
         {"no prefix matches", "GON-;4\n", {L"REG-1"}, 2, true, L"None of the furniture blocks"},
@@ -677,6 +680,24 @@ TEST_F(FurnitureDrawing, ConfiguredEvaluationSaysWhyItMakesNoSheet) {
                 e->close();
             }
         }
+    }
+    ::unsetenv("ARCH_SUPPORT_DIR");
+}
+
+// Mutants of the configuration file: each evaluation ends with one message, none crashes.
+TEST_F(FurnitureDrawing, SurvivesMutatedConfigurationFiles) {
+    const fs::path support = tempFolder() / "support";
+    fs::create_directories(support);
+    ::setenv("ARCH_SUPPORT_DIR", support.string().c_str(), 1);
+    const std::string sample = "REG-;4\nGON-;12\r\nRACK;  7\n;3\nPAL;x\n";
+    const int mutants = arch::testing::fuzzMutants(100);
+    for (int i = 0; i < mutants; ++i) {
+        std::ofstream(support / "eval_blocks.cfg", std::ios::binary | std::ios::trunc)
+            << arch::testing::mutate(sample, i, {";", "4294967302", "\n"});
+        win::ui::clearTranscript();
+        evaluateBlocksWithConfig(1, AcDbObjectIdArray(), AcDbObjectId());
+        EXPECT_EQ(messageBoxes().size(), 1u) << "mutant " << i;
+        EXPECT_TRUE(furnitureBlockList().IsEmpty());
     }
     ::unsetenv("ARCH_SUPPORT_DIR");
 }

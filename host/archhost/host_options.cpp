@@ -31,6 +31,8 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& options, st
             if (!value(options.moduleFolder)) return false;
         } else if (arg == "--strict") {
             options.strict = true;
+        } else if (arg == "--registry-defaults") {
+            options.registryDefaults = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;
@@ -55,7 +57,8 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& options, st
 
 std::string usage() {
     return "usage: archhost [--load MODULE]... [--script FILE] [--save OUT.dxf | --save-over]\n"
-           "                [--save-on-error] [--modules FOLDER] [--strict] [DRAWING]\n"
+           "                [--save-on-error] [--modules FOLDER] [--strict] [--registry-defaults]\n"
+           "                [DRAWING]\n"
            "  DRAWING           the drawing (a DXF file) to open; without one a new drawing\n"
            "  --load MODULE     load a module (an application) by file name from the module folder\n"
            "  --script FILE     run the command script FILE\n"
@@ -67,6 +70,10 @@ std::string usage() {
            "  --modules FOLDER  the module folder (default: the folder of archhost)\n"
            "  --strict          a UI event that nothing takes, or a message box that no @answer\n"
            "                    line answers, fails the run\n"
+           "  --registry-defaults\n"
+           "                    run on default settings when a registry file cannot be read\n"
+           "                    (otherwise such a file stops the run before it starts, exit 2;\n"
+           "                    the file is left as it is either way)\n"
            "Every message box is also written to stderr as SCRIPT:LINE: KIND: TEXT (KIND: error,\n"
            "warning, question, information); a run with error or warning boxes or internal errors\n"
            "in the modules' error logs ends with a summary line on stderr.\n"

@@ -1,6 +1,6 @@
 // The command line of archhost:
 //   archhost [--load MODULE]... [--script FILE] [--save OUT.dxf | --save-over] [--save-on-error]
-//            [--modules FOLDER] [--strict] [DRAWING]
+//            [--modules FOLDER] [--strict] [--registry-defaults] [DRAWING]
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ struct HostOptions {
     std::string drawing;               // empty: a new, empty drawing
     std::string moduleFolder;          // empty: the program's own folder
     bool strict = false;               // UI events that nothing takes, and unanswered boxes, fail the run
+    bool registryDefaults = false;     // run on default settings when a registry file cannot be read
     bool help = false;
 };
 

@@ -37,6 +37,8 @@
 #include "libloaderapi.h"
 #include "rxdlinker.h"
 #include "spreadsheet_user.h"
+#include "win/registry_check.h"
+#include "win/script_text.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 
@@ -48,13 +50,21 @@ void note(const std::string& text) {
     std::fflush(stderr);
 }
 
-bool readText(const std::string& path, std::wstring& text) {
+// The script's text (see win::decodeScriptText); false with the reason in `error`.
+bool readText(const std::string& path, std::wstring& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    text = win::fromUtf8(bytes);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    auto decoded = win::decodeScriptText(bytes, error);
+    if (!decoded) {
+        error = "cannot read the script " + path + ", " + error;
+        return false;
+    }
+    text = std::move(*decoded);
     return true;
 }
 
@@ -126,12 +136,20 @@ int run(const archhost::HostOptions& options) {
     });
 
     std::wstring script;
-    if (!options.script.empty() && !readText(options.script, script)) {
-        note("cannot read the script " + options.script);
+    std::string scriptError;
+    if (!options.script.empty() && !readText(options.script, script, scriptError)) {
+        note(scriptError);
         return archhost::kExitUsage;
     }
     if (!options.drawing.empty() && !acdbDrawingFilePath(win::fromUtf8(options.drawing).c_str())) {
         note("cannot open the drawing " + options.drawing + ": no such file");
+        return archhost::kExitUsage;
+    }
+    // Settings that cannot be read would read as empty: the run would go on in another language
+    // and with other paths than the user's, so it does not start unless asked to.
+    if (const auto unreadable = win::unreadableRegistryFiles(); !unreadable.empty() && !options.registryDefaults) {
+        for (const std::string& file : unreadable) note("cannot read the registry file " + file);
+        note("the run is not started (--registry-defaults runs on default settings)");
         return archhost::kExitUsage;
     }
     const std::string scriptName = options.script.empty() ? "<none>" : options.script;

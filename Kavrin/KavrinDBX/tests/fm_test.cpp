@@ -23,7 +23,10 @@
 #include "QuorvelSpacePrefs.h"
 #include "ZubFmRoomAccess.h"
 #include "ZubSpacesApp.h"
+#include "arch_fixtures.h"
+#include "arch_fuzz.h"
 #include "kavrax_fixture.h"
+#include "win/text.h"
 #include "win/ui_driver.h"
 #include "winuser.h"
 
@@ -289,7 +292,10 @@ TEST_F(FmData, DefinitionFileLinesAndReading) {
         int fields;
     } cases[] = {
         {commentLines(), 1, 0},
-        {commentLines() + field + field + field + field + field + "\r\n" + field + field, 1, 5},
+        // A blank line between fields loses none of those after it.
+        {commentLines() + field + field + field + field + field + "\r\n" + field + field, 1, 7},
+        // Lines that are no definitions (no name and ";") become no fields.
+        {commentLines() + field + "junk\r\n;no name;\r\n" + field, 1, 2},
         {"\r\n" + commentLines() + field, 0, 0},
     };
     for (const Case& c : cases) {
@@ -302,6 +308,24 @@ TEST_F(FmData, DefinitionFileLinesAndReading) {
     EXPECT_EQ(read.readFromFile(folder.file(L"One.csv"), 0), 1);
     ASSERT_EQ(read.GetCount(), 1);
     EXPECT_STREQ(read.getAt(0)->m_name.GetString(), L"Länge");
+}
+
+// Mutants of a definition file are read (or refused) whole; the fields read write back.
+TEST_F(FmData, SurvivesMutatedDefinitionFiles) {
+    const Folder folder("FmFuzz");
+    const std::string sample = commentLines() + "L\xE4nge;Length;;2;1;0;100;5;2;too long;;m;;2;1;\r\n" +
+                               "\r\nNR_PREFIX;Prefix;;5;63;;;;0;;;;refs.txt;-1;1;\r\nKIND;Kind;;3;3;;;A;0;;;;kinds.csv;-1;0;\r\n";
+    const int mutants = arch::testing::fuzzMutants(150);
+    for (int i = 0; i < mutants; ++i) {
+        writeBytes(folder.native / "Read.csv", arch::testing::mutate(sample, i, {";", "-1;", "4294967302;", "\r\n"}));
+        CFmExtensionList read;
+        if (!read.readFromFile(folder.file(L"Read.csv"), 0)) {
+            EXPECT_EQ(read.GetCount(), 0) << "mutant " << i;
+            continue;
+        }
+        for (int k = 0; k < read.GetCount(); ++k) EXPECT_FALSE(read.getAt(k)->m_name.IsEmpty()) << "mutant " << i;
+        EXPECT_EQ(read.writeToFile(folder.file(L"Again.csv"), 0), 1) << "mutant " << i;
+    }
 }
 
 TEST_F(FmData, BackupOfTheSnapshotOnTheFirstWriteAfterARead) {
@@ -532,6 +556,28 @@ TEST_F(FmManager, WithoutAUsableFolderTheListLivesOnDriveC) {
         EXPECT_EQ(CFmExtensionList::getPath(folderNow), 1);
         EXPECT_STREQ(folderNow.GetString(), L"C:");
     }
+}
+
+// A drawing names its FM folder; one outside drive C: and the user's FM folder is not written in.
+TEST_F(FmManager, AFolderOutsideDriveCIsNotWrittenIn) {
+    const arch::testing::TempFolder outside("fm-outside");
+    for (const std::string& stored : {outside.path().string(), std::string("C:\\..\\..\\") + outside.path().filename().string()}) {
+        SCOPED_TRACE(stored);
+        fs::remove(kavraxtest::tempFolder() / "c" / "STANDARD.csv");
+        CFmExtensionList::setPath(CString(win::fromUtf8(stored).c_str()));
+        CFmExtensionList* list = manager.getListFromName(L"STANDARD", nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(fs::is_empty(outside.path()));
+        EXPECT_EQ(readBytes(kavraxtest::tempFolder() / "c" / "STANDARD.csv"), commentLines());
+        CString folderNow;
+        EXPECT_EQ(CFmExtensionList::getPath(folderNow), 1);
+        EXPECT_STREQ(folderNow.GetString(), L"C:");
+        manager.removeAll();
+    }
+    // A folder on drive C: is used as it is.
+    CFmExtensionList::setPath(folder.windows);
+    writeList("STANDARD.csv", 2);
+    EXPECT_EQ(manager.getListFromName(L"STANDARD", nullptr)->GetCount(), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // ("[app] init", ...), every command notification of the editor ("[reactor] commandEnded OK")
 // and registers:
 //   THROW     throws, as a faulty command would (the host must catch it)
+//   THROWRANGE  throws a library's range error
 //   ECHOWORD  takes the next item of the input queue as its answer and prints "word: <answer>"
 //   OK        does nothing
 //   PICK      asks for a point and prints "picked: x,y" (or "pick: <status>")
@@ -42,6 +43,9 @@ namespace {
 constexpr const ACHAR* kGroup = L"ARCH_HOST_TEST";
 
 void throwing() { throw std::runtime_error("deliberate failure"); }
+
+// A library's range error, whose own text names the library function.
+void throwingRange() { (void)std::string("short").substr(99); }
 
 void echoWord() {
     auto item = win::ui::inputQueue().take();
@@ -136,6 +140,7 @@ extern "C" ARCHHOSTTESTAPP_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCo
     if (message == AcRx::kInitAppMsg) {
         acrxDynamicLinker->unlockApplication(appId);
         acedRegCmds->addCommand(kGroup, L"THROW", L"THROW", ACRX_CMD_MODAL, throwing);
+        acedRegCmds->addCommand(kGroup, L"THROWRANGE", L"THROWRANGE", ACRX_CMD_MODAL, throwingRange);
         acedRegCmds->addCommand(kGroup, L"ECHOWORD", L"ECHOWORD", ACRX_CMD_MODAL, echoWord);
         acedRegCmds->addCommand(kGroup, L"OK", L"OK", ACRX_CMD_MODAL, ok);
         acedRegCmds->addCommand(kGroup, L"PICK", L"PICK", ACRX_CMD_MODAL, pick);

@@ -180,8 +180,9 @@ TEST(DxfText, HeaderVariablesAreReadAndUnknownOnesKept) {
     const std::string text = save(db);
     EXPECT_NE(text.find("$TDCREATE\r\n 40\r\n2458849.5\r\n"), std::string::npos);
     EXPECT_NE(text.find("$MYVENDORFLAG\r\n290\r\n1\r\n"), std::string::npos);
-    EXPECT_NE(text.find("$MYVENDORDATA\r\n 40\r\n2.5\r\n310\r\n0A0B1C\r\n 70\r\n3\r\n  1\r\nnote\r\n"),
-              std::string::npos);
+    // A variable has one value: the groups past it would make other readers refuse the file.
+    EXPECT_NE(text.find("$MYVENDORDATA\r\n 40\r\n2.5\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("0A0B1C"), std::string::npos);
     EXPECT_NE(text.find("$CLAYER\r\n  8\r\nWalls\r\n"), std::string::npos);
 }
 

@@ -12,6 +12,7 @@
 #include "command_exec_input.h"
 #include "doc_state.h"
 #include "editor_notify.h"
+#include "win/failure_text.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 
@@ -45,7 +46,7 @@ std::wstring upper(std::wstring_view s) {
 }
 
 std::pair<CommandResult::Status, std::wstring> failedWith(const std::exception& e) {
-    return {CommandResult::Status::Failed, win::fromUtf8(e.what())};
+    return {CommandResult::Status::Failed, win::failureText(e)};
 }
 
 CommandResult::Status statusOf(HostCommand::Step step) {
@@ -208,7 +209,7 @@ CommandResult runResolved(const ResolvedCommand& command) {
             step = driveFromInput(*host, host->start());
             message = host->failure();
         } catch (const std::exception& e) {
-            message = win::fromUtf8(e.what());
+            message = win::failureText(e);
         }
         if (step == HostCommand::Step::Failed)
             output::write(L"\n; error: " + command.globalName + L": " + message);

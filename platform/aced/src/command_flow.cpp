@@ -1,5 +1,6 @@
 #include "command_flow.h"
 
+#include "win/failure_text.h"
 #include "win/text.h"
 
 namespace aced::detail {
@@ -36,7 +37,7 @@ HostCommand::Step FlowCommand::run(std::coroutine_handle<> h) {
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
-            step = fail(win::fromUtf8(e.what()));
+            step = fail(win::failureText(e));
         } catch (...) {
             step = fail(L"unknown exception");
         }

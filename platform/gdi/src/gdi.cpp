@@ -10,8 +10,10 @@
 #include <variant>
 
 #include <uemf.h>
+#include <unistd.h>
 
 #include "fileapi.h"
+#include "win/atomic_file.h"
 #include "win/paths.h"
 #include "wingdi.h"
 
@@ -34,12 +36,14 @@ struct EmfFile {
     EMFTRACK* track = nullptr;
     EMFHANDLES* handles = nullptr;
     std::string path;
+    std::string temp;  // written under a name of its own beside `path`, renamed over it when closed
     std::map<HGDIOBJ, uint32_t> written;
     bool drawn = false;
     RECT bounds{0, 0, -1, -1};
     ~EmfFile() {
         if (track) emf_free(&track);
         if (handles) emf_htable_free(&handles);
+        if (!temp.empty()) ::unlink(temp.c_str());  // a picture never closed leaves nothing
     }
 };
 
@@ -590,8 +594,10 @@ HDC CreateEnhMetaFileW(HDC, LPCWSTR file, const RECT* frame, LPCWSTR description
     if (!native) return nullptr;
     auto emf = std::make_unique<EmfFile>();
     emf->path = *native;
-    // The file is created here (libuemf opens it); the records reach it when it is closed.
-    if (emf_start(emf->path.c_str(), 4096, 4096, &emf->track) != 0 || emf_htable_create(128, 128, &emf->handles) != 0)
+    // A file of its own beside the picture is created here (libuemf opens it); the records reach
+    // it when it is closed, and it then takes the picture's place whole.
+    if (win::createTempBeside(emf->path, emf->temp)) return nullptr;
+    if (emf_start(emf->temp.c_str(), 4096, 4096, &emf->track) != 0 || emf_htable_create(128, 128, &emf->handles) != 0)
         return nullptr;
     // The description runs to its double zero.
     std::vector<uint16_t> text;
@@ -622,6 +628,10 @@ HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
     U_RECTL bounds{f.bounds.left, f.bounds.top, f.bounds.right, f.bounds.bottom};
     std::memcpy(f.track->buf + 8, &bounds, sizeof bounds);
     bool ok = emf_finish(f.track, f.handles) == 0;
+    if (ok) {
+        ok = !win::replaceByTemp(f.temp, f.path);
+        f.temp.clear();  // renamed, or removed by the failed rename
+    }
     table().dcs.erase(hdc);
     if (!ok) return nullptr;
     static HENHMETAFILE__ closed{};

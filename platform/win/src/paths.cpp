@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 
+#include "win/path_names.h"
 #include "win/text.h"
 
 namespace win::paths {
@@ -60,7 +62,38 @@ std::wstring upper(std::wstring_view s) {
     return out;
 }
 
+// The part of a drive-letter path after "X:" with "." and ".." taken out, as Windows does: ".."
+// at the drive's root stays there, so that no path climbs out of the drive's folder.
+std::string withinDrive(const std::string& rest) {
+    std::vector<std::string> names;
+    (void)appendPathNames(names, rest);
+    std::string out = joinPathNames(names);
+    if (!out.empty() && rest.back() == '/') out += '/';
+    return out;
+}
+
 }  // namespace
+
+bool appendPathNames(std::vector<std::string>& names, std::string_view path) {
+    bool within = true;
+    for (std::size_t from = 0; from <= path.size();) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string_view::npos) to = path.size();
+        const std::string_view name = path.substr(from, to - from);
+        from = to + 1;
+        if (name.empty() || name == ".") continue;
+        if (name != "..") names.emplace_back(name);
+        else if (names.empty()) within = false;
+        else names.pop_back();
+    }
+    return within;
+}
+
+std::string joinPathNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : "/") + name;
+    return out;
+}
 
 void setShortName(std::wstring_view longPath, std::wstring_view shortName) {
     std::wstring path(longPath);
@@ -134,8 +167,7 @@ std::optional<std::string> toNative(std::wstring_view windowsPath) {
         auto folder = driveFolder(static_cast<wchar_t>(utf8[0]));
         if (!folder) return std::nullopt;
         base = *folder;
-        rest = utf8.substr(2);
-        while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+        rest = withinDrive(utf8.substr(2));
         if (rest.empty()) return base;
     } else if (!utf8.empty() && utf8.front() == '/') {
         base = "/";

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "registry_store.h"
+#include "win/registry_check.h"
 #include "winerror.h"
 
 using win::registry::Change;
@@ -275,6 +276,18 @@ std::string registryFolder() {
     Store& store = Store::instance();
     std::lock_guard lock(store.mutex());
     return store.folder();
+}
+
+std::vector<std::string> unreadableRegistryFiles() {
+    Store& store = Store::instance();
+    std::lock_guard lock(store.mutex());
+    std::vector<std::string> out;
+    for (int i = 0; i < Store::kHiveCount; ++i) {
+        Hive& hive = store.hive(i);
+        hive.sync();
+        if (hive.damaged()) out.push_back(hive.problem());
+    }
+    return out;
 }
 
 bool flushRegistry() {

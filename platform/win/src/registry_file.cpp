@@ -209,11 +209,16 @@ private:
         }
         if (!equalNoCase(parts.front(), rootName_))
             return !fail("the key is not below " + toUtf8(rootName_));
+        if (parts.size() - 1 > kMaxKeyDepth)
+            return !fail("a key lies deeper than " + std::to_string(kMaxKeyDepth) + " levels");
         Key* key = &root_;
         for (std::size_t i = 1; i < parts.size(); ++i) {
             if (parts[i].empty()) return !fail("a key path has an empty name");
             if (parts[i].size() > kMaxKeyNameLength) return !fail("a key name is longer than 255 characters");
-            key = &key->subkeyOrNew(parts[i]);
+            bool created = false;
+            key = &key->subkeyOrNew(parts[i], &created);
+            if (created && ++keys_ > kMaxKeyCount)
+                return !fail("the file holds more than " + std::to_string(kMaxKeyCount) + " keys");
         }
         current_ = key;
         return true;
@@ -297,6 +302,7 @@ private:
     std::wstring_view rootName_;
     Key& root_;
     Key* current_ = nullptr;
+    std::size_t keys_ = 0;
     int line_ = 0;
     std::optional<ParseError> error_;
 };

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "registry_file.h"
+#include "win/atomic_file.h"
 #include "win/paths.h"
 #include "win/text.h"
 #include "winreg.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr std::array<const wchar_t*, Store::kHiveCount> kRootNames = {
     L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_USER", L"HKEY_LOCAL_MACHINE"};
+
+// Far more than the settings of every product need; a larger file is refused unread.
+constexpr off_t kMaxFileSize = off_t(64) << 20;
 
 FileStamp stampOf(const std::string& file) {
     struct stat st {};
@@ -60,25 +64,24 @@ void Hive::sync() {
 }
 
 void Hive::load() {
-    root_.subkeys.clear();
-    root_.values.clear();
+    root_.clear();
     damaged_ = false;
     if (stamp_.exists) {
         std::optional<ParseError> error;
         std::ifstream in(file_, std::ios::binary);
         std::ostringstream bytes;
-        if (in) bytes << in.rdbuf();
-        if (!in) error = ParseError{0, std::strerror(errno)};
-        else error = parseRegFile(bytes.str(), rootName_, root_);
+        if (stamp_.size > kMaxFileSize) error = ParseError{0, "the file is larger than " + std::to_string(kMaxFileSize >> 20) + " MB"};
+        else if (in) bytes << in.rdbuf();
+        if (!error && !in) error = ParseError{0, std::strerror(errno)};
+        else if (!error) error = parseRegFile(bytes.str(), rootName_, root_);
         if (error) {
             damaged_ = true;
-            root_.subkeys.clear();
-            root_.values.clear();
+            root_.clear();
+            problem_ = file_ + (error->line > 0 ? ", line " + std::to_string(error->line) : std::string()) + ": " +
+                       error->reason;
             if (reportedStamp_ != stamp_) {
                 reportedStamp_ = stamp_;
-                std::cerr << "registry: cannot read " << file_;
-                if (error->line > 0) std::cerr << ", line " << error->line;
-                std::cerr << ": " << error->reason << ". The file is left as it is; "
+                std::cerr << "registry: cannot read " << problem_ << ". The file is left as it is; "
                           << toUtf8(rootName_) << " reads as empty and refuses changes until it is repaired";
                 if (!pending_.empty()) std::cerr << " (this process's unsaved changes to it are dropped)";
                 std::cerr << ".\n";
@@ -102,6 +105,7 @@ bool Hive::make(const Change& change) {
     switch (change.kind) {
     case Change::Kind::CreateKey:
     case Change::Kind::SetValue: {
+        if (change.path.size() > kMaxKeyDepth) return false;
         Key* key = &root_;
         for (const auto& name : change.path) key = &key->subkeyOrNew(name);
         if (change.kind == Change::Kind::SetValue) key->setValue(change.value);
@@ -135,23 +139,14 @@ bool Hive::flush() {
     sync();  // takes in what another process wrote meanwhile
     if (damaged_) return false;
     std::string text = formatRegFile(root_, rootName_);
-    // Written beside the file and renamed over it, so the file is never half written.
-    std::string temp = file_ + "." + std::to_string(::getpid()) + ".tmp";
-    bool ok = makeFolders(parentFolder(file_));
-    if (ok) {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        ok = static_cast<bool>(out);
-    }
-    if (ok) ok = std::rename(temp.c_str(), file_.c_str()) == 0;
-    if (!ok) {
-        int err = errno;
-        std::remove(temp.c_str());
+    // Replaced whole, so the file is never half written.
+    std::string failure;
+    if (!makeFolders(parentFolder(file_))) failure = file_ + ": " + std::strerror(errno);
+    else if (auto failed = writeFileAtomically(file_, text)) failure = *failed;
+    if (!failure.empty()) {
         if (!writeFailureReported_) {
             writeFailureReported_ = true;
-            std::cerr << "registry: cannot write " << file_ << ": " << std::strerror(err)
-                      << "; the changes are kept in memory and written again later.\n";
+            std::cerr << "registry: cannot write " << failure << "; the changes are kept in memory and written again later.\n";
         }
         return false;
     }

@@ -51,6 +51,8 @@ public:
     void sync();
     // The file could not be read: the hive reads as empty and refuses changes.
     bool damaged() const { return damaged_; }
+    // Why: the file, the line and the reason.
+    const std::string& problem() const { return problem_; }
 
     Key& root() { return root_; }
     // The key at the path, or null.
@@ -72,6 +74,7 @@ private:
     Key root_;
     bool loaded_ = false;
     bool damaged_ = false;
+    std::string problem_;
     FileStamp stamp_;
     std::optional<FileStamp> reportedStamp_;  // the damaged content already reported
     bool writeFailureReported_ = false;

@@ -6,16 +6,31 @@
 
 namespace win::registry {
 
+namespace {
+
+std::wstring folded(std::wstring_view name) {
+    std::wstring out(name);
+    for (wchar_t& c : out) c = upperChar(c);
+    return out;
+}
+
+}  // namespace
+
+void Key::clear() {
+    subkeys.clear();
+    values.clear();
+    subkeyIndex_.clear();
+    valueIndex_.clear();
+}
+
 Key* Key::findSubkey(std::wstring_view subkeyName) const {
-    for (const auto& k : subkeys)
-        if (equalNoCase(k->name, subkeyName)) return k.get();
-    return nullptr;
+    auto it = subkeyIndex_.find(folded(subkeyName));
+    return it == subkeyIndex_.end() ? nullptr : it->second;
 }
 
 Value* Key::findValue(std::wstring_view valueName) {
-    for (auto& v : values)
-        if (equalNoCase(v.name, valueName)) return &v;
-    return nullptr;
+    auto it = valueIndex_.find(folded(valueName));
+    return it == valueIndex_.end() ? nullptr : &values[it->second];
 }
 
 Key& Key::subkeyOrNew(std::wstring_view subkeyName, bool* created) {
@@ -23,6 +38,7 @@ Key& Key::subkeyOrNew(std::wstring_view subkeyName, bool* created) {
     if (Key* k = findSubkey(subkeyName)) return *k;
     auto k = std::make_unique<Key>();
     k->name = std::wstring(subkeyName);
+    subkeyIndex_.emplace(folded(subkeyName), k.get());
     subkeys.push_back(std::move(k));
     if (created) *created = true;
     return *subkeys.back();
@@ -35,22 +51,27 @@ void Key::setValue(Value value) {
         v->data = std::move(value.data);
         return;
     }
+    valueIndex_.emplace(folded(value.name), values.size());
     values.push_back(std::move(value));
 }
 
 bool Key::removeValue(std::wstring_view valueName) {
-    auto it = std::find_if(values.begin(), values.end(),
-                           [&](const Value& v) { return equalNoCase(v.name, valueName); });
-    if (it == values.end()) return false;
-    values.erase(it);
+    auto it = valueIndex_.find(folded(valueName));
+    if (it == valueIndex_.end()) return false;
+    const std::size_t at = it->second;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
+    valueIndex_.erase(it);
+    for (auto& [name, index] : valueIndex_)
+        if (index > at) --index;
     return true;
 }
 
 bool Key::removeSubkey(std::wstring_view subkeyName) {
-    auto it = std::find_if(subkeys.begin(), subkeys.end(),
-                           [&](const auto& k) { return equalNoCase(k->name, subkeyName); });
-    if (it == subkeys.end()) return false;
-    subkeys.erase(it);
+    auto it = subkeyIndex_.find(folded(subkeyName));
+    if (it == subkeyIndex_.end()) return false;
+    Key* key = it->second;
+    subkeyIndex_.erase(it);
+    subkeys.erase(std::find_if(subkeys.begin(), subkeys.end(), [key](const auto& k) { return k.get() == key; }));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "wintypes.h"
@@ -16,11 +17,15 @@ struct Value {
     std::vector<BYTE> data;
 };
 
-// A key owns its subkeys and values, each in the order of creation (or of reading).
+// A key owns its subkeys and values, each in the order of creation (or of reading). Both are
+// also indexed by their names' upper-case form, so that lookups stay fast in wide keys; change
+// them only through the functions below.
 struct Key {
     std::wstring name;
     std::vector<std::unique_ptr<Key>> subkeys;
     std::vector<Value> values;
+
+    void clear();
 
     // Lookups ignore letter case.
     Key* findSubkey(std::wstring_view subkeyName) const;
@@ -30,7 +35,16 @@ struct Key {
     void setValue(Value value);
     bool removeValue(std::wstring_view valueName);
     bool removeSubkey(std::wstring_view subkeyName);
+
+private:
+    std::unordered_map<std::wstring, Key*> subkeyIndex_;
+    std::unordered_map<std::wstring, std::size_t> valueIndex_;  // position in `values`
 };
+
+// The deepest key path and the most keys a hive may hold: Windows' own depth limit, and far more
+// keys than the product's settings need. Files beyond them are refused.
+inline constexpr std::size_t kMaxKeyDepth = 512;
+inline constexpr std::size_t kMaxKeyCount = 100000;
 
 // A path of key names below the hive root, without empty names.
 using KeyPath = std::vector<std::wstring>;

@@ -2,6 +2,9 @@
 // and the events that reach the host's command loop with no window waiting.
 #include "win/ui_driver.h"
 
+#include <exception>
+
+#include "win/failure_text.h"
 #include "win/text.h"
 
 namespace win::ui {
@@ -121,7 +124,12 @@ bool handleTopLevelEvent(const ScriptItem& event, std::wstring& error) {
     for (const auto& [name, handler] : run().handlers) {
         if (!equalNoCase(name, verb)) continue;
         EventHandler copy = handler;  // the handler may replace itself while it runs
-        return copy(event, error);
+        try {
+            return copy(event, error);
+        } catch (const std::exception& e) {
+            error = L"@" + event.text + L": " + failureText(e) + at;
+            return false;
+        }
     }
 
     if (equalNoCase(verb, L"expect")) {

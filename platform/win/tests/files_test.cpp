@@ -13,6 +13,7 @@
 #include "errhandlingapi.h"
 #include "fileapi.h"
 #include "win/paths.h"
+#include "win/text.h"
 #include "winerror.h"
 
 namespace {
@@ -231,6 +232,25 @@ TEST_F(Files, PathTextsAndTheCurrentDirectory) {
     EXPECT_EQ(GetTempFileNameW(L"X:\\Work", L"a", 0x1f, buf), 0x1fu);
     EXPECT_STREQ(buf, L"X:\\Work\\a1F.TMP");
     EXPECT_EQ(GetFileAttributesW(buf), INVALID_FILE_ATTRIBUTES);  // a given number creates nothing
+}
+
+// ".." in a drive-letter path stops at the drive's root, as on Windows: no path leaves the
+// drive's folder, whatever a drawing or a script names.
+TEST_F(Files, DriveLetterPathsStayInsideTheirDriveFolder) {
+    makeFile("Work/a.txt", "inside");
+    const std::string root = root_.path().string();
+    struct Case {
+        const wchar_t* path;
+        std::string native;
+    };
+    const Case cases[] = {
+        {L"X:\\..\\..\\x", root + "/x"},
+        {L"X:\\Work\\..\\..\\..\\etc\\passwd", root + "/etc/passwd"},
+        {L"x:..\\work\\.\\A.TXT", root + "/Work/a.txt"},
+        {L"X:\\Work\\Sub\\..\\a.txt", root + "/Work/a.txt"},
+        {L"X:\\..", root},
+    };
+    for (const Case& c : cases) EXPECT_EQ(win::paths::toNative(c.path), c.native) << win::toUtf8(c.path);
 }
 
 TEST_F(Files, DrivesAndVolumes) {

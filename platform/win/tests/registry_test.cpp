@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "arch_fixtures.h"
+#include "arch_fuzz.h"
+#include "win/registry_check.h"
 #include "winerror.h"
 #include "winreg.h"
 
@@ -192,6 +194,65 @@ TEST_F(Registry, ReadsWhatTheRegistryEditorExports) {
     RegCloseKey(key);
 }
 
+const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
+
+// One key `depth` levels below the hive's root.
+std::string deepKey(int depth) {
+    std::string path = "HKEY_CURRENT_USER";
+    for (int i = 0; i < depth; ++i) path += "\\K";
+    return "[" + path + "]\r\n\"v\"=\"deep\"\r\n";
+}
+
+// `count` keys side by side, each with a value.
+std::string siblingKeys(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "[HKEY_CURRENT_USER\\Wide\\K" + std::to_string(i) + "]\r\n\"v\"=dword:0000000" + std::to_string(i % 10) + "\r\n";
+    return text;
+}
+
+TEST_F(Registry, DeepAndWideFilesWithinTheLimitsReadAndWriteBack) {
+    for (const std::string& content : {kHeader + deepKey(512), kHeader + siblingKeys(50000)}) {
+        fs::path file = folder_.path() / "HKEY_CURRENT_USER.reg";
+        writeFile(file, content);
+        reload();
+        EXPECT_TRUE(win::unreadableRegistryFiles().empty());
+        HKEY key = create(HKEY_CURRENT_USER, L"Wide\\k49999");  // an existing key, any case
+        set(key, L"added", REG_DWORD, {1, 0, 0, 0});
+        RegCloseKey(key);
+        ASSERT_TRUE(win::flushRegistry());
+        const std::string written = readFile(file);
+        EXPECT_LT(written.size(), 2 * content.size() + (1 << 20));  // each key's path once
+        EXPECT_NE(written.find("\"added\"=dword:00000001"), std::string::npos);
+    }
+}
+
+// Mutants of a file: each one is read or refused with its reason, and left as it was.
+TEST_F(Registry, SurvivesMutatedFiles) {
+    const std::string sample = kHeader +
+                               "[HKEY_CURRENT_USER\\Software\\Holdrak\\Spaces]\r\n@=\"default\"\r\n"
+                               "\"PLAVEX\"=\"C:\\\\Programme\\\\Holdrak\"\r\n\"Count\"=dword:0000000a\r\n"
+                               "\"Blob\"=hex:01,02,ff,\\\r\n  03\r\n\"Path\"=hex(2):25,00,54,00,00,00\r\n\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\Holdrak\\Spaces\\Sub]\r\n\"Big\"=hex(b):0a,00,00,00,00,00,00,00\r\n";
+    const fs::path file = folder_.path() / "HKEY_CURRENT_USER.reg";
+    const int mutants = arch::testing::fuzzMutants(200);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < mutants; ++i) {
+        const std::string mutant = arch::testing::mutate(sample, i, {"[HKEY_CURRENT_USER\\", "\\..", "hex(", "dword:", "\"=\""});
+        writeFile(file, mutant);
+        reload();
+        const bool unreadable = !win::unreadableRegistryFiles().empty();
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Holdrak\\Spaces", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            EXPECT_FALSE(unreadable);
+            query(key, L"PLAVEX");
+            RegCloseKey(key);
+        }
+        EXPECT_EQ(readFile(file), mutant) << "mutant " << i;
+    }
+    ::testing::internal::GetCapturedStderr();
+}
+
 TEST_F(Registry, DamagedFileIsRefusedWithOneMessageAndLeftAsItWas) {
     struct Case {
         const char* desc;
@@ -208,6 +269,8 @@ TEST_F(Registry, DamagedFileIsRefusedWithOneMessageAndLeftAsItWas) {
          "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\A]\r\n\"x\"=\"C:\\Temp\"\r\n", "line 3"},
         {"key of another hive", "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\A]\r\n", "line 2"},
         {"value before any key", "Windows Registry Editor Version 5.00\r\n\"x\"=\"y\"\r\n", "line 2"},
+        {"key deeper than 512 levels", kHeader + deepKey(513), "deeper than 512 levels"},
+        {"more than 100000 keys", kHeader + siblingKeys(100001), "more than 100000 keys"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);
@@ -224,8 +287,12 @@ TEST_F(Registry, DamagedFileIsRefusedWithOneMessageAndLeftAsItWas) {
                   ERROR_REGISTRY_CORRUPT);
         RegCloseKey(HKEY_CURRENT_USER);
         EXPECT_TRUE(win::flushRegistry());
+        const std::vector<std::string> unreadable = win::unreadableRegistryFiles();
         std::string message = ::testing::internal::GetCapturedStderr();
 
+        ASSERT_EQ(unreadable.size(), 1u);
+        EXPECT_NE(unreadable[0].find("HKEY_CURRENT_USER.reg"), std::string::npos) << unreadable[0];
+        EXPECT_NE(unreadable[0].find(c.where), std::string::npos) << unreadable[0];
         EXPECT_EQ(readFile(file), c.content);
         EXPECT_NE(message.find("HKEY_CURRENT_USER.reg"), std::string::npos) << message;
         EXPECT_NE(message.find(c.where), std::string::npos) << message;

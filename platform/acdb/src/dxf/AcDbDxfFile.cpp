@@ -11,6 +11,7 @@
 #include "dxf/DxfExtras.h"
 #include "dxf/DxfFileReader.h"
 #include "dxf/DxfFileWriter.h"
+#include "win/atomic_file.h"
 #include "win/paths.h"
 #include "win/text.h"
 
@@ -40,32 +41,17 @@ bool readAll(const std::string& path, std::string& data) {
     return static_cast<std::streamoff>(in.gcount()) == size;
 }
 
-// Writes under a temporary name beside the target, then renames (optionally keeping the old
-// file as .bak).
+// Replaces the file whole (see win::writeFileAtomically), optionally keeping the old file as .bak.
 Acad::ErrorStatus writeFile(const std::string& path, const std::string& data, bool keepBackup,
                             std::wstring* pMessage, const ACHAR* shownName) {
-    const std::string temp = path + ".tmp-dxf";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return report(pMessage, Acad::eFileAccessErr, std::wstring(L"cannot write ") + shownName);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return report(pMessage, Acad::eFileAccessErr, std::wstring(L"cannot write ") + shownName);
-        }
-    }
     std::error_code ec;
-    if (keepBackup && fs::exists(path, ec)) {
+    if (keepBackup && fs::is_regular_file(path, ec)) {
         fs::path bak(path);
         bak.replace_extension(".bak");
-        fs::rename(path, bak, ec);
+        fs::copy_file(path, bak, fs::copy_options::overwrite_existing, ec);
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return report(pMessage, Acad::eFileAccessErr, std::wstring(L"cannot write ") + shownName);
-    }
+    if (const auto failed = win::writeFileAtomically(path, data))
+        return report(pMessage, Acad::eFileAccessErr, std::wstring(L"cannot write ") + shownName + L": " + win::fromUtf8(*failed));
     return Acad::eOk;
 }
 

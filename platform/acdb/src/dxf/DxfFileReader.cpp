@@ -502,6 +502,31 @@ void Builder::convert(const DxfRecord& rec, Kind kind, AcDbDxfItemList& items,
 
 // ---- Objects -----------------------------------------------------------------------------------
 
+// Whether the groups of a record kept as a proxy, written back as they are, would be read by
+// other programs: application groups (102) opened and closed in pairs, no subclass marker twice,
+// and a layout with both of its subclasses in their order. A damaged record is not kept (the
+// reader drops what it cannot repair); a layout dropped so is made anew for its space.
+bool keepsAsProxy(std::wstring_view type, const AcDbDxfItemList& items) {
+    bool open = false;
+    std::vector<std::wstring_view> markers;
+    for (const AcDbDxfItem& item : items) {
+        if (item.code == 102) {
+            const bool opens = !item.text.empty() && item.text.front() == L'{';
+            if (opens == open || (!opens && item.text != L"}")) return false;
+            open = opens;
+        } else if (item.code == AcDb::kDxfSubclass) {
+            if (std::find(markers.begin(), markers.end(), std::wstring_view(item.text)) != markers.end()) return false;
+            markers.push_back(item.text);
+        }
+    }
+    if (open) return false;
+    if (type == L"LAYOUT") {
+        const auto plot = std::find(markers.begin(), markers.end(), L"AcDbPlotSettings");
+        return plot != markers.end() && std::find(plot, markers.end(), L"AcDbLayout") != markers.end();
+    }
+    return true;
+}
+
 AcDbObjectId Builder::add(AcDbObject* obj, const DxfRecord* rec) {
     const AcDbObjectId id = place(obj, rec);
     if (!id.isNull()) obj->close();
@@ -603,7 +628,7 @@ AcDbObjectId Builder::build(const DxfRecord& rec, Kind kind, AcRxClass* cls, boo
         if (obj != nullptr && es == Acad::eOk) return add(obj, &rec);
         delete obj;   // its class refuses the data (or asks to be kept as a proxy)
     }
-    if (!allowProxy) return AcDbObjectId();
+    if (!allowProxy || !keepsAsProxy(rec.type(), items)) return AcDbObjectId();
     AcDbObject* proxy = makeProxy(rec, kind);
     m_filer.setFileItems(std::move(items), std::move(twoD));
     const Acad::ErrorStatus es = proxy->dxfIn(&m_filer);

@@ -1,7 +1,11 @@
 #include "dxf/DxfHeader.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "AcDbDatabase.h"
@@ -219,6 +223,23 @@ void checkUcs(AcGePoint3d& origin, AcGeVector3d& x, AcGeVector3d& y) {
     y = AcGeVector3d(0.0, 1.0, 0.0);
 }
 
+// The value of a variable the database has no member for, as other readers take it: one value
+// group, or one point (its x group and the y and z groups that follow). Groups past it (a point
+// given twice, a second value) and groups of no value (negative codes) would make the saved file
+// unreadable to them; they are dropped. Empty when nothing is left.
+std::vector<FileGroup> oneValue(const std::vector<FileGroup>& groups) {
+    std::vector<FileGroup> values;
+    std::copy_if(groups.begin(), groups.end(), std::back_inserter(values), [](const FileGroup& g) { return g.code >= 0; });
+    if (values.empty()) return values;
+    const int x = values.front().code;
+    const bool point = (x >= 10 && x <= 18) || (x >= 110 && x <= 112) || (x >= 1010 && x <= 1013);
+    if (!point) return {values.front()};
+    // A point: x, y and, when it follows, z; a point without its y is no value.
+    if (values.size() < 2 || values[1].code != x + 10) return {};
+    const std::size_t count = values.size() > 2 && values[2].code == x + 20 ? 3 : 2;
+    return std::vector<FileGroup>(values.begin(), values.begin() + long(count));
+}
+
 }  // namespace
 
 void applyHeader(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
@@ -234,8 +255,8 @@ void applyHeader(const DxfDocument& doc, AcDbDatabase* db, DxfExtras& extras) {
         if (known == nullptr) {
             // Kept once (a file that sets a variable twice keeps the first).
             // Its texts and bytes are copied out of the file's pool, which goes when the reading ends.
-            if (seen.insert(var.name).second) {
-                std::vector<FileGroup> groups = var.groups;
+            std::vector<FileGroup> groups = oneValue(var.groups);
+            if (!groups.empty() && seen.insert(var.name).second) {
                 for (FileGroup& g : groups) {
                     g.text = extras.texts.keep(g.text);
                     if (g.kind == FileValueKind::kBinary) g.bytes = extras.texts.keep(g.bytes);

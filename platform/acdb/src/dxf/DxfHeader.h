@@ -10,8 +10,10 @@
 //   $PROXYGRAPHICS 70
 // written after $ACADVER "AC1024", $ACADMAINTVER 6 and $DWGCODEPAGE "ANSI_1252". Variables the
 // database has no member for are kept with the database (DxfExtras.h) and written back after
-// the known ones, in the order read. A value the database refuses (a UCS whose axes are not
-// perpendicular, a name of no record) leaves the variable at its default.
+// the known ones, in the order read, each with its one value (a second value or point, and
+// groups of negative code, are dropped, as other readers refuse them). A value the database
+// refuses (a UCS whose axes are not perpendicular, a name of no record) leaves the variable at
+// its default.
 #pragma once
 
 #include "dxf/DxfDocument.h"

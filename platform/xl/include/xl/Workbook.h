@@ -242,7 +242,7 @@ public:
     Worksheet& addSheet(std::wstring name);
     int activeSheet() const { return active_; }
     void setActiveSheet(int index) { active_ = index; }
-    Worksheet* active() { return active_ < int(sheets_.size()) ? &sheets_[active_] : nullptr; }
+    Worksheet* active() { return active_ >= 0 && active_ < int(sheets_.size()) ? &sheets_[active_] : nullptr; }
 
     bool saved() const { return saved_; }
     void setSaved(bool saved) { saved_ = saved; }

@@ -17,8 +17,9 @@ std::optional<std::wstring> writeXlsx(const Workbook& book, const std::filesyste
 // strings, numbers, booleans; formulas with cached values; fonts, solid fills, borders, number
 // formats and locks; column widths; row heights and outline levels; pictures with their
 // two-cell anchors. Anything else is dropped. A file that is no such package (a legacy binary
-// workbook among them) gives the reason instead.
-Parsed<Workbook> readXlsx(const std::filesystem::path& file);
+// workbook among them) gives the reason instead. Every index, range, size and relationship of
+// the package is checked against it; a damaged one gives "the <kind> <file> is damaged: ...".
+Parsed<Workbook> readXlsx(const std::filesystem::path& file, std::wstring_view kind = L"workbook");
 
 // Pixels of a column of `width` characters and of a row of `height` points.
 int columnPixels(double width);

@@ -96,10 +96,10 @@ void add(Instance& app, std::shared_ptr<Workbook> book) {
     app.active = int(app.books.size()) - 1;
 }
 
-Parsed<Workbook> readFile(const std::wstring& file) {
+Parsed<Workbook> readFile(const std::wstring& file, std::wstring_view kind) {
     auto native = win::paths::toNative(file);
     if (!native) return Parsed<Workbook>::fail(L"cannot find " + file);
-    return readXlsx(*native);
+    return readXlsx(*native, kind);
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ std::optional<std::wstring> newWorkbook(Instance& app, const std::wstring& templ
         book = std::make_shared<Workbook>(L"");
         book->addSheet(L"Sheet1");
     } else {
-        auto read = readFile(templatePath);
+        auto read = readFile(templatePath, L"template");
         if (!read.ok()) return read.error();
         book = std::make_shared<Workbook>(std::move(std::get<0>(read.result)));
         // The file's own spelling, whatever case the caller used.
@@ -183,7 +183,7 @@ std::optional<std::wstring> newWorkbook(Instance& app, const std::wstring& templ
 }
 
 std::optional<std::wstring> openWorkbook(Instance& app, const std::wstring& file) {
-    auto read = readFile(file);
+    auto read = readFile(file, L"workbook");
     if (!read.ok()) return read.error();
     auto book = std::make_shared<Workbook>(std::move(std::get<0>(read.result)));
     book->setName(stemOf(win::fromUtf8(win::paths::toNative(file).value_or(""))));

@@ -6,8 +6,13 @@
 #include <cstring>
 #include <cwchar>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
+#include <variant>
+#include <vector>
 
+#include "win/path_names.h"
 #include "win/text.h"
 #include "xl/Xlsx.h"
 
@@ -17,29 +22,65 @@ namespace {
 
 using Parts = std::map<std::string, std::string>;
 
-std::optional<Parts> readPackage(const std::filesystem::path& file) {
+// What a package may hold: templates are a few hundred kilobytes; these bounds only keep a
+// damaged or hostile file from taking the machine's memory.
+constexpr std::uint64_t kMaxPartSize = std::uint64_t(128) << 20;
+constexpr std::uint64_t kMaxPackageSize = std::uint64_t(256) << 20;
+constexpr std::size_t kMaxParts = 10000;
+
+// Why a package cannot be used; the reader stops at the first.
+struct Damage {
+    std::string why;
+};
+
+template <class T>
+using Read = std::variant<T, Damage>;
+
+// The parts of the zip at `file`, each read to its declared size and no further, every size
+// checked against the limits before anything is allocated.
+Read<Parts> readPackage(const std::filesystem::path& file) {
     unzFile zip = unzOpen64(file.c_str());
-    if (!zip) return std::nullopt;
+    if (!zip) return Damage{"it is no zip package"};
     Parts parts;
-    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
-    while (ok) {
+    std::uint64_t total = 0;
+    std::optional<Damage> damage;
+    for (int at = unzGoToFirstFile(zip); !damage; at = unzGoToNextFile(zip)) {
+        if (at == UNZ_END_OF_LIST_OF_FILE) break;
         char name[512];
         unz_file_info64 info;
-        ok = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
-             unzOpenCurrentFile(zip) == UNZ_OK;
-        if (!ok) break;
+        if (at != UNZ_OK || unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            damage = Damage{"its list of parts cannot be read"};
+            break;
+        }
+        if (parts.size() >= kMaxParts) {
+            damage = Damage{"it has more than " + std::to_string(kMaxParts) + " parts"};
+            break;
+        }
+        if (info.uncompressed_size > kMaxPartSize || total + info.uncompressed_size > kMaxPackageSize) {
+            damage = Damage{std::string("the part ") + name + " is larger than a template may be (" +
+                            std::to_string(info.uncompressed_size) + " bytes)"};
+            break;
+        }
+        if (unzOpenCurrentFile(zip) != UNZ_OK) {
+            damage = Damage{std::string("the part ") + name + " cannot be opened"};
+            break;
+        }
         std::string data(info.uncompressed_size, '\0');
-        int read = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
+        const int read = data.empty() ? 0 : unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
+        // One byte more than declared shows a part that inflates past its stated size.
+        char extra;
+        const bool past = unzReadCurrentFile(zip, &extra, 1) > 0;
         // Closing checks the part's CRC: a damaged part fails the whole file.
         const bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
-        if (!(ok = intact && read == int(data.size()))) break;
+        if (!intact || past || read != int(data.size())) {
+            damage = Damage{std::string("the part ") + name + " is damaged"};
+            break;
+        }
+        total += data.size();
         parts[name] = std::move(data);
-        int next = unzGoToNextFile(zip);
-        if (next == UNZ_END_OF_LIST_OF_FILE) break;
-        ok = next == UNZ_OK;
     }
     unzClose(zip);
-    if (!ok) return std::nullopt;
+    if (damage) return *damage;
     return parts;
 }
 
@@ -74,25 +115,30 @@ std::wstring cellText(const char* s) {
     return out;
 }
 
-// "a/b/../c" resolved against the folder of `base` ("xl/workbook.xml").
-std::string resolve(const std::string& base, std::string target) {
-    if (!target.empty() && target.front() == '/') return target.substr(1);
-    std::string folder = base.substr(0, base.rfind('/') + 1);
-    while (target.rfind("../", 0) == 0) {
-        target.erase(0, 3);
-        folder.erase(folder.size() - 1);
-        folder.erase(folder.rfind('/') + 1);
-    }
-    return folder + target;
+// "a/b/../c" resolved against the folder of `base` ("xl/workbook.xml"); nothing when the target
+// climbs above the package's root.
+std::optional<std::string> resolve(const std::string& base, const std::string& target) {
+    std::vector<std::string> names;
+    if (target.empty() || target.front() != '/')
+        (void)win::paths::appendPathNames(names, base.substr(0, base.rfind('/') + 1));
+    if (!win::paths::appendPathNames(names, target)) return std::nullopt;
+    return win::paths::joinPathNames(names);
 }
 
-std::map<std::string, std::string> relationships(const Parts& parts, const std::string& part) {
+// The targets of `part`'s relationships by their ids. A target outside the package is damage;
+// one that names no part is left to the caller, which knows whether the part matters.
+Read<std::map<std::string, std::string>> relationships(const Parts& parts, const std::string& part) {
     std::map<std::string, std::string> out;
     std::string rels = part.substr(0, part.rfind('/') + 1) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
     pugi::xml_document doc;
     if (!loadXml(parts, rels, doc)) return out;
-    for (auto r : doc.child("Relationships").children("Relationship"))
-        out[r.attribute("Id").value()] = resolve(part, r.attribute("Target").value());
+    for (auto r : doc.child("Relationships").children("Relationship")) {
+        if (std::string(r.attribute("TargetMode").value()) == "External") continue;
+        auto target = resolve(part, r.attribute("Target").value());
+        if (!target) return Damage{"the relationship " + std::string(r.attribute("Id").value()) + " of " + part +
+                                   " points outside the package"};
+        out[r.attribute("Id").value()] = *target;
+    }
     return out;
 }
 
@@ -177,26 +223,47 @@ std::vector<std::wstring> readStrings(const Parts& parts) {
     return strings;
 }
 
-void readPictures(const Parts& parts, const std::string& drawing, Worksheet& sheet) {
+// A number of the file within [low, high]; nothing when it lies outside (or is no number).
+template <class T>
+std::optional<T> inRange(double v, T low, T high) {
+    if (!(v >= double(low) && v <= double(high))) return std::nullopt;
+    return T(v);
+}
+
+template <class Source, class T>
+std::optional<T> within(const Source& source, T low, T high) {
+    return inRange(source.as_double(std::numeric_limits<double>::quiet_NaN()), low, high);
+}
+
+std::optional<Damage> readPictures(const Parts& parts, const std::string& drawing, Worksheet& sheet) {
     pugi::xml_document doc;
-    if (!loadXml(parts, drawing, doc)) return;
+    if (!loadXml(parts, drawing, doc)) return std::nullopt;
     auto rels = relationships(parts, drawing);
+    if (auto* damage = std::get_if<Damage>(&rels)) return *damage;
+    const auto& targets = std::get<0>(rels);
     for (auto anchor : doc.first_child().children()) {
         if (std::string(anchor.name()) != "xdr:twoCellAnchor") continue;
         auto blip = anchor.select_node(".//a:blip").node();
-        auto media = rels.find(blip.attribute("r:embed").value());
-        if (media == rels.end() || !parts.count(media->second)) continue;
+        auto media = targets.find(blip.attribute("r:embed").value());
+        if (media == targets.end() || !parts.count(media->second)) continue;
         const std::string& data = parts.at(media->second);
         Picture p;
         p.bytes = std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());
         p.extension = media->second.substr(media->second.rfind('.') + 1);
         auto corner = [](pugi::xml_node n, CellRef& at, double& x, double& y) {
-            at = {n.child("xdr:col").text().as_int() + 1, n.child("xdr:row").text().as_int() + 1};
-            x = n.child("xdr:colOff").text().as_double() / 9525;  // EMU per pixel
-            y = n.child("xdr:rowOff").text().as_double() / 9525;
+            auto col = within(n.child("xdr:col").text(), 0, kMaxColumn - 1);
+            auto row = within(n.child("xdr:row").text(), 0, kMaxRow - 1);
+            auto colOff = within(n.child("xdr:colOff").text(), 0.0, 1e9);
+            auto rowOff = within(n.child("xdr:rowOff").text(), 0.0, 1e9);
+            if (!col || !row || !colOff || !rowOff) return false;
+            at = {*col + 1, *row + 1};
+            x = *colOff / 9525;  // EMU per pixel
+            y = *rowOff / 9525;
+            return true;
         };
-        corner(anchor.child("xdr:from"), p.from, p.fromX, p.fromY);
-        corner(anchor.child("xdr:to"), p.to, p.toX, p.toY);
+        if (!corner(anchor.child("xdr:from"), p.from, p.fromX, p.fromY) ||
+            !corner(anchor.child("xdr:to"), p.to, p.toX, p.toY))
+            return Damage{"a picture of " + drawing + " is anchored outside the sheet"};
         if (auto fill = anchor.child("xdr:pic").child("xdr:spPr").child("a:solidFill").child("a:srgbClr")) {
             unsigned long v = std::strtoul(fill.attribute("val").value(), nullptr, 16);
             p.filled = true;
@@ -207,21 +274,35 @@ void readPictures(const Parts& parts, const std::string& drawing, Worksheet& she
         p.placement = editAs.empty() || editAs == "twoCell" ? 1 : 2;
         sheet.pictures().push_back(std::move(p));
     }
+    return std::nullopt;
 }
 
-void readSheet(const Parts& parts, const std::string& part, const std::vector<std::wstring>& strings,
-               const Formats& formats, Worksheet& sheet) {
+std::optional<Damage> readSheet(const Parts& parts, const std::string& part, const std::vector<std::wstring>& strings,
+                                const Formats& formats, Worksheet& sheet) {
     pugi::xml_document doc;
-    if (!loadXml(parts, part, doc)) return;
+    if (!parts.count(part)) return Damage{"the sheet " + part + " is missing"};
+    if (!loadXml(parts, part, doc)) return Damage{"the sheet " + part + " is no readable XML"};
     auto ws = doc.child("worksheet");
-    for (auto col : ws.child("cols").children("col"))
-        if (col.attribute("customWidth").as_bool() || col.attribute("width"))
-            for (int c = col.attribute("min").as_int(); c <= col.attribute("max").as_int() && c <= kMaxColumn; ++c)
-                sheet.setColumnWidth(c, col.attribute("width").as_double());
+    for (auto col : ws.child("cols").children("col")) {
+        if (!col.attribute("customWidth").as_bool() && !col.attribute("width")) continue;
+        auto first = within(col.attribute("min"), 1, kMaxColumn), last = within(col.attribute("max"), 1, kMaxColumn);
+        auto width = within(col.attribute("width"), 0.0, 255.0);
+        if (!first || !last || !width || *first > *last) return Damage{"a column width of " + part + " is out of range"};
+        for (int c = *first; c <= *last; ++c) sheet.setColumnWidth(c, *width);
+    }
     for (auto row : ws.child("sheetData").children("row")) {
-        int r = row.attribute("r").as_int();
-        if (row.attribute("customHeight").as_bool()) sheet.setRowHeight(r, row.attribute("ht").as_double());
-        if (int level = row.attribute("outlineLevel").as_int()) sheet.setRowLevel(r, level);
+        auto r = within(row.attribute("r"), 1, kMaxRow);
+        if (!r) return Damage{"a row of " + part + " is numbered out of range"};
+        if (row.attribute("customHeight").as_bool()) {
+            auto height = within(row.attribute("ht"), 0.0, 409.5);
+            if (!height) return Damage{"the height of row " + std::to_string(*r) + " of " + part + " is out of range"};
+            sheet.setRowHeight(*r, *height);
+        }
+        if (row.attribute("outlineLevel")) {
+            auto level = within(row.attribute("outlineLevel"), 0, 7);
+            if (!level) return Damage{"the outline level of row " + std::to_string(*r) + " of " + part + " is out of range"};
+            if (*level) sheet.setRowLevel(*r, *level);
+        }
         for (auto c : row.children("c")) {
             auto at = parseCell(wide(c.attribute("r").value()));
             if (!at.ok()) continue;
@@ -249,35 +330,52 @@ void readSheet(const Parts& parts, const std::string& part, const std::vector<st
         }
     }
     auto rels = relationships(parts, part);
+    if (auto* damage = std::get_if<Damage>(&rels)) return *damage;
     for (auto d : ws.children("drawing"))
-        if (auto it = rels.find(d.attribute("r:id").value()); it != rels.end()) readPictures(parts, it->second, sheet);
+        if (auto it = std::get<0>(rels).find(d.attribute("r:id").value()); it != std::get<0>(rels).end())
+            if (auto damage = readPictures(parts, it->second, sheet)) return damage;
+    return std::nullopt;
+}
+
+Read<Workbook> readBook(const std::filesystem::path& file) {
+    auto package = readPackage(file);
+    if (auto* damage = std::get_if<Damage>(&package)) return *damage;
+    const Parts& parts = std::get<0>(package);
+    pugi::xml_document doc;
+    if (!loadXml(parts, "xl/workbook.xml", doc)) return Damage{"it has no readable xl/workbook.xml"};
+    Workbook book(file.stem().wstring());
+    auto strings = readStrings(parts);
+    auto styles = readStyles(parts);
+    auto rels = relationships(parts, "xl/workbook.xml");
+    if (auto* damage = std::get_if<Damage>(&rels)) return *damage;
+    auto wb = doc.child("workbook");
+    for (auto s : wb.child("sheets").children("sheet")) {
+        Worksheet& sheet = book.addSheet(wide(s.attribute("name").value()));
+        auto it = std::get<0>(rels).find(s.attribute("r:id").value());
+        if (it == std::get<0>(rels).end()) return Damage{"the sheet " + std::string(s.attribute("name").value()) + " has no part"};
+        if (auto damage = readSheet(parts, it->second, strings, styles, sheet)) return *damage;
+    }
+    if (book.sheets().empty()) return Damage{"it has no worksheet"};
+    auto tab = wb.child("bookViews").child("workbookView").attribute("activeTab");
+    auto active = tab ? within(tab, 0, int(book.sheets().size()) - 1) : std::optional<int>(0);
+    if (!active) return Damage{"its active sheet (" + std::string(tab.value()) + ") is not one of its sheets"};
+    book.setActiveSheet(*active);
+    return book;
 }
 
 }  // namespace
 
-Parsed<Workbook> readXlsx(const std::filesystem::path& file) {
+Parsed<Workbook> readXlsx(const std::filesystem::path& file, std::wstring_view kind) {
     char magic[4] = {};
     std::ifstream(file, std::ios::binary).read(magic, 4);
     if (std::memcmp(magic, "\xD0\xCF\x11\xE0", 4) == 0)
         return Parsed<Workbook>::fail(L"template format not supported: " + file.wstring());
-    auto parts = readPackage(file);
-    pugi::xml_document doc;
-    if (!parts || !loadXml(*parts, "xl/workbook.xml", doc))
-        return Parsed<Workbook>::fail(L"cannot read " + file.wstring());
-    Workbook book(file.stem().wstring());
-    auto strings = readStrings(*parts);
-    auto styles = readStyles(*parts);
-    auto rels = relationships(*parts, "xl/workbook.xml");
-    auto wb = doc.child("workbook");
-    for (auto s : wb.child("sheets").children("sheet")) {
-        Worksheet& sheet = book.addSheet(wide(s.attribute("name").value()));
-        if (auto it = rels.find(s.attribute("r:id").value()); it != rels.end())
-            readSheet(*parts, it->second, strings, styles, sheet);
-    }
-    if (book.sheets().empty()) return Parsed<Workbook>::fail(L"no worksheet in " + file.wstring());
-    int active = wb.child("bookViews").child("workbookView").attribute("activeTab").as_int();
-    book.setActiveSheet(active < int(book.sheets().size()) ? active : 0);
-    return Parsed<Workbook>::good(std::move(book));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return Parsed<Workbook>::fail(L"cannot read " + file.wstring());
+    auto book = readBook(file);
+    if (auto* damage = std::get_if<Damage>(&book))
+        return Parsed<Workbook>::fail(L"the " + std::wstring(kind) + L" " + file.wstring() + L" is damaged: " + wide(damage->why.c_str()));
+    return Parsed<Workbook>::good(std::move(std::get<0>(book)));
 }
 
 }  // namespace xl

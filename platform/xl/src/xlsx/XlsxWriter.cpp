@@ -592,19 +592,8 @@ std::optional<std::wstring> package(ZipPackage& zip, const Workbook& book) {
 std::optional<std::wstring> writeXlsx(const Workbook& book, const std::filesystem::path& file) {
     ZipPackage zip;
     if (auto problem = package(zip, book)) return L"cannot write " + file.wstring() + L": " + *problem;
-    // Written beside the file first, so that a failure leaves an earlier file as it was.
-    std::filesystem::path temp = file;
-    temp += ".partial";
-    std::error_code ec;
-    if (!zip.save(temp)) {
-        std::filesystem::remove(temp, ec);
-        return L"cannot write " + file.wstring();
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return L"cannot write " + file.wstring();
-    }
+    // Replaced whole, so that a failure leaves an earlier file as it was.
+    if (!zip.save(file)) return L"cannot write " + file.wstring();
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "win/atomic_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
@@ -198,10 +200,7 @@ bool ZipPackage::save(const std::filesystem::path& file) {
     put32(out_, directory);
     put16(out_, 0);
     if (failed_ || parts_.size() > 0xFFFF || directory > kZipLimit) return false;
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(out_.data(), 1, out_.size(), f) == out_.size();
-    return std::fclose(f) == 0 && written;
+    return !win::writeFileAtomically(file.string(), out_);
 }
 
 }  // namespace xl

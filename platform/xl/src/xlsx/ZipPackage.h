@@ -28,7 +28,8 @@ public:
         write(data);
     }
 
-    // Finishes the archive and writes it to `file`; false when it could not be written whole
+    // Finishes the archive and replaces `file` with it whole (win::writeFileAtomically); false
+    // when it could not be written whole
     // (a part or the archive past the 4 GiB a plain zip can describe among the reasons).
     [[nodiscard]] bool save(const std::filesystem::path& file);
 
