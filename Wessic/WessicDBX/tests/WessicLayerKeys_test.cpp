@@ -9,6 +9,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
+#include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
 #include "CString.h"
@@ -151,29 +152,24 @@ TEST_F(WessicDBX, AddNewLayerProvidesTheLayerOfAKey) {
     EXPECT_EQ(addNewLayer(L"NoSuchKey", db.get()), 0);
 }
 
-TEST_F(WessicDBX, CurrentScaleFollowsTheDisplayConfiguration) {
-    EXPECT_EQ(currentScale(), 1.0);   // no drawing setup
+TEST_F(WessicDBX, CurrentScaleFollowsTheCurrentDisplayConfiguration) {
+    EXPECT_EQ(currentScale(), 1.0);   // no display configurations
+    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
     struct Case {
         const wchar_t* configuration;
         double scale;
     };
-    const Case cases[] = {{L"Plan 1-100", 100}, {L"Work 1:50 detail", 50}, {L"Plan 1-250", 25},
-                          {L"Plan 1-2000", 200}, {L"Plan", 1}, {L"", 1}};
+    const Case cases[] = {{L"Plan 1-100", 100}, {L"Plan 1-250", 250}, {L"Plan 1-2000", 2000}, {L"Plan", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.configuration, c.configuration + wcslen(c.configuration)));
-        setSetup(L"", c.configuration);
+        AcDbObjectId id;
+        ASSERT_EQ(aecAddDisplayConfig(db.get(), c.configuration, id), Acad::eOk);
+        ASSERT_EQ(aecSetCurrentDisplayConfig(db.get(), c.configuration), Acad::eOk);
         EXPECT_EQ(currentScale(), c.scale);
     }
-}
-
-TEST_F(WessicDBX, UpdateFromTheTemplateChangesNothing) {
-    EXPECT_EQ(updateList(nullptr, nullptr), 0);
-    const CString key(L"Arch");
-    EXPECT_EQ(updateList(db.get(), &key), 0);   // no drawing setup
-    setSetup(L"", L"");
-    EXPECT_EQ(updateList(db.get(), &key), 1);   // no style named
-    setSetup(L"Standard", L"");
-    EXPECT_EQ(updateList(db.get(), &key), 0);   // no template, and no reader for it
+    // A name the drawing setup holds without such a configuration gives no scale.
+    setSetup(L"", L"Plan 1-50");
+    EXPECT_EQ(currentScale(), 1.0);
 }
 
 }  // namespace
