@@ -36,14 +36,18 @@ AcDbObjectId repOfClass(AcDbDatabase* db, AcRxClass* repClass) {
     return id;
 }
 
-// The display sets of the drawing, in dictionary order.
-std::vector<AcDbObjectId> displaySets(AcDbDatabase* db) {
-    std::vector<AcDbObjectId> ids;
+// Calls `visit` with each display set of the drawing in dictionary order, open for read (sets
+// that cannot be opened are passed over).
+template <class Visit>
+void forEachDisplaySet(AcDbDatabase* db, Visit visit) {
     for (const std::wstring& name : aecDisplaySetNames(db)) {
         AcDbObjectId id;
-        if (aecDisplaySetId(db, name.c_str(), id) == Acad::eOk) ids.push_back(id);
+        AecDbDispSet* raw = nullptr;
+        if (aecDisplaySetId(db, name.c_str(), id) != Acad::eOk || aecOpenObject(raw, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        ScopedObject<AecDbDispSet> set(raw);
+        visit(set.get());
     }
-    return ids;
 }
 
 // Adds the representation to the set of that name unless it holds it already; false when the
@@ -109,19 +113,16 @@ void rearrangeDispReps(AcRxClass* objectClass, AcRxClass* repClass, const CStrin
     }
     const AcDbObjectId first = repOfClass(db, repClass);
     if (first.isNull()) return;
-    for (const AcDbObjectId& setId : displaySets(db)) {
-        AecDbDispSet* raw = nullptr;
-        if (aecOpenObject(raw, setId, AcDb::kForRead) != Acad::eOk) continue;
-        ScopedObject<AecDbDispSet> set(raw);
+    forEachDisplaySet(db, [&](AecDbDispSet* set) {
         std::vector<AcDbObjectId> held;
         for (const AcDbObjectId& id : named)
             if (set->contains(id)) held.push_back(id);
-        if (held.empty() || set->upgradeOpen() != Acad::eOk) continue;
+        if (held.empty() || set->upgradeOpen() != Acad::eOk) return;
         for (const AcDbObjectId& id : held) set->removeRep(id);
         set->addRep(first);
         for (const AcDbObjectId& id : held)
             if (id != first) set->addRep(id);
-    }
+    });
 }
 
 void setMyViewFirst(AcRxClass* repClass, AcRxClass* objectClass) {
@@ -129,11 +130,8 @@ void setMyViewFirst(AcRxClass* repClass, AcRxClass* objectClass) {
     if (db == nullptr) return;
     const AcDbObjectId mine = repOfClass(db, repClass);
     if (mine.isNull()) return;
-    for (const AcDbObjectId& setId : displaySets(db)) {
-        AecDbDispSet* raw = nullptr;
-        if (aecOpenObject(raw, setId, AcDb::kForRead) != Acad::eOk) continue;
-        ScopedObject<AecDbDispSet> set(raw);
-        if (!set->contains(mine)) continue;
+    forEachDisplaySet(db, [&](AecDbDispSet* set) {
+        if (!set->contains(mine)) return;
         std::vector<AcDbObjectId> others;
         for (int i = 0; i < set->repCount(); ++i) {
             const AcDbObjectId id = set->repAt(i);
@@ -142,12 +140,12 @@ void setMyViewFirst(AcRxClass* repClass, AcRxClass* objectClass) {
             if (rep->worksWith() == objectClass) others.push_back(id);
             rep->close();
         }
-        if (others.empty() || set->upgradeOpen() != Acad::eOk) continue;
+        if (others.empty() || set->upgradeOpen() != Acad::eOk) return;
         for (const AcDbObjectId& id : others) {
             set->removeRep(id);
             set->addRep(id);
         }
-    }
+    });
 }
 
 void registerViewsForCurrDwg(AcRxClass* repClass50, AcRxClass* repClass100, AcRxClass* repClass200, AcDbDatabase* db) {
