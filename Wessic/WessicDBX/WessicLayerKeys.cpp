@@ -11,6 +11,8 @@
 #include "collList.h"
 #include "detail/ZubScopedObject.h"
 #include "fileapi.h"
+#include "libloaderapi.h"
+#include "ZubModuleFolders.h"
 #include "ZubDocGuards.h"
 
 namespace {
@@ -18,6 +20,15 @@ namespace {
 constexpr const wchar_t* kProfileKey = L"Defaults\\AecBase50\\DwgSetup\\Metric\\";
 constexpr const wchar_t* kDefaultStyle = L"Standard";
 constexpr const wchar_t* kTemplate = L"arch.dwt";
+constexpr const wchar_t* kTemplateStyle = L"Velmora";
+constexpr int kFoundLength = 511;
+
+// The user-interface module's drawing reader, exported under its C++ name:
+// int ZUB_openDrawing(AcDbDatabase*&, const CString&, int share mode).
+using OpenDrawingProc = int (*)(AcDbDatabase*& database, const CString& fileName, int shareMode);
+constexpr const char* kOpenDrawingExport = "_Z15ZUB_openDrawingRP12AcDbDatabaseRK7CStringi";
+constexpr const wchar_t* kUiModule = L"DorvanUi.arx";
+constexpr int kShareMode = 32;
 
 using zub::detail::ScopedObject;
 
@@ -68,11 +79,33 @@ int findLayersOfKey(const CString& key, CStringList& entries, const CString& sty
     return appended;
 }
 
-// Whether a file of that name exists as given or is found by the host's file search.
-bool fileFound(const CString& name) {
-    if (GetFileAttributesW(name.GetString()) != INVALID_FILE_ATTRIBUTES) return true;
-    wchar_t found[511] = {};
-    return acdbHostApplicationServices()->findFile(found, 511, name.GetString()) == Acad::eOk;
+// The file of that name as given when it exists, else as the host's file search finds it (for
+// `db`'s drawing); false when neither has it.
+bool findFile(const CString& name, AcDbDatabase* db, CString& path) {
+    if (GetFileAttributesW(name.GetString()) != INVALID_FILE_ATTRIBUTES) {
+        path = name;
+        return true;
+    }
+    wchar_t found[kFoundLength] = {};
+    if (acdbHostApplicationServices()->findFile(found, kFoundLength, name.GetString(), db) != Acad::eOk) return false;
+    path = found;
+    return true;
+}
+
+// The template drawing read into a new side database by the user-interface module's reader, the
+// module loaded for the call; null when the module, its reader or the read fails.
+AcDbDatabase* readTemplate(const CString& path) {
+    HMODULE module = ZubLoadLibraryFromModuleFolders(kUiModule);
+    if (module == nullptr) return nullptr;
+    AcDbDatabase* side = nullptr;
+    if (auto reader = reinterpret_cast<OpenDrawingProc>(GetProcAddress(module, kOpenDrawingExport))) {
+        if (reader(side, path, kShareMode) == 0) {
+            delete side;   // a reader that failed hands back nothing to keep
+            side = nullptr;
+        }
+    }
+    FreeLibrary(module);
+    return side;
 }
 
 }  // namespace
@@ -110,22 +143,44 @@ int ArchGetLayersListFromKey(const CString& key, CStringList* entries, const wch
         return 1;
     }
     const CString layerFile = profileValue(L"LayerFile");
-    if (layerFile.IsEmpty() || !fileFound(layerFile)) return 0;
+    CString layerFilePath;   // only whether it exists counts: the update reads "arch.dwt"
+    if (layerFile.IsEmpty() || !findFile(layerFile, db, layerFilePath)) return 0;
     if (ArchUpdateListFromLayerDwg(db, &key) == 0) return 0;
     return findLayersOfKey(key, *entries, style, db);
 }
 
 int ArchUpdateListFromLayerDwg(AcDbDatabase* database, const CString* key) {
+    (void)key;   // every key the drawing's style lacks is taken, whatever the key
     if (database == nullptr) return 0;
-    AecDbDrawingSetup* raw = nullptr;
-    if (aecOpenDrawingSetup(database, raw, AcDb::kForRead) != Acad::eOk) return 0;
-    const CString styleName(raw->layerKeyStyleName());
-    raw->close();
+    CString styleName;
+    {
+        AecDbDrawingSetup* raw = nullptr;
+        if (aecOpenDrawingSetup(database, raw, AcDb::kForRead) != Acad::eOk) return 0;
+        ScopedObject<AecDbDrawingSetup> setup(raw);
+        styleName = setup->layerKeyStyleName();
+    }
     if (styleName.IsEmpty()) return 1;
-    if (!fileFound(kTemplate)) return 0;
-    // The template would be read through the user-interface module's export "ZUB_openDrawing",
-    // which that module does not offer: the template cannot be read and the drawing's style
-    // stays as it is, whatever the key.
-    (void)key;
-    return 0;
+    CString templatePath;
+    if (!findFile(kTemplate, database, templatePath)) return 0;
+    const std::unique_ptr<AcDbDatabase> side(readTemplate(templatePath));
+    if (!side) return 0;
+    AecDbLayerKeyStyle* rawTemplate = nullptr;
+    if (aecOpenLayerKeyStyle(side.get(), kTemplateStyle, rawTemplate, AcDb::kForRead) != Acad::eOk) return 0;
+    ScopedObject<AecDbLayerKeyStyle> templateStyle(rawTemplate);
+    AecDbLayerKeyStyle* rawStyle = nullptr;
+    if (aecOpenLayerKeyStyle(database, styleName.GetString(), rawStyle, AcDb::kForWrite) != Acad::eOk) {
+        // The drawing's style is made when it has none of that name.
+        auto made = std::make_unique<AecDbLayerKeyStyle>();
+        AcDbObjectId madeId;
+        if (aecAddLayerKeyStyle(database, styleName.GetString(), made.get(), madeId) != Acad::eOk) return 0;
+        rawStyle = made.release();
+    }
+    ScopedObject<AecDbLayerKeyStyle> style(rawStyle);
+    int result = 1;
+    for (int i = 0; i < templateStyle->keyCount(); ++i) {
+        const AecDbLayerKey* templateKey = templateStyle->keyAt(i);
+        if (style->findKey(templateKey->name.c_str()) != nullptr) continue;
+        if (style->addKey(*templateKey) != Acad::eOk) result = 0;
+    }
+    return result;
 }

@@ -29,9 +29,12 @@ WESSICDBX_EXPORT int ArchAddNewLayer(const CString& key, AcDbDatabase* database)
 WESSICDBX_EXPORT int ArchGetLayersListFromKey(const CString& key, CStringList* entries, const wchar_t* styleName)
     __asm__("ArchGetLayersListFromKey");
 
-// Brings the drawing's layer-key style up to date from the template "arch.dwt". 1 at once when
-// the drawing names no layer-key style; 0 without a database or drawing setup, when the template
-// cannot be found, or when it cannot be read (the reader is the user-interface module's export
-// "ZUB_openDrawing", which DorvanUI does not offer: the style is then left as it is).
+// Brings the drawing's layer-key style (the one its drawing setup names) up to date from the
+// template "arch.dwt" (as given, else found by the host's file search): every key of the
+// template's style "Velmora" that the drawing's style lacks is added, the style made when the
+// drawing has none of that name; keys it has stay as they are, and `key` has no effect. 1 when
+// done, and at once when the drawing names no style; 0 without a database or drawing setup, when
+// the template cannot be found or read (through the user-interface module's reader), when it has
+// no style "Velmora" (the drawing is then left as it is), or when a key cannot be added.
 WESSICDBX_EXPORT int ArchUpdateListFromLayerDwg(AcDbDatabase* database, const CString* key)
     __asm__("ArchUpdateListFromLayerDwg");

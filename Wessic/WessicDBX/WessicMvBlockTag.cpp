@@ -1,11 +1,18 @@
 #include "WessicMvBlockTag.h"
 
+#include <memory>
+
+#include "AcDbBlockTable.h"
 #include "AcDbHostApplicationServices.h"
 #include "AecDbBase.h"
 #include "AecDbMvBlock.h"
 #include "AecPropertySets.h"
+#include "collArray.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
+
+using zub::detail::ScopedObject;
 
 // True when `id` opens as an AEC object or entity (it is closed again).
 bool isAecObject(const AcDbObjectId& id) {
@@ -14,6 +21,39 @@ bool isAecObject(const AcDbObjectId& id) {
     const bool aec = object->isKindOf(AecDbEntity::desc()) || object->isKindOf(AecDbObject::desc());
     object->close();
     return aec;
+}
+
+// Erases the object (a property set this call attached, a tag it added); a null id does nothing.
+void eraseObject(const AcDbObjectId& id) {
+    AcDbObject* object = nullptr;
+    if (id.isNull() || acdbOpenAcDbObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
+    object->erase();
+    object->close();
+}
+
+// Appends the entity to the model space of `db`; it stays open for write. On failure the entity
+// is the caller's still.
+bool appendToModelSpace(AcDbDatabase* db, AcDbEntity* entity) {
+    AcDbBlockTableRecord* raw = nullptr;
+    if (acdbOpenObject(raw, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return false;
+    ScopedObject<AcDbBlockTableRecord> space(raw);
+    AcDbObjectId id;
+    return space->appendAcDbEntity(id, entity) == Acad::eOk;
+}
+
+// Whether an attribute tag of the definition's view blocks holds `pattern` (upper case).
+bool showsPropertySet(const AcDbObjectId& defId, const CString& pattern) {
+    AecDbMvBlockRef probe;   // never added to the drawing
+    std::vector<AcDbObjectId> blocks;
+    if (probe.setMvBlockDefId(defId) != Acad::eOk || probe.getViewBlocks(blocks) != Acad::eOk) return false;
+    for (const AecMvBlockViewInstance& instance : probe.viewInstances()) {
+        for (const AecMvBlockAttribute& attribute : instance.attributes) {
+            CString tag(attribute.tag.c_str());
+            tag.MakeUpper();
+            if (tag.Find(pattern.GetString()) >= 0) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -26,23 +66,39 @@ int addMvBlockTag(const CString& mvBlockName, const CString& psetName, const AcD
     if (aecFindStyle(db, kAecPropertySetDefs, psetName.GetString(), psetDef) != Acad::eOk) return 0;
     if (aecFindMvBlockDef(db, mvBlockName.GetString(), mvBlockDef) != Acad::eOk) return 0;
     if (!isAecObject(target)) return 0;
-    AcDbObjectId setId;
-    const Acad::ErrorStatus attached = aecAttachPropertySet(target, psetDef, setId);
+    // A set attached here is detached again when the tag cannot be placed; one the target had stays.
+    AcDbObjectId attachedHere;
+    const Acad::ErrorStatus attached = aecAttachPropertySet(target, psetDef, attachedHere);
     if (attached != Acad::eOk && attached != Acad::eDuplicateKey) return 0;
-    // The reference is anchored once it is in the drawing; a failure on the way erases it again.
-    AcDbObjectId made;
-    if (aecAddMvBlockRef(db, mvBlockDef, location, target, made) != Acad::eOk) {
-        AcDbObject* left = nullptr;
-        if (!made.isNull() && acdbOpenAcDbObject(left, made, AcDb::kForWrite) == Acad::eOk) {
-            left->erase();
-            left->close();
-        }
+    auto reference = std::make_unique<AecDbMvBlockRef>();
+    reference->setDatabaseDefaults(db);
+    if (reference->setMvBlockDefId(mvBlockDef) != Acad::eOk || reference->setLocation(location) != Acad::eOk ||
+        reference->setScale(AcGeScale3d(scale, scale, scale)) != Acad::eOk ||
+        !appendToModelSpace(db, reference.get())) {
+        eraseObject(attachedHere);
         return 0;
     }
-    AecDbMvBlockRef* reference = nullptr;
-    if (aecOpenObject(reference, made, AcDb::kForWrite) != Acad::eOk) return 0;
-    reference->setScale(AcGeScale3d(scale, scale, scale));
-    reference->close();
-    tag = made;
+    // In the drawing and open for write: the anchor is owned by the reference from here on.
+    ScopedObject<AecDbMvBlockRef> placed(reference.release());
+    if (placed->setTagAnchor(target) != Acad::eOk) {
+        placed->erase();
+        eraseObject(attachedHere);
+        return 0;
+    }
+    tag = placed->objectId();
     return 1;
+}
+
+int getMvBlockListForPset(const CString& psetName, CStringArray& names) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return 0;
+    CString pattern(psetName);
+    pattern.MakeUpper();
+    pattern += L":";
+    for (const std::wstring& name : aecMvBlockDefNames(db)) {
+        AcDbObjectId defId;
+        if (aecFindMvBlockDef(db, name.c_str(), defId) == Acad::eOk && showsPropertySet(defId, pattern))
+            names.Add(CString(name.c_str()));
+    }
+    return static_cast<int>(names.GetSize());
 }

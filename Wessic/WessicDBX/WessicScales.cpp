@@ -1,11 +1,14 @@
 #include "WessicScales.h"
 
+#include <cwctype>
 #include <memory>
+#include <string>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbXrecord.h"
-#include "AecDrawingSetup.h"
+#include "WessicDisplayReps.h"
+#include "ZubDbHelpers.h"
 #include "ZubPlvxDict.h"
 #include "adscodes.h"
 #include "detail/ZubScopedChain.h"
@@ -36,6 +39,17 @@ bool readEntry(AcDbDictionary* store, const CString& name, double& scale) {
     return true;
 }
 
+// Sets the entry `name` of the store to (40, scale): 1 when it is an extended record and took the
+// value.
+int overwriteEntry(AcDbDictionary* store, const CString& name, double scale) {
+    AcDbObject* raw = nullptr;
+    if (store->getAt(name.GetString(), raw, AcDb::kForWrite) != Acad::eOk) return 0;
+    ScopedObject<AcDbObject> object(raw);
+    AcDbXrecord* record = AcDbXrecord::cast(object.get());
+    ScopedChain items(acutBuildList(kScaleGroup, scale, RTNONE));
+    return record != nullptr && items && record->setFromRbChain(*items) == Acad::eOk ? 1 : 0;
+}
+
 // Stores a new entry (40, scale) under `name` in the store open for write; a record there under
 // that name is replaced.
 int storeEntry(AcDbDictionary* store, const CString& name, double scale) {
@@ -43,22 +57,42 @@ int storeEntry(AcDbDictionary* store, const CString& name, double scale) {
     AcDbObjectId id;
     if (store->setAt(name.GetString(), record.get(), id) != Acad::eOk) return 0;
     record.release()->close();
-    AcDbXrecord* raw = nullptr;
-    if (acdbOpenObject(raw, id, AcDb::kForWrite) != Acad::eOk) return 0;
-    ScopedObject<AcDbXrecord> opened(raw);
-    ScopedChain items(acutBuildList(kScaleGroup, scale, RTNONE));
-    return items && opened->setFromRbChain(*items) == Acad::eOk ? 1 : 0;
+    return overwriteEntry(store, name, scale);
+}
+
+// Stores a new entry (40, scale) under `name`, the store (and "ARCH") made when missing.
+int storeNewEntry(AcDbDatabase* db, const CString& name, double scale) {
+    ScopedObject<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
+    return store ? storeEntry(store.get(), name, scale) : 0;
+}
+
+// Whether "1-" or "1:" and digits stand at `at` in the name; the number the digits make, read
+// whole, in `value`.
+bool readScalePattern(const std::wstring& name, std::size_t at, double& value) {
+    if (name[at] != L'1' || at + 2 >= name.size() || (name[at + 1] != L'-' && name[at + 1] != L':') ||
+        !std::iswdigit(name[at + 2]))
+        return false;
+    value = 0.0;
+    for (std::size_t i = at + 2; i < name.size() && std::iswdigit(name[i]); ++i) value = value * 10.0 + (name[i] - L'0');
+    return true;
 }
 
 }  // namespace
 
 double scaleFromConfigurationName(const CString& configurationName) {
     static constexpr int kScales[] = {1000, 500, 200, 100, 50, 25, 20, 10, 5};
+    const std::wstring name(configurationName.GetString());
+    // The table in its order, each pattern counting only where no further digit follows it.
     for (int scale : kScales) {
-        const CString dash = L"1-" + CString(std::to_wstring(scale).c_str());
-        const CString colon = L"1:" + CString(std::to_wstring(scale).c_str());
-        if (configurationName.Find(dash.GetString()) >= 0 || configurationName.Find(colon.GetString()) >= 0)
-            return scale;
+        for (std::size_t at = 0; at < name.size(); ++at) {
+            double value = 0.0;
+            if (readScalePattern(name, at, value) && value == scale) return scale;
+        }
+    }
+    // Any other scale pattern is read whole.
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        double value = 0.0;
+        if (readScalePattern(name, at, value) && value > 0.0) return value;
     }
     return 1.0;
 }
@@ -66,36 +100,27 @@ double scaleFromConfigurationName(const CString& configurationName) {
 int ArchGetScaleForGonfig(const CString& configurationName, double& scale) {
     AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr) return 0;
-    if (ScopedObject<AcDbDictionary> store{getPlvxDict(kScaleStore, AcDb::kForRead, db)}) {
-        if (readEntry(store.get(), configurationName, scale)) return 1;
-        if (store->upgradeOpen() != Acad::eOk) return 0;
-        scale = scaleFromConfigurationName(configurationName);
-        return storeEntry(store.get(), configurationName, scale);
-    }
-    ScopedObject<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
-    if (!store) return 0;
+    if (ScopedObject<AcDbDictionary> store{getPlvxDict(kScaleStore, AcDb::kForRead, db)};
+        store && readEntry(store.get(), configurationName, scale))
+        return 1;
     scale = scaleFromConfigurationName(configurationName);
-    return storeEntry(store.get(), configurationName, scale);
+    return storeNewEntry(db, configurationName, scale);
 }
 
 int ArchSetScaleForGonfig(const CString& configurationName, double& scale) {
     AcDbDatabase* db = GetCurrentDataBase();
     if (db == nullptr) return 0;
-    ScopedObject<AcDbDictionary> store(getPlvxDict(kScaleStore, AcDb::kForWrite, db));
-    if (!store) return 0;
     double stored = 0.0;
-    if (readEntry(store.get(), configurationName, stored) && stored == scale) return 1;
-    return storeEntry(store.get(), configurationName, scale);
+    if (ScopedObject<AcDbDictionary> store{getPlvxDict(kScaleStore, AcDb::kForRead, db)};
+        store && readEntry(store.get(), configurationName, stored))
+        return stored == scale ? 1 : overwriteEntry(store.get(), configurationName, scale);   // the same value writes nothing
+    return storeNewEntry(db, configurationName, scale);
 }
 
 double ArchGetCurrentScaleADT() {
     double scale = 1.0;
-    AcDbDatabase* db = GetCurrentDataBase();
-    if (db == nullptr) return scale;
-    AecDbDrawingSetup* raw = nullptr;
-    if (aecOpenDrawingSetup(db, raw, AcDb::kForRead) != Acad::eOk) return scale;
-    const CString name(raw->displayConfigurationName());
-    raw->close();
+    if (ZUB_getPointerToCurrentDatabase() == nullptr) return scale;
+    const CString name = ArchGetCurrDispConfName();
     if (name.IsEmpty()) return scale;
     ArchGetScaleForGonfig(name, scale);
     return scale;

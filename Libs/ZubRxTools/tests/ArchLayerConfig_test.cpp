@@ -13,6 +13,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLine.h"
+#include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
 #include "ArchLayerConfig.h"
@@ -58,7 +59,8 @@ protected:
         folder.reset();
     }
 
-    // A layer-key style of the drawing, named as its current one.
+    // A layer-key style of the drawing, named as its current one, and the display configuration
+    // `configuration` (when given) as the current one.
     void useStyle(const Keys& keys, const wchar_t* configuration = L"", AcDbDatabase* target = nullptr) {
         AcDbDatabase* into = target != nullptr ? target : db.get();
         auto* style = new AecDbLayerKeyStyle;
@@ -75,8 +77,11 @@ protected:
         AecDbDrawingSetup* setup = nullptr;
         ASSERT_EQ(aecOpenDrawingSetup(into, setup, AcDb::kForWrite), Acad::eOk);
         setup->setLayerKeyStyleName(L"Standard");
-        setup->setDisplayConfigurationName(configuration);
         setup->close();
+        if (*configuration == L'\0') return;
+        AcDbObjectId configId;
+        ASSERT_EQ(aecAddDisplayConfig(into, configuration, configId), Acad::eOk);
+        ASSERT_EQ(aecSetCurrentDisplayConfig(into, configuration), Acad::eOk);
     }
     AcDbObjectId addLayer(const wchar_t* name, bool off = false, bool frozen = false, bool locked = false,
                           AcDbDatabase* target = nullptr) {

@@ -9,12 +9,15 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
+#include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
 #include "CString.h"
 #include "ZubRegTestFolder.h"
+#include "arch_fixtures.h"
 #include "collList.h"
 #include "libloaderapi.h"
+#include "win/text.h"
 
 namespace {
 
@@ -44,10 +47,11 @@ protected:
         win::setModuleFolder("");
     }
 
-    void addStyle(const wchar_t* name, std::vector<std::pair<const wchar_t*, const wchar_t*>> keys) {
+    void addStyle(const wchar_t* name, std::vector<std::pair<const wchar_t*, const wchar_t*>> keys,
+                  AcDbDatabase* into = nullptr) {
         auto* style = new AecDbLayerKeyStyle;
         AcDbObjectId id;
-        ASSERT_EQ(aecAddLayerKeyStyle(db.get(), name, style, id), Acad::eOk);
+        ASSERT_EQ(aecAddLayerKeyStyle(into != nullptr ? into : db.get(), name, style, id), Acad::eOk);
         for (const auto& [key, layer] : keys) {
             AecDbLayerKey k;
             k.name = key;
@@ -78,6 +82,23 @@ protected:
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.emplace_back(list.GetNext(pos).GetString());
         return out;
     }
+    // The keys of the drawing's style as key-and-layer entries; {"<none>"} without that style.
+    std::vector<std::wstring> keysOf(const wchar_t* name) {
+        AecDbLayerKeyStyle* style = nullptr;
+        if (aecOpenLayerKeyStyle(db.get(), name, style, AcDb::kForRead) != Acad::eOk) return {L"<none>"};
+        std::vector<std::wstring> out;
+        for (int i = 0; i < style->keyCount(); ++i) out.push_back(style->keyAt(i)->name + L"#" + style->keyAt(i)->layer);
+        style->close();
+        return out;
+    }
+    // Saves a template "arch.dwt" holding the style `name` with three keys into the test's
+    // folder, and the drawing beside it, so that the host's file search finds the template.
+    void templateBeside(const wchar_t* name) {
+        AcDbDatabase side(true, true);
+        addStyle(name, {{L"ArchWall", L"A-Wall"}, {L"ArchDoor", L"A-Door"}, {L"Space", L"A-Area"}}, &side);
+        ASSERT_EQ(side.saveAs(win::fromUtf8((folder.path() / "arch.dwt").string()).c_str()), Acad::eOk);
+        ASSERT_EQ(db->saveAs(win::fromUtf8((folder.path() / "plan.dxf").string()).c_str()), Acad::eOk);
+    }
     bool hasLayer(const wchar_t* name) {
         AcDbLayerTable* table = nullptr;
         if (db->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return false;
@@ -87,6 +108,7 @@ protected:
     }
 
     ZubRegTestFolder registry;   // an empty host profile
+    arch::testing::TempFolder folder{"wessic-keys"};
     HMODULE module = nullptr;
     AddNewLayerProc addNewLayer = nullptr;
     GetLayersListProc getLayersList = nullptr;
@@ -151,29 +173,63 @@ TEST_F(WessicDBX, AddNewLayerProvidesTheLayerOfAKey) {
     EXPECT_EQ(addNewLayer(L"NoSuchKey", db.get()), 0);
 }
 
-TEST_F(WessicDBX, CurrentScaleFollowsTheDisplayConfiguration) {
-    EXPECT_EQ(currentScale(), 1.0);   // no drawing setup
+TEST_F(WessicDBX, CurrentScaleFollowsTheCurrentDisplayConfiguration) {
+    EXPECT_EQ(currentScale(), 1.0);   // no display configurations
+    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
     struct Case {
         const wchar_t* configuration;
         double scale;
     };
-    const Case cases[] = {{L"Plan 1-100", 100}, {L"Work 1:50 detail", 50}, {L"Plan 1-250", 25},
-                          {L"Plan 1-2000", 200}, {L"Plan", 1}, {L"", 1}};
+    const Case cases[] = {{L"Plan 1-100", 100}, {L"Plan 1-250", 250}, {L"Plan 1-2000", 2000}, {L"Plan", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.configuration, c.configuration + wcslen(c.configuration)));
-        setSetup(L"", c.configuration);
+        AcDbObjectId id;
+        ASSERT_EQ(aecAddDisplayConfig(db.get(), c.configuration, id), Acad::eOk);
+        ASSERT_EQ(aecSetCurrentDisplayConfig(db.get(), c.configuration), Acad::eOk);
         EXPECT_EQ(currentScale(), c.scale);
     }
+    // A name the drawing setup holds without such a configuration gives no scale.
+    setSetup(L"", L"Plan 1-50");
+    EXPECT_EQ(currentScale(), 1.0);
 }
 
-TEST_F(WessicDBX, UpdateFromTheTemplateChangesNothing) {
-    EXPECT_EQ(updateList(nullptr, nullptr), 0);
+TEST_F(WessicDBX, MissingKeysComeFromTheTemplate) {
     const CString key(L"Arch");
+    EXPECT_EQ(updateList(nullptr, &key), 0);
     EXPECT_EQ(updateList(db.get(), &key), 0);   // no drawing setup
     setSetup(L"", L"");
-    EXPECT_EQ(updateList(db.get(), &key), 1);   // no style named
+    EXPECT_EQ(updateList(db.get(), &key), 1);   // no style named: nothing to do
     setSetup(L"Standard", L"");
-    EXPECT_EQ(updateList(db.get(), &key), 0);   // no template, and no reader for it
+    EXPECT_EQ(updateList(db.get(), &key), 0);   // no template anywhere
+    EXPECT_EQ(keysOf(L"Standard"), std::vector<std::wstring>{L"<none>"});
+
+    templateBeside(L"Velmora");
+    const std::vector<std::wstring> all{L"ArchWall#A-Wall", L"ArchDoor#A-Door", L"Space#A-Area"};
+    EXPECT_EQ(updateList(db.get(), &key), 1);
+    EXPECT_EQ(keysOf(L"Standard"), all);
+    EXPECT_EQ(updateList(db.get(), &key), 1);   // nothing more to add
+    EXPECT_EQ(keysOf(L"Standard"), all);
+
+    int result = -1;
+    const std::vector<std::wstring> arch{L"ArchWall#A-Wall", L"ArchDoor#A-Door"};
+    EXPECT_EQ(entries(L"Arch", nullptr, result), arch);
+    EXPECT_EQ(entries(L"arch", nullptr, result), arch);
+    EXPECT_EQ(entries(L"", nullptr, result), all);
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(WessicDBX, KeysTheDrawingHasStayAndATemplateWithoutItsStyleChangesNothing) {
+    const CString key(L"Arch");
+    addStyle(L"Standard", {{L"ArchWall", L"MY-WALL"}});
+    setSetup(L"Standard", L"");
+    templateBeside(L"Velmora");
+    EXPECT_EQ(updateList(db.get(), &key), 1);
+    EXPECT_EQ(keysOf(L"Standard"), (std::vector<std::wstring>{L"ArchWall#MY-WALL", L"ArchDoor#A-Door", L"Space#A-Area"}));
+
+    setSetup(L"Other", L"");
+    templateBeside(L"NotVelmora");
+    EXPECT_EQ(updateList(db.get(), &key), 0);
+    EXPECT_EQ(keysOf(L"Other"), std::vector<std::wstring>{L"<none>"});
 }
 
 }  // namespace

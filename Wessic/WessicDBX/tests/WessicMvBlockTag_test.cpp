@@ -2,11 +2,14 @@
 // tag's property set attached to that object.
 #include <gtest/gtest.h>
 
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockTable.h"
 #include "AcDbPolyline.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecPropertySets.h"
 #include "WessicMvBlockTag.h"
+#include "collArray.h"
 #include "ZubDrawingFixture.h"
 #include "finder_drawing.h"
 
@@ -86,6 +89,54 @@ TEST(WessicMvBlockTag, MissingNamesOrTargetLeaveTheDrawingAsItWas) {
     }
     EXPECT_EQ(d.references(), 0);
     EXPECT_EQ(d.setsOfSpace(), 0u);
+}
+
+TEST(WessicMvBlockTag, ATagThatCannotBePlacedTakesBackTheSetItAttached) {
+    TagDrawing d;
+    AcDbObjectId other;
+    ASSERT_EQ(aecAddPropertySetDef(&d.db, L"Other", {L"AecDbSpace"}, false, other), Acad::eOk);
+    AcDbObjectId kept;
+    ASSERT_EQ(aecAttachPropertySet(d.space, other, kept), Acad::eOk);
+    // Model space held open for read: the reference cannot be added.
+    AcDbObject* space = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(space, d.db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbObjectId tag;
+    EXPECT_EQ(addMvBlockTag(L"AreaTag", L"Spaces", d.space, AcGePoint3d(), 1.0, tag), 0);
+    EXPECT_EQ(d.setsOfSpace(), 1u);   // "Other" only
+    EXPECT_EQ(addMvBlockTag(L"AreaTag", L"Other", d.space, AcGePoint3d(), 1.0, tag), 0);
+    EXPECT_EQ(d.setsOfSpace(), 1u);   // a set the space had stays
+    space->close();
+    EXPECT_TRUE(tag.isNull());
+    EXPECT_EQ(d.references(), 0);
+}
+
+TEST(WessicMvBlockTag, DefinitionsShowingAPropertySetAreListedOnce) {
+    TagDrawing d;
+    // Blocks with attribute definitions of the given tags, and a definition viewing each.
+    const auto define = [&](const wchar_t* name, std::initializer_list<const wchar_t*> tags) {
+        const AcDbObjectId block = zubtest::AddEmptyBlock(&d.db, name);
+        AcDbBlockTableRecord* record = nullptr;
+        ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
+        for (const wchar_t* tag : tags) {
+            auto* attdef = new AcDbAttributeDefinition(AcGePoint3d(), L"-", tag, L"");
+            ASSERT_EQ(record->appendAcDbEntity(attdef), Acad::eOk);
+            attdef->close();
+        }
+        record->close();
+        AcDbObjectId def;
+        ASSERT_EQ(aecAddMvBlockDef(&d.db, name, {{AecDbDispRepMvBlockRef::desc(), name}}, def), Acad::eOk);
+    };
+    define(L"TwoTags", {L"SET:AREA", L"set:Name"});
+    define(L"NoColon", {L"SETAREA"});
+    define(L"Further", {L"X", L"MY_SET:AREA"});   // the pattern stands anywhere in a tag
+    define(L"OtherSet", {L"OTHER:AREA"});
+    CStringArray names;
+    names.Add(L"Kept");
+    EXPECT_EQ(getMvBlockListForPset(L"set", names), 3);
+    ASSERT_EQ(names.GetSize(), 3);
+    EXPECT_EQ(names[0], CString(L"Kept"));
+    EXPECT_EQ(names[1], CString(L"TwoTags"));
+    EXPECT_EQ(names[2], CString(L"Further"));
 }
 
 }  // namespace
