@@ -22,8 +22,12 @@ protected:
     PolyRoomsHost() : ArchHostFixture("poly-rooms-host") {}
 
     void SetUp() override {
-        if (std::system("python3 -W ignore -c 'import ezdxf' >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "ezdxf is not installed (scripts/install-deps.sh)";
+        for (const char* candidate : {"python3", "/usr/bin/python3"})
+            if (std::system((std::string(candidate) + " -W ignore -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
+                python_ = candidate;
+                break;
+            }
+        if (python_.empty()) GTEST_SKIP() << "ezdxf is not installed (scripts/install-deps.sh)";
     }
 
     // Draws the rectangles, picks the points with Arch_PolyRooms and saves; the areas of the
@@ -39,7 +43,7 @@ protected:
         const HostRun made = run("--strict --load Kavrax.arx --script rooms.scr --save rooms.dxf");
         EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
         const fs::path out = dir_.path() / "read.txt";
-        const std::string command = "python3 -W ignore '" +
+        const std::string command = python_ + " -W ignore '" +
                                     (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() + "' dxf '" +
                                     (dir_.path() / "rooms.dxf").string() + "' >'" + out.string() + "' 2>'" +
                                     (dir_.path() / "read.err").string() + "'";
@@ -51,6 +55,8 @@ protected:
         std::sort(areas.begin(), areas.end());
         return areas;
     }
+
+    std::string python_;
 };
 
 TEST_F(PolyRoomsHost, BlockOfTouchingRectangles) {
