@@ -597,12 +597,20 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
             near.append(segments[static_cast<std::size_t>(s)]);
         return near.pointLocation(p, pointTol);
     };
+    // The ring's test needs of the outer ring only the segments that meet the inner ring's
+    // extents or the band from them towards +x: those the inner ring can touch, and those the
+    // rays of its points cross. A room on the edge of a large plan is tested against the few
+    // segments of the outline beside it.
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
-        const AecGeRing* outerRing = rooms->boundaryAt(outer)->m_pRing;
-        if (segmentIndex(outer).meeting(boxes[static_cast<std::size_t>(inner)]).empty())
+        const BoxIndex::Box& box = boxes[static_cast<std::size_t>(inner)];
+        if (segmentIndex(outer).meeting(box).empty())
             return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
-        return ring->isInside(*outerRing, pointTol);
+        const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
+        AecGeRing near;
+        for (int s : segmentIndex(outer).meeting({box.x0, box.y0, boxes[static_cast<std::size_t>(outer)].x1, box.y1}))
+            near.append(segments[static_cast<std::size_t>(s)]);
+        return ring->isInside(near, pointTol);
     };
     for (const auto& [i, j] : pairs) {
         RoomBoundary* bi = rooms->boundaryAt(i);
