@@ -616,13 +616,20 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
             near.append(segments[static_cast<std::size_t>(s)]);
         return ring->isInside(near, pointTol);
     };
+    // A ring inside another lies within its extents (up to the tolerance): rooms side by side
+    // are told apart without the ring test.
+    auto withinExtents = [&](int inner, int outer) {
+        const BoxIndex::Box& a = boxes[static_cast<std::size_t>(inner)];
+        const BoxIndex::Box& b = boxes[static_cast<std::size_t>(outer)];
+        return a.x0 >= b.x0 - pointTol && a.y0 >= b.y0 - pointTol && a.x1 <= b.x1 + pointTol && a.y1 <= b.y1 + pointTol;
+    };
     for (const auto& [i, j] : pairs) {
         RoomBoundary* bi = rooms->boundaryAt(i);
         RoomBoundary* bj = rooms->boundaryAt(j);
-        if (holdsFirstPoint(j, i) && isInside(i, j)) {
+        if (holdsFirstPoint(j, i) && withinExtents(i, j) && isInside(i, j)) {
             bi->addIsContained(j);
             bj->addContains(i);
-        } else if (holdsFirstPoint(i, j) && isInside(j, i)) {
+        } else if (holdsFirstPoint(i, j) && withinExtents(j, i) && isInside(j, i)) {
             bi->addContains(j);
             bj->addIsContained(i);
         }
