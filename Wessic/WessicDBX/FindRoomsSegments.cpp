@@ -36,13 +36,27 @@ struct Piece {
     const AcGePoint2d start() const { return edge->m_seg.startPoint(); }
     const AcGePoint2d end() const { return edge->m_seg.endPoint(); }
     bool isEnd(const AcGePoint2d& p, const AcGeTol& tol) const { return p.isEqualTo(start(), tol) || p.isEqualTo(end(), tol); }
+    // The distance of a point from the edge (a line's computed here: most edges are lines).
+    double distanceTo(const AcGePoint2d& p) const {
+        if (edge->m_bArc) return curve->distanceTo(p);
+        const AcGePoint2d a = start();
+        const AcGeVector2d d = end() - a, ap = p - a;
+        const double squared = d.dotProduct(d);
+        const double t = squared > 0.0 ? std::clamp(ap.dotProduct(d) / squared, 0.0, 1.0) : 0.0;
+        return (ap - d * t).length();
+    }
     // Where along the edge a point of it lies: the fraction of a line, the angle of an arc.
-    double along(const AcGePoint2d& p) const { return curve->paramOf(p); }
+    double along(const AcGePoint2d& p) const {
+        if (edge->m_bArc) return curve->paramOf(p);
+        const AcGeVector2d d = end() - start();
+        return (p - start()).dotProduct(d);
+    }
 };
 
+// Arcs as curves; lines are worked out on their end points.
 std::unique_ptr<AcGeCurve2d> curveOf(const WallEdge* e) {
-    if (e->m_bArc) return std::make_unique<AcGeCircArc2d>(e->m_seg.startPoint(), e->m_ptOnArc, e->m_seg.endPoint());
-    return std::make_unique<AcGeLineSeg2d>(e->m_seg.startPoint(), e->m_seg.endPoint());
+    if (!e->m_bArc) return nullptr;
+    return std::make_unique<AcGeCircArc2d>(e->m_seg.startPoint(), e->m_ptOnArc, e->m_seg.endPoint());
 }
 
 BoxIndex::Box boxOf(const Piece& p, double margin) {
@@ -77,7 +91,7 @@ void meet(Piece& a, Piece& b, const AcGeTol& tol) {
     for (Piece* one : {&a, &b}) {
         Piece& other = one == &a ? b : a;
         for (const AcGePoint2d& p : {one->start(), one->end()})
-            if (!other.isEnd(p, tol) && other.curve->distanceTo(p) <= pointTol) other.cuts.push_back(p);
+            if (other.distanceTo(p) <= pointTol && !other.isEnd(p, tol)) other.cuts.push_back(p);
     }
     std::vector<AcGePoint2d> crossings;
     if (!a.edge->m_bArc && !b.edge->m_bArc) {
@@ -90,12 +104,12 @@ void meet(Piece& a, Piece& b, const AcGeTol& tol) {
         const auto* circle = static_cast<const AcGeCircArc2d*>(arc.curve.get());
         const bool found = other.edge->m_bArc
                                ? circle->intersectWith(*static_cast<const AcGeCircArc2d*>(other.curve.get()), count, p1, p2, tol)
-                               : circle->intersectWith(*static_cast<const AcGeLinearEnt2d*>(other.curve.get()), count, p1, p2, tol);
+                               : circle->intersectWith(AcGeLineSeg2d(other.start(), other.end()), count, p1, p2, tol);
         if (found && count >= 1) crossings.push_back(p1);
         if (found && count >= 2) crossings.push_back(p2);
     }
     for (const AcGePoint2d& x : crossings)
-        if (!a.isEnd(x, tol) && !b.isEnd(x, tol) && a.curve->distanceTo(x) <= pointTol && b.curve->distanceTo(x) <= pointTol) {
+        if (!a.isEnd(x, tol) && !b.isEnd(x, tol) && a.distanceTo(x) <= pointTol && b.distanceTo(x) <= pointTol) {
             a.cuts.push_back(x);
             b.cuts.push_back(x);
         }
@@ -154,6 +168,8 @@ void splitCrossingSegments(CObArray* edges, const AcGeTol& tol) {
     const double pointTol = tol.equalPoint();
     std::vector<Piece> pieces;
     std::vector<BoxIndex::Box> boxes;
+    pieces.reserve(static_cast<std::size_t>(edges->GetSize()));
+    boxes.reserve(static_cast<std::size_t>(edges->GetSize()));
     for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
         WallEdge* e = edgeAt(edges, i);
         pieces.push_back({e, curveOf(e), {}});
