@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 
 namespace {
@@ -22,11 +23,7 @@ protected:
     PolyRoomsHost() : ArchHostFixture("poly-rooms-host") {}
 
     void SetUp() override {
-        for (const char* candidate : {"python3", "/usr/bin/python3"})
-            if (std::system((std::string(candidate) + " -W ignore -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
-                python_ = candidate;
-                break;
-            }
+        python_ = arch::testing::pythonWith("ezdxf");
         if (python_.empty()) GTEST_SKIP() << "ezdxf is not installed (scripts/install-deps.sh)";
     }
 
