@@ -747,7 +747,7 @@ int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityIds, CObArray* room
             ++sources;
             const auto* polyline = AcDbPolyline::cast(entity);
             closedPolyline = polyline != nullptr && polyline->isClosed();
-            if (closedPolyline) orientOutlineCounterClockwise(edges, before);
+            if (closedPolyline) orientOutlineCounterClockwise(edges, before, tol);
         }
         entity->close();
     }

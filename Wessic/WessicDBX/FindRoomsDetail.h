@@ -99,8 +99,8 @@ int startFinderMeter(unsigned int textNumber, int lower, int upper);
 // Removes doubled stretches of the walls' edges and cuts edges that run into another wall.
 WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);
 // Plain 2D segments before tracing. The edges appended from index `from` on, one closed outline
-// head to tail, are made to run counter-clockwise (reversed in order and direction).
-void orientOutlineCounterClockwise(CObArray* edges, INT_PTR from);
+// in order, are made to run head to tail and counter-clockwise.
+void orientOutlineCounterClockwise(CObArray* edges, INT_PTR from, const AcGeTol& tol);
 // Splits the edges where they cross or where an end of one lies on the inside of another.
 void splitCrossingSegments(CObArray* edges, const AcGeTol& tol);
 // Gives every segment that meets more than one other at a point of its part of the plan a second

@@ -146,22 +146,34 @@ struct EndSets {
 
 }  // namespace
 
-void orientOutlineCounterClockwise(CObArray* edges, INT_PTR from) {
-    const INT_PTR count = edges->GetSize() - from;
-    if (count < 2) return;
+void orientOutlineCounterClockwise(CObArray* edges, INT_PTR from, const AcGeTol& tol) {
+    const INT_PTR last = edges->GetSize() - 1;
+    if (last - from < 1) return;
+    // Head to tail first (an exploded arc runs the way its arc turns, not along the outline).
+    WallEdge* first = edgeAt(edges, from);
+    const WallEdge* second = edgeAt(edges, from + 1);
+    auto meets = [&](const AcGePoint2d& p, const WallEdge* e) {
+        return p.isEqualTo(e->m_seg.startPoint(), tol) || p.isEqualTo(e->m_seg.endPoint(), tol);
+    };
+    if (!meets(first->m_seg.endPoint(), second) && meets(first->m_seg.startPoint(), second)) reverse(first);
+    for (INT_PTR i = from + 1; i <= last; ++i) {
+        WallEdge* e = edgeAt(edges, i);
+        const AcGePoint2d at = edgeAt(edges, i - 1)->m_seg.endPoint();
+        if (!e->m_seg.startPoint().isEqualTo(at, tol) && e->m_seg.endPoint().isEqualTo(at, tol)) reverse(e);
+    }
     AecGeRing ring;
-    for (INT_PTR i = from; i < edges->GetSize(); ++i) {
+    for (INT_PTR i = from; i <= last; ++i) {
         const WallEdge* e = edgeAt(edges, i);
         ring.append(e->m_bArc ? AecGeRingSeg(AcGeCircArc2d(e->m_seg.startPoint(), e->m_ptOnArc, e->m_seg.endPoint()))
                               : AecGeRingSeg(e->m_seg));
     }
     if (ring.signedArea() >= 0.0) return;
-    for (INT_PTR i = from, j = edges->GetSize() - 1; i < j; ++i, --j) {
+    for (INT_PTR i = from, j = last; i < j; ++i, --j) {
         CObject* e = edges->GetAt(i);
         edges->SetAt(i, edges->GetAt(j));
         edges->SetAt(j, e);
     }
-    for (INT_PTR i = from; i < edges->GetSize(); ++i) reverse(edgeAt(edges, i));
+    for (INT_PTR i = from; i <= last; ++i) reverse(edgeAt(edges, i));
 }
 
 void splitCrossingSegments(CObArray* edges, const AcGeTol& tol) {
