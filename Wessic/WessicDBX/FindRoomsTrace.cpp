@@ -601,16 +601,12 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
     // extents or the band from them towards +x: those the inner ring can touch, and those the
     // rays of its points cross. A room on the edge of a large plan is tested against the few
     // segments of the outline beside it.
-    // A small outer ring (a room beside another) is tested whole: an index would cost more.
-    constexpr std::size_t kSmallRing = 16;
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
-        const AecGeRing* outerRing = rooms->boundaryAt(outer)->m_pRing;
-        if (outerRing->segments().size() <= kSmallRing) return ring->isInside(*outerRing, pointTol);
         const BoxIndex::Box& box = boxes[static_cast<std::size_t>(inner)];
         if (segmentIndex(outer).meeting(box).empty())
             return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
-        const auto& segments = outerRing->segments();
+        const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
         AecGeRing near;
         for (int s : segmentIndex(outer).meeting({box.x0, box.y0, boxes[static_cast<std::size_t>(outer)].x1, box.y1}))
             near.append(segments[static_cast<std::size_t>(s)]);
