@@ -11,6 +11,15 @@
 
 namespace arch::testing {
 
+// The first Python ("python3", then the system's) that imports the given modules ("ezdxf" or
+// "openpyxl, ezdxf"); empty when none does.
+inline std::string pythonWith(const std::string& modules) {
+    for (const char* python : {"python3", "/usr/bin/python3"})
+        if (std::system((std::string(python) + " -W ignore -c 'import " + modules + "' >/dev/null 2>&1").c_str()) == 0)
+            return python;
+    return "";
+}
+
 // Runs the Python program with the DXF file as its only argument (sys.argv[1]) and returns what
 // it prints; nullopt when no Python with ezdxf is installed. The program and its output are kept
 // beside the file. A failing program gives its error output, prefixed with "failed: ".

@@ -69,4 +69,24 @@ inline std::vector<PlanLine> wallFaces(const GridPlan& g, double wall) {
     return lines;
 }
 
+// Every grid line as one line across the whole plan, crossing all the others: the rows bottom
+// up, then the columns left to right.
+inline std::vector<PlanLine> gridLinesAcross(const GridPlan& g) {
+    std::vector<PlanLine> lines;
+    for (double y : g.ys) lines.push_back({g.xs.front(), y, g.xs.back(), y});
+    for (double x : g.xs) lines.push_back({x, g.ys.front(), x, g.ys.back()});
+    return lines;
+}
+
+// The faces of walls of width `wall` centred on the grid lines, each face one line across the
+// whole plan to the outer faces, so that the faces cross at every junction.
+inline std::vector<PlanLine> crossingWallFaces(const GridPlan& g, double wall) {
+    const double h = wall / 2.0;
+    const double left = g.xs.front() - h, right = g.xs.back() + h, bottom = g.ys.front() - h, top = g.ys.back() + h;
+    std::vector<PlanLine> lines;
+    for (double y : g.ys) lines.push_back({left, y - h, right, y - h}), lines.push_back({left, y + h, right, y + h});
+    for (double x : g.xs) lines.push_back({x - h, bottom, x - h, top}), lines.push_back({x + h, bottom, x + h, top});
+    return lines;
+}
+
 }  // namespace arch::testing

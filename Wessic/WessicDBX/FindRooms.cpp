@@ -747,11 +747,16 @@ int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityIds, CObArray* room
             ++sources;
             const auto* polyline = AcDbPolyline::cast(entity);
             closedPolyline = polyline != nullptr && polyline->isClosed();
+            if (closedPolyline) orientOutlineCounterClockwise(edges, before, tol);
         }
         entity->close();
     }
-    return traceAndNestBoundaries(static_cast<CRoomObArray*>(rooms), edges, entityIds, tol, false, false, false,
-                                  sources == 1 && closedPolyline);
+    splitCrossingSegments(edges, tol);
+    pairSegmentSides(edges, tol);
+    auto* found = static_cast<CRoomObArray*>(rooms);
+    const int count = traceAndNestBoundaries(found, edges, entityIds, tol, false, false, false, sources == 1 && closedPolyline);
+    clearRepeatedRooms(found, tol);
+    return count;
 }
 
 bool getOutermostRing(AcArray<AcDbObjectId> wallIds, AecGeRing*& ring) {

@@ -1,7 +1,9 @@
 // The room finder's steps shared between its source files.
 #pragma once
 
+#include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "AcGeTol.h"
@@ -36,6 +38,36 @@ private:
     std::vector<std::vector<int>> m_cells;
 };
 
+// The end points of the edges in a grid of cells of twice the point tolerance, so that the
+// search for the edges at a point looks at the edges near it only. Reversing an edge keeps its
+// two end points, so the index stays true through a trace.
+class EndPointIndex {
+public:
+    EndPointIndex(const CObArray* edges, double tol);
+    // Calls `visit` with the index of every edge with an end point in the cells that points
+    // within the tolerance of p can lie in (two by two at most; an edge may come twice).
+    template <class F>
+    void near(const AcGePoint2d& p, F&& visit) const {
+        const long long x1 = cellOf(p.x + m_reach), y0 = cellOf(p.y - m_reach), y1 = cellOf(p.y + m_reach);
+        for (long long x = cellOf(p.x - m_reach); x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y) {
+                auto it = m_cells.find(key(x, y));
+                if (it == m_cells.end()) continue;
+                for (int i : it->second) visit(i);
+            }
+    }
+
+private:
+    long long cellOf(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
+    static unsigned long long key(long long x, long long y) {
+        return (static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<unsigned long long>(y);
+    }
+    void add(const AcGePoint2d& p, int i);
+    double m_cell;
+    double m_reach;  // the tolerance, widened against rounding
+    std::unordered_map<unsigned long long, std::vector<int>> m_cells;
+};
+
 // Module-wide settings of the finder (the last getRoomsArray/getRoomsArrayEx call's) and its
 // switches while it runs.
 struct FinderState {
@@ -66,7 +98,22 @@ int startFinderMeter(unsigned int textNumber, int lower, int upper);
 
 // Removes doubled stretches of the walls' edges and cuts edges that run into another wall.
 WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct>>& walls, CObArray* edges, const AcGeTol& tol);
-// Traces the edges into closed boundaries appended to `rooms`.
+// Plain 2D segments before tracing. The edges appended from index `from` on, one closed outline
+// in order, are made to run head to tail and counter-clockwise.
+void orientOutlineCounterClockwise(CObArray* edges, INT_PTR from, const AcGeTol& tol);
+// Splits the edges where they cross or where an end of one lies on the inside of another.
+void splitCrossingSegments(CObArray* edges, const AcGeTol& tol);
+// Gives every segment that meets more than one other at a point of its part of the plan a second
+// side (a copy running the other way) unless it is drawn twice, drops further copies, and moves
+// the segments that end free to the end of the list.
+void pairSegmentSides(CObArray* edges, const AcGeTol& tol);
+// After nesting plain 2D segments: a room whose ring repeats another room's ring (the outline of a
+// part of the plan that is a single room, left when a pinched loop was cut off it) is not a
+// room; of the two, the one running clockwise is the outline.
+void clearRepeatedRooms(CRoomObArray* rooms, const AcGeTol& tol);
+// Traces the edges into closed boundaries appended to `rooms`. Where several unvisited edges
+// continue a walk, the one turning most sharply to the left is taken, so that the walk closes
+// around a face of the plan.
 void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
 // Gives every boundary its ring, or none when no valid closed ring can be made.
 void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol);

@@ -1,4 +1,4 @@
-// The finder's index of boxes: extents of walls and of boundary rings.
+// The finder's indexes: boxes (extents of walls and of boundary rings) and the end points of edges.
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +41,20 @@ std::vector<int> BoxIndex::meeting(const Box& query) const {
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
+}
+
+EndPointIndex::EndPointIndex(const CObArray* edges, double tol)
+    : m_cell(std::max(2.0 * tol, 1e-9)), m_reach(tol * (1.0 + 1e-6)) {
+    for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
+        const WallEdge* e = edgeAt(edges, i);
+        add(e->m_seg.startPoint(), static_cast<int>(i));
+        add(e->m_seg.endPoint(), static_cast<int>(i));
+    }
+}
+
+void EndPointIndex::add(const AcGePoint2d& p, int i) {
+    auto& list = m_cells[key(cellOf(p.x), cellOf(p.y))];
+    if (list.empty() || list.back() != i) list.push_back(i);
 }
 
 }  // namespace wessic

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -27,44 +28,71 @@ namespace {
 
 void reverseEdge(WallEdge* edge) { edge->m_seg.set(edge->m_seg.endPoint(), edge->m_seg.startPoint()); }
 
-// The end points of the edges in a grid of cells of twice the point tolerance, so that the
-// search for the next edge looks at the edges near a point only. Reversing an edge keeps its
-// two end points, so the index stays true through the trace.
-class EndPointIndex {
-public:
-    EndPointIndex(const CObArray* edges, double tol) : m_cell(std::max(2.0 * tol, 1e-9)), m_reach(tol * (1.0 + 1e-6)) {
-        for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
-            const WallEdge* e = edgeAt(edges, i);
-            add(e->m_seg.startPoint(), static_cast<int>(i));
-            add(e->m_seg.endPoint(), static_cast<int>(i));
-        }
-    }
-    // Calls `visit` with the index of every edge with an end point in the cells that points
-    // within the tolerance of p can lie in (two by two at most; an edge may come twice).
-    template <class F>
-    void near(const AcGePoint2d& p, F&& visit) const {
-        const long long x1 = cellOf(p.x + m_reach), y0 = cellOf(p.y - m_reach), y1 = cellOf(p.y + m_reach);
-        for (long long x = cellOf(p.x - m_reach); x <= x1; ++x)
-            for (long long y = y0; y <= y1; ++y) {
-                auto it = m_cells.find(key(x, y));
-                if (it == m_cells.end()) continue;
-                for (int i : it->second) visit(i);
-            }
-    }
-
-private:
-    long long cellOf(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
-    static unsigned long long key(long long x, long long y) {
-        return (static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<unsigned long long>(y);
-    }
-    void add(const AcGePoint2d& p, int i) {
-        auto& list = m_cells[key(cellOf(p.x), cellOf(p.y))];
-        if (list.empty() || list.back() != i) list.push_back(i);
-    }
-    double m_cell;
-    double m_reach;  // the tolerance, widened against rounding
-    std::unordered_map<unsigned long long, std::vector<int>> m_cells;
+// An edge that continues a walk at a point: taken as it is stored, or reversed.
+struct Continuation {
+    int index;
+    bool reversed;
 };
+
+// How a walk leaves a point along an edge: the unit direction and the signed curvature (positive
+// when it bends to the left).
+struct Heading {
+    AcGeVector2d direction;
+    double bend = 0.0;
+};
+
+// Leaving the edge's start forward, or (backward) its end; arriving at its end goes forward.
+Heading headingAt(const WallEdge* e, bool atEnd, bool backward) {
+    const AcGePoint2d s = e->m_seg.startPoint(), t = e->m_seg.endPoint();
+    Heading h;
+    if (!e->m_bArc) {
+        h.direction = backward ? s - t : t - s;
+    } else {
+        const AcGeCircArc2d arc(s, e->m_ptOnArc, t);
+        const bool leftTurning = arc.isClockWise() == backward;
+        const AcGeVector2d radial = (atEnd ? t : s) - arc.center();
+        h.direction = leftTurning ? AcGeVector2d(-radial.y, radial.x) : AcGeVector2d(radial.y, -radial.x);
+        h.bend = (leftTurning ? 1.0 : -1.0) / arc.radius();
+    }
+    const double length = h.direction.length();
+    if (length > 0.0) h.direction /= length;
+    return h;
+}
+
+// The face rule where several unvisited edges continue a walk: the edge that turns most sharply
+// to the left, so that the walk closes around the face on its left. Going back along the
+// arriving edge's own segment comes last. Equal turns go to the edge bending more to the left,
+// then to an edge taken as stored, then to the lower index.
+Continuation sharpestTurn(const CObArray* edges, const WallEdge* arriving, const std::vector<Continuation>& continuing,
+                          const AcGeTol& tol) {
+    const AcGeVector2d in = headingAt(arriving, true, false).direction;
+    const AcGePoint2d from = arriving->m_seg.startPoint();
+    constexpr double kSame = 1e-9;
+    struct Rank {
+        bool back;
+        double turn, bend;
+        const Continuation* c;
+    };
+    auto before = [&](const Rank& a, const Rank& b) {
+        if (a.back != b.back) return !a.back;
+        if (std::fabs(a.turn - b.turn) > kSame) return a.turn > b.turn;
+        if (std::fabs(a.bend - b.bend) > kSame) return a.bend > b.bend;
+        if (a.c->reversed != b.c->reversed) return !a.c->reversed;
+        return a.c->index < b.c->index;
+    };
+    std::optional<Rank> best;
+    for (const Continuation& c : continuing) {
+        const WallEdge* e = edgeAt(edges, c.index);
+        const Heading out = headingAt(e, c.reversed, c.reversed);
+        const double turn = std::atan2(in.x * out.direction.y - in.y * out.direction.x, in.dotProduct(out.direction));
+        const AcGePoint2d far = c.reversed ? e->m_seg.startPoint() : e->m_seg.endPoint();
+        const bool back =
+            std::fabs(turn) > std::numbers::pi - kSame && far.isEqualTo(from, tol) && e->m_bArc == arriving->m_bArc;
+        const Rank rank{back, turn, out.bend, &c};
+        if (!best || before(rank, *best)) best = rank;
+    }
+    return *best->c;
+}
 
 // The unvisited edges of a trace as bits, with a summary bit per word of bits that holds any:
 // the lowest unvisited edge is found without walking past the visited ones.
@@ -186,6 +214,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
         delete b;
     };
 
+    std::vector<Continuation> continuing;
     int current = 0;
     AcGePoint2d start = edgeAt(edges, 0)->m_seg.startPoint();
     bool newBoundary = true, inside = false;
@@ -198,18 +227,26 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
         const double level = cur->m_dLevel;
         visit(current, true);
         ++steps;
-        int next = -1;
-        bool reversed = false;
+        // The unvisited edges that continue at E, each once; where several do, the face rule
+        // chooses among them, else the only one is taken.
+        continuing.clear();
         index.near(end, [&](int i) {
-            if (i == current || (next >= 0 && i >= next)) return;
+            if (i == current) return;
             const WallEdge* e = edgeAt(edges, i);
             if (e->m_bVisited || forbidden[i] || std::fabs(e->m_dLevel - level) > levelTol) return;
             const bool atEnd = e->m_seg.endPoint().isEqualTo(end, tol);
-            if (atEnd || e->m_seg.startPoint().isEqualTo(end, tol)) {
-                next = i;
-                reversed = atEnd;
-            }
+            if (!atEnd && !e->m_seg.startPoint().isEqualTo(end, tol)) return;
+            for (const Continuation& c : continuing)
+                if (c.index == i) return;
+            continuing.push_back({i, atEnd});
         });
+        int next = -1;
+        bool reversed = false;
+        if (!continuing.empty()) {
+            const Continuation& chosen = continuing.size() == 1 ? continuing.front() : sharpestTurn(edges, cur, continuing, tol);
+            next = chosen.index;
+            reversed = chosen.reversed;
+        }
         if (next >= 0) {
             WallEdge* nextEdge = edgeAt(edges, next);
             visit(next, true);
@@ -560,20 +597,35 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
             near.append(segments[static_cast<std::size_t>(s)]);
         return near.pointLocation(p, pointTol);
     };
+    // The ring's test needs of the outer ring only the segments that meet the inner ring's
+    // extents or the band from them towards +x: those the inner ring can touch, and those the
+    // rays of its points cross. A room on the edge of a large plan is tested against the few
+    // segments of the outline beside it.
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
-        const AecGeRing* outerRing = rooms->boundaryAt(outer)->m_pRing;
-        if (segmentIndex(outer).meeting(boxes[static_cast<std::size_t>(inner)]).empty())
+        const BoxIndex::Box& box = boxes[static_cast<std::size_t>(inner)];
+        if (segmentIndex(outer).meeting(box).empty())
             return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
-        return ring->isInside(*outerRing, pointTol);
+        const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
+        AecGeRing near;
+        for (int s : segmentIndex(outer).meeting({box.x0, box.y0, boxes[static_cast<std::size_t>(outer)].x1, box.y1}))
+            near.append(segments[static_cast<std::size_t>(s)]);
+        return ring->isInside(near, pointTol);
+    };
+    // A ring inside another lies within its extents (up to the tolerance): rooms side by side
+    // are told apart without the ring test.
+    auto withinExtents = [&](int inner, int outer) {
+        const BoxIndex::Box& a = boxes[static_cast<std::size_t>(inner)];
+        const BoxIndex::Box& b = boxes[static_cast<std::size_t>(outer)];
+        return a.x0 >= b.x0 - pointTol && a.y0 >= b.y0 - pointTol && a.x1 <= b.x1 + pointTol && a.y1 <= b.y1 + pointTol;
     };
     for (const auto& [i, j] : pairs) {
         RoomBoundary* bi = rooms->boundaryAt(i);
         RoomBoundary* bj = rooms->boundaryAt(j);
-        if (holdsFirstPoint(j, i) && isInside(i, j)) {
+        if (holdsFirstPoint(j, i) && withinExtents(i, j) && isInside(i, j)) {
             bi->addIsContained(j);
             bj->addContains(i);
-        } else if (holdsFirstPoint(i, j) && isInside(j, i)) {
+        } else if (holdsFirstPoint(i, j) && withinExtents(j, i) && isInside(j, i)) {
             bi->addContains(j);
             bj->addIsContained(i);
         }

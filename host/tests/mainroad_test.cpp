@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "arch_dxf_records.h"
+#include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 
 namespace {
@@ -68,11 +69,7 @@ protected:
     MainRoad() : ArchHostFixture("mainroad") {}
 
     void SetUp() override {
-        for (const char* candidate : {"python3", "/usr/bin/python3"})
-            if (std::system((std::string(candidate) + " -c 'import openpyxl, ezdxf' >/dev/null 2>&1").c_str()) == 0) {
-                python_ = candidate;
-                break;
-            }
+        python_ = arch::testing::pythonWith("openpyxl, ezdxf");
         if (python_.empty()) GTEST_SKIP() << "openpyxl and ezdxf are not installed (scripts/install-deps.sh)";
         // make run's user settings: the registry of the run starts from them.
         fs::create_directories(dir_.path() / "registry");

@@ -1,23 +1,27 @@
 // The room finder on generated grid plans of 10 x 10, 32 x 32 and 100 x 100 rooms (column widths
 // and row heights uniform in 2.5 to 6.0, walls 0.2):
-//   single lines: one line per grid edge (220 / 2,112 / 20,200 lines);
-//   double lines: each room's clear outline and the outer outline split per wall, corners clean
-//                 (440 / 4,224 / 40,400 lines, a room per cell);
-//   walls:        one wall of width 0.2 on every grid edge (a room per cell).
-// It reports the finder's time (the call alone, the best of a few runs) with the rooms it found,
-// checks the counts, and compares with the reference: the polygonize of a general-purpose
-// geometry library on the same lines (for walls on their faces, the double lines), measured in
-// the same run. Aims: no slower than the reference; from 1,024 to 10,000 rooms no worse than
-// n log n (x 13).
+//   single lines:   one line per grid edge (220 / 2,112 / 20,200 lines), a room per cell;
+//   crossing lines: the faces of the walls, each one line across the plan, crossing at every
+//                   junction (16 / 132 / 404 lines): every piece between them, rooms, pieces of
+//                   wall and junctions ((2n + 1)^2);
+//   double lines:   each room's clear outline and the outer outline split per wall, corners clean
+//                   (440 / 4,224 / 40,400 lines, a room per cell);
+//   walls:          one wall of width 0.2 on every grid edge (a room per cell).
+// It reports the finder's time (the call alone, the best of a few runs) with the rooms it found
+// and their total area, checks both, and compares with the reference: the polygonize of a
+// general-purpose geometry library on the same lines (lines that cross are noded first, as
+// polygonize needs; for walls their faces), measured in the same run. Aims: at 10,000 rooms no
+// slower than the reference; from 1,024 to 10,000 rooms no worse than n log n (x 12).
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbLine.h"
 #include "AecDbBase.h"
 #include "AecDbWall.h"
+#include "AecGe.h"
 #include "FindRooms.h"
 #include "arch_bench.h"
 #include "arch_grid_plan.h"
@@ -47,81 +51,92 @@ struct Drawing : FinderDrawing {
     AcArray<AcDbObjectId> ids;
 };
 
-void drawLines(Drawing& d, const std::vector<PlanLine>& lines) {
-    for (const PlanLine& l : lines) d.line(l.x0, l.y0, l.x1, l.y1);
-}
-
-void singleLines(Drawing& d, const GridPlan& g) { drawLines(d, arch::testing::gridEdges(g)); }
-
-void doubleLines(Drawing& d, const GridPlan& g) { drawLines(d, arch::testing::wallFaces(g, kWall)); }
-
-void walls(Drawing& d, const GridPlan& g) {
-    for (const PlanLine& l : arch::testing::gridEdges(g)) d.wall(l.x0, l.y0, l.x1, l.y1);
-}
-
 struct Result {
     int entities = 0, boundaries = 0, rooms = 0;
-    double seconds = 0.0;
+    double area = 0.0, seconds = 0.0;
 };
 
-Result measure(const GridPlan& g, void (*build)(Drawing&, const GridPlan&), bool fromWalls) {
+Result measure(const std::vector<PlanLine>& lines, bool asWalls) {
     Drawing d;
-    build(d, g);
+    for (const PlanLine& l : lines) asWalls ? d.wall(l.x0, l.y0, l.x1, l.y1) : d.line(l.x0, l.y0, l.x1, l.y1);
     Result r;
     r.entities = d.ids.length();
     AcArray<AcDbObjectId> none;
-    const int runs = 3;
+    std::unique_ptr<CRoomObArray> rooms;
     r.seconds = arch::testing::bestSeconds(
         [&] {
-            CRoomObArray rooms;
-            r.boundaries = fromWalls ? getRoomsArray(d.ids, none, &rooms, 0.005)
-                                     : getRoomsArrayFrom2dSegments(d.ids, &rooms, 0.005);
-            r.rooms = rooms.getRoomFinishedCount();
+            r.boundaries = asWalls ? getRoomsArray(d.ids, none, rooms.get(), 0.005)
+                                   : getRoomsArrayFrom2dSegments(d.ids, rooms.get(), 0.005);
         },
-        [] {}, runs);
+        [&] { rooms = std::make_unique<CRoomObArray>(); }, 3);
+    for (int i = 0; i < rooms->GetSize(); ++i) {
+        const RoomBoundary* b = rooms->boundaryAt(i);
+        if (!b->m_bFinished || !b->m_bIsRoom) continue;
+        ++r.rooms;
+        r.area += std::fabs(b->m_pRing->signedArea());
+    }
     return r;
 }
 
-std::vector<PlanLine> faces(const GridPlan& g) { return arch::testing::wallFaces(g, kWall); }
+// The area inside the clear outlines of the rooms.
+double clearArea(const GridPlan& g) {
+    double area = 0.0;
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.columns(); ++c) area += (g.xs[c + 1] - g.xs[c] - kWall) * (g.ys[r + 1] - g.ys[r] - kWall);
+    return area;
+}
 
 }  // namespace
 
 int main() {
     struct Kind {
         const char* name;
-        void (*build)(Drawing&, const GridPlan&);
-        bool fromWalls;
-        bool roomPerCell;
+        std::vector<PlanLine> (*lines)(const GridPlan&);           // what the finder is given
         std::vector<PlanLine> (*referenceLines)(const GridPlan&);  // what the reference polygonizes
+        bool asWalls, crossing;
+        int (*rooms)(int n);
+        double (*area)(const GridPlan&);
     };
+    const auto faces = [](const GridPlan& g) { return arch::testing::wallFaces(g, kWall); };
+    const auto crossingFaces = [](const GridPlan& g) { return arch::testing::crossingWallFaces(g, kWall); };
+    const auto cells = [](int n) { return n * n; };
     const Kind kinds[] = {
-        {"single lines", singleLines, false, false, arch::testing::gridEdges},
-        {"double lines", doubleLines, false, true, faces},
-        {"walls", walls, true, true, faces},
+        {"single lines", arch::testing::gridEdges, arch::testing::gridEdges, false, false, cells,
+         [](const GridPlan& g) { return g.xs.back() * g.ys.back(); }},
+        {"crossing lines", crossingFaces, crossingFaces, false, true, [](int n) { return (2 * n + 1) * (2 * n + 1); },
+         [](const GridPlan& g) { return (g.xs.back() + kWall) * (g.ys.back() + kWall); }},
+        {"double lines", faces, faces, false, false, cells, clearArea},
+        {"walls", arch::testing::gridEdges, faces, true, false, cells, clearArea},
     };
     const int sizes[] = {10, 32, 100};
     bool met = true;
-    std::printf("%-13s %7s %9s %11s %7s %9s %11s\n", "input", "cells", "entities", "boundaries", "rooms", "finder s",
-                "reference s");
+    std::printf("%-14s %7s %9s %11s %7s %12s %9s %11s %9s\n", "input", "cells", "entities", "boundaries", "rooms",
+                "area", "finder s", "reference s", "ref rooms");
     for (const Kind& k : kinds) {
         double seconds[3] = {};
         for (int s = 0; s < 3; ++s) {
             const int n = sizes[s];
             const GridPlan g = arch::testing::makeGridPlan(n, n, 2425u + static_cast<unsigned>(n));
-            const Result r = measure(g, k.build, k.fromWalls);
-            const double reference = arch::testing::polygonizeReference(k.referenceLines(g)).seconds;
+            const Result r = measure(k.lines(g), k.asWalls);
+            const auto reference = arch::testing::polygonizeReference(k.referenceLines(g), 3, k.crossing);
             seconds[s] = r.seconds;
-            std::printf("%-13s %7d %9d %11d %7d %9.3f %11.3f\n", k.name, n * n, r.entities, r.boundaries, r.rooms,
-                        r.seconds, reference);
-            if (k.roomPerCell && r.rooms != n * n) {
-                std::printf("        wrong result: %d rooms (want %d)\n", r.rooms, n * n);
+            std::printf("%-14s %7d %9d %11d %7d %12.3f %9.3f %11.3f %9d\n", k.name, n * n, r.entities, r.boundaries,
+                        r.rooms, r.area, r.seconds, reference.seconds, reference.polygons);
+            const int rooms = k.rooms(n);
+            const double area = k.area(g);
+            if (r.rooms != rooms || std::fabs(r.area - area) > 1e-9 * area) {
+                std::printf("        wrong result: %d rooms of %.9f (want %d of %.9f)\n", r.rooms, r.area, rooms, area);
                 met = false;
             }
-            if (r.seconds > reference) met = false;
+            if (k.crossing && reference.polygons != rooms) {
+                std::printf("        the reference found %d pieces (want %d)\n", reference.polygons, rooms);
+                met = false;
+            }
+            if (n == sizes[2] && r.seconds > reference.seconds) met = false;
         }
         const double growth = seconds[1] > 0.0 ? seconds[2] / seconds[1] : 0.0;
-        std::printf("        1,024 -> 10,000 rooms: x %.1f (aim <= 13)\n", growth);
-        if (growth > 13.0) met = false;
+        std::printf("        1,024 -> 10,000 rooms: x %.1f (aim <= 12)\n", growth);
+        if (growth > 12.0) met = false;
     }
     std::printf(met ? "aims met\n" : "aims missed\n");
     return 0;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
 
+#include "AcDbArc.h"
 #include "AcDbDatabase.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbHostApplicationServices.h"
@@ -21,6 +23,7 @@
 #include "AecDisplay.h"
 #include "AecGe.h"
 #include "ArchDbDispRepWallWrap.h"
+#include "arch_grid_plan.h"
 #include "FindRooms.h"
 #include "FindRoomsDetail.h"
 #include "finder_drawing.h"
@@ -272,12 +275,13 @@ TEST(FindRooms2d, Boundaries) {
              d.rectangle(0, 0, 4, 5), d.rectangle(4, 0, 10, 5), d.rectangle(0, 5, 4, 8), d.rectangle(4, 5, 10, 8);
          },
          -1, {20, 30, 12, 18}},
+        // Each cell is a room; the outline of the plan holds them and is none.
         {"grid of shared lines",
          [](Drawing& d) {
              for (double y : {0.0, 5.0, 8.0}) d.line(0, y, 4, y), d.line(4, y, 10, y);
              for (double x : {0.0, 4.0, 10.0}) d.line(x, 0, x, 5), d.line(x, 5, x, 8);
          },
-         1, {50.00}},
+         5, {20, 30, 12, 18}},
         {"arc segment",
          [](Drawing& d) {
              d.rectangle(0, 0, 4, 5);
@@ -287,8 +291,9 @@ TEST(FindRooms2d, Boundaries) {
         {"walk left open at the end",
          [](Drawing& d) { d.line(0, 0, 5, 0), d.line(5, 0, 5, 4), d.line(5, 4, 0, 4), d.line(0, 4, 0, 0.5); },
          -1, {}},
-        // Two squares touching at (4,4) are walked as one boundary through that point twice: the
-        // loop first closed at it is cut off. A square elsewhere keeps the walk from being alone.
+        // Two squares touching at (4,4): each is a room, and the outline around both, walked
+        // through that point twice, has the loop first closed at it cut off. A square elsewhere
+        // keeps the walk from being alone.
         // The room lies left of the arc side of its outline, apart from the arc's circle: it is
         // found inside by the crossing of the arc's chord, and the outline is no room.
         {"room in an outline with an arc side",
@@ -297,8 +302,8 @@ TEST(FindRooms2d, Boundaries) {
              d.rectangle(1, 2, 3, 4);
          },
          2, {4.00}},
-        {"pinched loop cut off", [](Drawing& d) { figureEight(d, 1); }, 2, {16.00, 4.00}},
-        {"pinched loop cut off on a long boundary", [](Drawing& d) { figureEight(d, 5); }, 2, {16.00, 4.00}},
+        {"pinched loop cut off", [](Drawing& d) { figureEight(d, 1); }, -1, {16.00, 16.00, 4.00}},
+        {"pinched loop cut off on a long boundary", [](Drawing& d) { figureEight(d, 5); }, -1, {16.00, 16.00, 4.00}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,8 +327,103 @@ TEST(FindRooms2d, ArcRingHasOneArcSegment) {
     getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
     int arcs = 0;
     for (int i = 0; i < d.rooms.GetSize(); ++i)
-        for (const AecGeRingSeg& seg : d.rooms.boundaryAt(i)->m_pRing->segments()) arcs += seg.isArc() ? 1 : 0;
+        if (d.rooms.boundaryAt(i)->m_bFinished)
+            for (const AecGeRingSeg& seg : d.rooms.boundaryAt(i)->m_pRing->segments()) arcs += seg.isArc() ? 1 : 0;
     EXPECT_EQ(arcs, 1);
+}
+
+// The areas of the finished rooms, largest first, each within `relative` of its size.
+void expectRoomAreas(CRoomObArray& rooms, std::vector<double> want, double relative) {
+    std::vector<double> got;
+    for (int i = 0; i < rooms.GetSize(); ++i) {
+        RoomBoundary* b = rooms.boundaryAt(i);
+        if (b->m_bFinished && b->m_bIsRoom) got.push_back(netArea(b, &rooms));
+    }
+    std::sort(got.begin(), got.end(), std::greater<>());
+    std::sort(want.begin(), want.end(), std::greater<>());
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], relative * want[i]) << "room " << i;
+}
+
+// Plans of lines as they come from other programs: lines crossing and ending on each other, a
+// line ending free inside a room, an arc as a side, a block of rooms standing in a room. Every
+// room is found once with its own area, and no other loop is taken for a room.
+TEST(FindRooms2d, LinePlans) {
+    // A room of 10 x 4 on (0,0) in single lines, split by a line at x = 4 that ends on the long
+    // sides' insides (rooms of 16 and 24).
+    auto base = [](Drawing& d) {
+        d.line(0, 0, 10, 0), d.line(10, 0, 10, 4), d.line(10, 4, 0, 4), d.line(0, 4, 0, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Drawing&)> build;
+        std::vector<double> areas;
+    };
+    const Case cases[] = {
+        {"T-junctions", [&](Drawing& d) { base(d), d.line(4, 0, 4, 4); }, {16, 24}},
+        {"line crossing one side and ending on the other", [&](Drawing& d) { base(d), d.line(4, -2, 4, 4); }, {16, 24}},
+        {"line ending free inside a room", [&](Drawing& d) { base(d), d.line(4, 0, 4, 4), d.line(7, 0, 7, 2.5); }, {16, 24}},
+        {"two lines crossing inside a room",
+         [&](Drawing& d) { base(d), d.line(4, 0, 4, 4), d.line(0, 2, 4, 2), d.line(2, 0, 2, 4); },
+         {4, 4, 4, 4, 24}},
+        {"arc side",
+         [&](Drawing& d) {
+             d.line(0, 0, 10, 0), d.line(10, 4, 0, 4), d.line(0, 4, 0, 0), d.line(4, 0, 4, 4);
+             d.post(new AcDbArc(Pt(10, 2, 0), 2.0, -std::numbers::pi / 2, std::numbers::pi / 2));
+         },
+         {16, 24 + 2 * std::numbers::pi}},
+        // The block's outline is a hole of the room it stands in.
+        {"block of two rooms standing in a room",
+         [&](Drawing& d) {
+             base(d), d.line(4, 0, 4, 4);
+             d.line(6, 1, 9, 1), d.line(9, 1, 9, 3), d.line(9, 3, 6, 3), d.line(6, 3, 6, 1), d.line(7.5, 1, 7.5, 3);
+         },
+         {16, 18, 3, 3}},
+        {"one line", [](Drawing& d) { d.line(0, 0, 10, 0); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        c.build(d);
+        getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
+        expectRoomAreas(d.rooms, c.areas, 1e-9);
+    }
+}
+
+// Grids of 10 x 10, 32 x 32 and 100 x 100 rooms of jittered sizes in single lines, each grid edge
+// a line of its own or each grid line one line across the plan: one room per cell.
+TEST(FindRooms2d, SingleLineGrids) {
+    for (const int n : {10, 32, 100})
+        for (const bool across : {false, true}) {
+            SCOPED_TRACE(testing::Message() << n << " x " << n << (across ? ", lines across" : ""));
+            const arch::testing::GridPlan g = arch::testing::makeGridPlan(n, n, 2425u + static_cast<unsigned>(n));
+            Drawing d;
+            for (const auto& l : across ? arch::testing::gridLinesAcross(g) : arch::testing::gridEdges(g))
+                d.line(l.x0, l.y0, l.x1, l.y1);
+            getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
+            std::vector<double> cells;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) cells.push_back((g.xs[c + 1] - g.xs[c]) * (g.ys[r + 1] - g.ys[r]));
+            expectRoomAreas(d.rooms, cells, 1e-9);
+        }
+}
+
+// Double lines whose faces run across the plan and cross at every junction: every piece between
+// crossing faces is found, as a general polygonizer finds them: the 9 rooms, the 24 pieces of
+// wall between junctions and the 16 junctions.
+TEST(FindRooms2d, DoubleLinesCrossingAtTheJunctions) {
+    arch::testing::GridPlan g;
+    g.xs = {0, 4, 9, 12};
+    g.ys = {0, 5, 8, 14};
+    Drawing d;
+    for (const auto& l : arch::testing::crossingWallFaces(g, 0.2)) d.line(l.x0, l.y0, l.x1, l.y1);
+    getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
+    // Clear widths 3.8, 4.8, 2.8 and heights 4.8, 2.8, 5.8; wall pieces 0.2 wide.
+    std::vector<double> want = {18.24, 23.04, 13.44, 10.64, 13.44, 7.84, 22.04, 27.84, 16.24};
+    for (double side : {3.8, 4.8, 2.8, 4.8, 2.8, 5.8})
+        for (int k = 0; k < 4; ++k) want.push_back(0.2 * side);
+    for (int k = 0; k < 16; ++k) want.push_back(0.04);
+    expectRoomAreas(d.rooms, want, 1e-9);
 }
 
 TEST(FindRoomsWalls, OutermostRingAndExactWalls) {

@@ -69,7 +69,8 @@ protected:
 TEST_F(WessicInHost, RoomsOfClosedPolylines) {
     EXPECT_EQ(areasAfter("RECTANG 0,0 4,5\nRECTANG 4,0 10,5\nRECTANG 0,5 4,8\nRECTANG 4,5 10,8\nWESSICROOMS2D\n", "ROOM"),
               (std::vector<double>{12, 18, 20, 30}));
-    EXPECT_NE(out_.find("WessicProbe: 4 boundaries, 4 rooms"), std::string::npos) << out_;
+    // The four rooms and the outline of the block, which is none.
+    EXPECT_NE(out_.find("WessicProbe: 5 boundaries, 4 rooms"), std::string::npos) << out_;
 }
 
 TEST_F(WessicInHost, RoomOfWallsWithAFreeWallAsHole) {
