@@ -166,10 +166,8 @@ int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
             ZubInternalError(0, __FILE__, __LINE__);
         } else {
             ZUB_CUpgradeOpenEntity upgrade(parent);
-            AcDbObjectIdArray self;
-            self.append(objectId());
             if (upgrade.isWriteEnabled())
-                result = eraseFlag != 0 ? parent->EntferneObjekte(self, 1) : parent->HinzuObjekte(self, 0);
+                result = eraseFlag != 0 ? parent->EntferneObjekte(objectId()) : parent->HinzuObjekte(objectId());
         }
         if (parentObj != nullptr) parentObj->close();
     }
