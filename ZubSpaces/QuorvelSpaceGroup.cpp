@@ -295,6 +295,15 @@ int QuorvelSpaceGroup::EntferneObjekte(const AcDbObjectId& id) {
     return 1;
 }
 
+int QuorvelSpaceGroup::appendLinkedChild(const AcDbObjectId& id) {
+    assertWriteEnabled();
+    AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
+    if (id.isNull() || id == objectId() || children.contains(id)) return 1;
+    children.append(id);
+    setObjectIdArrayMember(kIdsChildren, children);
+    return 1;
+}
+
 int QuorvelSpaceGroup::EntferneObjekte(const AcDbObjectIdArray& ids) {
     for (int i = 0; i < ids.length(); ++i) EntferneObjekte(ids[i]);
     return 1;
@@ -715,10 +724,6 @@ void QuorvelSpaceGroup::subList() const {
         ZUB_printf(line.GetString());
     }
     ZUB_printf(L"\n");
-    CString maker;
-    maker.Format(L"%34s : %s", L"KavraxDBX", L"Vennick");
-    ZUB_printf((L"\n" + maker).GetString());
-    maker.Format(L"%34s : %s", L"", L"www.vennick.example / info@vennick.example");
-    ZUB_printf((L"\n" + maker).GetString());
+    ZUB_printModuleLines();
     ZUB_printf(L"\n");
 }

@@ -118,6 +118,9 @@ public:
     int Hinzu(const AcDbObjectIdArray& ids);
     // Removes a child and clears its parent link (node open for write). 1.
     int EntferneObjekte(const AcDbObjectId& id);
+    // Puts back a child whose parent link names this node: an unerased child, called by the
+    // child itself while it is open. 1.
+    int appendLinkedChild(const AcDbObjectId& id);
     int EntferneObjekte(const AcDbObjectIdArray& ids);
     void removeAtIndex(int index);
     // Adds every object of the family ("ZUB_RAUM", "ZUB_HIER") without any parent; 0 when the

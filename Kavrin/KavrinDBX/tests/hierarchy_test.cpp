@@ -242,6 +242,16 @@ TEST_F(Hierarchy, ErasingANodeUnlinksItsChildrenAndUneraseRelinksThem) {
     n->close();
     EXPECT_EQ(parentOf(rooms[0]), node);
     EXPECT_EQ(parentOf(rooms[1]), other) << "a child linked elsewhere meanwhile stays there";
+
+    // An erased child leaves its node's list and comes back on unerase.
+    for (int erase : {1, 0}) {
+        QuorvelSpace* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, rooms[0], AcDb::kForWrite, true), Acad::eOk);
+        r->LoescheObjekt(erase);
+        r->close();
+        EXPECT_EQ(childrenOf(node).contains(rooms[0]), erase == 0) << erase;
+    }
+    EXPECT_EQ(parentOf(rooms[0]), node);
 }
 
 // ---- numbering state -----------------------------------------------------------------------------
