@@ -89,14 +89,17 @@ protected:
 
     // The lines mainroad_read.py prints for the file; empty when it failed.
     std::vector<std::string> readBack(const std::string& kind, const std::string& file) const {
-        const fs::path out = dir_.path() / "read.txt";
-        const std::string command = python_ + " '" + (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() +
-                                    "' " + kind + " '" + (dir_.path() / file).string() + "' >'" + out.string() + "' 2>&1";
+        // Only the reader's stdout is data; its messages go to a file of their own.
+        const fs::path out = dir_.path() / "read.txt", err = dir_.path() / "read-err.txt";
+        const std::string command = python_ + " -W ignore '" +
+                                    (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() + "' " + kind +
+                                    " '" + (dir_.path() / file).string() + "' >'" + out.string() + "' 2>'" +
+                                    err.string() + "'";
         const int status = std::system(command.c_str());
         std::istringstream text(read(out));
         std::vector<std::string> lines;
         for (std::string line; std::getline(text, line);) lines.push_back(line);
-        EXPECT_EQ(status, 0) << read(out);
+        EXPECT_EQ(status, 0) << read(err);
         return status == 0 ? lines : std::vector<std::string>{};
     }
 
