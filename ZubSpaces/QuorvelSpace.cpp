@@ -53,14 +53,6 @@ bool removeFrom(AcDbObjectIdArray& ids, const AcDbObjectId& id) {
     return true;
 }
 
-// The expected group `code` as the next item, else the item pushed back and the filer's error set.
-bool expectGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb) {
-    if (pFiler->readItem(&rb) == Acad::eOk && rb.restype == code) return true;
-    pFiler->pushBackItem();
-    pFiler->setError(Acad::eInvalidDxfCode, L"\nError: expected group code %d", code);
-    return false;
-}
-
 }  // namespace
 
 // ---- construction --------------------------------------------------------------------------------
@@ -121,6 +113,20 @@ int QuorvelSpace::performUpdate(ZUB_CStdMember::eMemberType memberType, int inde
         setModifiedNow();
     }
     return 1;
+}
+
+bool ZubExpectDxfGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb) {
+    if (pFiler->readItem(&rb) == Acad::eOk && rb.restype == code) return true;
+    pFiler->pushBackItem();
+    pFiler->setError(Acad::eInvalidDxfCode, L"\nError: expected group code %d", code);
+    return false;
+}
+
+void ZubQueueReadFromFile(const AcDbObjectId& id, AcDbDatabase* objectDb, AcDbObjectIdArray& read) {
+    // Objects of side drawings get no reactors from the current drawing's initialisation.
+    AcDbDatabase* current = ZUB_getPointerToCurrentDatabase();
+    if (id.isNull() || current == nullptr || objectDb != current) return;
+    if (!read.contains(id)) read.append(id);
 }
 
 int ZubRegisterInPrefs(const AcDbObjectId& id, bool hierarchy, bool add, AcDbDatabase* pDb) {
@@ -201,11 +207,7 @@ Acad::ErrorStatus QuorvelSpace::dwgOutFields(AcDbDwgFiler* pFiler) const {
 }
 
 void QuorvelSpace::queueReadFromFile(const AcDbObjectId& id, AcDbDatabase* roomDb) {
-    // Rooms of side drawings get no reactors from the current drawing's initialisation.
-    AcDbDatabase* current = ZUB_getPointerToCurrentDatabase();
-    if (id.isNull() || current == nullptr || roomDb != current) return;
-    AcDbObjectIdArray& read = GetAppFromDbx().idsRoomsRead;
-    if (!read.contains(id)) read.append(id);
+    ZubQueueReadFromFile(id, roomDb, GetAppFromDbx().idsRoomsRead);
 }
 
 Acad::ErrorStatus QuorvelSpace::dwgInFields(AcDbDwgFiler* pFiler) {
@@ -237,10 +239,10 @@ Acad::ErrorStatus QuorvelSpace::dxfInFields(AcDbDxfFiler* pFiler) {
     if (QuorvelSpaceBase::dxfInFields(pFiler) != Acad::eOk) return pFiler->filerStatus();
     if (!pFiler->atSubclassData(kSubclass)) return pFiler->filerStatus();
     resbuf rb{};
-    if (!expectGroup(pFiler, AcDb::kDxfInt16, rb)) return pFiler->filerStatus();
+    if (!ZubExpectDxfGroup(pFiler, AcDb::kDxfInt16, rb)) return pFiler->filerStatus();
     m_version = rb.resval.rint;
     if (m_room.dxfInStdMember(pFiler) != Acad::eOk) return pFiler->filerStatus();
-    if (!expectGroup(pFiler, AcDb::kDxfSoftPointerId, rb)) return pFiler->filerStatus();
+    if (!ZubExpectDxfGroup(pFiler, AcDb::kDxfSoftPointerId, rb)) return pFiler->filerStatus();
     // The room's own id as filed; as on the DWG path, only rooms of the current drawing wait
     // for their reactors.
     AcDbObjectId self;

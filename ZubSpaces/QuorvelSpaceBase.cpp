@@ -157,7 +157,10 @@ int QuorvelSpaceBase::Initialisierung(const CString&) {
 int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
     int result = 0;
     const AcDbObjectId parentId = getObjectIdMember(kIdParent);
-    if (!parentId.isNull()) {
+    // The object leaves its parent's list before it is erased and comes back after it is
+    // unerased; its link to the parent stays.
+    const auto inParent = [&] {
+        if (parentId.isNull()) return;
         AcDbObject* parentObj = nullptr;
         QuorvelSpaceGroup* parent = nullptr;
         if (acdbOpenAcDbObject(parentObj, parentId, AcDb::kForRead) == Acad::eOk)
@@ -166,13 +169,15 @@ int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
             ZubInternalError(0, __FILE__, __LINE__);
         } else {
             ZUB_CUpgradeOpenEntity upgrade(parent);
-            AcDbObjectIdArray self;
-            self.append(objectId());
             if (upgrade.isWriteEnabled())
-                result = eraseFlag != 0 ? parent->EntferneObjekte(self, 1) : parent->HinzuObjekte(self, 0);
+                result = eraseFlag != 0 ? parent->EntferneObjekte(objectId()) : parent->appendLinkedChild(objectId());
+            // Leaving the list unlinks the child; an erased object keeps its parent so that
+            // unerasing brings it back into the list.
+            if (eraseFlag != 0) m_member.setObjectIdMember(kIdParent, parentId, 0);
         }
         if (parentObj != nullptr) parentObj->close();
-    }
+    };
+    if (eraseFlag != 0) inParent();
     {
         ZUB_CUpgradeOpenEntity upgrade(this);
         if (upgrade.isWriteEnabled()) {
@@ -180,6 +185,7 @@ int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
             if (upgrade.didUpgrade()) downgradeOpen();
         }
     }
+    if (eraseFlag == 0) inParent();
     AcDbDatabase* db = drawing();
     if (eraseFlag != 0) removeFromPrefsArray(db);
     else addToPrefsArray(db);

@@ -200,6 +200,8 @@ int CZubAecSpacesApp::performUpdate(AcRxClass* ownerClass, AcDbObject* owner, in
         // The room's own store has a hook of its own; the base's store goes to the base's hook.
         if (ownerClass == QuorvelSpace::desc()) {
             if (auto* room = QuorvelSpace::cast(owner)) room->performUpdate(kind, index);
+        } else if (ownerClass == QuorvelSpaceGroup::desc()) {
+            if (auto* node = QuorvelSpaceGroup::cast(owner)) node->performUpdate(kind, index);
         } else if (auto* room = QuorvelSpaceBase::cast(owner)) {
             room->QuorvelSpaceBase::performUpdate(kind, index);
         }
@@ -314,6 +316,43 @@ int CZubAecSpacesApp::FindParent(const AcDbObjectId& id, AcDbObjectId& parent) {
     else ZubInternalError(0, __FILE__, __LINE__);
     obj->close();
     return object != nullptr ? 1 : 0;
+}
+
+int CZubAecSpacesApp::hasParent(const AcDbObjectId& id) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    const auto* object = QuorvelSpaceBase::cast(obj);
+    const int result = object != nullptr ? object->getbHasParent() : 0;
+    if (object == nullptr) ZubInternalError(0, __FILE__, __LINE__);
+    obj->close();
+    return result;
+}
+
+int CZubAecSpacesApp::hasChildOfDB(const AcDbObjectId& id) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) return 0;
+    const auto* node = QuorvelSpaceGroup::cast(obj);
+    const int result = node != nullptr && !node->getPtArrayChildOfDB().isEmpty() ? 1 : 0;
+    obj->close();
+    return result;
+}
+
+int CZubAecSpacesApp::getObjectAtPoint(AcDbObjectId& id, AcGePoint3d& point, AcGePoint3d& centre, double& radius,
+                                       AcDbDatabase* pDb) {
+    id = AcDbObjectId::kNull;
+    AcDbObjectId found, parent;
+    QuorvelSpaceBase::FindRoomByPosition(L"ZUB_RAUM", point, found, parent, centre, radius, pDb);
+    if (!found.isNull()) {
+        if (parent.isNull()) id = found;
+        return 1;
+    }
+    if (GetAppFromDbx().canMultipleHier() == 0) return 1;
+    QuorvelSpaceBase::FindRoomByPosition(L"ZUB_HIER", point, found, parent, centre, radius, pDb);
+    if (!found.isNull() && parent.isNull()) id = found;
+    return 1;
 }
 
 int CZubAecSpacesApp::getCurSelectionSet(AcDbObjectIdArray& ids) {

@@ -119,6 +119,15 @@ public:
     // The parent (object-id member 2) of a room or hierarchy node: 1; 0 (reported) for another
     // class or an object that cannot be opened.
     static int FindParent(const AcDbObjectId& id, AcDbObjectId& parent);
+    // Whether the room or hierarchy node has a parent (in the drawing or the external database);
+    // 0 (reported) for another class or an object that cannot be opened.
+    static int hasParent(const AcDbObjectId& id);
+    // 1 when the object is a hierarchy node with a child kept in the external database.
+    static int hasChildOfDB(const AcDbObjectId& id);
+    // The room without parent whose stamp circle holds the point; else, when several hierarchies
+    // are allowed, such a hierarchy node. `id` null when there is none. 1.
+    static int getObjectAtPoint(AcDbObjectId& id, AcGePoint3d& point, AcGePoint3d& centre, double& radius,
+                                AcDbDatabase* pDb);
     // The host's current selection set: 1.
     static int getCurSelectionSet(AcDbObjectIdArray& ids);
     // The implied selection: 1 when there is one and every entity could be had.

@@ -307,8 +307,7 @@ int CZubAecSpacesApp::updateVisibilityBlocks(int& bits, AcDbObject* obj, AcDbDat
 }
 
 int CZubAecSpacesApp::updateNumbers(int& bits, AcDbObject* obj, AcDbDatabase* pDb) {
-    // A node's numbering is checked once hierarchy numbering exists.
-    if (QuorvelSpaceGroup::cast(obj) != nullptr) whileWritable(obj, [] {});
+    if (auto* node = QuorvelSpaceGroup::cast(obj)) whileWritable(obj, [node] { node->numberCheck(); });
     return setNextUpdate(bits, kNumbers, 0, pDb);
 }
 

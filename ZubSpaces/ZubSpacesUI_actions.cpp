@@ -211,7 +211,7 @@ int CZubSpacesAppUI::addChildrenToGroup(AcDbObjectId& id) {
         AcDbObjectIdArray children;
         if (selectSpaces(children)) {
             ZUB_CUpgradeOpenEntity upgrade(group);
-            if (upgrade.isWriteEnabled()) result = group->HinzuObjekte(children, 1);
+            if (upgrade.isWriteEnabled()) result = group->HinzuObjekte(children);
         }
         group->close();
     }
@@ -233,11 +233,7 @@ int CZubSpacesAppUI::removeFromParentGroup(AcDbObjectId& id) {
     QuorvelSpaceGroup* group = nullptr;
     if (acdbOpenObject(group, parent, AcDb::kForRead) == Acad::eOk && group != nullptr) {
         ZUB_CUpgradeOpenEntity upgrade(group);
-        if (upgrade.isWriteEnabled()) {
-            AcDbObjectIdArray one;
-            one.append(id);
-            result = group->EntferneObjekte(one, 1);
-        }
+        if (upgrade.isWriteEnabled()) result = group->EntferneObjekte(id);
         group->close();
     }
     if (result == 0) ZubInternalError(0, kSource, __LINE__);

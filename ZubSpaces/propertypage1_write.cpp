@@ -156,8 +156,8 @@ void assignGroupDesignations(int index, const CString& number, const AcDbObjectI
         AcDbObjectIdArray others;
         for (int i = 0; i < groups.length(); ++i)
             if (groups[i] != group->objectId()) others.append(groups[i]);
-        group->HinzuObjekte(spaces, 0);
-        if (!others.isEmpty()) group->HinzuObjekte(others, 0);
+        group->HinzuObjekte(spaces);
+        if (!others.isEmpty()) group->HinzuObjekte(others);
         spaces.setLogicalLength(0);
     }
     group->ErzeugeBodenBlock(group->getPoint3dMember(QuorvelSpaceBase::kPtParentSymbol));

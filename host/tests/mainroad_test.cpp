@@ -558,4 +558,38 @@ TEST_F(MainRoad, BadInputGivesItsMessageAndLeavesNoPartialOutput) {
     }
 }
 
+// A new user's space groups: three rooms from 4 x 3 closed polylines, one group over all three
+// and one over the first room alone, which already belongs to the first; saved, reopened and
+// listed.
+TEST_F(MainRoad, SpaceGroupsAreSavedWithTheirStampsAndListTheirRooms) {
+    write("groups.scr",
+          "RECTANG\n0,0\n4,3\nRECTANG\n5,0\n9,3\nRECTANG\n10,0\n14,3\n"
+          "Arch_PolyRooms\n2,1.5\n7,1.5\n12,1.5\n<Enter>\n"
+          // The rooms are picked by their stamps, which stand at their centres.
+          "Arch_Space_Group\n2,1.5\n7,1.5\n12,1.5\n<Enter>\n7,6\n@dialog sheet ok\n"
+          "Arch_Space_Group\n2,1.5\n<Enter>\n2,6\n@dialog sheet ok\n");
+    write("list.scr", "SELECTFIRST\nALL\n<Enter>\nLIST\n");
+    const HostRun made = run("--load Kavrax.arx --script groups.scr --save groups.dxf");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+
+    const Drawing saved = drawing("groups.dxf");
+    EXPECT_EQ(saved.counts.count("ARCH_SPACEGROUP") ? saved.counts.at("ARCH_SPACEGROUP") : 0, 2);
+    EXPECT_EQ(saved.counts.count("ACAD_PROXY_ENTITY"), 0u);
+    EXPECT_EQ(saved.blocks.count("Group1_Left") ? saved.blocks.at("Group1_Left") : "", "NUMMER ZIMMER M2");
+    int nodeStamps = 0;
+    for (const auto& stamp : saved.stamps) nodeStamps += stamp.count("BODEN") == 0 ? 1 : 0;
+    EXPECT_EQ(nodeStamps, 2) << "each node has its own stamp";
+
+    const HostRun listed = run("--load Kavrax.arx groups.dxf --script list.scr");
+    ASSERT_EQ(listed.exitCode, 0) << listed.out << listed.err;
+    const auto times = [&](const std::string& text) {
+        int n = 0;
+        for (auto at = listed.out.find(text); at != std::string::npos; at = listed.out.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(times(" with 3 assignments."), 1) << listed.out;
+    EXPECT_EQ(times("does not contain assignments !"), 1);
+    EXPECT_EQ(times("Assigned to:"), 3);
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ TEST(KavraxFrame, RegistersItsClassesInOrder) {
     EXPECT_EQ(maintenance, 6);
     EXPECT_STREQ(acrxFindClass(L"QuorvelSpace")->dxfName(), L"ARCH_SPACE");
     EXPECT_STREQ(acrxFindClass(L"QuorvelSpaceSketch")->dxfName(), L"ARCH_SPACE_SKETCH");
-    EXPECT_STREQ(acrxFindClass(L"QuorvelSpaceGroup")->dxfName(), L"");
+    EXPECT_STREQ(acrxFindClass(L"QuorvelSpaceGroup")->dxfName(), L"ARCH_SPACEGROUP");
     for (const wchar_t* framework : {L"KavrinDbxApp", L"ArchFmDataQuery", L"ArchDbDispRepMvRef50"})
         EXPECT_NE(acrxFindClass(framework), nullptr) << framework;
 }

@@ -1,0 +1,314 @@
+#include "CRnummer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "AcDbEntity.h"
+#include "PDB_Error.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceBase.h"
+#include "QuorvelSpaceGroup.h"
+#include "ZUB_CUpgradeOpenEntity.h"
+#include "acedprint.h"
+
+namespace {
+
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The decimal value of a run of digits; saturates instead of overflowing.
+int digitValue(const CString& digits) {
+    long long value = 0;
+    for (int i = 0; i < digits.GetLength(); ++i) {
+        value = value * 10 + (digits[i] - L'0');
+        if (value > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+// The value of a digits-only text (an empty text counts 0), else the marker.
+constexpr int kNoDigits = -999999;
+int digitsOnlyValue(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (!isDigit(text[i])) return kNoDigits;
+    return digitValue(text);
+}
+
+CString printed(int value) {
+    CString text;
+    text.Format(L"%d", value);
+    return text;
+}
+
+}  // namespace
+
+// ---- CRnummer ------------------------------------------------------------------------------------
+
+CRnummer& CRnummer::operator=(const CRnummer& other) {
+    m_readOk = other.m_readOk;
+    m_raumnummer = other.m_raumnummer;
+    m_nummer = other.m_nummer;
+    m_prefix = other.m_prefix;
+    m_suffix = other.m_suffix;
+    m_numType = other.m_numType;
+    return *this;
+}
+
+void CRnummer::clear() { *this = CRnummer(); }
+
+int CRnummer::read(const CString& text) {
+    m_raumnummer = text.IsEmpty() ? CString(L"1") : text;
+    m_prefix.Empty();
+    m_suffix.Empty();
+    bool digits = false, others = false;
+    for (int i = 0; i < m_raumnummer.GetLength(); ++i) (isDigit(m_raumnummer[i]) ? digits : others) = true;
+    if (!others) {
+        m_numType = kZiffern;
+        m_nummer = digitValue(m_raumnummer);
+    } else if (!digits) {
+        m_numType = kKeineZiffer;
+        m_nummer = static_cast<int>(m_raumnummer[0]);
+    } else {
+        m_numType = kGemischt;
+        enum { kPrefix, kDigits, kSuffix } state = kPrefix;
+        CString run;
+        for (int i = 0; i < m_raumnummer.GetLength(); ++i) {
+            const wchar_t c = m_raumnummer[i];
+            if (state == kDigits && !isDigit(c)) state = kSuffix;
+            if (state == kSuffix) {
+                m_suffix += c;
+            } else if (isDigit(c)) {
+                run += c;
+                state = kDigits;
+            } else {
+                m_prefix += c;
+            }
+        }
+        m_nummer = digitValue(run);
+    }
+    m_readOk = 1;
+    return 1;
+}
+
+void CRnummer::setRaumnummer(const CString& text) {
+    clear();
+    read(text);
+}
+
+int CRnummer::increment() {
+    switch (m_numType) {
+        case kZiffern:
+            m_nummer = m_nummer < INT_MAX ? m_nummer + 1 : m_nummer;
+            m_raumnummer = printed(m_nummer);
+            break;
+        case kKeineZiffer: {
+            if (m_raumnummer.IsEmpty()) {
+                ZubInternalError(0, __FILE__, __LINE__);
+                return 0;
+            }
+            const wchar_t c = m_raumnummer[0];
+            if ((c >= L'A' && c <= L'Y') || (c >= L'a' && c <= L'y')) {
+                m_raumnummer = CString(static_cast<wchar_t>(c + 1)) + m_raumnummer.Mid(1);
+                m_nummer = c + 1;
+            } else {
+                setRaumnummer(L"1");
+            }
+            break;
+        }
+        case kGemischt:
+            m_nummer = m_nummer < INT_MAX ? m_nummer + 1 : m_nummer;
+            m_raumnummer = m_prefix + printed(m_nummer) + m_suffix;
+            break;
+        default:
+            ZubInternalError(0, __FILE__, __LINE__);
+            return 0;
+    }
+    return m_nummer;
+}
+
+void CRnummer::printRbNummer() const { acutPrintf(L"\n%s", static_cast<LPCWSTR>(m_raumnummer)); }
+
+// ---- CRnumManager --------------------------------------------------------------------------------
+
+CRnumManager::CRnumManager(const AcDbObjectId& id) {
+    init();
+    AcDbEntity* entity = nullptr;
+    if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return;
+    if (QuorvelSpaceBase::cast(entity) != nullptr) read(entity);
+    entity->close();
+}
+
+CRnumManager::CRnumManager(AcDbEntity* entity) {
+    init();
+    if (entity != nullptr) read(entity);
+}
+
+void CRnumManager::init() {
+    m_readOk = 0;
+    m_blockTyp = kNichtGesetzt;
+    m_own = CRnummer();
+    m_count = 0;
+    m_children.clear();
+    m_ownId = AcDbObjectId::kNull;
+    m_childIds.setLogicalLength(0);
+    m_modified.clear();
+}
+
+int CRnumManager::read(AcDbEntity* entity) {
+    auto* base = QuorvelSpaceBase::cast(entity);
+    if (base == nullptr || (QuorvelSpaceGroup::cast(entity) == nullptr && QuorvelSpace::cast(entity) == nullptr)) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 0;
+    }
+    m_own.read(base->getCStringMember(QuorvelSpaceBase::kNummer));
+    if (QuorvelSpaceGroup::cast(entity) == nullptr) {
+        m_blockTyp = kRaum;
+        m_readOk = 1;
+        return 1;
+    }
+    m_blockTyp = kHierarchie;
+    m_ownId = entity->objectId();
+    m_childIds = base->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+    m_count = m_childIds.length();
+    m_children.assign(m_count, CRnummer());
+    // Only each child's own number is needed here; its subtree is read when it is resolved.
+    for (int i = 0; i < m_count; ++i) {
+        AcDbEntity* child = nullptr;
+        if (m_childIds[i].isNull() || acdbOpenObject(child, m_childIds[i], AcDb::kForRead) != Acad::eOk) continue;
+        if (auto* childBase = QuorvelSpaceBase::cast(child))
+            m_children[i].read(childBase->getCStringMember(QuorvelSpaceBase::kNummer));
+        child->close();
+    }
+    m_readOk = 1;
+    return 1;
+}
+
+CString CRnumManager::getRaumnummerChildAt(int i) const {
+    if (i < 0 || i >= m_count) return CString();
+    return m_children[i].raumnummer();
+}
+
+int CRnumManager::isUnicNumber(const CString& text) const {
+    const auto same = std::count_if(m_children.begin(), m_children.end(),
+                                    [&](const CRnummer& n) { return n.raumnummer() == text; });
+    return same == 1 ? 1 : 0;
+}
+
+std::vector<int> CRnumManager::getArrayNumberInfo() const {
+    std::vector<int> info;
+    info.reserve(m_children.size());
+    for (const CRnummer& n : m_children) info.push_back(isUnicNumber(n.raumnummer()));
+    return info;
+}
+
+bool CRnumManager::allDigit(std::vector<int>& values) const {
+    values.clear();
+    for (const CRnummer& n : m_children) {
+        const int value = digitsOnlyValue(n.raumnummer());
+        if (value == kNoDigits) return false;
+        values.push_back(value);
+    }
+    return true;
+}
+
+int CRnumManager::allNonDigit() const {
+    for (const CRnummer& n : m_children)
+        if (digitsOnlyValue(n.raumnummer()) != kNoDigits) return 0;
+    return 1;
+}
+
+const CRnummer* CRnumManager::getMaxDigit() const {
+    const CRnummer* best = nullptr;
+    for (const CRnummer& n : m_children)
+        if (n.numType() == CRnummer::kZiffern && n.nummer() > 0 && (best == nullptr || n.nummer() > best->nummer()))
+            best = &n;
+    return best;
+}
+
+const CRnummer* CRnumManager::getRnumMax() const {
+    if (const CRnummer* digits = getMaxDigit()) return digits;
+    const CRnummer* best = nullptr;
+    for (const CRnummer& n : m_children)
+        if (n.nummer() > 0 && (best == nullptr || n.nummer() > best->nummer())) best = &n;
+    return best;
+}
+
+CString CRnumManager::findNextAvailableNumber() const {
+    std::vector<int> values;
+    if (allDigit(values)) {
+        const int max = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+        for (int k = 1; k < max; ++k)
+            if (std::find(values.begin(), values.end(), k) == values.end()) return printed(k);
+        return printed(max < INT_MAX ? max + 1 : max);
+    }
+    const CRnummer* greatest = getRnumMax();
+    if (greatest == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return CString();
+    }
+    CRnummer next(*greatest);
+    next.increment();
+    return next.raumnummer();
+}
+
+bool CRnumManager::checkChildsForNonUnicNumbers(int& index) const {
+    for (int i = 0; i < m_count; ++i) {
+        const CString& text = m_children[i].raumnummer();
+        if (text.IsEmpty()) {
+            index = i;
+            return true;
+        }
+        for (int j = 0; j < m_count; ++j) {
+            if (j != i && m_children[j].raumnummer() == text) {
+                index = j;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CRnumManager::writeNumbersToRooms() const {
+    for (const int i : m_modified) {
+        if (i < 0 || i >= m_childIds.length()) continue;
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, m_childIds[i], AcDb::kForRead, true) != Acad::eOk) continue;
+        if (auto* child = QuorvelSpaceBase::cast(entity)) {
+            ZUB_CUpgradeOpenEntity upgrade(child);
+            if (upgrade.isWriteEnabled()) child->setCStringMember(QuorvelSpaceBase::kNummer, m_children[i].raumnummer());
+        }
+        entity->close();
+    }
+}
+
+int CRnumManager::kollisionsBehandlung() {
+    AcDbObjectIdArray visited;
+    if (!m_ownId.isNull()) visited.append(m_ownId);
+    return kollisionsBehandlung(visited);
+}
+
+int CRnumManager::kollisionsBehandlung(AcDbObjectIdArray& visited) {
+    if (m_blockTyp != kHierarchie) return 1;
+    constexpr int kMaxRenumberings = 9999;
+    int index = -1;
+    while (static_cast<int>(m_modified.size()) < kMaxRenumberings && checkChildsForNonUnicNumbers(index)) {
+        const CString next = findNextAvailableNumber();
+        if (next.IsEmpty()) return 0;
+        m_children[index].setRaumnummer(next);
+        m_modified.push_back(index);
+    }
+    writeNumbersToRooms();
+    // A drawing from elsewhere may hold a cycle: each node is resolved once per walk.
+    for (int i = 0; i < m_childIds.length(); ++i) {
+        if (m_childIds[i].isNull() || visited.contains(m_childIds[i])) continue;
+        visited.append(m_childIds[i]);
+        CRnumManager child(m_childIds[i]);
+        if (child.readOk() != 0 && child.blockTyp() == kHierarchie) child.kollisionsBehandlung(visited);
+    }
+    return 1;
+}
+
+void CRnumManager::printRbNummer() const {
+    acutPrintf(L"\n****");
+    m_own.printRbNummer();
+    for (const CRnummer& n : m_children) n.printRbNummer();
+}
