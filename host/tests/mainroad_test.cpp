@@ -90,13 +90,16 @@ protected:
     // The lines mainroad_read.py prints for the file; empty when it failed.
     std::vector<std::string> readBack(const std::string& kind, const std::string& file) const {
         const fs::path out = dir_.path() / "read.txt";
-        const std::string command = python_ + " '" + (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() +
-                                    "' " + kind + " '" + (dir_.path() / file).string() + "' >'" + out.string() + "' 2>&1";
+        const fs::path errors = dir_.path() / "read-errors.txt";
+        const std::string command = python_ + " -W ignore '" +
+                                    (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() + "' " + kind +
+                                    " '" + (dir_.path() / file).string() + "' >'" + out.string() + "' 2>'" +
+                                    errors.string() + "'";
         const int status = std::system(command.c_str());
         std::istringstream text(read(out));
         std::vector<std::string> lines;
         for (std::string line; std::getline(text, line);) lines.push_back(line);
-        EXPECT_EQ(status, 0) << read(out);
+        EXPECT_EQ(status, 0) << read(errors);
         return status == 0 ? lines : std::vector<std::string>{};
     }
 
@@ -284,6 +287,26 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
         EXPECT_NEAR(rooms.at(m.number), m.net, 0.01) << "room " << m.number;
         EXPECT_NEAR(book.at(m.number), m.net, 0.01) << "room " << m.number;
     }
+}
+
+// Walls as a drawing made elsewhere has them: a wall from outside ends 10 micrometres inside the
+// top wall of a 6 x 4 room, which has a second room beside it. Each pick makes its room with the
+// area of its clear outline, 5.8 x 3.8; a pick in no room makes nothing.
+TEST_F(MainRoad, RoomsByPointBesideAWallEndingMicrometresInsideAnother) {
+    write("rooms.scr",
+          "-AECWALLADD\nW\n0.2\n0,0\n6,0\n6,4\n0,4\nC\n"
+          "-AECWALLADD\n6,0\n12,0\n12,4\n6,4\n<Enter>\n"
+          "-AECWALLADD\n3,6\n3,3.90001\n<Enter>\n"
+          "ZOOM\nE\n"
+          "ArchRoomByPoint\n1,1\n9,1\n5,5\n<Enter>\n");
+    const HostRun r = run("--load Kavrax.arx --script rooms.scr --save rooms.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("No space found for this point !"), std::string::npos) << r.out;
+    const Drawing saved = drawing("rooms.dxf");
+    EXPECT_EQ(saved.counts.at("AEC_WALL"), 8);
+    EXPECT_EQ(saved.counts.at("ARCH_SPACE"), 2);
+    ASSERT_EQ(saved.spaces.size(), 2u);
+    for (const double area : saved.spaces) EXPECT_NEAR(area, 22.04, 1e-6);
 }
 
 // The block folder of the stamps: the modules' folder, "Blocks", then the language the user chose
