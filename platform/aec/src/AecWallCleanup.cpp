@@ -411,7 +411,12 @@ struct Plan::Impl {
             pts.push_back(own.ccwFoot());
             if (next.bevel) pts.push_back(next.bevelPoint);
         }
-        pts.push_back(own.at);
+        // Mitred walls would share the lines from the joint to their corners. Drawn to a point just
+        // behind the joint instead (inside the walls around it), neighbouring footprints overlap
+        // there: booleans of footprints meet no edges shared between them.
+        double around = HUGE_VAL;
+        for (const Arm& arm : arms) around = std::min({around, arm.ccw, arm.cw});
+        pts.push_back((next.mitred || prev.mitred) && around > 0.0 ? own.at - own.dir * (1e-3 * around) : own.at);
         if (prev.mitred) {
             pts.push_back(prev.point);
         } else {
