@@ -204,8 +204,8 @@ std::vector<AcGePoint2d> withoutStraightPoints(std::vector<AcGePoint2d> pts) {
             const AcGePoint2d& prev = pts[(k + pts.size() - 1) % pts.size()];
             const AcGePoint2d& next = pts[(k + 1) % pts.size()];
             const AcGeVector2d in = pts[k] - prev, out = next - pts[k];
-            const double scale = in.length() * out.length();
-            if (in.length() <= 1e-12 || (std::abs(aecge::cross(in, out)) <= 1e-12 * scale && in.dotProduct(out) >= 0.0)) {
+            const double in2 = in.dotProduct(in), c = aecge::cross(in, out);
+            if (in2 <= 1e-24 || (c * c <= 1e-24 * in2 * out.dotProduct(out) && in.dotProduct(out) >= 0.0)) {
                 pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(k));
                 again = true;
                 break;
@@ -268,7 +268,8 @@ struct Plan::Impl {
     // Each wall end within the link tolerance of an earlier end on the same level moves onto it:
     // walls drawn to one corner meet in one point, however far apart (within it) their ends were.
     void snapEnds() {
-        const auto cellOf = [](double v) { return static_cast<long long>(std::floor(v / kLinkTol)); };
+        // Cells twice the tolerance wide: the ends within it of a point lie in two by two cells.
+        const auto cellOf = [](double v) { return static_cast<long long>(std::floor(v / (2.0 * kLinkTol))); };
         const auto key = [](long long x, long long y) {
             return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(y);
         };
@@ -280,8 +281,9 @@ struct Plan::Impl {
         std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
         const auto snapped = [&](const AcGePoint2d& p, double level) {
             const long long cx = cellOf(p.x), cy = cellOf(p.y);
-            for (long long x = cx - 1; x <= cx + 1; ++x)
-                for (long long y = cy - 1; y <= cy + 1; ++y) {
+            const long long x1 = cellOf(p.x + kLinkTol), y0 = cellOf(p.y - kLinkTol), y1 = cellOf(p.y + kLinkTol);
+            for (long long x = cellOf(p.x - kLinkTol); x <= x1; ++x)
+                for (long long y = y0; y <= y1; ++y) {
                     auto it = cells.find(key(x, y));
                     if (it == cells.end()) continue;
                     for (std::size_t e : it->second)
