@@ -180,8 +180,10 @@ Corner cornerBetween(const Arm& a, const Arm& b) {
     if (std::abs(c) > 1e-12) {
         const AcGeVector2d r = fb - fa;
         const double s = aecge::cross(r, b.dir) / c, t = aecge::cross(r, a.dir) / c;
-        // Inside a corner the faces meet where they meet; outside it a long spike is cut off.
-        const double reach = (c > 0.0 ? 20.0 : 2.0) * (a.width + b.width);
+        // Inside a sharp corner the faces meet where they meet; elsewhere a long spike (outside a
+        // sharp corner, or nearly parallel faces of walls of other widths) is cut off.
+        const bool sharpInside = c > 0.0 && a.dir.dotProduct(b.dir) > 0.0;
+        const double reach = (sharpInside ? 20.0 : 2.0) * (a.width + b.width);
         if (std::abs(s) <= reach && std::abs(t) <= reach) {
             corner.mitred = true;
             corner.point = fa + a.dir * s;
@@ -485,7 +487,14 @@ struct Plan::Impl {
                 std::vector<double> ts{0.0, 1.0};
                 for (std::size_t j : near) {
                     if (j == i || !footBoxes[j].overlaps(faceBox)) continue;
-                    for (const AecGeRingSeg& other : footprints[j].segments()) meetings(face, other, kLinkTol, ts);
+                    for (const AecGeRingSeg& other : footprints[j].segments()) {
+                        // A straight segment wholly beside the face's box meets it nowhere.
+                        const AcGePoint2d &a = other.startPoint(), &b = other.endPoint();
+                        if (!other.isArc() && (std::max(a.x, b.x) < faceBox.x0 || std::min(a.x, b.x) > faceBox.x1 ||
+                                               std::max(a.y, b.y) < faceBox.y0 || std::min(a.y, b.y) > faceBox.y1))
+                            continue;
+                        meetings(face, other, kLinkTol, ts);
+                    }
                 }
                 std::sort(ts.begin(), ts.end());
                 const double minStep = kLinkTol / std::max(face.length(), kLinkTol);
