@@ -119,8 +119,9 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
 void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol);
 // Traces, builds rings and nests; consumes the edge list. The number of boundaries, or 0. A
 // single loop that uses every edge is the outline of the walls themselves and is dropped, unless
-// `keepLoneLoop` says the edges are one outline drawn closed on purpose.
-int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
+// `keepLoneLoop` says the edges are one outline drawn closed on purpose. A loop around a loop of
+// its own walls whose ring could not be made is that outline as well: it is no room.
+WESSICDBX_EXPORT int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
                            const AcGeTol& tol, bool exactWalls, bool allRooms, bool islandTest,
                            bool keepLoneLoop = false);
 // Attaches the outlines of mass elements and columns to the finished boundaries they stand in.

@@ -504,6 +504,52 @@ void collectWallsOfFinished(CRoomObArray* rooms) {
     }
 }
 
+// The boundary is no room: every boundary around it takes it as a hole.
+void takeAsHole(CRoomObArray* rooms, int i) {
+    RoomBoundary* b = rooms->boundaryAt(i);
+    for (int m = 0; m < b->m_iIsContainedCount; ++m) moveContainedToSubtraction(rooms->boundaryAt(b->getIsContainedAt(m)), i);
+    b->m_bIsRoom = false;
+}
+
+// Loops whose ring could not be made, each by the walls of its edges and a point of each edge
+// (the middle of a straight edge, the point on an arc).
+struct LostLoop {
+    std::set<AcDbObjectId> walls;
+    std::vector<AcGePoint2d> points;
+};
+
+LostLoop lostLoopOf(const RoomBoundary* b) {
+    LostLoop lost;
+    for (INT_PTR m = 0; b->m_pEdges != nullptr && m < b->m_pEdges->GetSize(); ++m) {
+        const WallEdge* e = edgeAt(b->m_pEdges, m);
+        lost.walls.insert(e->m_idWall);
+        lost.points.push_back(e->m_bArc ? e->m_ptOnArc : e->m_seg.midPoint());
+    }
+    return lost;
+}
+
+// The boundaries that are the outline of walls whose inner loops were lost: a loop of their own
+// walls lies inside them. Such an outline never was a room; it stands for its walls, as an
+// island does.
+std::vector<int> outlinesOfLostLoops(CRoomObArray* rooms, const std::vector<LostLoop>& lost, double pointTol) {
+    std::vector<int> outlines;
+    if (lost.empty()) return outlines;
+    for (int i = 0; i < static_cast<int>(rooms->GetSize()); ++i) {
+        const RoomBoundary* b = rooms->boundaryAt(i);
+        std::set<AcDbObjectId> walls;
+        for (INT_PTR m = 0; m < b->m_pEdges->GetSize(); ++m) walls.insert(edgeAt(b->m_pEdges, m)->m_idWall);
+        const auto holds = [&](const LostLoop& loop) {
+            const bool sharesWalls = std::any_of(loop.walls.begin(), loop.walls.end(),
+                                                 [&](const AcDbObjectId& id) { return walls.count(id) != 0; });
+            return sharesWalls && std::any_of(loop.points.begin(), loop.points.end(), [&](const AcGePoint2d& p) {
+                       return b->m_pRing->pointLocation(p, pointTol) == kAecGeInside;
+                   });
+        };
+        if (std::any_of(lost.begin(), lost.end(), holds)) outlines.push_back(i);
+    }
+    return outlines;
+}
+
 // Whether the boundary is only the outline of an island of walls: a re-trace of its walls'
 // edges gives one loop using every edge. Then its containers take it as a hole.
 void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges,
@@ -524,11 +570,7 @@ void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges,
     finderState().islandTest = false;
     bool allUsed = true;
     for (INT_PTR m = 0; m < copies.GetSize(); ++m) allUsed = allUsed && edgeAt(&copies, m)->m_bUsed;
-    if (trial.GetSize() == 1 && allUsed) {
-        for (int m = 0; m < b->m_iIsContainedCount; ++m)
-            moveContainedToSubtraction(rooms->boundaryAt(b->getIsContainedAt(m)), i);
-        b->m_bIsRoom = false;
-    }
+    if (trial.GetSize() == 1 && allUsed) takeAsHole(rooms, i);
     for (INT_PTR m = 0; m < trial.GetSize(); ++m) {
         RoomBoundary* t = trial.boundaryAt(static_cast<int>(m));
         t->m_pEdges->RemoveAll();
@@ -657,16 +699,27 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
         return 0;
     }
     buildBoundaryRings(rooms, tol);
+    std::vector<LostLoop> lost;
     for (int i = n - 1; i >= 0; --i)
-        if (rooms->boundaryAt(i)->m_pRing == nullptr) dropBoundaryKeepingEdges(rooms, i);
+        if (rooms->boundaryAt(i)->m_pRing == nullptr) {
+            lost.push_back(lostLoopOf(rooms->boundaryAt(i)));
+            dropBoundaryKeepingEdges(rooms, i);
+        }
     n = static_cast<int>(rooms->GetSize());
+    const std::vector<int> outlines = outlinesOfLostLoops(rooms, lost, tol.equalPoint());
     if (n == 1) {
         deleteEdgeList(false);
-        rooms->boundaryAt(0)->m_bFinished = true;
-        collectWallsOfFinished(rooms);
+        // The one loop left is a room unless it is the outline around its walls' lost loops.
+        if (outlines.empty()) {
+            rooms->boundaryAt(0)->m_bFinished = true;
+            collectWallsOfFinished(rooms);
+        } else {
+            rooms->boundaryAt(0)->m_bIsRoom = false;
+        }
         return 1;
     }
     nestByContainment(rooms, n, tol.equalPoint());
+    for (int i : outlines) takeAsHole(rooms, i);
     const bool meter = state.progress;
     if (meter) startFinderMeter(32761, 0, n);
     if (islandTest) {

@@ -477,6 +477,27 @@ TEST_F(MainRoad, MovedWallUpdatesTheRoomsAndTheRoomBook) {
     }
 }
 
+// Walls as a drawing made elsewhere has them: a wall from outside ends 10 micrometres inside the
+// top wall of a 6 x 4 room, which has a second room beside it. Each pick makes its room with the
+// area of its clear outline, 5.8 x 3.8; a pick in no room makes nothing.
+TEST_F(MainRoad, RoomsByPointBesideAWallEndingMicrometresInsideAnother) {
+    write("rooms.scr",
+          "-AECWALLADD\nW\n0.2\n0,0\n6,0\n6,4\n0,4\nC\n"
+          "-AECWALLADD\n6,0\n12,0\n12,4\n6,4\n<Enter>\n"
+          "-AECWALLADD\n3,6\n3,3.90001\n<Enter>\n"
+          "ZOOM\nE\n"
+          "ArchRoomByPoint\n1,1\n9,1\n5,5\n<Enter>\n");
+    const HostRun r = run("--load Kavrax.arx --script rooms.scr --save rooms.dxf");
+    // The pick in no room shows its warning box: the run is saved and says so in its exit code.
+    ASSERT_EQ(r.exitCode, 3) << r.out << r.err;
+    EXPECT_NE(r.err.find("warning: No space found for this point !"), std::string::npos) << r.err;
+    const Drawing saved = drawing("rooms.dxf");
+    EXPECT_EQ(saved.counts.at("AEC_WALL"), 8);
+    EXPECT_EQ(saved.counts.at("ARCH_SPACE"), 2);
+    ASSERT_EQ(saved.spaces.size(), 2u);
+    for (const double area : saved.spaces) EXPECT_NEAR(area, 22.04, 1e-6);
+}
+
 // The block folder of the stamps: the modules' folder, "Blocks", then the language the user chose
 // (a fresh registry gets "German" written as the choice; the build makes the folder of every
 // language); a folder once stored is kept whatever the language. A missing folder is reported

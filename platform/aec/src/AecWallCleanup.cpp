@@ -1,7 +1,8 @@
-// The plan outline of walls: connections, footprints extended into the walls they meet, faces
-// split where they meet other footprints and kept where material lies on one side only; and the
-// loops those pieces make. A uniform grid over the walls' extents keeps every step near linear
-// in the number of walls.
+// The plan outline of walls: ends that coincide within the link tolerance made one, connections,
+// footprints joined where walls meet (straight walls mitred the way their faces meet, arc walls
+// extended into the walls they meet), faces split where they meet other footprints and kept where
+// material lies on one side only; and the loops those pieces make. A uniform grid over the walls'
+// extents keeps every step near linear in the number of walls.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -107,19 +108,20 @@ void meetings(const AecGeRingSeg& face, const AecGeRingSeg& other, double tol, s
     if (onOther(px + dx, py + dy)) ts.push_back(1.0);
     if (onFace(qx, qy)) ts.push_back(param(qx, qy));
     if (onFace(qx + ex, qy + ey)) ts.push_back(param(qx + ex, qy + ey));
-    if (ts.size() != before) return;
+    // Segments that cross at an angle meet where they cross too, also when an end of one lies
+    // within tol of the other: a face running a little into a wall is cut at its face.
     const double den = cross(dx, dy, ex, ey);
+    if (ts.size() != before && std::abs(den) <= 1e-6 * std::sqrt(dd * ee)) return;
     if (den == 0.0) return;
     const double t = cross(qx - px, qy - py, ex, ey) / den, u = cross(qx - px, qy - py, dx, dy) / den;
     if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) ts.push_back(t);
 }
 
-// The point lies strictly inside the footprint. A straight wall's footprint is a convex
-// quadrilateral, counterclockwise: inside means left of every edge.
-bool strictlyInside(const AecGeRing& footprint, const AcGePoint2d& p) {
-    const AecGeRingSegArray& segs = footprint.segments();
-    if (segs.size() != 4 || segs[0].isArc() || segs[2].isArc()) return footprint.pointLocation(p) == kAecGeInside;
-    for (const AecGeRingSeg& seg : segs) {
+// The point lies strictly inside the footprint. A convex footprint (counterclockwise, straight
+// edges only) holds it when it lies left of every edge.
+bool strictlyInside(const AecGeRing& footprint, bool convex, const AcGePoint2d& p) {
+    if (!convex) return footprint.pointLocation(p) == kAecGeInside;
+    for (const AecGeRingSeg& seg : footprint.segments()) {
         const AcGePoint2d& a = seg.startPoint();
         const AcGePoint2d& b = seg.endPoint();
         const double ex = b.x - a.x, ey = b.y - a.y;
@@ -129,7 +131,91 @@ bool strictlyInside(const AecGeRing& footprint, const AcGePoint2d& p) {
     return true;
 }
 
+bool isConvex(const AecGeRing& ring) {
+    const AecGeRingSegArray& segs = ring.segments();
+    if (segs.size() < 3) return false;
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+        const AecGeRingSeg& a = segs[k];
+        const AecGeRingSeg& b = segs[(k + 1) % segs.size()];
+        if (a.isArc() || aecge::cross(a.endPoint() - a.startPoint(), b.endPoint() - b.startPoint()) < 0.0) return false;
+    }
+    return true;
+}
+
 bool sameLevel(const WallData& a, const WallData& b) { return std::abs(a.level - b.level) <= kLinkTol; }
+
+// A wall seen from a joint: a wall ending there, or one passing through it (its body holds the
+// joint, which gives two arms). The arm runs away from the joint; its faces lie `ccw` to the
+// left and `cw` to the right of that direction, through `at` (the joint on the arm's baseline).
+struct Arm {
+    std::size_t wall = 0;
+    int code = 0;  // 1 start, 3 end; 2 passing
+    AcGeVector2d dir;
+    AcGePoint2d at;
+    double ccw = 0.0, cw = 0.0, width = 0.0;
+    double angle = 0.0;
+
+    AcGePoint2d ccwFoot() const { return at + dir.perpVector() * ccw; }
+    AcGePoint2d cwFoot() const { return at - dir.perpVector() * cw; }
+    bool before(const Arm& o) const {
+        return angle != o.angle ? angle < o.angle : wall != o.wall ? wall < o.wall : code < o.code;
+    }
+};
+
+// Where the ccw face of arm `a` meets the cw face of the next arm `b` counterclockwise around the
+// joint. Faces that meet near the joint give the shared corner; faces (nearly) parallel or
+// meeting far out give each arm its own foot, and on the outer side of a sharp corner a bevel
+// point between the feet.
+struct Corner {
+    bool mitred = false;
+    AcGePoint2d point;
+    bool bevel = false;
+    AcGePoint2d bevelPoint;
+};
+
+Corner cornerBetween(const Arm& a, const Arm& b) {
+    Corner corner;
+    const double c = aecge::cross(a.dir, b.dir);
+    const AcGePoint2d fa = a.ccwFoot(), fb = b.cwFoot();
+    if (std::abs(c) > 1e-12) {
+        const AcGeVector2d r = fb - fa;
+        const double s = aecge::cross(r, b.dir) / c, t = aecge::cross(r, a.dir) / c;
+        // Inside a sharp corner the faces meet where they meet; elsewhere a long spike (outside a
+        // sharp corner, or nearly parallel faces of walls of other widths) is cut off.
+        const bool sharpInside = c > 0.0 && a.dir.dotProduct(b.dir) > 0.0;
+        const double reach = (sharpInside ? 20.0 : 2.0) * (a.width + b.width);
+        if (std::abs(s) <= reach && std::abs(t) <= reach) {
+            corner.mitred = true;
+            corner.point = fa + a.dir * s;
+            return corner;
+        }
+    }
+    if (c < -0.1) {
+        corner.bevel = true;
+        corner.bevelPoint = AcGePoint2d((fa.x + fb.x) / 2.0, (fa.y + fb.y) / 2.0);
+    }
+    return corner;
+}
+
+// The ring through the points with the points dropped that lie on the straight line between
+// their neighbours (or on a neighbour).
+std::vector<AcGePoint2d> withoutStraightPoints(std::vector<AcGePoint2d> pts) {
+    for (bool again = true; again && pts.size() > 3;) {
+        again = false;
+        for (std::size_t k = 0; k < pts.size() && pts.size() > 3; ++k) {
+            const AcGePoint2d& prev = pts[(k + pts.size() - 1) % pts.size()];
+            const AcGePoint2d& next = pts[(k + 1) % pts.size()];
+            const AcGeVector2d in = pts[k] - prev, out = next - pts[k];
+            const double in2 = in.dotProduct(in), c = aecge::cross(in, out);
+            if (in2 <= 1e-24 || (c * c <= 1e-24 * in2 * out.dotProduct(out) && in.dotProduct(out) >= 0.0)) {
+                pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(k));
+                again = true;
+                break;
+            }
+        }
+    }
+    return pts;
+}
 
 bool samePiece(const AecGeRingSeg& a, const AecGeRingSeg& b) {
     return a.startPoint().distanceTo(b.startPoint()) <= kLinkTol && a.endPoint().distanceTo(b.endPoint()) <= kLinkTol &&
@@ -176,9 +262,44 @@ struct Plan::Impl {
     std::unordered_map<Adesk::IntPtr, std::size_t> indexById;
     std::vector<std::vector<AecDbWall::Connection>> connections;
     std::vector<AecGeRing> footprints;
+    std::vector<bool> convex;
     std::vector<Box> footBoxes;
     std::vector<std::vector<AecGeRingSeg>> pieces;
     bool piecesMade = false;
+
+    // Each wall end within the link tolerance of an earlier end on the same level moves onto it:
+    // walls drawn to one corner meet in one point, however far apart (within it) their ends were.
+    void snapEnds() {
+        // Cells twice the tolerance wide: the ends within it of a point lie in two by two cells.
+        const auto cellOf = [](double v) { return static_cast<long long>(std::floor(v / (2.0 * kLinkTol))); };
+        const auto key = [](long long x, long long y) {
+            return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(y);
+        };
+        struct End {
+            AcGePoint2d p;
+            double level;
+        };
+        std::vector<End> ends;
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
+        const auto snapped = [&](const AcGePoint2d& p, double level) {
+            const long long cx = cellOf(p.x), cy = cellOf(p.y);
+            const long long x1 = cellOf(p.x + kLinkTol), y0 = cellOf(p.y - kLinkTol), y1 = cellOf(p.y + kLinkTol);
+            for (long long x = cellOf(p.x - kLinkTol); x <= x1; ++x)
+                for (long long y = y0; y <= y1; ++y) {
+                    auto it = cells.find(key(x, y));
+                    if (it == cells.end()) continue;
+                    for (std::size_t e : it->second)
+                        if (std::abs(ends[e].level - level) <= kLinkTol && ends[e].p.distanceTo(p) <= kLinkTol) return ends[e].p;
+                }
+            ends.push_back({p, level});
+            cells[key(cx, cy)].push_back(ends.size() - 1);
+            return p;
+        };
+        for (WallData& w : walls) {
+            w.base.setStartPoint(snapped(w.base.startPoint(), w.level));
+            w.base.setEndPoint(snapped(w.base.endPoint(), w.level));
+        }
+    }
 
     void connect() {
         const std::size_t n = walls.size();
@@ -212,7 +333,7 @@ struct Plan::Impl {
         }
     }
 
-    // How far an end of wall i must move out to reach the far face of the walls it meets there.
+    // How far an end of an arc wall must move out to reach the far face of the walls it meets there.
     double extension(std::size_t i, int code, const std::vector<std::size_t>& indexOf) const {
         const WallData& a = walls[i];
         const AcGePoint2d p = code == 1 ? a.base.startPoint() : a.base.endPoint();
@@ -229,16 +350,121 @@ struct Plan::Impl {
         return ext;
     }
 
+    Arm endArm(std::size_t w, int code) const {
+        const WallData& d = walls[w];
+        Arm arm;
+        arm.wall = w;
+        arm.code = code;
+        arm.at = code == 1 ? d.base.startPoint() : d.base.endPoint();
+        arm.dir = code == 1 ? tangentAt(d.base, 0.0) : -tangentAt(d.base, 1.0);
+        arm.ccw = code == 1 ? d.left : d.right;
+        arm.cw = code == 1 ? d.right : d.left;
+        arm.width = d.width;
+        arm.angle = std::atan2(arm.dir.y, arm.dir.x);
+        return arm;
+    }
+
+    // The arms at the end `code` of wall i in counterclockwise order, and the place of i's own.
+    std::vector<Arm> armsAt(std::size_t i, int code, const std::vector<std::size_t>& indexOf, std::size_t& own) const {
+        std::vector<Arm> arms{endArm(i, code)};
+        const AcGePoint2d joint = arms[0].at;
+        for (std::size_t k = 0; k < connections[i].size(); ++k) {
+            const AecDbWall::Connection& c = connections[i][k];
+            if (c.codeHere != code) continue;
+            const std::size_t j = indexOf[k];
+            if (c.codeThere != 2) {
+                arms.push_back(endArm(j, c.codeThere));
+                continue;
+            }
+            const WallData& d = walls[j];
+            Arm pass;
+            pass.wall = j;
+            pass.code = 2;
+            pass.at = aecge::onSegmentNear(d.base, joint);
+            pass.width = d.width;
+            const AcGeVector2d t = tangentAt(d.base, std::clamp(aecge::paramOf(d.base, pass.at), 0.0, 1.0));
+            for (const double sense : {1.0, -1.0}) {
+                pass.dir = t * sense;
+                pass.ccw = sense > 0.0 ? d.left : d.right;
+                pass.cw = sense > 0.0 ? d.right : d.left;
+                pass.angle = std::atan2(pass.dir.y, pass.dir.x);
+                arms.push_back(pass);
+                pass.code = 4;  // the second arm of a passing wall sorts after the first at equal angles
+            }
+        }
+        std::sort(arms.begin(), arms.end(), [](const Arm& a, const Arm& b) { return a.before(b); });
+        for (own = 0; own < arms.size(); ++own)
+            if (arms[own].wall == i && arms[own].code == code) break;
+        return arms;
+    }
+
+    // The end of straight wall i at `code` as points of its counterclockwise footprint: from the
+    // corner on the face running into the end to the corner on the face running out of it, through
+    // the joint where walls meet there.
+    std::vector<AcGePoint2d> endOutline(std::size_t i, int code, const std::vector<std::size_t>& indexOf) const {
+        std::size_t k = 0;
+        const std::vector<Arm> arms = armsAt(i, code, indexOf, k);
+        const Arm& own = arms[k];
+        std::vector<AcGePoint2d> pts;
+        if (arms.size() == 1) return {own.ccwFoot(), own.cwFoot()};
+        const Corner next = cornerBetween(own, arms[(k + 1) % arms.size()]);
+        const Corner prev = cornerBetween(arms[(k + arms.size() - 1) % arms.size()], own);
+        if (next.mitred) {
+            pts.push_back(next.point);
+        } else {
+            pts.push_back(own.ccwFoot());
+            if (next.bevel) pts.push_back(next.bevelPoint);
+        }
+        // Mitred walls would share the lines from the joint to their corners. Drawn to a point just
+        // behind the joint instead (inside the walls around it), neighbouring footprints overlap
+        // there: booleans of footprints meet no edges shared between them.
+        double around = HUGE_VAL;
+        for (const Arm& arm : arms) around = std::min({around, arm.ccw, arm.cw});
+        pts.push_back((next.mitred || prev.mitred) && around > 0.0 ? own.at - own.dir * (1e-3 * around) : own.at);
+        if (prev.mitred) {
+            pts.push_back(prev.point);
+        } else {
+            if (prev.bevel) pts.push_back(prev.bevelPoint);
+            pts.push_back(own.cwFoot());
+        }
+        return pts;
+    }
+
+    // A straight wall's footprint with both ends joined to the walls met there; a plain rectangle
+    // when the joints would turn it inside out.
+    AecGeRing joinedFootprint(std::size_t i, const std::vector<std::size_t>& indexOf) const {
+        const WallData& w = walls[i];
+        const AcGeVector2d u = (w.base.endPoint() - w.base.startPoint()).normal();
+        const std::vector<AcGePoint2d> atEnd = endOutline(i, 3, indexOf), atStart = endOutline(i, 1, indexOf);
+        // Right face from the start's last point to the end's first, left face from the end's last
+        // point to the start's first: each must still run along the wall.
+        const bool sound = (atEnd.front() - atStart.back()).dotProduct(u) > kLinkTol &&
+                           (atStart.front() - atEnd.back()).dotProduct(u) < -kLinkTol;
+        if (sound) {
+            std::vector<AcGePoint2d> pts = atEnd;
+            pts.insert(pts.end(), atStart.begin(), atStart.end());
+            AecGeRing ring(withoutStraightPoints(std::move(pts)));
+            // A convex ring of positive area is simple; others are checked.
+            if (ring.signedArea() > 0.0 && (isConvex(ring) || !ring.isSelfIntersecting(1e-9))) return ring;
+        }
+        return footprintOf(w, 0.0, 0.0);
+    }
+
     void buildFootprints() {
         const std::size_t n = walls.size();
         std::unordered_map<AcDbStub*, std::size_t> byId;
         for (std::size_t i = 0; i < n; ++i) byId[static_cast<AcDbStub*>(walls[i].id)] = i;
         footprints.assign(n, {});
+        convex.assign(n, false);
         footBoxes.assign(n, {});
         for (std::size_t i = 0; i < n; ++i) {
             std::vector<std::size_t> indexOf;
             for (const AecDbWall::Connection& c : connections[i]) indexOf.push_back(byId[static_cast<AcDbStub*>(c.wallId)]);
-            footprints[i] = footprintOf(walls[i], extension(i, 1, indexOf), extension(i, 3, indexOf));
+            const WallData& w = walls[i];
+            if (w.base.startPoint().distanceTo(w.base.endPoint()) <= kLinkTol) continue;
+            footprints[i] = w.base.isArc() ? footprintOf(w, extension(i, 1, indexOf), extension(i, 3, indexOf))
+                                           : joinedFootprint(i, indexOf);
+            convex[i] = isConvex(footprints[i]);
             footBoxes[i] = boxOf(footprints[i]);
         }
     }
@@ -251,15 +477,24 @@ struct Plan::Impl {
         for (std::size_t i = 0; i < n; ++i) {
             if (footprints[i].isEmpty()) continue;
             std::vector<std::size_t> near;
-            for (std::size_t j : grid.query(footBoxes[i].grown(kLinkTol)))
+            for (std::size_t j : grid.query(footBoxes[i].grown(2.0 * kLinkTol)))
                 if (sameLevel(walls[i], walls[j])) near.push_back(j);
-            const double eps = std::max(1e-4 * walls[i].width, 1e-7);
+            // The side probe lies just off the face: a face even slightly inside other material
+            // is no face. Faces closer than that to one another are one piece (`duplicate`).
+            const double eps = std::max(1e-6 * walls[i].width, 1e-9);
             for (const AecGeRingSeg& face : footprints[i].segments()) {
                 const Box faceBox = boxOf(face).grown(kLinkTol);
                 std::vector<double> ts{0.0, 1.0};
                 for (std::size_t j : near) {
                     if (j == i || !footBoxes[j].overlaps(faceBox)) continue;
-                    for (const AecGeRingSeg& other : footprints[j].segments()) meetings(face, other, kLinkTol, ts);
+                    for (const AecGeRingSeg& other : footprints[j].segments()) {
+                        // A straight segment wholly beside the face's box meets it nowhere.
+                        const AcGePoint2d &a = other.startPoint(), &b = other.endPoint();
+                        if (!other.isArc() && (std::max(a.x, b.x) < faceBox.x0 || std::min(a.x, b.x) > faceBox.x1 ||
+                                               std::max(a.y, b.y) < faceBox.y0 || std::min(a.y, b.y) > faceBox.y1))
+                            continue;
+                        meetings(face, other, kLinkTol, ts);
+                    }
                 }
                 std::sort(ts.begin(), ts.end());
                 const double minStep = kLinkTol / std::max(face.length(), kLinkTol);
@@ -267,9 +502,11 @@ struct Plan::Impl {
                     if (ts[k + 1] - ts[k] <= minStep) continue;
                     AecGeRingSeg piece = part(face, ts[k], ts[k + 1]);
                     const AcGePoint2d mid = piece.midPoint();
-                    const AcGeVector2d nl = leftNormalAt(piece, mid) * eps;
-                    const bool leftSolid = solid(mid + nl, near), rightSolid = solid(mid - nl, near);
+                    const AcGeVector2d nl = leftNormalAt(piece, mid);
+                    const bool leftSolid = solid(mid + nl * eps, near), rightSolid = solid(mid - nl * eps, near);
                     if (leftSolid == rightSolid) continue;
+                    // Material within the link tolerance on the open side: a gap that narrow is closed.
+                    if (solid(mid + nl * (leftSolid ? -kLinkTol : kLinkTol), near)) continue;
                     if (leftSolid) piece.reverse();
                     if (!duplicate(piece, i, near)) pieces[i].push_back(piece);
                 }
@@ -279,7 +516,7 @@ struct Plan::Impl {
 
     bool solid(const AcGePoint2d& p, const std::vector<std::size_t>& near) const {
         for (std::size_t j : near)
-            if (footBoxes[j].holds(p) && strictlyInside(footprints[j], p)) return true;
+            if (footBoxes[j].holds(p) && strictlyInside(footprints[j], convex[j], p)) return true;
         return false;
     }
 
@@ -295,6 +532,7 @@ struct Plan::Impl {
 
 Plan::Plan(std::vector<WallData> walls) : m_impl(new Impl) {
     m_impl->walls = std::move(walls);
+    m_impl->snapEnds();
     for (std::size_t i = 0; i < m_impl->walls.size(); ++i)
         if (!m_impl->walls[i].id.isNull()) m_impl->indexById.try_emplace(m_impl->walls[i].id.asOldId(), i);
     m_impl->connect();

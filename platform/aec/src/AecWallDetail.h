@@ -7,8 +7,10 @@
 
 namespace aecwall {
 
-// The distance within which ends coincide and pieces meet.
-inline constexpr double kLinkTol = 1e-6;
+// The one distance of the clean-up: wall ends within it are one point, an end within it of
+// another wall's baseline lies on that wall, outline pieces within it of each other are one, a
+// piece no longer than it is none, and a gap between walls narrower than it is closed.
+inline constexpr double kLinkTol = 1e-4;
 
 struct WallData {
     AcDbObjectId id;

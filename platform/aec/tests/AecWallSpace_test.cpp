@@ -234,11 +234,11 @@ TEST(AecDbWall, DerivedPlanRepresentationDrawsThroughDrawFull) {
     EXPECT_EQ(context.draw(wall), 1);
     wall->close();
     EXPECT_EQ(TestWallWrap::drawn, 1);
-    // The first wall's pieces: the outer face, the inner piece and both caps, which the walls it
-    // meets (drawn later) share.
+    // The first wall's pieces: the outer face and the inner piece; the mitres where it meets the
+    // next walls lie in wall material.
     double length = 0.0;
     for (const auto& [p, q] : context.segments()) length += p.distanceTo(q);
-    EXPECT_NEAR(length, 5.24 + 4.76 + 2 * 0.24, 1e-9);
+    EXPECT_NEAR(length, 5.24 + 4.76, 1e-9);
 }
 
 TEST(AecDbWall, SpacesFoundByPoint) {
