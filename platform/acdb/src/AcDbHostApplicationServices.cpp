@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "AcDbDatabase.h"
+#include "AcDbDxfFile.h"
 #include "win/paths.h"
 #include "win/text.h"
 
@@ -60,11 +61,19 @@ Acad::ErrorStatus AcDbHostApplicationServices::findFile(ACHAR* pcFullPathOut, in
     std::string found;
     if (name.find_first_of(L"\\/:") != std::wstring::npos) {
         if (auto native = win::paths::toNative(name); native && std::filesystem::exists(*native)) found = *native;
+        else if (auto drawing = acdbDrawingFilePath(name.c_str())) found = *drawing;
     } else {
+        // A drawing or template name is served by its DXF file where it has none of its own.
+        const std::wstring dxfName = acdbDxfFileName(name);
+        const auto findIn = [&](const std::string& folder) {
+            std::string path = findInFolder(folder, name);
+            if (path.empty() && dxfName != name) path = findInFolder(folder, dxfName);
+            return path;
+        };
         if (const std::string folder = drawingFolder(pDb != nullptr ? pDb : workingDatabase()); !folder.empty())
-            found = findInFolder(folder, name);
+            found = findIn(folder);
         if (const char* dir = std::getenv("ARCH_SUPPORT_DIR"); found.empty() && dir != nullptr && *dir != 0)
-            found = findInFolder(dir, name);
+            found = findIn(dir);
     }
     if (found.empty()) return Acad::eFileNotFound;
     const std::wstring wide = win::fromUtf8(found);
