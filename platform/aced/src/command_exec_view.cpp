@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "AcApDocManager.h"
+#include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbViewTable.h"
 #include "AcDbViewportTable.h"
@@ -72,10 +76,35 @@ View windowView(const AcGePoint3d& a, const AcGePoint3d& b) {
     return View{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0, std::max(h, w / kAspect)};
 }
 
-// The drawing's extents, or its limits while it has no valid extents.
+// The extents of what the current space holds now; none when nothing in it has extents.
+std::optional<AcDbExtents> spaceExtents(AcDbDatabase* db) {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead) != Acad::eOk) return std::nullopt;
+    const std::vector<AcDbObjectId> ids = space->entityIds();
+    space->close();
+    std::optional<AcDbExtents> all;
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* ent = nullptr;
+        if (id.isErased() || acdbOpenObject(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbExtents ext;
+        if (ent->getGeomExtents(ext) == Acad::eOk) {
+            if (all) all->addExt(ext);
+            else all = ext;
+        }
+        ent->close();
+    }
+    return all;
+}
+
+// The extents of the drawing's current space as it is now (the header's extents when nothing
+// there has any), or its limits while it has no valid extents.
 View extentsView() {
     AcDbDatabase* db = drawing();
     AcGePoint3d lo = db->extmin(), hi = db->extmax();
+    if (const std::optional<AcDbExtents> now = spaceExtents(db)) {
+        lo = now->minPoint();
+        hi = now->maxPoint();
+    }
     if (!(lo.x <= hi.x && lo.y <= hi.y) || std::fabs(hi.x - lo.x) > 1e19) {
         lo = AcGePoint3d(db->limmin().x, db->limmin().y, 0.0);
         hi = AcGePoint3d(db->limmax().x, db->limmax().y, 0.0);
