@@ -90,7 +90,7 @@ protected:
     // The lines mainroad_read.py prints for the file; empty when it failed.
     std::vector<std::string> readBack(const std::string& kind, const std::string& file) const {
         const fs::path out = dir_.path() / "read.txt";
-        const std::string command = python_ + " '" + (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() +
+        const std::string command = python_ + " -W ignore '" + (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() +
                                     "' " + kind + " '" + (dir_.path() / file).string() + "' >'" + out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::istringstream text(read(out));
