@@ -4,9 +4,12 @@
 # make bench  builds and runs the benchmarks: opening and saving drawings; wall outlines, spaces
 #             and the union of wall footprints; filling workbooks; the room finder on grid plans;
 #             the room update after a grip edit on drawings of growing size; the traceable
-#             area calculation of many rooms; a room book of 10,000 rooms to .xlsx; the main job
-#             (rooms by point, update, room book) on plans of 100, 1,000 and 10,000 rooms; saving
-#             the office example and a 1,000-room plan with proxy graphics against without them
+#             area calculation of many rooms; a room book of 10,000 rooms to .xlsx; LINE commands
+#             with their undo and PLINE at two sizes; walls by script; the main job as typed
+#             (ZOOM E, rooms by point, update, a wall's GRIPEDIT, SELECTFIRST ALL and the room
+#             book) on plans of 100, 1,000 and 10,000 rooms, against an ezdxf + shapely peer;
+#             saving the office example and a 1,000-room plan with proxy graphics
+#             against without them
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
 #             in build-asan (a debug build); the readers' robustness tests run 3000 mutants each
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
@@ -42,6 +45,7 @@ test: build
 
 bench: build
 	$(BUILD)/bin/dxf_bench
+	$(BUILD)/bin/command_bench
 	$(BUILD)/bin/aec_bench
 	$(BUILD)/bin/xl_bench
 	$(BUILD)/bin/wessic_bench

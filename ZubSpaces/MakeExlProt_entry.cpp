@@ -2,6 +2,7 @@
 // rooms, a protocol with the drawing's evaluation settings, its collection and its output.
 #include "MakeExlProtEntry.h"
 
+#include <optional>
 #include <set>
 
 #include "MakeExlProt.h"
@@ -37,6 +38,9 @@ CString lastColumnOf(int count) {
 int trenneAuswahl(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, AcDbObjectIdArray& ids) {
     IdList candidateHierarchies, candidateRooms;
     AcDbDatabase* db = nullptr;
+    // The owners of stamps and primitives, indexed when the first one is met: each room and
+    // hierarchy is opened once, not once for every selected object.
+    std::optional<CZubAecSpacesApp::ReferenceIndex> roomOwners, hierarchyOwners;
     for (int i = 0; i < ids.length(); ++i) {
         AcDbObject* object = nullptr;
         if (ids[i].isNull() || acdbOpenObject(object, ids[i], AcDb::kForRead) != Acad::eOk || object == nullptr) continue;
@@ -50,15 +54,19 @@ int trenneAuswahl(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, AcDb
             candidateRooms.appendOnce(ids[i]);
         } else {
             // A room stamp, info graphic or primitive: the room or hierarchy it belongs to.
-            AcDbObjectId owner;
-            QuorvelSpace::FindById(ids[i], owner, QuorvelSpaceBase::kEigeneObjekte, db);
-            if (!owner.isNull()) {
-                candidateRooms.appendOnce(owner);
+            if (!roomOwners) {
+                AcDbObjectIdArray all;
+                GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", all, db);
+                roomOwners.emplace(all, QuorvelSpaceBase::kEigeneObjekte);
+            }
+            const AcDbObjectId room = roomOwners->ownerOf(ids[i]);
+            if (!room.isNull()) {
+                candidateRooms.appendOnce(room);
                 continue;
             }
-            CZubAecSpacesApp::FindByIdInArray(QuorvelSpacePrefs::getIdArrayHier(db), ids[i], owner,
-                                              QuorvelSpaceBase::kEigeneObjekte);
-            candidateHierarchies.appendOnce(owner);
+            if (!hierarchyOwners)
+                hierarchyOwners.emplace(QuorvelSpacePrefs::getIdArrayHier(db), QuorvelSpaceBase::kEigeneObjekte);
+            candidateHierarchies.appendOnce(hierarchyOwners->ownerOf(ids[i]));
         }
     }
     if (candidateHierarchies.ids.isEmpty() && candidateRooms.ids.isEmpty()) return 0;

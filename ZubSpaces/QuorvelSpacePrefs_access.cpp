@@ -1,6 +1,7 @@
 // The static access to the room settings of a drawing: members, registries, the update queue,
 // the room-number counter and the values that live while the drawing is open.
 #include <cwchar>
+#include <unordered_map>
 
 #include "AcDbHostApplicationServices.h"
 #include "AecDrawingSetup.h"
@@ -213,22 +214,40 @@ void QuorvelSpacePrefs::appendIdRoomToUpdateDirect(const AcDbObjectIdArray& ids,
     AcDbObjectIdArray queueIds = m_member.getObjectIdArrayMember(kQueueIds);
     AcDbIntArray queueBits = m_member.getIntArrayMember(kQueueReasons);
     bool changed = false, appended = false;
-    for (int i = 0; i < ids.length(); ++i) changed |= mergeIntoQueue(queueIds, queueBits, ids[i], reasons, appended);
+    if (ids.length() == 1) {
+        changed = mergeIntoQueue(queueIds, queueBits, ids[0], reasons, appended);
+    } else {
+        // Many ids at once: their places in the queue through an index, not a search each.
+        std::unordered_map<const AcDbStub*, int> places;
+        for (int i = queueIds.length() - 1; i >= 0; --i) places[queueIds[i].stub()] = i;
+        for (int i = 0; i < ids.length(); ++i) {
+            if (ids[i].isNull()) continue;
+            auto [place, added] = places.try_emplace(ids[i].stub(), queueIds.length());
+            if (!added) {
+                if (place->second < queueBits.length()) queueBits[place->second] |= reasons;
+                changed = true;
+                continue;
+            }
+            queueIds.append(ids[i]);
+            queueBits.append(reasons);
+            changed = appended = true;
+        }
+    }
     if (!changed) return;
     if (appended) m_member.setObjectIdArrayMember(kQueueIds, queueIds, 1);
     m_member.setIntArrayMember(kQueueReasons, queueBits, 1);
 }
 
 int QuorvelSpacePrefs::getNumRoomsToUpdate(AcDbDatabase* pDb) {
-    return withRead(pDb, 0, [](QuorvelSpacePrefs* p) { return p->m_member.getObjectIdArrayMember(kQueueIds).length(); });
+    return withRead(pDb, 0, [](QuorvelSpacePrefs* p) { return p->m_member.objectIdArrayMemberRef(kQueueIds).length(); });
 }
 
 int QuorvelSpacePrefs::getFirstRoomToUpdate(AcDbObjectId& id, int& reasons, AcDbDatabase* pDb) {
     id = AcDbObjectId::kNull;
     reasons = 0;
     return withRead(pDb, 0, [&](QuorvelSpacePrefs* p) {
-        const AcDbObjectIdArray ids = p->m_member.getObjectIdArrayMember(kQueueIds);
-        const AcDbIntArray bits = p->m_member.getIntArrayMember(kQueueReasons);
+        const AcDbObjectIdArray& ids = p->m_member.objectIdArrayMemberRef(kQueueIds);
+        const AcDbIntArray& bits = p->m_member.intArrayMemberRef(kQueueReasons);
         if (ids.isEmpty()) return 0;
         id = ids[0];
         reasons = bits.isEmpty() ? 0 : bits[0];

@@ -227,48 +227,78 @@ AcDbDwgFiler* CZubAecSpacesApp::undoFiler(AcRxClass* ownerClass, AcDbObject* own
 
 namespace {
 
-// The matchers of FindByIdInArray on an open room or hierarchy node.
+// What a room or hierarchy node refers to, by lookup role.
 enum class Match { kNone, kFound, kWeak };
 
-bool holds(const AcDbObjectIdArray& ids, const AcDbObjectId& id) { return ids.contains(id); }
+struct Reference {
+    AcDbObjectId id;
+    Match match;
+};
+using Referrer = void (*)(const QuorvelSpaceBase*, std::vector<Reference>&);
 
-Match byStamp(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
-    return o->getObjectIdMember(QuorvelSpaceBase::kIdStamp) == id ? Match::kFound : Match::kNone;
+void appendAll(const AcDbObjectIdArray& ids, Match match, std::vector<Reference>& out) {
+    for (int i = 0; i < ids.length(); ++i) out.push_back({ids[i], match});
 }
-Match byInfoGraphic(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
-    return o->objectId() == id ? Match::kFound : Match::kNone;
+
+void stampOf(const QuorvelSpaceBase* o, std::vector<Reference>& out) {
+    out.push_back({o->getObjectIdMember(QuorvelSpaceBase::kIdStamp), Match::kFound});
 }
-// Weak: matched by the room's bounding objects other than the first one.
-Match byPrimitive(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
-    if (QuorvelSpace::cast(o) == nullptr) return Match::kNone;
+void infoGraphicOf(const QuorvelSpaceBase* o, std::vector<Reference>& out) {
+    out.push_back({o->objectId(), Match::kFound});
+}
+// The first bounding object of a room; the others and its polylines only weakly.
+void primitivesOf(const QuorvelSpaceBase* o, std::vector<Reference>& out) {
+    if (QuorvelSpace::cast(o) == nullptr) return;
     const AcDbObjectIdArray walls = o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-    int at = -1;
-    if (walls.find(id, at)) return at == 0 ? Match::kFound : Match::kWeak;
-    return holds(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsPolylines), id) ? Match::kWeak : Match::kNone;
+    for (int i = 0; i < walls.length(); ++i) out.push_back({walls[i], i == 0 ? Match::kFound : Match::kWeak});
+    appendAll(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsPolylines), Match::kWeak, out);
 }
-Match byPartialGeometry(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
-    return holds(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces), id) ? Match::kFound : Match::kNone;
+void partialGeometryOf(const QuorvelSpaceBase* o, std::vector<Reference>& out) {
+    appendAll(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces), Match::kFound, out);
 }
-Match byDataObject(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
-    return holds(o->getIdArrayData(), id) ? Match::kFound : Match::kNone;
+void dataObjectsOf(const QuorvelSpaceBase* o, std::vector<Reference>& out) {
+    appendAll(o->getIdArrayData(), Match::kFound, out);
 }
-Match byChild(const QuorvelSpaceBase* o, const AcDbObjectId& id) {
-    if (QuorvelSpaceGroup::cast(o) == nullptr) return Match::kNone;
-    return holds(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren), id) ? Match::kFound : Match::kNone;
+void childrenOf(const QuorvelSpaceBase* o, std::vector<Reference>& out) {
+    if (QuorvelSpaceGroup::cast(o) == nullptr) return;
+    appendAll(o->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren), Match::kFound, out);
 }
 
-using Matcher = Match (*)(const QuorvelSpaceBase*, const AcDbObjectId&);
-
-std::vector<Matcher> matchersOf(int kind) {
+std::vector<Referrer> referrersOf(int kind) {
     switch (kind) {
-        case 0: case 7: case 8: case 17: return {byPrimitive, byStamp};
-        case 3: case 4: return {byStamp};
-        case 9: case 22: return {byInfoGraphic, byPrimitive, byStamp, byPartialGeometry, byDataObject};
-        case 13: return {byChild};
-        case 20: case 23: return {byPartialGeometry};
-        case 21: return {byInfoGraphic};
+        case 0: case 7: case 8: case 17: return {primitivesOf, stampOf};
+        case 3: case 4: return {stampOf};
+        case 9: case 22: return {infoGraphicOf, primitivesOf, stampOf, partialGeometryOf, dataObjectsOf};
+        case 13: return {childrenOf};
+        case 20: case 23: return {partialGeometryOf};
+        case 21: return {infoGraphicOf};
         default: return {};
     }
+}
+
+// The references of the object behind `objectId` in the roles of `lookupKind`. Kind 22 takes an
+// info graphic or a later bounding object only weakly, when no object refers better; the other
+// kinds take every reference as found. False (reported) when the object cannot be had.
+bool referencesOf(const AcDbObjectId& objectId, int lookupKind, const std::vector<Referrer>& referrers,
+                  std::vector<Reference>& out) {
+    out.clear();
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, objectId, AcDb::kForRead) != Acad::eOk || obj == nullptr) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return false;
+    }
+    const auto* object = QuorvelSpaceBase::cast(obj);
+    if (object == nullptr) ZubInternalError(0, __FILE__, __LINE__);
+    for (std::size_t r = 0; object != nullptr && r < referrers.size(); ++r) {
+        const std::size_t from = out.size();
+        referrers[r](object, out);
+        for (std::size_t i = from; i < out.size(); ++i) {
+            if (lookupKind != 22) out[i].match = Match::kFound;
+            else if (referrers[r] == infoGraphicOf) out[i].match = Match::kWeak;
+        }
+    }
+    obj->close();
+    return object != nullptr;
 }
 
 }  // namespace
@@ -276,33 +306,39 @@ std::vector<Matcher> matchersOf(int kind) {
 int CZubAecSpacesApp::FindByIdInArray(const AcDbObjectIdArray& ids, const AcDbObjectId& id, AcDbObjectId& owner,
                                       int lookupKind) {
     owner = AcDbObjectId::kNull;
-    const std::vector<Matcher> matchers = matchersOf(lookupKind);
+    const std::vector<Referrer> referrers = referrersOf(lookupKind);
     AcDbObjectId remembered;
+    std::vector<Reference> references;
     for (int i = 0; i < ids.length() && owner.isNull(); ++i) {
-        if (ids[i].isNull()) continue;
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForRead) != Acad::eOk || obj == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
-        const auto* object = QuorvelSpaceBase::cast(obj);
-        if (object == nullptr) ZubInternalError(0, __FILE__, __LINE__);
-        for (std::size_t m = 0; object != nullptr && m < matchers.size(); ++m) {
-            Match match = matchers[m](object, id);
-            // Kind 22 takes an info graphic or a later bounding object only when nothing better is found.
-            if (lookupKind == 22 && match != Match::kNone && (matchers[m] == byInfoGraphic || match == Match::kWeak)) {
-                if (remembered.isNull()) remembered = object->objectId();
-                continue;
-            }
-            if (match != Match::kNone) {
-                owner = object->objectId();
+        if (ids[i].isNull() || !referencesOf(ids[i], lookupKind, referrers, references)) continue;
+        for (const Reference& r : references) {
+            if (r.id != id) continue;
+            if (r.match == Match::kFound) {
+                owner = ids[i];
                 break;
             }
+            if (remembered.isNull()) remembered = ids[i];
         }
-        obj->close();
     }
     if (owner.isNull()) owner = remembered;
     return 1;
+}
+
+CZubAecSpacesApp::ReferenceIndex::ReferenceIndex(const AcDbObjectIdArray& ids, int lookupKind) {
+    const std::vector<Referrer> referrers = referrersOf(lookupKind);
+    std::vector<Reference> references;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ids[i].isNull() || !referencesOf(ids[i], lookupKind, referrers, references)) continue;
+        // The first object in the array's order wins, as a lookup through the array finds it.
+        for (const Reference& r : references)
+            (r.match == Match::kFound ? m_found : m_weak).try_emplace(r.id.stub(), ids[i]);
+    }
+}
+
+AcDbObjectId CZubAecSpacesApp::ReferenceIndex::ownerOf(const AcDbObjectId& id) const {
+    if (auto it = m_found.find(id.stub()); it != m_found.end()) return it->second;
+    if (auto it = m_weak.find(id.stub()); it != m_weak.end()) return it->second;
+    return AcDbObjectId::kNull;
 }
 
 int CZubAecSpacesApp::FindParent(const AcDbObjectId& id, AcDbObjectId& parent) {

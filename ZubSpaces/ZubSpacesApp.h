@@ -7,6 +7,8 @@
 // records here (bKavraxAttached, hKavrax); without it they do nothing.
 #pragma once
 
+#include <unordered_map>
+
 #include "AcDbArrays.h"
 #include "AcDbObjectId.h"
 #include "AcGeArrays.h"
@@ -116,6 +118,18 @@ public:
     // roles of the kind, null when none does; the result is always 1.
     static int FindByIdInArray(const AcDbObjectIdArray& ids, const AcDbObjectId& id, AcDbObjectId& owner,
                                int lookupKind);
+    // The owners FindByIdInArray answers for `ids` and `lookupKind`, for many lookups against the
+    // same objects: each object is opened once, when the index is made. Made anew after the
+    // objects change.
+    class ReferenceIndex {
+    public:
+        ReferenceIndex(const AcDbObjectIdArray& ids, int lookupKind);
+        // The owner of `id`; null when none refers to it.
+        AcDbObjectId ownerOf(const AcDbObjectId& id) const;
+
+    private:
+        std::unordered_map<const AcDbStub*, AcDbObjectId> m_found, m_weak;
+    };
     // The parent (object-id member 2) of a room or hierarchy node: 1; 0 (reported) for another
     // class or an object that cannot be opened.
     static int FindParent(const AcDbObjectId& id, AcDbObjectId& parent);

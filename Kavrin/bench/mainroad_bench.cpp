@@ -1,72 +1,204 @@
 // The main job on generated floor plans of 100, 1,000 and 10,000 rooms (walls 0.24 on a grid
 // whose column widths and row heights are uniform in 2.5 to 6.0), in one process as the host runs
 // it: the host's product start, a new drawing, Kavrax loaded through the dynamic linker, the
-// room stamp blocks defined, the walls drawn, the view on the whole plan; then, each timed once:
+// room stamp blocks defined, the walls drawn; then the commands a user types, each timed once:
+//   view      ZOOM E;
 //   rooms     ArchRoomByPoint with a picked point in every room (the room finder, a room per pick
 //             and the update engine after each, as the command runs them);
 //   update    the update engine over every room for every reason;
-//   room book the evaluation of every room into the spreadsheet, saved as .xlsx.
-// It reports the time per room of each step and of the three together, checks that every cell
-// became a room and a workbook was written, and compares the room finder on the plan's walls
-// (the call the command makes, the best of a few runs) with the reference, the polygonize of a
-// general-purpose geometry library on the walls' faces, measured in the same run.
+//   wall      GRIPEDIT of one wall's end in the middle of the plan, with the update of its rooms
+//             at the command's end (the best of a few edits);
+//   room book SELECTFIRST ALL and Arch_Space_Excel, the workbook saved as .xlsx.
+// Before it prints a plan's figures it checks them: every cell became a room, the rooms' net
+// areas sum to the cells' inner areas, the wall edit left both as they were, a workbook was
+// written. It reports the time per room of each step and of them together, and the peak memory
+// of the plan per room. The peer is the same job written with general-purpose libraries (ezdxf,
+// shapely's polygonize, openpyxl), run on the plan's wall faces in a new process when
+// python3-shapely is there; its rooms and area are checked against ours too.
 // Plans of up to 1,000 rooms are run three times, each step's best time kept.
-// Aim: the time per room at 10,000 rooms within 1.5 times that at 100 rooms.
+// Aims: per room, the 10,000-room plan within 1.5 times the 1,000-room plan; the whole
+// 10,000-room job under a minute; faster than the peer at every size; the wall edit at 10,000
+// rooms within 1.2 times that at 100.
 // Sizes may be given as arguments (rooms, rounded to a grid), e.g. "mainroad_bench 1000".
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "AcApDocManager.h"
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
-#include "FindRooms.h"
-#include "MakeExlProtEntry.h"
+#include "AecApp.h"
+#include "AecDbWall.h"
+#include "AecHostCommands.h"
+#include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZubReg.h"
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
+#include "aced/command_exec.h"
+#include "aced/documents.h"
+#include "aced/output.h"
 #include "acrx/linker.h"
 #include "arch_bench.h"
+#include "arch_fixtures.h"
+#include "arch_grid_plan.h"
 #include "arch_module_sandbox.h"
-#include "arch_polygonize_reference.h"
 #include "mainroad_plan.h"
+#include "roombook_drawing.h"
+#include "rxdlinker.h"
+#include "win/ui_driver.h"
+#include "xl/Application.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using arch::testing::GridPlan;
+using arch::testing::PlanLine;
+
+using mainroadbench::defineStampBlocks;
 using mainroadbench::drawWalls;
 using mainroadbench::kWall;
-using mainroadbench::defineStampBlocks;
-using mainroadbench::viewWholePlan;
+constexpr int kPeerLimit = 300;
 
 double secondsOf(const std::function<void()>& run) { return arch::testing::bestSeconds(run, [] {}, 1); }
 
-// The room finder as the command calls it, on every wall of the plan; the best of three runs.
-double finderSeconds(AcDbDatabase* db, const AcDbObjectIdArray& walls, int& rooms) {
-    AcArray<AcDbObjectId> wallIds, none;
-    for (int i = 0; i < walls.length(); ++i) wallIds.append(walls[i]);
-    return arch::testing::bestSeconds([&] {
-        CRoomObArray found;
-        getRoomsArrayEx(wallIds, none, &found, QuorvelSpacePrefs::getdTolFindRooms(db), false,
-                        QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kShowOpenPolylines, db),
-                        QuorvelSpacePrefs::getDoubleMember(static_cast<QuorvelSpacePrefs::eDoubleMember>(8), db));
-        rooms = found.getRoomFinishedCount();
-    });
+// A command typed with its answers; true when it ended.
+bool typed(const wchar_t* command, std::initializer_list<std::wstring> answers) {
+    win::ui::inputQueue().clear();
+    for (const std::wstring& a : answers) win::ui::inputQueue().pushToken(a);
+    const bool ended = aced::runTypedCommand(command).status == aced::CommandResult::Status::Ended;
+    win::ui::inputQueue().clear();
+    win::ui::clearTranscript();
+    aced::output::clearCaptured();
+    return ended;
+}
+
+std::wstring pointText(double x, double y) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.6f,%.6f", x, y);
+    return text;
+}
+
+// The rooms of the drawing and the sum of their net areas.
+double netAreaOf(AcDbDatabase* db, int& rooms) {
+    const AcDbObjectIdArray ids = QuorvelSpacePrefs::getIdArrayRoom(db);
+    rooms = 0;
+    double total = 0.0;
+    for (int i = 0; i < ids.length(); ++i) {
+        QuorvelSpace* room = nullptr;
+        if (acdbOpenObject(room, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        ++rooms;
+        total += room->getdFlaecheNetto();
+        room->close();
+    }
+    return total;
+}
+
+// The inner area of every cell: the walls take half their width off each side.
+double expectedArea(const GridPlan& g) {
+    double total = 0.0;
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.columns(); ++c)
+            total += (g.xs[c + 1] - g.xs[c] - kWall) * (g.ys[r + 1] - g.ys[r] - kWall);
+    return total;
+}
+
+// GRIPEDIT of the end grip of a wall in the middle of the plan: the end goes a little way into
+// the wall it meets and back again, so that no room changes its outline; the best of a few.
+double wallEditSeconds(const AcDbObjectIdArray& walls, int columns, int rows, bool& ok) {
+    // The horizontal wall (they come first, row by row) in the middle row and column.
+    const AcDbObjectId id = walls[std::min(walls.length() - 1, (rows / 2) * columns + columns / 2)];
+    AecDbWall* wall = nullptr;
+    ok = false;
+    if (acdbOpenObject(wall, id, AcDb::kForRead) != Acad::eOk) return 0.0;
+    const AcGePoint3d start = wall->startPoint(), end = wall->endPoint();
+    wall->close();
+    const AcGeVector3d step = (end - start).normal() * (kWall / 4);
+    ACHAR hex[17];
+    id.handle().getIntoAsciiBuffer(hex);
+    const std::wstring handle = std::wstring(L"#") + hex;
+    int edits = 0;
+    ok = true;
+    const double seconds = arch::testing::bestSeconds(
+        [&] {
+            const AcGePoint3d from = edits % 2 == 0 ? end : end + step, to = edits % 2 == 0 ? end + step : end;
+            ok = typed(L"GRIPEDIT", {handle, pointText(from.x, from.y), pointText(to.x, to.y)}) && ok;
+            ++edits;
+        },
+        [] {}, 6);
+    return seconds;
+}
+
+// The plan's wall faces as LINE entities of a DXF file, and the picked points, for the peer.
+bool writePeerInput(const GridPlan& g, const fs::path& dxf, const fs::path& picks) {
+    std::FILE* out = std::fopen(dxf.c_str(), "w");
+    if (out == nullptr) return false;
+    std::fprintf(out, "0\nSECTION\n2\nENTITIES\n");
+    for (const PlanLine& l : arch::testing::wallFaces(g, kWall))
+        std::fprintf(out, "0\nLINE\n8\n0\n10\n%.6f\n20\n%.6f\n30\n0.0\n11\n%.6f\n21\n%.6f\n31\n0.0\n", l.x0, l.y0, l.x1,
+                     l.y1);
+    std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
+    std::fclose(out);
+    out = std::fopen(picks.c_str(), "w");
+    if (out == nullptr) return false;
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.columns(); ++c)
+            std::fprintf(out, "%.6f,%.6f\n", (g.xs[c] + g.xs[c + 1]) / 2, (g.ys[r] + g.ys[r + 1]) / 2);
+    return std::fclose(out) == 0;
+}
+
+// The peer in a new process: its time, or a negative one when it did not run or its rooms or
+// area differ from ours.
+double peerSeconds(const GridPlan& g, const fs::path& folder, int rooms, double area) {
+    std::string python;
+    for (const char* candidate : {"python3", "/usr/bin/python3"})
+        if (python.empty() &&
+            std::system((std::string(candidate) + " -W ignore -c 'import ezdxf, shapely, openpyxl' >/dev/null 2>&1").c_str()) == 0)
+            python = candidate;
+    if (python.empty()) return -1.0;
+    const fs::path dxf = folder / "peer-plan.dxf", picks = folder / "peer-picks.txt", book = folder / "peer.xlsx";
+    const fs::path said = folder / "peer-said.txt";
+    if (!writePeerInput(g, dxf, picks)) return -1.0;
+    // The peer gets at most kPeerLimit seconds: beyond that its figure is the limit, marked ">".
+    const std::string command = "timeout " + std::to_string(kPeerLimit) + " " + python + " -W ignore '" ARCH_SOURCE_DIR "/Kavrin/bench/mainroad_peer.py' '" +
+                                dxf.string() + "' '" + picks.string() + "' '" + book.string() + "' > '" +
+                                said.string() + "'";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != 0) return seconds >= kPeerLimit ? kPeerLimit : -1.0;
+    int peerRooms = 0;
+    double peerArea = 0.0, inside = 0.0;
+    std::FILE* in = std::fopen(said.c_str(), "r");
+    const bool read = in != nullptr && std::fscanf(in, "rooms %d area %lf seconds %lf", &peerRooms, &peerArea, &inside) == 3;
+    if (in != nullptr) std::fclose(in);
+    if (!read || peerRooms != rooms || std::abs(peerArea - area) > 1e-6 * area) {
+        std::printf("the peer's result differs: %d rooms, area %.4f (ours %d, %.4f)\n", peerRooms, peerArea, rooms, area);
+        return -1.0;
+    }
+    return seconds;
 }
 
 struct Figures {
     int rooms = 0;
-    double finder = 0, reference = 0, byPoint = 0, update = 0, book = 0;
-    double perRoom() const { return rooms > 0 ? (byPoint + update + book) / rooms : 0.0; }
+    double view = 0, byPoint = 0, update = 0, wall = 0, book = 0;
+    double peakBytes = 0;
+    double perRoom() const { return rooms > 0 ? (view + byPoint + update + book) / rooms : 0.0; }
 };
 
 bool runPlan(int columns, int rows, const fs::path& out, Figures& f) {
     const GridPlan g = arch::testing::makeGridPlan(columns, rows, 4242u + static_cast<unsigned>(columns * rows));
+    const double before = arch::testing::memoryBytes();
+    arch::testing::resetPeakMemory();
     AcApDocument* doc = nullptr;
     if (aced::documents::newDrawing(doc) != Acad::eOk) {
         std::printf("no new drawing\n");
@@ -75,37 +207,55 @@ bool runPlan(int columns, int rows, const fs::path& out, Figures& f) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     defineStampBlocks(db);
     const AcDbObjectIdArray walls = drawWalls(db, g);
-    viewWholePlan(db, g);
     CZubAecSpacesApp::initStandardDictEntries(db);
 
-    int found = 0;
-    f.finder = finderSeconds(db, walls, found);
-    f.reference = arch::testing::polygonizeReference(arch::testing::wallFaces(g, kWall)).seconds;
-
+    bool viewed = false;
+    f.view = secondsOf([&] { viewed = typed(L"ZOOM", {L"E"}); });
+    std::vector<std::wstring> picks;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) picks.push_back(pointText((g.xs[c] + g.xs[c + 1]) / 2, (g.ys[r] + g.ys[r + 1]) / 2));
+    win::ui::inputQueue().clear();
+    for (const std::wstring& p : picks) win::ui::inputQueue().pushToken(p);
+    win::ui::inputQueue().pushToken(L"");
     aced::CommandResult result;
-    f.byPoint = secondsOf([&] { result = mainroadbench::roomsByPoint(g); });
+    f.byPoint = secondsOf([&] { result = aced::runTypedCommand(L"ArchRoomByPoint"); });
     win::ui::clearTranscript();
     aced::output::clearCaptured();
-    AcDbObjectIdArray rooms = QuorvelSpacePrefs::getIdArrayRoom(db);
-    f.rooms = rooms.length();
-    if (result.status != aced::CommandResult::Status::Ended || f.rooms != columns * rows || found != f.rooms) {
-        std::printf("wrong result: %d rooms made, %d found by the finder (want %d)\n", f.rooms, found, columns * rows);
+    f.update = secondsOf([&] { GetAppFromDbx().updateAllRooms(zubreason::kEveryReason, db); });
+
+    const double want = expectedArea(g);
+    int made = 0;
+    const double area = netAreaOf(db, made);
+    f.rooms = made;
+    if (!viewed || result.status != aced::CommandResult::Status::Ended || made != columns * rows ||
+        std::abs(area - want) > 1e-6 * want) {
+        std::printf("wrong result: %d rooms of %.4f m2 (want %d of %.4f)\n", made, area, columns * rows, want);
         return false;
     }
-    f.update = secondsOf([&] { GetAppFromDbx().updateAllRooms(zubreason::kEveryReason, db); });
+    bool edited = false;
+    f.wall = wallEditSeconds(walls, columns, rows, edited);
+    int after = 0;
+    const double areaAfter = netAreaOf(db, after);
+    if (!edited || after != made || std::abs(areaAfter - want) > 1e-6 * want) {
+        std::printf("the wall edit changed the rooms: %d rooms of %.4f m2\n", after, areaAfter);
+        return false;
+    }
 
     std::vector<std::wstring> errors;
     std::vector<fs::path> books;
+    bool selected = false, booked = false;
     f.book = secondsOf([&] {
-        ExcelAuswertung(rooms, 0);
+        selected = typed(L"SELECTFIRST", {L"ALL", L""});
+        booked = typed(L"Arch_Space_Excel", {});
         books = xl::saveUnsavedWorkbooks(out, errors);
     });
-    if (books.empty() || !errors.empty()) {
+    if (!selected || !booked || books.size() != 1 || !errors.empty() || fs::file_size(books[0]) == 0) {
         std::printf("no workbook was written\n");
         return false;
     }
     for (const fs::path& book : books) fs::remove(book);
     acDocManager->closeDocument(doc);
+    f.peakBytes = arch::testing::memoryBytes("VmHWM") - before;
     return true;
 }
 
@@ -116,14 +266,31 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100, 1000, 10000};
 
+    aced::output::setEcho(false);  // the prompts of 10,000 picks
     static const arch::testing::TempFolder folder{"mainroad-bench"};
-    if (!mainroadbench::startSession(folder.path())) return 1;
+    arch::testing::pointPlatformAtTestFolder(folder.path());
+    fs::create_directories(folder.path() / "c" / "Temp");
     const fs::path out = folder.path() / "out";
     fs::create_directories(out);
+    if (!roombook::writeTemplate(folder.path() / "c" / "Comprehensible Areas List.xlt")) return 1;
+    SetPlavex14VarToUser(L"PLVXTEMP", L"C:\\Temp");
+    xl::registerServer();
+    xl::registerInstallation(L"C:\\Program Files\\Microsoft Office\\OFFICE\\EXCEL.EXE");
+    aecStartProduct();
+    AcApDocument* first = nullptr;
+    if (aced::documents::newDrawing(first) != Acad::eOk ||
+        !acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false) || !acrxDynamicLinker->loadModule(L"Kavrax.arx", false)) {
+        std::printf("Kavrax could not be loaded\n");
+        return 1;
+    }
+    AecAppDbx::find(L"Kavrax")->profile()->setString(L"ExcelTemplate", L"Template_1",
+                                                     L"C:\\Comprehensible Areas List.xlt");
 
-    std::printf("%7s %10s %12s | %9s %9s %9s %9s  (ms per room)\n", "rooms", "finder s", "reference s", "by point",
-                "update", "room book", "together");
-    double firstPerRoom = 0.0, lastPerRoom = 0.0;
+    std::printf("%7s | %8s %9s %9s %9s %9s | %9s %8s | %9s %8s | %9s  (ms per room)\n", "rooms", "view", "by point",
+                "update", "room book", "together", "whole s", "peak MB", "KB/room", "peer s", "wall edit ms");
+    std::fflush(stdout);
+    double smallPerRoom = 0.0, lastPerRoom = 0.0, firstWall = 0.0, lastWall = 0.0;
+    bool fasterThanPeer = true;
     for (const int size : sizes) {
         // A grid near `size` rooms, about as wide as high.
         int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(size))));
@@ -136,19 +303,35 @@ int main(int argc, char** argv) {
             Figures once;
             if (!runPlan(columns, rows, out, once)) return 1;
             if (run == 0) f = once;
+            f.view = std::min(f.view, once.view);
             f.byPoint = std::min(f.byPoint, once.byPoint);
             f.update = std::min(f.update, once.update);
+            f.wall = std::min(f.wall, once.wall);
             f.book = std::min(f.book, once.book);
         }
+        const GridPlan g = arch::testing::makeGridPlan(columns, rows, 4242u + static_cast<unsigned>(columns * rows));
+        const double peer = peerSeconds(g, out, f.rooms, expectedArea(g));
+        const double whole = f.perRoom() * f.rooms;
         const auto ms = [&](double seconds) { return 1000.0 * seconds / f.rooms; };
-        std::printf("%7d %10.3f %12.3f | %9.3f %9.3f %9.3f %9.3f\n", f.rooms, f.finder, f.reference, ms(f.byPoint),
-                    ms(f.update), ms(f.book), 1000.0 * f.perRoom());
-        if (firstPerRoom == 0.0) firstPerRoom = f.perRoom();
+        std::printf("%7d | %8.3f %9.3f %9.3f %9.3f %9.3f | %9.2f %8.1f | %9.1f %8s | %9.2f\n", f.rooms, ms(f.view),
+                    ms(f.byPoint), ms(f.update), ms(f.book), 1000.0 * f.perRoom(), whole, f.peakBytes / 1e6,
+                    f.peakBytes / 1024.0 / f.rooms,
+                    peer < 0 ? "-" : peer >= kPeerLimit ? (">" + std::to_string(kPeerLimit)).c_str() : std::to_string(peer).substr(0, 7).c_str(),
+                    1000.0 * f.wall);
+        std::fflush(stdout);
+        if (peer >= 0 && peer <= whole) fasterThanPeer = false;
+        if (size <= 1000) smallPerRoom = f.perRoom();
+        if (firstWall == 0.0) firstWall = f.wall;
         lastPerRoom = f.perRoom();
+        lastWall = f.wall;
     }
-    if (sizes.size() > 1)
-        std::printf("per room, largest against smallest plan: x %.2f (aim: at most x 1.5)\n",
-                    firstPerRoom > 0.0 ? lastPerRoom / firstPerRoom : 0.0);
+    if (sizes.size() > 1) {
+        std::printf("per room, largest plan against the 1,000-room plan: x %.2f (aim: at most x 1.5)\n",
+                    smallPerRoom > 0.0 ? lastPerRoom / smallPerRoom : 0.0);
+        std::printf("wall edit, largest plan against the smallest: x %.2f (aim: at most x 1.2)\n",
+                    firstWall > 0.0 ? lastWall / firstWall : 0.0);
+    }
+    std::printf(fasterThanPeer ? "faster than the peer at every size it ran\n" : "the peer was faster at some size\n");
     acrx::endSession([] { aced::documents::closeAll(false); });
     return 0;
 }

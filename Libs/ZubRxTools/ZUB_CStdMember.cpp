@@ -270,6 +270,20 @@ AcDbObjectIdArray ZUB_CStdMember::getObjectIdArrayMember(const int& index) const
     return *m_idArrays.arrayAt(index);
 }
 
+const AcDbIntArray& ZUB_CStdMember::intArrayMemberRef(const int& index) const {
+    static const AcDbIntArray empty;
+    if (!isValidMember(kIntArrayMember, index)) return empty;
+    m_owner->assertReadEnabled();
+    return *m_intArrays.arrayAt(index);
+}
+
+const AcDbObjectIdArray& ZUB_CStdMember::objectIdArrayMemberRef(const int& index) const {
+    static const AcDbObjectIdArray empty;
+    if (!isValidMember(kObjectIdArrayMember, index)) return empty;
+    m_owner->assertReadEnabled();
+    return *m_idArrays.arrayAt(index);
+}
+
 AcGePoint3dArray ZUB_CStdMember::getPoint3dArrayMember(const int& index) const {
     if (!isValidMember(kPoint3dArrayMember, index)) return AcGePoint3dArray();
     m_owner->assertReadEnabled();

@@ -106,6 +106,10 @@ public:
     AcGeDoubleArray getDoubleArrayMember(const int& index) const;
     AcDbObjectIdArray getObjectIdArrayMember(const int& index) const;
     AcGePoint3dArray getPoint3dArrayMember(const int& index) const;
+    // The same two array members read in place, for lookups in long arrays that a copy would
+    // dominate; valid while the member is not set. An invalid address gives an empty array.
+    const AcDbIntArray& intArrayMemberRef(const int& index) const;
+    const AcDbObjectIdArray& objectIdArrayMemberRef(const int& index) const;
     // Inserts the member's strings ahead of what `strings` holds: 1; 0 for an invalid address or
     // when memory runs out (then reported).
     int getCStringArrayMember(const int& index, CStringArray& strings) const;

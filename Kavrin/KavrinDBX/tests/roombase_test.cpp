@@ -207,6 +207,8 @@ TEST_F(RoomBase, LookupsByIdFindTheReferringObject) {
         AcDbObjectId owner = db->modelSpaceId();
         EXPECT_EQ(CZubAecSpacesApp::FindByIdInArray(all, c.id, owner, c.kind), 1);
         EXPECT_EQ(owner, c.owner) << "kind " << c.kind;
+        // The index over the same objects answers the same.
+        EXPECT_EQ(CZubAecSpacesApp::ReferenceIndex(all, c.kind).ownerOf(c.id), c.owner) << "kind " << c.kind;
     }
     AcDbObjectId parent;
     EXPECT_EQ(CZubAecSpacesApp::FindParent(room, parent), 1);

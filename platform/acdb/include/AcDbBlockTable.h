@@ -97,6 +97,8 @@ public:
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+    // Undo of an append: the record keeps the appended id, not a copy of its whole list.
+    Acad::ErrorStatus applyPartialUndo(AcDbDwgFiler* undoFiler, AcRxClass* classObj) override;
 
     // For file readers: appends an entity id already in the database (owner set to this
     // record) without the checks of appendAcDbEntity.

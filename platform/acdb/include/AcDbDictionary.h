@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AcDbObject.h"
@@ -95,8 +96,20 @@ private:
     int findKey(const ACHAR* key) const;        // index, -1 when missing or erased
     int findId(AcDbObjectId id) const;
     std::wstring anonymousKey(const std::wstring& prefix) const;
+    // The positions of the entries by upper-case key (ascending) and by id (the first one),
+    // made when first asked for, kept while entries are appended, made again after any other
+    // change of the entries.
+    struct Positions {
+        bool made = false;
+        std::unordered_map<std::wstring, std::vector<std::size_t>> byKey;
+        std::unordered_map<const AcDbStub*, std::size_t> byId;
+    };
+    const Positions& positions() const;
+    void appendEntry(Entry entry);
+    void entriesChanged() { m_positions.made = false; }
 
     std::vector<Entry> m_entries;
+    mutable Positions m_positions;
     bool m_treatElementsAsHard = false;
     Adesk::UInt32 m_anonymousCounter = 0;
 };

@@ -111,7 +111,13 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
     }
     if (pEntity->layerId().isNull() && !db->clayer().isNull()) pEntity->setLayer(db->clayer());
     if (pEntity->linetypeId().isNull() && !db->celtype().isNull()) pEntity->setLinetype(db->celtype());
-    assertWriteEnabled();
+    // The undo record holds the appended id alone: a copy of the whole list for every append
+    // would grow with commands times entities.
+    assertWriteEnabled(false, true);
+    if (AcDbDwgFiler* undo = undoFiler()) {
+        undo->writeAddress(AcDbBlockTableRecord::desc());
+        undo->writeHardOwnershipId(id);
+    }
     m_entities.push_back(id);
     m_entitySet.insert(id.stub());
     pEntity->setOwnerId(objectId());
@@ -209,6 +215,17 @@ void AcDbBlockTableRecord::addBlockReferenceId(AcDbObjectId id) {
 void AcDbBlockTableRecord::removeBlockReferenceId(AcDbObjectId id) {
     if (m_referenceSet.erase(id.stub()) == 0) return;
     m_references.erase(std::remove(m_references.begin(), m_references.end(), id), m_references.end());
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::applyPartialUndo(AcDbDwgFiler* undoFiler, AcRxClass* classObj) {
+    if (classObj != AcDbBlockTableRecord::desc()) return AcDbSymbolTableRecord::applyPartialUndo(undoFiler, classObj);
+    AcDbHardOwnershipId id;
+    if (undoFiler->readHardOwnershipId(&id) != Acad::eOk) return undoFiler->filerStatus();
+    if (m_entitySet.erase(id.stub()) == 0) return Acad::eOk;
+    // Appends are undone newest first: the id is at the end, or near it.
+    const auto at = std::find(m_entities.rbegin(), m_entities.rend(), id);
+    if (at != m_entities.rend()) m_entities.erase(std::next(at).base());
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::subErase(Adesk::Boolean erasing) {

@@ -15,6 +15,13 @@ using acdbcore::stateOf;
 
 namespace {
 
+// Keys are equal without regard to case exactly when their upper-case forms are equal.
+std::wstring upperKey(std::wstring_view key) {
+    std::wstring upper(key);
+    for (wchar_t& c : upper) c = win::upperChar(c);
+    return upper;
+}
+
 bool isValidKey(const std::wstring& key) {
     if (key.empty()) return false;
     for (wchar_t c : key) {
@@ -88,27 +95,46 @@ bool AcDbDictionaryIterator::setPosition(AcDbObjectId objId) {
 AcDbDictionary::AcDbDictionary() = default;
 AcDbDictionary::~AcDbDictionary() = default;
 
+const AcDbDictionary::Positions& AcDbDictionary::positions() const {
+    if (m_positions.made) return m_positions;
+    m_positions.byKey.clear();
+    m_positions.byId.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_positions.byKey[upperKey(m_entries[i].key)].push_back(i);
+        m_positions.byId.try_emplace(m_entries[i].id.stub(), i);
+    }
+    m_positions.made = true;
+    return m_positions;
+}
+
+void AcDbDictionary::appendEntry(Entry entry) {
+    m_entries.push_back(std::move(entry));
+    if (!m_positions.made) return;
+    const std::size_t i = m_entries.size() - 1;
+    m_positions.byKey[upperKey(m_entries[i].key)].push_back(i);
+    m_positions.byId.try_emplace(m_entries[i].id.stub(), i);
+}
+
 int AcDbDictionary::findKey(const ACHAR* key) const {
     if (key == nullptr) return -1;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (!m_entries[i].id.isErased() && m_entries[i].id.isValid() && win::equalNoCase(m_entries[i].key, key))
-            return static_cast<int>(i);
-    }
+    const auto& byKey = positions().byKey;
+    const auto it = byKey.find(upperKey(key));
+    if (it == byKey.end()) return -1;
+    for (std::size_t i : it->second)
+        if (!m_entries[i].id.isErased() && m_entries[i].id.isValid()) return static_cast<int>(i);
     return -1;
 }
 
 int AcDbDictionary::findId(AcDbObjectId id) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].id == id) return static_cast<int>(i);
-    return -1;
+    const auto& byId = positions().byId;
+    const auto it = byId.find(id.stub());
+    return it == byId.end() ? -1 : static_cast<int>(it->second);
 }
 
 std::wstring AcDbDictionary::anonymousKey(const std::wstring& prefix) const {
     for (Adesk::UInt32 n = m_anonymousCounter + 1;; ++n) {
         std::wstring key = prefix + std::to_wstring(n);
-        bool taken = false;
-        for (const Entry& e : m_entries) taken = taken || win::equalNoCase(e.key, key);
-        if (!taken) return key;
+        if (positions().byKey.count(upperKey(key)) == 0) return key;
     }
 }
 
@@ -181,6 +207,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId objId) {
     if (i < 0) return Acad::eKeyNotFound;
     assertWriteEnabled();
     m_entries.erase(m_entries.begin() + i);
+    entriesChanged();
     if (AcDbObject* obj = acdbcore::Store::peek(objId); obj != nullptr && obj->ownerId() == objectId())
         stateOf(obj).owner.setNull();
     return Acad::eOk;
@@ -196,6 +223,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* new
     if (j >= 0 && j != i) return Acad::eDuplicateKey;
     assertWriteEnabled();
     m_entries[i].key = newName;
+    entriesChanged();
     return Acad::eOk;
 }
 
@@ -223,10 +251,14 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
         m_anonymousCounter = static_cast<Adesk::UInt32>(std::wcstoul(key.c_str() + prefix.size(), nullptr, 10));
     }
     // An object stands in a dictionary once: an older entry of it goes.
-    if (const int old = findId(newId); old >= 0) m_entries.erase(m_entries.begin() + old);
+    if (const int old = findId(newId); old >= 0) {
+        m_entries.erase(m_entries.begin() + old);
+        entriesChanged();
+    }
+    // The last entry of the key, erased or not.
     int slot = -1;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (win::equalNoCase(m_entries[i].key, key)) slot = static_cast<int>(i);
+    if (auto it = positions().byKey.find(upperKey(key)); it != positions().byKey.end() && !it->second.empty())
+        slot = static_cast<int>(it->second.back());
     if (slot >= 0) {
         // Replacing: the old entry's object is erased when the dictionary owns it.
         const AcDbObjectId oldId = m_entries[slot].id;
@@ -236,8 +268,9 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
             oldObj->close();
         }
         m_entries[slot] = Entry{key, newId};
+        entriesChanged();
     } else {
-        m_entries.push_back(Entry{key, newId});
+        appendEntry(Entry{key, newId});
     }
     adopt(newValue, objectId());
     retObjId = newId;
@@ -311,6 +344,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* pFiler) {
     pFiler->readBoolean(&hard);
     if (pFiler->readUInt32(&counter) != Acad::eOk) return pFiler->filerStatus();
     m_entries = std::move(entries);
+    entriesChanged();
     m_treatElementsAsHard = hard;
     m_anonymousCounter = counter;
     return pFiler->filerStatus();
@@ -358,6 +392,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* pFiler) {
     }
     if (pFiler->filerStatus() != Acad::eOk) return pFiler->filerStatus();
     m_entries = std::move(entries);
+    entriesChanged();
     m_treatElementsAsHard = hard;
     return pFiler->filerStatus();
 }

@@ -107,6 +107,35 @@ TEST_F(DictionaryTest, RenameAndRemove) {
     EXPECT_EQ(nod->remove(L"OTHER"), Acad::eKeyNotFound);
 }
 
+// Lookups by key and by object stay right while entries are removed, renamed and moved to
+// another key (places shift), in any case of the key.
+TEST_F(DictionaryTest, LookupsFollowRemovalsRenamesAndMoves) {
+    AcDbObjectId a, b, c;
+    ASSERT_EQ(put(L"Alpha", a), Acad::eOk);
+    ASSERT_EQ(put(L"Beta", b), Acad::eOk);
+    ASSERT_EQ(put(L"Gamma", c), Acad::eOk);
+    ASSERT_EQ(nod->remove(a), Acad::eOk);
+    AcDbObjectId found;
+    ASSERT_EQ(nod->getAt(L"GAMMA", found), Acad::eOk);
+    EXPECT_EQ(found, c);
+    ASSERT_EQ(nod->setName(L"beta", L"Delta"), Acad::eOk);
+    EXPECT_FALSE(nod->has(L"BETA"));
+    ASSERT_EQ(nod->getAt(L"delta", found), Acad::eOk);
+    EXPECT_EQ(found, b);
+    // An object set under another key leaves its old one.
+    AcDbObject* gamma = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(gamma, c, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(nod->setAt(L"EPSILON", gamma, found), Acad::eOk);
+    gamma->close();
+    EXPECT_FALSE(nod->has(L"Gamma"));
+    EXPECT_TRUE(nod->has(c));
+    std::wstring name;
+    ASSERT_EQ(nod->nameAt(c, name), Acad::eOk);
+    EXPECT_EQ(name, L"EPSILON");
+    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"Delta", L"EPSILON"};
+    EXPECT_EQ(keys(), expected);
+}
+
 TEST_F(DictionaryTest, WritesNeedWriteAccess) {
     nod->downgradeOpen();
     AcDbObjectId id;

@@ -37,6 +37,44 @@ TEST_F(DbTest, UndoOfCreationErasesForGood) {
     ms->close();
 }
 
+// The block's list comes back as it was, group by group, whether the group also changed the
+// block otherwise (before or after its appends) or not.
+TEST_F(DbTest, UndoOfAppendsRestoresTheBlocksList) {
+    const auto listed = [&] {
+        AcDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        if (ms == nullptr) return std::vector<AcDbObjectId>();
+        std::vector<AcDbObjectId> ids = ms->entityIds();
+        ms->close();
+        return ids;
+    };
+    const auto comment = [&](const wchar_t* text) {
+        AcDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ms->setComments(text);
+        ms->close();
+    };
+    const AcDbObjectId first = addEntity();
+    std::vector<std::vector<AcDbObjectId>> before;
+    for (int group = 0; group < 3; ++group) {
+        before.push_back(listed());
+        db->startUndoGroup();
+        if (group == 1) comment(L"before");
+        addEntity();
+        addEntity();
+        if (group == 2) comment(L"after");
+        db->endUndoGroup();
+    }
+    EXPECT_EQ(listed().size(), 7u);
+    for (int group = 2; group >= 0; --group) {
+        ASSERT_EQ(db->undo(1), Acad::eOk);
+        EXPECT_EQ(listed(), before[group]) << "group " << group;
+    }
+    EXPECT_EQ(listed(), std::vector<AcDbObjectId>{first});
+    const AcDbObjectId again = addEntity();
+    EXPECT_EQ(listed(), (std::vector<AcDbObjectId>{first, again}));
+}
+
 TEST_F(DbTest, UndoOfChangeRestoresTheFirstState) {
     const AcDbObjectId id = addEntity(AcGePoint3d(1, 1, 1));
     db->startUndoGroup();

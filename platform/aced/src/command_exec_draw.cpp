@@ -81,14 +81,16 @@ struct Vertex {
     double startWidth = 0.0, endWidth = 0.0;
 };
 
-// Writes the vertices into the polyline of id (made when null) in the UCS plane.
-AcDbObjectId writePolyline(AcDbObjectId id, const std::vector<Vertex>& vertices, bool closed) {
+// Writes the vertices into the polyline of id (made when null) in the UCS plane. Vertices before
+// `from` are kept as the polyline holds them: a vertex added or taken back rewrites only the end.
+AcDbObjectId writePolyline(AcDbObjectId id, const std::vector<Vertex>& vertices, bool closed, std::size_t from = 0) {
     const AcGeVector3d normal = ucsNormal();
     const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(normal);
     auto fill = [&](AcDbPolyline& pl) {
-        while (pl.numVerts() > 0) pl.removeVertexAt(pl.numVerts() - 1);
-        pl.setNormal(normal);
-        for (unsigned int i = 0; i < vertices.size(); ++i) {
+        if (from > pl.numVerts()) from = pl.numVerts();
+        while (pl.numVerts() > from) pl.removeVertexAt(pl.numVerts() - 1);
+        if (from == 0) pl.setNormal(normal);
+        for (unsigned int i = static_cast<unsigned int>(from); i < vertices.size(); ++i) {
             const AcGePoint3d p = toPlane * toWorld(vertices[i].point);
             pl.addVertexAt(i, AcGePoint2d(p.x, p.y), vertices[i].bulge, vertices[i].startWidth, vertices[i].endWidth);
             if (i == 0) pl.setElevation(p.z);
@@ -156,7 +158,7 @@ class PlineCommand : public FlowCommand {
                     vertices_.pop_back();
                     vertices_.back().bulge = 0.0;
                     input::setLastPoint(toWorld(vertices_.back().point));
-                    id_ = writePolyline(id_, vertices_, false);
+                    id_ = writePolyline(id_, vertices_, false, vertices_.size() - 1);
                 }
             } else if (k == L"Width") {
                 co_await askWidth();
@@ -219,7 +221,7 @@ class PlineCommand : public FlowCommand {
     void add(const AcGePoint3d& p, double bulge) {
         vertices_.back().bulge = bulge;
         vertices_.push_back(Vertex{p, 0.0, width_, width_});
-        id_ = writePolyline(id_, vertices_, false);
+        id_ = writePolyline(id_, vertices_, false, vertices_.size() - 2);
     }
 
     std::vector<Vertex> vertices_;

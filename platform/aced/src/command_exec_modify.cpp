@@ -4,6 +4,7 @@
 // drawing as it was.
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "AcDbEntity.h"
 #include "AcGePlane.h"
@@ -11,6 +12,7 @@
 #include "aced/picks.h"
 #include "aced/input.h"
 #include "acedinput.h"
+#include "acedsysvar.h"
 #include "command_exec_edit.h"
 #include "edit_common.h"
 #include "geom_number.h"
@@ -267,9 +269,20 @@ class ArrayCommand : public FlowCommand {
         co_return r.kind == HostReply::Kind::Value && r.integer > 0 ? r.integer : 1;
     }
 
+    // Whether an array of `items` items stays within MAXARRAY; says so when it does not.
+    static bool withinLimit(long long items) {
+        resbuf rb{};
+        const long long limit = acedGetVar(L"MAXARRAY", &rb) == RTNORM && rb.restype == RTLONG ? rb.resval.rlong : 100000;
+        if (items <= limit) return true;
+        output::write(L"\nThe array would hold " + std::to_wstring(items) + L" items, more than MAXARRAY (" +
+                      std::to_wstring(limit) + L") allows.");
+        return false;
+    }
+
     static Flow<void> rectangular(const std::vector<AcDbObjectId>& ids) {
         const int rows = co_await count(L"\nEnter the number of rows (---) <1>: ");
         const int columns = co_await count(L"\nEnter the number of columns (|||) <1>: ");
+        if (!withinLimit(static_cast<long long>(rows) * columns)) co_return;
         if (rows * columns < 2) {
             output::write(L"\nOne element array, nothing to do.");
             co_return;
@@ -294,6 +307,7 @@ class ArrayCommand : public FlowCommand {
         const HostReply c = co_await askPoint(L"\nSpecify center point of array: ");
         if (c.kind != HostReply::Kind::Value) co_return;
         const int items = co_await count(L"\nEnter the number of items in the array: ");
+        if (!withinLimit(items)) co_return;
         const HostReply f = co_await prompt(HostRequest::Kind::Angle, L"\nSpecify the angle to fill (+=ccw, -=cw) <360>: ");
         const double full = 2 * 3.14159265358979323846;
         const double fill = f.kind == HostReply::Kind::Value && f.real != 0.0 ? f.real : full;

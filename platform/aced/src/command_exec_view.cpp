@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"

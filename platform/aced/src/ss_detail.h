@@ -36,6 +36,9 @@ Members* findSet(const ads_name name);
 bool freeSet(const ads_name name);
 // Appends unless held already.
 void addMember(Members& set, const Member& m);
+// Appends each member of `more` that is not held already, in order: one pass with a hash of
+// the members, where addMember one by one would search the set each time.
+void addMembers(Members& set, const Members& more);
 
 // The previous selection ("P"): the members of the last set acedSSGet made.
 Members& previous();

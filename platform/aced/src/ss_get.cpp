@@ -69,7 +69,9 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* 
     if (str == nullptr) {
         UserSelection selection(*compiled);
         if (aced::detail::driveFromInput(selection, selection.start()) != UserSelection::Step::Done) return RTCAN;
-        for (AcDbObjectId id : selection.result.ids) aced::ss::addMember(picked, aced::ss::memberOf(id));
+        Members chosen;
+        for (AcDbObjectId id : selection.result.ids) chosen.push_back(aced::ss::memberOf(id));
+        aced::ss::addMembers(picked, chosen);
     } else {
         const std::wstring mode = modeOf(str);
         const auto* p1 = static_cast<const ads_real*>(pt1);
@@ -106,8 +108,10 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* 
         } else {
             return RTERROR;
         }
+        Members accepted;
         for (AcDbObjectId id : candidates)
-            if (compiled->accepts(id)) aced::ss::addMember(picked, aced::ss::memberOf(id));
+            if (compiled->accepts(id)) accepted.push_back(aced::ss::memberOf(id));
+        aced::ss::addMembers(picked, accepted);
     }
     if (picked.empty()) return RTERROR;
     if (!aced::ss::makeSet(picked, ss)) return RTERROR;

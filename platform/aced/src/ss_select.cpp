@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "AcDbEntity.h"
 #include "AcDbLine.h"
@@ -114,13 +115,14 @@ public:
         history_.push_back(result.ids);
         auto& set = result.ids;
         int count = 0;
+        // The set's members hashed once per answer: an answer of every entity stays linear.
+        std::unordered_set<const AcDbStub*> held;
+        for (AcDbObjectId id : set) held.insert(id.stub());
         if (removing) {
-            for (AcDbObjectId id : found) {
-                auto it = std::find(set.begin(), set.end(), id);
-                if (it == set.end()) continue;
-                set.erase(it);
-                ++count;
-            }
+            std::unordered_set<const AcDbStub*> gone;
+            for (AcDbObjectId id : found)
+                if (held.erase(id.stub()) != 0) gone.insert(id.stub()), ++count;
+            std::erase_if(set, [&](AcDbObjectId id) { return gone.count(id.stub()) != 0; });
             acutPrintf(L"%d found, %d removed, %d total", static_cast<int>(found.size()), count,
                        static_cast<int>(set.size()));
             return;
@@ -132,7 +134,7 @@ public:
                 ++filtered;
                 continue;
             }
-            if (std::find(set.begin(), set.end(), id) != set.end()) {
+            if (!held.insert(id.stub()).second) {
                 ++duplicates;
                 continue;
             }

@@ -5,6 +5,7 @@
 // (entity names hold a database's session number, which is never negative).
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "AcDbEntity.h"
 #include "acedads.h"
@@ -58,7 +59,7 @@ bool makeSet(const Members& members, ads_name out) {
         return false;
     }
     Members unique;
-    for (const Member& m : members) addMember(unique, m);
+    addMembers(unique, members);
     const Adesk::LongPtr serial = s.nextSerial++;
     s.sets.emplace(serial, std::move(unique));
     out[0] = serial;
@@ -82,6 +83,17 @@ bool freeSet(const ads_name name) {
 
 void addMember(Members& set, const Member& m) {
     if (std::find(set.begin(), set.end(), m) == set.end()) set.push_back(m);
+}
+
+void addMembers(Members& set, const Members& more) {
+    struct Hash {
+        std::size_t operator()(const Member& m) const {
+            return std::hash<Adesk::LongPtr>()(m.word0) * 31u + std::hash<Adesk::LongPtr>()(m.word1);
+        }
+    };
+    std::unordered_set<Member, Hash> held(set.begin(), set.end());
+    for (const Member& m : more)
+        if (held.insert(m).second) set.push_back(m);
 }
 
 Members& previous() { return store().previous; }

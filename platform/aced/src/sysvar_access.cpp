@@ -31,6 +31,11 @@ bool valueFor(short type, const resbuf& val, SysVarValue& out) {
             out = static_cast<int>(val.resval.rlong);
         else return false;
         return true;
+    case RTLONG:
+        if (val.restype == RTLONG) out = static_cast<int>(val.resval.rlong);
+        else if (val.restype == RTSHORT) out = static_cast<int>(val.resval.rint);
+        else return false;
+        return true;
     case RTREAL:
         if (val.restype == RTREAL || val.restype == RTANG) out = val.resval.rreal;
         else if (val.restype == RTSHORT) out = static_cast<double>(val.resval.rint);
@@ -69,6 +74,9 @@ int acedGetVar(const ACHAR* sym, resbuf* result) {
     switch (var->type) {
     case RTSHORT:
         result->resval.rint = static_cast<short>(std::get<int>(value));
+        break;
+    case RTLONG:
+        result->resval.rlong = std::get<int>(value);
         break;
     case RTREAL:
         result->resval.rreal = std::get<double>(value);

@@ -463,6 +463,8 @@ std::vector<SysVar> makeTable() {
     t.push_back(sessionShort(L"HIGHLIGHT", 1, 0, 1));
     t.push_back(sessionShort(L"SAVETIME", 10, 0, 600));
     t.push_back(sessionShort(L"ERRNO", 0, -32768, 32767));
+    // The most items -ARRAY makes.
+    t.push_back(sessionVar(L"MAXARRAY", RTLONG, 100000, [](const SysVarValue& v) { return asInt(v) >= 1; }));
     t.push_back(sessionVar(L"DIMSCALE", RTREAL, 1.0, [](const SysVarValue& v) { return asReal(v) >= 0.0; }));
     for (const wchar_t* name : {L"USERS1", L"USERS2", L"USERS3", L"USERS4", L"USERS5"})
         t.push_back(sessionVar(name, RTSTR, std::wstring()));

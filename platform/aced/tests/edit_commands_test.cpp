@@ -11,6 +11,7 @@
 #include "AcDbExtents.h"
 #include "accmd.h"
 #include "acedcmd.h"
+#include "acedsysvar.h"
 #include "acedss.h"
 #include "arch_test_wall.h"
 #include "edit_fixture.h"
@@ -150,6 +151,30 @@ TEST_F(EditCommands, EachCommandChangesTheDrawingAndOneUndoRestoresIt) {
         ASSERT_EQ(run(L"U"), Status::Ended);
         EXPECT_EQ(entities(), before);
     }
+}
+
+// -ARRAY refuses an array of more items than MAXARRAY before it copies anything: 32767 x 32767
+// would run until memory is gone.
+TEST_F(EditCommands, ArrayBeyondMaxArrayCopiesNothing) {
+    const AcDbObjectId a = line(0, 0, 10, 0);
+    resbuf rb{};
+    ASSERT_EQ(acedGetVar(L"MAXARRAY", &rb), RTNORM);
+    EXPECT_EQ(rb.restype, RTLONG);
+    EXPECT_EQ(rb.resval.rlong, 100000);
+    for (const wchar_t* answers : {L" <Enter> R 32767 32767", L" <Enter> P 0,0 100001"}) {
+        run(L"-ARRAY", token(a) + answers);
+        EXPECT_EQ(modelSpace().size(), 1u);
+        EXPECT_TRUE(win::ui::inputQueue().empty());
+    }
+    rb.restype = RTLONG;
+    rb.resval.rlong = 4;
+    ASSERT_EQ(acedSetVar(L"MAXARRAY", &rb), RTNORM);
+    run(L"-ARRAY", token(a) + L" <Enter> R 1 5");
+    EXPECT_EQ(modelSpace().size(), 1u);
+    run(L"-ARRAY", token(a) + L" <Enter> R 2 2 5 20");
+    EXPECT_EQ(modelSpace().size(), 4u);
+    rb.resval.rlong = 100000;
+    acedSetVar(L"MAXARRAY", &rb);
 }
 
 TEST_F(EditCommands, NotificationsComeInTheHostsOrder) {

@@ -4,7 +4,10 @@
 // a space by a point in every room (aim <= 3 R; the areas sum to 10.3776 per room) and the union
 // of all wall footprints into one profile (aim <= 3 R; a hole per room). Per step the large plan
 // may take at most 15 times the time of the small one. Each time is the best of a few runs.
+// Then the same two plans drawn by script, one -AECWALLADD command per wall into a new drawing
+// (2,065 and 20,200 walls, checked by count): the larger within 12 times the time of the smaller.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -12,11 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "AcApDocManager.h"
+#include "AcDbBlockTable.h"
 #include "AcDbDxfFile.h"
+#include "AcDbHostApplicationServices.h"
+#include "AecHostCommands.h"
+#include "aced/command_exec.h"
+#include "aced/documents.h"
+#include "aced/output.h"
+#include "win/ui_driver.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
 #include "arch_bench.h"
 #include "arch_fixtures.h"
+#include "arch_module_sandbox.h"
 #include "win/paths.h"
 
 namespace {
@@ -98,10 +110,50 @@ Result measure(const arch::testing::TempFolder& folder, int cols, int rows) {
     return r;
 }
 
+// The plan drawn by script into a new drawing, one wall command per wall: its time, or a
+// negative one when the drawing does not hold every wall.
+double scriptedWalls(int cols, int rows, int& walls) {
+    aced::documents::closeAll(false);
+    AcApDocument* doc = nullptr;
+    if (aced::documents::newDrawing(doc) != Acad::eOk) return -1.0;
+    std::vector<std::array<double, 4>> lines;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c < cols; ++c) lines.push_back({c * kCellX, r * kCellY, (c + 1) * kCellX, r * kCellY});
+    for (int c = 0; c <= cols; ++c)
+        for (int r = 0; r < rows; ++r) lines.push_back({c * kCellX, r * kCellY, c * kCellX, (r + 1) * kCellY});
+    const auto at = [](double x, double y) { return std::to_wstring(x) + L"," + std::to_wstring(y); };
+    const double seconds = bestSeconds(
+        [&] {
+            for (const auto& l : lines) {
+                auto& queue = win::ui::inputQueue();
+                queue.pushToken(at(l[0], l[1]));
+                queue.pushToken(at(l[2], l[3]));
+                queue.pushToken(L"");
+                aced::runTypedCommand(L"-AECWALLADD");
+            }
+        },
+        [] {}, 1);
+    AcDbBlockTableRecord* space = nullptr;
+    walls = 0;
+    if (acdbOpenObject(space, acdbHostApplicationServices()->workingDatabase()->modelSpaceId(), AcDb::kForRead) ==
+        Acad::eOk) {
+        for (AcDbObjectId id : space->entityIds()) {
+            AcDbObject* obj = nullptr;
+            if (acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
+            if (AecDbWall::cast(obj) != nullptr) ++walls;
+            obj->close();
+        }
+        space->close();
+    }
+    aced::documents::closeAll(false);
+    return walls == static_cast<int>(lines.size()) ? seconds : -1.0;
+}
+
 }  // namespace
 
 int main() {
     arch::testing::TempFolder folder("aec-bench");
+    arch::testing::pointPlatformAtTestFolder(folder.path());
     struct Plan { int cols, rows; double spaceArea, unionArea; };
     const Plan plans[] = {{40, 25, 10377.6, 1678.8576}, {100, 100, 103776.0, 16392.0576}};
     std::vector<Result> results;
@@ -131,6 +183,21 @@ int main() {
                 growth[2]);
     for (double g : growth)
         if (g > 15) met = false;
+
+    aced::output::setEcho(false);
+    aecStartProduct();
+    int smallWalls = 0, largeWalls = 0;
+    const double smallScript = scriptedWalls(40, 25, smallWalls);
+    const double largeScript = scriptedWalls(100, 100, largeWalls);
+    if (smallScript < 0 || largeScript < 0) {
+        std::printf("walls by script: wrong result, %d and %d walls drawn\n", smallWalls, largeWalls);
+        met = false;
+    } else {
+        std::printf("walls by script: %d walls %.3f s, %d walls %.3f s: x %.1f for x %.1f walls (aim <= 12)\n",
+                    smallWalls, smallScript, largeWalls, largeScript, largeScript / smallScript,
+                    static_cast<double>(largeWalls) / smallWalls);
+        if (largeScript > 12 * smallScript) met = false;
+    }
     std::printf(met ? "aims met\n" : "aims missed\n");
     return 0;
 }

@@ -1,69 +1,251 @@
 #include "AecDbWall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "AcDbBlockTable.h"
+#include "AcDbDatabase.h"
+#include "AcDbDatabaseReactor.h"
 #include "AcDbExtents.h"
 #include "AcGeCircArc3d.h"
 #include "AcGeLineSeg3d.h"
 #include "AcGiWorldDraw.h"
 #include "AecFiling.h"
+#include "AecGeGrid.h"
 #include "AecWallDetail.h"
 
 namespace {
 
-// Changes of any wall: a plan kept from before a change is made again.
-unsigned long gWallChanges = 0;
+using aecge::Box;
 
-// The plan of the walls of the last block asked for, kept while no wall changed and the block
-// holds the same entities: drawing every wall of a plan then costs one plan, not one per wall.
+// How far from a wall's baseline the walls lie that its connections, footprint and outline
+// pieces can depend on, for walls at most `widest` wide: a footprint reaches at most ten widths
+// beyond its baseline (ends moved out by up to four widths, along an arc at most twice that,
+// and the wall's width beside it); the pieces depend on the footprints that meet the wall's own
+// and on the footprints that meet those, and each footprint on the walls that meet its ends.
+double reachOf(double widest) { return 4.0 * 10.0 * widest + 10.0 * aecwall::kLinkTol; }
+
+Box baseBoxOf(const aecwall::WallData& w) { return aecge::boxOf(w.base); }
+
+// The plan of the walls of the last block asked for, made once and kept while walls change:
+// a wall far from every change since gets its outline from it; a wall near one gets a plan of
+// the walls around it (what its outline depends on), so that one wall changed does not make the
+// plan of every wall again. The plan is made again when the block lost entities or many walls
+// changed.
 struct KeptPlan {
+    const AcDbDatabase* db = nullptr;    // the block's; its reactor forgets the plan with it
     AcDbObjectId blockId;
-    unsigned long changes = 0;
-    std::vector<AcDbObjectId> entities;
+    std::vector<const AcDbStub*> pending;  // walls of `db` changed since the last look
+    std::vector<AcDbObjectId> entities;  // the block's list when last compared
     std::shared_ptr<aecwall::Plan> plan;
+    std::vector<Box> boxes;              // the base boxes of the plan's walls
+    std::unique_ptr<aecge::Grid> grid;   // over `boxes`
+    double widest = 0.0;
+    // The walls changed since the plan was made, with their current data (none when erased),
+    // and the boxes their changes touched (before and after, grown by the reach).
+    std::unordered_map<const AcDbStub*, std::optional<aecwall::WallData>> changed;
+    std::vector<Box> touched;
     unsigned long scope = 0;  // the plan scope its block's list was last compared in; 0 none
+
+    void make(AcDbObjectId block) {
+        entities.clear();
+        AcDbBlockTableRecord* record = nullptr;
+        if (acdbOpenObject(record, block, AcDb::kForRead) == Acad::eOk) {
+            entities = record->entityIds();
+            record->close();
+        }
+        plan = std::make_shared<aecwall::Plan>(aecwall::collect(block, nullptr, AcDbObjectId()));
+        blockId = block;
+        boxes.clear();
+        widest = 0.0;
+        for (const aecwall::WallData& w : plan->walls()) {
+            boxes.push_back(baseBoxOf(w));
+            widest = std::max(widest, w.width);
+        }
+        grid = std::make_unique<aecge::Grid>(boxes);
+        changed.clear();
+        touched.clear();
+        pending.clear();
+    }
+
+    void forget() {
+        db = nullptr;
+        blockId = AcDbObjectId();
+        entities.clear();
+        plan.reset();
+        grid.reset();
+        boxes.clear();
+        changed.clear();
+        touched.clear();
+        pending.clear();
+    }
+
+    // Takes in the change of a wall (or a new entity); false when its data cannot be had.
+    bool takeChange(const AcDbStub* stub) {
+        const AcDbObjectId id(stub);
+        std::optional<aecwall::WallData> now;
+        if (!id.isErased()) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return false;
+            const auto* wall = AecDbWall::cast(entity);
+            if (wall != nullptr && wall->ownerId() == blockId) now = aecwall::dataOf(*wall, id);
+            entity->close();
+        }
+        const std::size_t before = plan->indexOf(id);
+        const auto known = changed.find(stub);
+        const bool inPlan = before < plan->walls().size();
+        if (!now && !inPlan && known == changed.end()) return true;  // no wall of the block, then or now
+        if (now) widest = std::max(widest, now->width);
+        const double reach = reachOf(widest);
+        // Where the wall was when the plan was made, where it was last seen, and where it is.
+        if (inPlan) touched.push_back(boxes[before].grown(reach));
+        if (known != changed.end() && known->second) touched.push_back(baseBoxOf(*known->second).grown(reach));
+        if (now) touched.push_back(baseBoxOf(*now).grown(reach));
+        changed[stub] = std::move(now);
+        return true;
+    }
+
+    bool near(const Box& box) const {
+        for (const Box& t : touched)
+            if (t.overlaps(box)) return true;
+        return false;
+    }
+
+    // The plan of the walls around the wall `self` in the block's order:
+    // the kept walls that did not change, then changed and new ones by their place.
+    std::shared_ptr<aecwall::Plan> localPlan(const aecwall::WallData& self, std::size_t& index) {
+        const Box region = baseBoxOf(self).grown(reachOf(std::max(widest, self.width)));
+        std::vector<std::pair<std::size_t, aecwall::WallData>> around;
+        const std::size_t kept = plan->walls().size();
+        for (std::size_t i : grid->query(region)) {
+            const aecwall::WallData& w = plan->walls()[i];
+            if (w.id == self.id || changed.count(w.id.stub()) != 0) continue;
+            around.emplace_back(i, w);
+        }
+        for (const auto& [stub, now] : changed) {
+            if (!now || stub == self.id.stub() || !baseBoxOf(*now).overlaps(region)) continue;
+            around.emplace_back(placeOf(stub, kept), *now);
+        }
+        around.emplace_back(placeOf(self.id.stub(), kept), self);
+        std::sort(around.begin(), around.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<aecwall::WallData> walls;
+        for (auto& [place, w] : around) {
+            if (w.id == self.id) index = walls.size();
+            walls.push_back(std::move(w));
+        }
+        return std::make_shared<aecwall::Plan>(std::move(walls));
+    }
+
+    // The place of a wall in the block's order: its index in the plan, or after every kept wall
+    // by its place in the block's list.
+    std::size_t placeOf(const AcDbStub* stub, std::size_t kept) const {
+        const std::size_t i = plan->indexOf(AcDbObjectId(stub));
+        if (i < kept) return i;
+        for (std::size_t at = entities.size(); at-- > 0;)
+            if (entities[at].stub() == stub) return kept + at;
+        return kept + entities.size();
+    }
 };
-KeptPlan gKept;
+// Kept for the process's life: databases that outlive the statics still say goodbye to it.
+KeptPlan& gKept = *new KeptPlan;
+
+// Tells the kept plan what the walls' own notices do not: erasing and appending undone or
+// redone, and the end of its database.
+class KeptPlanReactor : public AcDbDatabaseReactor {
+public:
+    void objectErased(const AcDbDatabase* dwg, const AcDbObject* obj, Adesk::Boolean) override { note(dwg, obj); }
+    void objectUnAppended(const AcDbDatabase* dwg, const AcDbObject* obj) override { note(dwg, obj); }
+    void objectReAppended(const AcDbDatabase* dwg, const AcDbObject* obj) override { note(dwg, obj); }
+    void goodbye(const AcDbDatabase* dwg) override {
+        if (dwg == gKept.db) gKept.forget();
+    }
+
+private:
+    static void note(const AcDbDatabase* dwg, const AcDbObject* obj) {
+        if (dwg == gKept.db && obj != nullptr && obj->isKindOf(AecDbWall::desc()))
+            gKept.pending.push_back(obj->objectId().stub());
+    }
+};
+KeptPlanReactor& gKeptReactor = *new KeptPlanReactor;
+
+void noteChange(const AecDbWall& wall) {
+    if (gKept.db != nullptr && wall.database() == gKept.db && !wall.objectId().isNull())
+        gKept.pending.push_back(wall.objectId().stub());
+}
+
+// Keeps the plan of the block, in the block's database (watched from now on).
+void keepPlan(AcDbObjectId blockId) {
+    const AcDbDatabase* db = blockId.database();
+    if (db != gKept.db) {
+        if (gKept.db != nullptr) gKept.db->removeReactor(&gKeptReactor);
+        if (db != nullptr) db->addReactor(&gKeptReactor);
+        gKept.db = db;
+    }
+    gKept.make(blockId);
+}
 
 // The plan scopes open now, and the number of the outermost (a new one each time).
 int gScopeDepth = 0;
 unsigned long gScopeNumber = 0;
 
-std::shared_ptr<aecwall::Plan> keptPlanOf(AcDbObjectId blockId) {
+// The kept plan of the block, brought up to date with the changes since it was last asked for;
+// null when the block cannot be opened.
+KeptPlan* keptPlanOf(AcDbObjectId blockId) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
     // The block's list is compared in place and as one block of memory (ids are equal exactly
-    // when their stubs are), under a plan scope only once.
+    // when their stubs are), under a plan scope only once. Entities appended since are taken
+    // in as changes; any other change of the list makes the plan again.
     static_assert(sizeof(AcDbObjectId) == sizeof(AcDbStub*));
     const std::vector<AcDbObjectId>& ids = block->entityIds();
     const unsigned long scope = gScopeDepth > 0 ? gScopeNumber : 0;
-    const bool kept = gKept.plan && gKept.blockId == blockId && gKept.changes == gWallChanges;
-    const bool same = kept && ((scope != 0 && gKept.scope == scope) ||
-                               (gKept.entities.size() == ids.size() &&
-                                (ids.empty() || std::memcmp(gKept.entities.data(), ids.data(),
-                                                            ids.size() * sizeof(AcDbObjectId)) == 0)));
-    std::vector<AcDbObjectId> entities = same ? std::vector<AcDbObjectId>() : ids;
+    const std::size_t known = gKept.entities.size();
+    const bool kept = gKept.plan && gKept.blockId == blockId;
+    const bool sameScope = kept && scope != 0 && gKept.scope == scope;
+    const bool extended = kept && !sameScope && ids.size() >= known && known > 0 &&
+                          std::memcmp(gKept.entities.data(), ids.data(), known * sizeof(AcDbObjectId)) == 0;
+    std::vector<AcDbObjectId> list = extended ? ids : std::vector<AcDbObjectId>();
     block->close();
     gKept.scope = scope;
-    if (same) return gKept.plan;
-    gKept.plan = std::make_shared<aecwall::Plan>(aecwall::collect(blockId, nullptr, AcDbObjectId()));
-    gKept.blockId = blockId;
-    gKept.changes = gWallChanges;
-    gKept.entities = std::move(entities);
-    return gKept.plan;
+    if (!kept || (!sameScope && !extended)) {
+        keepPlan(blockId);
+        return &gKept;
+    }
+    std::vector<const AcDbStub*> news = std::move(gKept.pending);
+    gKept.pending.clear();
+    if (extended) {
+        for (std::size_t i = known; i < list.size(); ++i) news.push_back(list[i].stub());
+        gKept.entities = std::move(list);
+    }
+    const std::size_t most = 64 + gKept.plan->walls().size() / 32;
+    for (const AcDbStub* stub : news) {
+        if (gKept.changed.size() > most || gKept.touched.size() > 3 * most || !gKept.takeChange(stub)) {
+            // Many changes, or one that cannot be read now: the whole plan again.
+            keepPlan(blockId);
+            return &gKept;
+        }
+    }
+    return &gKept;
 }
 
 // The wall's plan: the walls of its block with it among them, or it alone. A wall open for
-// write may differ from what its block holds, so its plan is made afresh.
+// write may differ from what its block holds: its plan is made with its own data.
 std::shared_ptr<aecwall::Plan> planOf(const AecDbWall& wall, std::size_t& index) {
     const AcDbObjectId self = wall.objectId();
-    if (!self.isNull() && !wall.ownerId().isNull() && !wall.isWriteEnabled()) {
-        if (std::shared_ptr<aecwall::Plan> kept = keptPlanOf(wall.ownerId())) {
-            index = kept->indexOf(self);
-            if (index < kept->walls().size()) return kept;
+    if (!self.isNull() && !wall.ownerId().isNull()) {
+        if (KeptPlan* kept = keptPlanOf(wall.ownerId()); kept != nullptr && kept->blockId == wall.ownerId()) {
+            const aecwall::WallData data = aecwall::dataOf(wall, self);
+            index = kept->plan->indexOf(self);
+            const bool unchanged = !wall.isWriteEnabled() && index < kept->plan->walls().size() &&
+                                   kept->changed.count(self.stub()) == 0;
+            if (unchanged && !kept->near(kept->boxes[index])) return kept->plan;
+            return kept->localPlan(data, index);
         }
     }
     std::vector<aecwall::WallData> walls;
@@ -230,12 +412,12 @@ Acad::ErrorStatus AecDbWall::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDb
 }
 
 Acad::ErrorStatus AecDbWall::subClose() {
-    if (isWriteEnabled()) ++gWallChanges;
+    if (isWriteEnabled()) noteChange(*this);
     return AecDbEntity::subClose();
 }
 
 Acad::ErrorStatus AecDbWall::subErase(Adesk::Boolean erasing) {
-    ++gWallChanges;
+    noteChange(*this);
     return AecDbEntity::subErase(erasing);
 }
 
@@ -253,7 +435,7 @@ Acad::ErrorStatus AecDbWall::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus AecDbWall::dwgInFields(AcDbDwgFiler* filer) {
-    ++gWallChanges;
+    noteChange(*this);
     AecDbFilingScope scope(filer, this, AecDbWall::desc());
     AecDbVersionScope versions(filer, this, AecDbWall::desc());
     if (Acad::ErrorStatus es = AecDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
@@ -294,7 +476,7 @@ Acad::ErrorStatus AecDbWall::dxfOutFields(AcDbDxfFiler* filer) const {
 }
 
 Acad::ErrorStatus AecDbWall::dxfInFields(AcDbDxfFiler* filer) {
-    ++gWallChanges;
+    noteChange(*this);
     if (Acad::ErrorStatus es = AecDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
     AecDbWall read;
     read.m_styleId = m_styleId;

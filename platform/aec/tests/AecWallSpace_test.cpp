@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -169,6 +170,67 @@ TEST(AecDbWall, OutlineFollowsChangesOfOtherWalls) {
         entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0)));
         entity->close();
         EXPECT_TRUE(near(innerLengths(), {3.76, 0.88}));   // the stub left of it shows its face too
+    }
+}
+
+// After one wall of a plan changes, every wall's outline is the one a plan made afresh gives:
+// the walls near the change and the walls far from it.
+TEST(AecDbWall, OutlinesAfterAChangeEqualAFreshPlan) {
+    Walls w;
+    for (int r = 0; r <= 6; ++r)
+        for (int c = 0; c < 8; ++c) w.add({c * 4.0, r * 3.0, 0}, {(c + 1) * 4.0, r * 3.0, 0});
+    for (int c = 0; c <= 8; ++c)
+        for (int r = 0; r < 6; ++r) w.add({c * 4.0, r * 3.0, 0}, {c * 4.0, (r + 1) * 3.0, 0}, c == 4 ? 0.5 : 0.24);
+    w.add({32, 0, 0}, {32, 6, 0}, 0.3, 0.6);  // a bay on the right
+    using Segs = std::vector<AecGeRingSeg>;
+    const auto outline = [&](AcDbObjectId id) {
+        AecDbWall* wall = nullptr;
+        EXPECT_EQ(aecOpenObject(wall, id, AcDb::kForRead), Acad::eOk);
+        AecGeRingArray rings;
+        wall->getPlanOutlineRings(rings, 0.0, false, true, true, true, true, true, true, true, false, true, true);
+        wall->close();
+        Segs segs;
+        for (const AecGeRing& ring : rings) segs.insert(segs.end(), ring.segments().begin(), ring.segments().end());
+        return segs;
+    };
+    const auto same = [](const Segs& a, const Segs& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].startPoint().distanceTo(b[i].startPoint()) > 1e-9 || a[i].endPoint().distanceTo(b[i].endPoint()) > 1e-9 ||
+                std::abs(a[i].bulge() - b[i].bulge()) > 1e-9)
+                return false;
+        return true;
+    };
+    const auto change = [&](AcDbObjectId id, const std::function<void(AcDbEntity&)>& how) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite, true), Acad::eOk);
+        how(*entity);
+        entity->close();
+    };
+    const AcDbObjectId middle = w.ids[3 * 8 + 4], wide = w.ids[7 * 8 + 4 * 6 + 2];
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing changed", [] {}},
+        {"a wall's end moved into the wall it meets",
+         [&] { change(middle, [](AcDbEntity& e) { AecDbWall::cast(&e)->setBaseline({16, 9, 0}, {20.06, 9, 0}); }); }},
+        {"a wall moved", [&] { change(wide, [](AcDbEntity& e) { e.transformBy(AcGeMatrix3d::translation({0.7, 0, 0})); }); }},
+        {"a wall erased", [&] { change(w.ids[5], [](AcDbEntity& e) { e.erase(); }); }},
+        {"a wall added across rooms", [&] { w.add({2, 1, 0}, {10, 5, 0}, 0.2); }},
+        {"a wall unerased", [&] { change(w.ids[5], [](AcDbEntity& e) { e.erase(false); }); }},
+        {"a wall opened for write, unchanged", [&] { change(w.ids[0], [](AcDbEntity&) {}); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        // Asked wall by wall, as a regeneration draws them.
+        std::vector<Segs> drawn;
+        for (const AcDbObjectId& id : w.ids) drawn.push_back(id.isErased() ? Segs() : outline(id));
+        const std::vector<AecWallPiece> fresh = w.pieces();
+        for (std::size_t i = 0; i < w.ids.size(); ++i) {
+            Segs want;
+            for (const AecWallPiece& p : fresh)
+                if (p.wallId == w.ids[i]) want.push_back(p.seg);
+            EXPECT_TRUE(same(drawn[i], want)) << "wall " << i;
+        }
     }
 }
 

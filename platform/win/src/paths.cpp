@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win/path_names.h"
+#include "folder_names.h"
 #include "win/text.h"
 
 namespace win::paths {
@@ -41,17 +42,8 @@ bool exists(const std::string& path) {
 // Finds the entry of `dir` whose name equals `name` without regard to case; the exact spelling wins.
 std::optional<std::string> findEntryNoCase(const std::string& dir, const std::string& name) {
     if (exists(dir + "/" + name)) return name;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return std::nullopt;
-    std::optional<std::string> found;
-    std::wstring wanted = fromUtf8(name);
-    while (dirent* e = ::readdir(d)) {
-        if (equalNoCase(fromUtf8(e->d_name), wanted)) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
+    // Each folder is listed once into an index that follows its changes, not for every name.
+    std::optional<std::string> found = indexedEntryNoCase(dir, name);
     if (!found) found = longNameOf(dir, name);
     return found;
 }

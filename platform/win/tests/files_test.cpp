@@ -281,6 +281,27 @@ TEST_F(Files, DrivesAndVolumes) {
 
 namespace {
 
+// A folder's names are looked up without regard to case after it was first listed: what is
+// made, removed or renamed in it afterwards, by us or by anyone, is found (or no longer found).
+TEST_F(Files, NamesWithoutRegardToCaseFollowTheFolderAfterItWasListed) {
+    makeFile("Pictures/Room1.EMF");
+    const auto found = [](const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; };
+    EXPECT_TRUE(found(L"X:\\PICTURES\\room1.emf"));
+    EXPECT_FALSE(found(L"X:\\PICTURES\\room2.emf"));  // listed now, and missing
+    makeFile("Pictures/Room2.Emf");
+    EXPECT_TRUE(found(L"X:\\pictures\\ROOM2.EMF"));
+    fs::rename(root_.path() / "Pictures" / "Room1.EMF", root_.path() / "Pictures" / "Hall.emf");
+    EXPECT_FALSE(found(L"X:\\pictures\\room1.emf"));
+    EXPECT_TRUE(found(L"X:\\pictures\\HALL.EMF"));
+    fs::remove(root_.path() / "Pictures" / "Room2.Emf");
+    EXPECT_FALSE(found(L"X:\\pictures\\room2.emf"));
+    // A folder made anew under the same name is listed anew.
+    fs::remove_all(root_.path() / "Pictures");
+    makeFile("PICTURES/Stair.emf");
+    EXPECT_TRUE(found(L"X:\\Pictures\\STAIR.EMF"));
+    EXPECT_FALSE(found(L"X:\\Pictures\\hall.emf"));
+}
+
 TEST_F(Files, ShortNamesResolveInPathsAndSearchesWhereGiven) {
     makeFile("Program Files/Microsoft Office/OFFICE/EXCEL.EXE");
     win::paths::setShortName(L"X:\\Program Files", L"PROGRA~1");
