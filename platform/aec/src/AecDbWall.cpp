@@ -25,11 +25,12 @@ namespace {
 using aecge::Box;
 
 // How far from a wall's baseline the walls lie that its connections, footprint and outline
-// pieces can depend on, for walls at most `widest` wide: a footprint reaches at most ten widths
-// beyond its baseline (ends moved out by up to four widths, along an arc at most twice that,
-// and the wall's width beside it); the pieces depend on the footprints that meet the wall's own
-// and on the footprints that meet those, and each footprint on the walls that meet its ends.
-double reachOf(double widest) { return 4.0 * 10.0 * widest + 10.0 * aecwall::kLinkTol; }
+// pieces can depend on, for walls at most `widest` wide: a footprint reaches at most 41 widths
+// beyond its baseline (a mitred corner inside a sharp angle lies up to twenty times the two walls'
+// widths out, and the wall's width beside it); the pieces depend on the footprints that meet the
+// wall's own and on the footprints that meet those, and each footprint on the walls that meet its
+// ends.
+double reachOf(double widest) { return 4.0 * 41.0 * widest + 10.0 * aecwall::kLinkTol; }
 
 Box baseBoxOf(const aecwall::WallData& w) { return aecge::boxOf(w.base); }
 

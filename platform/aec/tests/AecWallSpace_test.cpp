@@ -215,6 +215,11 @@ TEST(AecDbWall, OutlinesAfterAChangeEqualAFreshPlan) {
         {"a wall moved", [&] { change(wide, [](AcDbEntity& e) { e.transformBy(AcGeMatrix3d::translation({0.7, 0, 0})); }); }},
         {"a wall erased", [&] { change(w.ids[5], [](AcDbEntity& e) { e.erase(); }); }},
         {"a wall added across rooms", [&] { w.add({2, 1, 0}, {10, 5, 0}, 0.2); }},
+        // Its corner with the top wall, inside the sharp angle, lies far along both.
+        {"a wall added at a sharp angle", [&] { w.add({32, 18, 0}, {4, 16.6, 0}, 0.3); }},
+        {"the sharp wall's far end moved", [&] {
+             change(w.ids.back(), [](AcDbEntity& e) { AecDbWall::cast(&e)->setBaseline({32, 18, 0}, {4, 16.9, 0}); });
+         }},
         {"a wall unerased", [&] { change(w.ids[5], [](AcDbEntity& e) { e.erase(false); }); }},
         {"a wall opened for write, unchanged", [&] { change(w.ids[0], [](AcDbEntity&) {}); }},
     };
