@@ -266,25 +266,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100, 1000, 10000};
 
-    aced::output::setEcho(false);  // the prompts of 10,000 picks
     static const arch::testing::TempFolder folder{"mainroad-bench"};
-    arch::testing::pointPlatformAtTestFolder(folder.path());
-    fs::create_directories(folder.path() / "c" / "Temp");
+    if (!mainroadbench::startSession(folder.path())) return 1;
     const fs::path out = folder.path() / "out";
     fs::create_directories(out);
-    if (!roombook::writeTemplate(folder.path() / "c" / "Comprehensible Areas List.xlt")) return 1;
-    SetPlavex14VarToUser(L"PLVXTEMP", L"C:\\Temp");
-    xl::registerServer();
-    xl::registerInstallation(L"C:\\Program Files\\Microsoft Office\\OFFICE\\EXCEL.EXE");
-    aecStartProduct();
-    AcApDocument* first = nullptr;
-    if (aced::documents::newDrawing(first) != Acad::eOk ||
-        !acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false) || !acrxDynamicLinker->loadModule(L"Kavrax.arx", false)) {
-        std::printf("Kavrax could not be loaded\n");
-        return 1;
-    }
-    AecAppDbx::find(L"Kavrax")->profile()->setString(L"ExcelTemplate", L"Template_1",
-                                                     L"C:\\Comprehensible Areas List.xlt");
 
     std::printf("%7s | %8s %9s %9s %9s %9s | %9s %8s | %9s %8s | %9s  (ms per room)\n", "rooms", "view", "by point",
                 "update", "room book", "together", "whole s", "peak MB", "KB/room", "peer s", "wall edit ms");
