@@ -9,6 +9,7 @@
 #include "aced/output.h"
 #include "command_exec.h"
 #include "command_exec_edit.h"
+#include "command_exec_host.h"
 #include "command_exec_input.h"
 #include "doc_state.h"
 #include "editor_notify.h"
@@ -155,6 +156,7 @@ CommandResult endCommand(std::size_t index, CommandResult::Status status, std::w
         }
     });
     const bool docOpen = isOpen(frame.doc);
+    if (index == 0 && docOpen) growExtents(frame.doc);
     if (frame.undoGroup && docOpen) frame.doc->database()->endUndoGroup();
     if (docOpen) {
         popCommandLock(frame.doc, frame.name);

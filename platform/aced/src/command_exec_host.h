@@ -13,6 +13,7 @@
 #include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
 
+class AcApDocument;
 class AcDbDatabase;
 
 namespace aced::detail {
@@ -105,6 +106,9 @@ AcDbObjectId blockFromFile(AcDbDatabase& db, const std::wstring& name, std::wstr
 // The drawing's extents ($EXTMIN, $EXTMAX) made anew from the entities of model space; a drawing
 // without any gets the empty box (1e20 above -1e20). ZOOM Extents and All, and saving, use it.
 void updateExtents(AcDbDatabase* db);
+// Grows the document's extents by the model-space entities added or changed since they last grew,
+// as the host keeps them while the user draws (ZOOM Extents and saving make them anew).
+void growExtents(AcApDocument* doc);
 
 // The commands (command_exec_*.cpp).
 std::unique_ptr<HostCommand> makeLayerCommand();

@@ -302,6 +302,26 @@ void updateExtents(AcDbDatabase* db) {
     if (db->extmax() != hi) db->setExtmax(hi);
 }
 
+void growExtents(AcApDocument* doc) {
+    DocumentData& data = dataOf(doc);
+    if (data.grownBy.empty()) return;
+    AcDbDatabase* db = doc->database();
+    AcDbExtents all;
+    if (validExtents(db->extmin(), db->extmax())) all = AcDbExtents(db->extmin(), db->extmax());
+    const std::vector<AcDbObjectId> ids = std::move(data.grownBy);
+    data.grownBy.clear();
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (id.isErased() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbExtents box;
+        if (entity->getGeomExtents(box) == Acad::eOk && !box.isEmpty()) all.addExt(box);
+        entity->close();
+    }
+    if (all.isEmpty()) return;
+    if (db->extmin() != all.minPoint()) db->setExtmin(all.minPoint());
+    if (db->extmax() != all.maxPoint()) db->setExtmax(all.maxPoint());
+}
+
 std::unique_ptr<HostCommand> makeRegenCommand(std::wstring message) {
     return std::make_unique<RegenCommand>(std::move(message));
 }

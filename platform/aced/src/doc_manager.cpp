@@ -5,6 +5,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbDatabaseReactor.h"
+#include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
 #include "aced/output.h"
 #include "acrx/linker.h"
@@ -78,10 +79,10 @@ class DocumentWatcher : public AcDbDatabaseReactor {
 public:
     explicit DocumentWatcher(DocumentData& data) : data_(data) {}
 
-    void objectAppended(const AcDbDatabase*, const AcDbObject*) override { data_.dbmod |= 1; }
+    void objectAppended(const AcDbDatabase* db, const AcDbObject* obj) override { changed(db, obj); }
     void objectUnAppended(const AcDbDatabase*, const AcDbObject*) override { data_.dbmod |= 1; }
-    void objectReAppended(const AcDbDatabase*, const AcDbObject*) override { data_.dbmod |= 1; }
-    void objectModified(const AcDbDatabase*, const AcDbObject*) override { data_.dbmod |= 1; }
+    void objectReAppended(const AcDbDatabase* db, const AcDbObject* obj) override { changed(db, obj); }
+    void objectModified(const AcDbDatabase* db, const AcDbObject* obj) override { changed(db, obj); }
     void objectErased(const AcDbDatabase*, const AcDbObject*, Adesk::Boolean) override {
         data_.dbmod |= 1;
     }
@@ -94,6 +95,15 @@ public:
     }
 
 private:
+    // An object changed; a model-space entity is kept for the extents to grow by at the command's end.
+    void changed(const AcDbDatabase* db, const AcDbObject* obj) {
+        data_.dbmod |= 1;
+        const auto* entity = AcDbEntity::cast(obj);
+        if (entity == nullptr || db == nullptr || entity->ownerId() != db->modelSpaceId()) return;
+        const AcDbObjectId id = entity->objectId();
+        if (data_.grownBy.empty() || data_.grownBy.back() != id) data_.grownBy.push_back(id);
+    }
+
     DocumentData& data_;
 };
 

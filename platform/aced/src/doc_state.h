@@ -8,6 +8,7 @@
 #include "AcApDocManager.h"
 #include "AcApDocument.h"
 #include "AcStatusBar.h"
+#include "AcDbObjectId.h"
 
 class AcDbDatabase;
 class AcDbDatabaseReactor;
@@ -37,6 +38,7 @@ struct DocumentData {
     };
     std::vector<View> previousViews;  // ZOOM Previous
     std::unique_ptr<AcDbDatabaseReactor> watcher;  // keeps dbmod and tells header changes
+    std::vector<AcDbObjectId> grownBy;  // model-space entities added or changed since the extents grew
     mutable std::wstring titleBuffer;
 
     ~DocumentData();

@@ -124,6 +124,27 @@ TEST_F(TypedCommands, NewDrawingShowsItsLimitsAndZoomExtentsAndAllShowTheDrawing
     EXPECT_NEAR(real(L"VIEWSIZE"), 500.0, 1e-9);
 }
 
+// The extents grow as entities are drawn or changed, at the end of each command; they shrink only
+// when ZOOM Extents makes them anew.
+TEST_F(TypedCommands, ExtentsGrowAsEntitiesAreAddedOrChanged) {
+    script(L"0,0 10,5 <Enter>");
+    aced::runTypedCommand(L"LINE");
+    EXPECT_TRUE(point(L"EXTMIN").isEqualTo(AcGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(point(L"EXTMAX").isEqualTo(AcGePoint3d(10, 5, 0)));
+    script(L"-20,-3 -15,-1 <Enter>");
+    aced::runTypedCommand(L"LINE");
+    EXPECT_TRUE(point(L"EXTMIN").isEqualTo(AcGePoint3d(-20, -3, 0)));
+    EXPECT_TRUE(point(L"EXTMAX").isEqualTo(AcGePoint3d(10, 5, 0)));
+    script(L"L <Enter> 0,0 100,200");
+    aced::runTypedCommand(L"MOVE");
+    EXPECT_TRUE(point(L"EXTMIN").isEqualTo(AcGePoint3d(-20, -3, 0)));
+    EXPECT_TRUE(point(L"EXTMAX").isEqualTo(AcGePoint3d(85, 199, 0))) << "the moved line grows them";
+    script(L"_E");
+    aced::runTypedCommand(L"ZOOM");
+    EXPECT_TRUE(point(L"EXTMIN").isEqualTo(AcGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(point(L"EXTMAX").isEqualTo(AcGePoint3d(85, 199, 0)));
+}
+
 // A view set by a module shows its width and height whole, and ZOOM Previous goes back from it.
 TEST_F(TypedCommands, CurrentViewFromAViewRecord) {
     struct Case {
