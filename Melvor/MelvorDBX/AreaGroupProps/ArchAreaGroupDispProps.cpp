@@ -98,53 +98,61 @@ MELVOR_DISP_PROPS_DEFINE(ArchAreaGroupPaDispProps, ARCH_AREA_GROUP_PA_DISPROP, 1
 
 #undef MELVOR_DISP_PROPS_DEFINE
 
+namespace {
+
+// The text settings both classes file last: height, style, decimals, suffix.
+template <class Props>
+Acad::ErrorStatus writeTextSettings(const Props& props, AcDbDwgFiler* filer) {
+    filer->writeDouble(props.textHeight);
+    filer->writeHardPointerId(props.textStyle);
+    filer->writeInt16(props.decimals);
+    filer->writeString(props.areaSuffix);
+    return filer->filerStatus();
+}
+
+// Reads a class's data inside the AEC filing scopes: the head, the members before the text
+// settings (`readOwn`), then the text settings.
+template <class Props, class ReadOwn>
+Acad::ErrorStatus readProps(Props& props, AcDbDwgFiler* filer, ReadOwn readOwn) {
+    AecDbFilingScope scope(filer, &props, Props::desc());
+    AecDbVersionScope versions(filer, &props, Props::desc());
+    if (Acad::ErrorStatus es = readHead(props, props.m_DispComps, filer, Props::desc(), Props::kDataVersion);
+        es != Acad::eOk)
+        return es;
+    readOwn();
+    filer->readDouble(&props.textHeight);
+    AcDbHardPointerId style;
+    filer->readHardPointerId(&style);
+    props.textStyle = style;
+    filer->readInt16(&props.decimals);
+    filer->readString(props.areaSuffix);
+    return filer->filerStatus();
+}
+
+}  // namespace
+
 Acad::ErrorStatus ArchAreaGroupDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = writeHead(*this, m_DispComps, filer, kDataVersion); es != Acad::eOk) return es;
     filer->writeInt16(showAreaCheck ? 0 : 1);
     filer->writeDouble(factor);
     filer->writeDouble(areaTextOffset);
-    filer->writeDouble(textHeight);
-    filer->writeHardPointerId(textStyle);
-    filer->writeInt16(decimals);
-    filer->writeString(areaSuffix);
-    return filer->filerStatus();
+    return writeTextSettings(*this, filer);
 }
 
 Acad::ErrorStatus ArchAreaGroupDispProps::dwgInFields(AcDbDwgFiler* filer) {
-    AecDbFilingScope scope(filer, this, desc());
-    AecDbVersionScope versions(filer, this, desc());
-    if (Acad::ErrorStatus es = readHead(*this, m_DispComps, filer, desc(), kDataVersion); es != Acad::eOk) return es;
-    filer->readInt16(&areaCheckOff);
-    showAreaCheck = (areaCheckOff & 1) == 0;
-    filer->readDouble(&factor);
-    filer->readDouble(&areaTextOffset);
-    filer->readDouble(&textHeight);
-    AcDbHardPointerId style;
-    filer->readHardPointerId(&style);
-    textStyle = style;
-    filer->readInt16(&decimals);
-    filer->readString(areaSuffix);
-    return filer->filerStatus();
+    return readProps(*this, filer, [&] {
+        filer->readInt16(&areaCheckOff);
+        showAreaCheck = (areaCheckOff & 1) == 0;
+        filer->readDouble(&factor);
+        filer->readDouble(&areaTextOffset);
+    });
 }
 
 Acad::ErrorStatus ArchAreaGroupPaDispProps::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = writeHead(*this, m_DispComps, filer, kDataVersion); es != Acad::eOk) return es;
-    filer->writeDouble(textHeight);
-    filer->writeHardPointerId(textStyle);
-    filer->writeInt16(decimals);
-    filer->writeString(areaSuffix);
-    return filer->filerStatus();
+    return writeTextSettings(*this, filer);
 }
 
 Acad::ErrorStatus ArchAreaGroupPaDispProps::dwgInFields(AcDbDwgFiler* filer) {
-    AecDbFilingScope scope(filer, this, desc());
-    AecDbVersionScope versions(filer, this, desc());
-    if (Acad::ErrorStatus es = readHead(*this, m_DispComps, filer, desc(), kDataVersion); es != Acad::eOk) return es;
-    filer->readDouble(&textHeight);
-    AcDbHardPointerId style;
-    filer->readHardPointerId(&style);
-    textStyle = style;
-    filer->readInt16(&decimals);
-    filer->readString(areaSuffix);
-    return filer->filerStatus();
+    return readProps(*this, filer, [] {});
 }
