@@ -77,12 +77,26 @@ bool getAreaCheckSettings(int& marketType, bool& checkOn, AcDbObjectId& layer) {
 
 bool setAreaCheckSettings(int marketType, bool checkOn, AcDbObjectId layer) {
     zub::detail::ScopedObject<AcDbDictionary> dictionary(getPlvxDict(kDictionary, AcDb::kForRead, workingDrawing()));
-    if (!dictionary || !recordChain(*dictionary)) return false;
+    if (!dictionary) return false;
+    const Chain chain = recordChain(*dictionary);
+    if (!chain) return false;
+    resbuf* second = chain->rbnext;
+    chain->resval.rint = static_cast<short>(marketType);
+    second->resval.rint = static_cast<short>(checkOn ? 1 : 0);
+    if (second->rbnext == nullptr) {
+        // A record of the two integers gains the layer.
+        second->rbnext = acutNewRb(330);
+        if (second->rbnext == nullptr) return false;
+    }
+    ads_name name = {0, 0};
+    if (!layer.isNull()) acdbGetAdsName(name, layer);
+    second->rbnext->resval.rlname[0] = name[0];
+    second->rbnext->resval.rlname[1] = name[1];
     AcDbObjectId id;
     dictionary->getAt(kRecord, id);
     auto record = zub::detail::openScoped<AcDbXrecord>(id, AcDb::kForWrite);
     // A record that could not be written keeps the drawing and the cache as they were.
-    if (!record || record->setFromRbChain(*settingsChain(marketType, checkOn, layer)) != Acad::eOk) return false;
+    if (!record || record->setFromRbChain(*chain) != Acad::eOk) return false;
     cacheAreaCheckSettings(marketType, checkOn, layer);
     return true;
 }
