@@ -1,5 +1,6 @@
 // The frame of MelvorDBX, the object enabler of the partial spaces: its library entry, its host
-// entry point and its AEC application object MelvorDBXApp. initApp registers the partial-space
+// entry point and its AEC application object MelvorDBXApp. The framework registers the
+// area-group display-properties classes at load; initApp registers the partial-space
 // class and loads Dorvan18 through the host unless it is loaded; exitApp deletes the class.
 #include <cwchar>
 
@@ -7,6 +8,7 @@
 #include "AecApp.h"
 #include "acedprint.h"
 #include "afxdll.h"
+#include "ArchAreaGroupDispProps.h"
 #include "archPartialSpace.h"
 #include "libloaderapi.h"
 #include "winresource.h"
@@ -62,6 +64,13 @@ MelvorDBXApp* g_app = nullptr;
 
 AecClassRegistrar g_appClass(L"MelvorDBXApp", L"AecAppDbx", [] { MelvorDBXApp::rxInit(); }, MelvorDBXApp::desc,
                              nullptr, 0, 0);
+// The display-properties classes, registered by the framework while the module loads.
+AecClassRegistrar g_areaGroupPropsClass(L"ArchAreaGroupDispProps", L"AecDbDispProps",
+                                        [] { ArchAreaGroupDispProps::rxInit(); }, ArchAreaGroupDispProps::desc,
+                                        nullptr, 0, 0);
+AecClassRegistrar g_areaGroupPaPropsClass(L"ArchAreaGroupPaDispProps", L"AecDbDispProps",
+                                          [] { ArchAreaGroupPaDispProps::rxInit(); }, ArchAreaGroupPaDispProps::desc,
+                                          nullptr, 0, 0);
 
 // Whether the host has loaded an application of this file name (any case).
 bool isLoaded(const wchar_t* fileName) {
@@ -88,6 +97,8 @@ AcRx::AppRetCode MelvorDBXApp::initApp() {
 
 AcRx::AppRetCode MelvorDBXApp::exitApp() {
     deleteAcRxClass(archPartialSpace::desc());
+    deleteAcRxClass(ArchAreaGroupPaDispProps::desc());
+    deleteAcRxClass(ArchAreaGroupDispProps::desc());
     return AecAppDbx::exitApp();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arch_dxf_records.h"
+#include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 
 namespace {
@@ -54,6 +55,24 @@ TEST_F(MelvorHost, PartialSpaceFollowsItsMovedSpace) {
     const HostRun run2 = run(loads() + "--script again.scr moved.dxf");
     ASSERT_EQ(run2.exitCode, 0) << run2.out << run2.err;
     EXPECT_NE(run2.out.find("PS leaves=1 areas=60.00 min=20.00,10.00"), std::string::npos) << run2.out;
+}
+
+// The market types come from the area_check.csv beside the drawing; the setting made new in the
+// drawing and then changed is saved as ARCH -> AREA_CHECK -> AREA_CHECK_SETTING.
+TEST_F(MelvorHost, AreaCheckSettingIsSavedInTheDrawing) {
+    write("plan.dxf", kPlan);
+    write("area_check.csv", "2713\r\n2\r\nDiscount\r\nSupermarket\r\nOffice;10;20;12;25\r\n");
+    write("check.scr", "PSAREACHECK\n");
+    const HostRun run1 = run(loads() + "--script check.scr --save checked.dxf plan.dxf");
+    ASSERT_EQ(run1.exitCode, 0) << run1.out << run1.err;
+    EXPECT_NE(run1.out.find("AC types=Discount,Supermarket got=1 -1 0 null set=1"), std::string::npos) << run1.out;
+    const auto report = arch::testing::runEzdxf(dir_.path() / "checked.dxf", R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+record = doc.rootdict['ARCH']['AREA_CHECK']['AREA_CHECK_SETTING']
+print(record.dxftype(), ' '.join('%d:%s' % (tag.code, tag.value if tag.code != 330 else 'id') for tag in record.tags))
+)");
+    if (!report) GTEST_SKIP() << "python3-ezdxf is not installed";
+    EXPECT_EQ(*report, "XRECORD 60:1 60:1 330:id\n");
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // PSDIVIDE  divides the root leaf of the first partial space by the curves on "DIVIDE" and
 //           gives the new leaves area objects.
 // PSMOVE    moves every space by (10,5,0).
-// Each prints "PS leaves=<n> areas=<a>,... min=<x>,<y>" for the first partial space (leaf areas
+// PSAREACHECK prints "AC types=<names,...> got=<0|1> <type> <on> <null|layer> set=<0|1>": the market
+//           types, the drawing's area-check setting (made when missing), then the result of
+//           setting market type 1 with the check shown and no layer.
+// The others print "PS leaves=<n> areas=<a>,... min=<x>,<y>" for the first partial space (leaf areas
 // in leaf order, lower left of its outline).
 #include <cwchar>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
+#include "AreaCheck.h"
 #include "accmd.h"
 #include "acedprint.h"
 #include "archPartialSpace.h"
@@ -130,6 +134,20 @@ void move() {
     report();
 }
 
+void areaCheck() {
+    CStringArray names;
+    std::wstring types;
+    if (getMarketTypeNames(names))
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) types += (i > 0 ? L"," : L"") + std::wstring(names[i].GetString());
+    int type = 0;
+    bool on = true;
+    AcDbObjectId layer;
+    const bool got = getAreaCheckSettings(type, on, layer);
+    const bool set = setAreaCheckSettings(1, true, AcDbObjectId::kNull);
+    acutPrintf(L"\nAC types=%ls got=%d %d %d %ls set=%d", types.c_str(), got ? 1 : 0, type, on ? 1 : 0,
+               layer.isNull() ? L"null" : L"layer", set ? 1 : 0);
+}
+
 }  // namespace
 
 extern "C" MELVORPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
@@ -138,6 +156,7 @@ extern "C" MELVORPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode m
         acedRegCmds->addCommand(kGroup, L"PSCREATE", L"PSCREATE", ACRX_CMD_MODAL, create);
         acedRegCmds->addCommand(kGroup, L"PSDIVIDE", L"PSDIVIDE", ACRX_CMD_MODAL, divide);
         acedRegCmds->addCommand(kGroup, L"PSMOVE", L"PSMOVE", ACRX_CMD_MODAL, move);
+        acedRegCmds->addCommand(kGroup, L"PSAREACHECK", L"PSAREACHECK", ACRX_CMD_MODAL, areaCheck);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
