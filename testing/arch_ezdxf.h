@@ -11,12 +11,17 @@
 
 namespace arch::testing {
 
-// The first Python ("python3", then the system's) that imports the given modules ("ezdxf" or
-// "openpyxl, ezdxf"); empty when none does.
+// Whether the Python imports the given modules ("ezdxf" or "openpyxl, ezdxf"); only its exit
+// status counts, its output is thrown away.
+inline bool pythonImports(const std::string& python, const std::string& modules) {
+    return std::system((python + " -W ignore -c 'import " + modules + "' >/dev/null 2>/dev/null").c_str()) == 0;
+}
+
+// The first Python ("python3", then the system's) that imports the given modules; empty when
+// none does.
 inline std::string pythonWith(const std::string& modules) {
     for (const char* python : {"python3", "/usr/bin/python3"})
-        if (std::system((std::string(python) + " -W ignore -c 'import " + modules + "' >/dev/null 2>&1").c_str()) == 0)
-            return python;
+        if (pythonImports(python, modules)) return python;
     return "";
 }
 
@@ -25,7 +30,7 @@ inline std::string pythonWith(const std::string& modules) {
 // beside the file. A failing program gives its error output, prefixed with "failed: ".
 inline std::optional<std::string> runEzdxf(const std::filesystem::path& dxfFile, const std::string& program) {
     for (const char* python : {"python3", "/usr/bin/python3"}) {
-        if (std::system((std::string(python) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) continue;
+        if (!pythonImports(python, "ezdxf")) continue;
         const std::filesystem::path script = dxfFile.parent_path() / "ezdxf_read.py";
         const std::filesystem::path out = dxfFile.parent_path() / "ezdxf_read.txt";
         const std::filesystem::path err = dxfFile.parent_path() / "ezdxf_read_err.txt";

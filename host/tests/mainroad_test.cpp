@@ -357,7 +357,7 @@ TEST_F(MainRoad, EntitiesOfModulesNotLoadedKeepTheirProxyGraphics) {
 
 // ezdxf's drawing add-on, with proxy graphics shown, draws every stamp and every wall of the plan.
 TEST_F(MainRoad, RenderedDrawingShowsEveryStampAndWall) {
-    if (std::system((python_ + " -c 'import matplotlib' >/dev/null 2>&1").c_str()) != 0)
+    if (!arch::testing::pythonImports(python_, "matplotlib"))
         GTEST_SKIP() << "matplotlib is not installed (python3-matplotlib, scripts/install-deps.sh)";
     ASSERT_EQ(runExample().exitCode, 0);
     int stamps = 0, walls = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AcDbDxfFile.h"
+#include "arch_ezdxf.h"
 #include "arch_fixtures.h"
 #include "arch_fuzz.h"
 #include "dbmain.h"
@@ -34,7 +35,7 @@ std::map<std::string, std::string> readStrictly(const fs::path& folder) {
                               "        print(name, type(e).__name__, str(e).replace('\\n', ' ')[:200])\n";
     std::map<std::string, std::string> out;
     for (const char* python : {"python3", "/usr/bin/python3"}) {
-        if (std::system((std::string(python) + " -W ignore -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) continue;
+        if (!arch::testing::pythonImports(python, "ezdxf")) continue;
         const std::string command = std::string(python) + " -W ignore '" + program.string() + "' '" + folder.string() + "' 2>/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) break;
