@@ -1,6 +1,8 @@
 // Opening and closing by id: open counts, refusals and their status numbers.
 #include "fixtures.h"
 
+#include "dbobjptr.h"
+
 namespace {
 
 // The numbers callers compare and log; they must never move.
@@ -205,6 +207,49 @@ TEST_F(DbTest, HandOverPutsTheNewObjectInPlace) {
     ASSERT_EQ(acdbOpenAcDbObject(obj, id, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(obj, newRec);
     obj->close();
+}
+
+}  // namespace
+
+namespace {
+
+// The object pointer closes on every way out, keeps the open's status and deletes what is not
+// in a database.
+TEST_F(DbTest, ObjectPointerClosesOnScopeExit) {
+    const AcDbObjectId id = addXrecord(L"HELD");
+    {
+        AcDbObjectPointer<AcDbXrecord> held(id, AcDb::kForWrite);
+        ASSERT_EQ(held.openStatus(), Acad::eOk);
+        EXPECT_TRUE(held->isWriteEnabled());
+        AcDbObject* other = nullptr;
+        EXPECT_EQ(acdbOpenAcDbObject(other, id, AcDb::kForRead), Acad::eWasOpenForWrite);
+    }
+    AcDbObject* again = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(again, id, AcDb::kForWrite), Acad::eOk) << "closed at scope exit";
+    again->close();
+
+    AcDbObjectPointer<AcDbDictionary> wrongClass(id, AcDb::kForRead);
+    EXPECT_EQ(wrongClass.openStatus(), Acad::eNotThatKindOfClass);
+    EXPECT_EQ(wrongClass.object(), nullptr);
+    AcDbObjectPointer<AcDbXrecord> none(AcDbObjectId(), AcDb::kForRead);
+    EXPECT_EQ(none.openStatus(), Acad::eNullObjectId);
+
+    AcDbObjectPointer<AcDbXrecord> moved(id, AcDb::kForRead);
+    AcDbObjectPointer<AcDbXrecord> target = std::move(moved);
+    EXPECT_EQ(moved.object(), nullptr);
+    EXPECT_EQ(target.openStatus(), Acad::eOk);
+    AcDbXrecord* handedOn = nullptr;
+    ASSERT_EQ(target.release(handedOn), Acad::eOk);
+    EXPECT_EQ(target.object(), nullptr);
+    ASSERT_EQ(acdbOpenAcDbObject(again, id, AcDb::kForWrite), Acad::eWasOpenForRead)
+        << "a released object stays open";
+    handedOn->close();
+
+    AcDbObjectPointer<AcDbXrecord> fresh;
+    ASSERT_EQ(fresh.create(), Acad::eOk);
+    EXPECT_TRUE(fresh->objectId().isNull());
+    EXPECT_EQ(fresh.close(), Acad::eOk) << "a new object is deleted, not closed";
+    EXPECT_EQ(fresh.close(), Acad::eNullObjectId);
 }
 
 }  // namespace
