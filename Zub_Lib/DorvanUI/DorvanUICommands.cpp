@@ -21,6 +21,7 @@ namespace {
 
 constexpr wchar_t kCommandGroup[] = L"ARCH_COMMANDS";
 constexpr wchar_t kVersionText[] = L"DorvanUI, 15.0";
+constexpr unsigned kEnglishLanguageId = 9;
 
 using SiblingHook = void (*)(DWORD languageId);
 
@@ -67,13 +68,17 @@ void InitApplication() {
     } else {
         WriteLanguageToUser(CurrentLanguageNumber());
     }
-    LoadOwnLanguageLibrary(GetLangLCID(CurrentLanguageNumber()));
+    // Only the English library is installed with the system: a language without a library of its
+    // own starts on the English one rather than on none, which would leave every dialog and text
+    // of DorvanUI missing.
+    if (!LoadOwnLanguageLibrary(GetLangLCID(CurrentLanguageNumber())) && OwnLanguageLibrary() == nullptr)
+        LoadOwnLanguageLibrary(kEnglishLanguageId);
     RegisterCommand(L"Dorvan", L"PlvxLibrary", &ShowLibraryVersion);
     RegisterCommand(L"ArchLang", L"PlvxLang", &ChangeLanguage);
     acrxBuildClassHierarchy();
 }
 
-void ShowLibraryVersion() { AfxMessageBox(kVersionText, MB_OK); }
+void ShowLibraryVersion() { AfxMessageBox(kVersionText, MB_OK | MB_ICONINFORMATION); }
 
 void ChangeLanguage() {
     dorvanui::CResourceManager scope(1);

@@ -69,6 +69,8 @@ void ReleaseLanguageTable() { resourceSwitch().release(); }
 
 int LoadOwnLanguageLibrary(unsigned languageId) { return resourceSwitch().loadForLanguage(languageId); }
 
+HINSTANCE OwnLanguageLibrary() { return resourceSwitch().loadedLibrary(); }
+
 int CurrentLanguageNumber() { return g_languageNumber; }
 
 void SetCurrentLanguageNumber(int number) { g_languageNumber = number; }

@@ -31,6 +31,8 @@ void ReleaseLanguageTable();
 // Loads DorvanUI's library for the Windows language id (its primary language); an id without a
 // table entry, or a missing file, leaves the library loaded before in place. 1 when loaded.
 int LoadOwnLanguageLibrary(unsigned languageId);
+// The language library loaded now; null when none.
+HINSTANCE OwnLanguageLibrary();
 
 // The current language number (0 German, 1 English, 2 Russian, 3 Czech, 4 French; PLVXLANG).
 int CurrentLanguageNumber();

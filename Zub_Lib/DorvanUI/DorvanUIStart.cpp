@@ -180,8 +180,11 @@ void InitUserEnvironment() {
         if (!GetPlavex14VarFromUser(name, user) || user != machine) SetPlavex14VarToUser(name, machine);
     }
 
+    // Without APPDATA there is no folder to name: the value would point at a drive's root.
+    const CString appData = EnvironmentVariable(L"APPDATA");
+    if (appData.IsEmpty()) return;
     CString temporary;
-    temporary.Format(L"%s\\ZUB_%s", static_cast<LPCWSTR>(EnvironmentVariable(L"APPDATA")), static_cast<LPCWSTR>(version));
+    temporary.Format(L"%s\\ZUB_%s", static_cast<LPCWSTR>(appData), static_cast<LPCWSTR>(version));
     CString userTemporary;
     const bool firstStart = !GetPlavex14VarFromUser(L"PLVXTEMP", userTemporary);
     if (firstStart || userTemporary.CompareNoCase(temporary) != 0) SetPlavex14VarToUser(L"PLVXTEMP", temporary);

@@ -65,6 +65,7 @@ BOOL CloseHandle(HANDLE hObject);
 
 // The variable's value from the process environment (as UTF-8), copied with its terminator when
 // it fits: the characters copied without the terminator; else the size needed with it; 0 with
-// ERROR_ENVVAR_NOT_FOUND when it is not set.
+// ERROR_ENVVAR_NOT_FOUND when it is not set. APPDATA, which every Windows user has, is
+// "C:\Users\User\AppData\Roaming" unless the environment sets it.
 DWORD GetEnvironmentVariableW(LPCWSTR lpName, LPWSTR lpBuffer, DWORD nSize);
 #define GetEnvironmentVariable GetEnvironmentVariableW

@@ -26,6 +26,8 @@ extern char** environ;
 
 namespace {
 
+constexpr wchar_t kDefaultAppData[] = L"C:\\Users\\User\\AppData\\Roaming";
+
 struct Process {
     pid_t pid = 0;
     bool ended = false;
@@ -200,12 +202,17 @@ BOOL CloseHandle(HANDLE hObject) {
 }
 
 DWORD GetEnvironmentVariableW(LPCWSTR lpName, LPWSTR lpBuffer, DWORD nSize) {
-    const char* value = lpName != nullptr ? std::getenv(win::toUtf8(lpName).c_str()) : nullptr;
-    if (value == nullptr) {
+    const std::string name = lpName != nullptr ? win::toUtf8(lpName) : std::string();
+    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+    std::wstring text;
+    if (value != nullptr) {
+        text = win::fromUtf8(value);
+    } else if (name == "APPDATA") {
+        text = kDefaultAppData;  // every Windows user has one
+    } else {
         SetLastError(ERROR_ENVVAR_NOT_FOUND);
         return 0;
     }
-    const std::wstring text = win::fromUtf8(value);
     if (lpBuffer == nullptr || nSize <= text.size()) return static_cast<DWORD>(text.size() + 1);
     std::wmemcpy(lpBuffer, text.c_str(), text.size() + 1);
     return static_cast<DWORD>(text.size());
