@@ -1,5 +1,5 @@
 // The point transform of the older C-style code: from the current user coordinate system to
-// world coordinates, in place.
+// world coordinates, in place, and into the display coordinate system.
 #pragma once
 #include "adsdef.h"
 
@@ -11,4 +11,6 @@ extern "C" {
 // RTNORM with the point in world coordinates; the host's status, the point unchanged and a
 // report when the transform fails.
 DORVAN18_EXPORT int trans_UCS_WCS(ads_point point);
+// The same from the current user coordinate system into the display coordinate system.
+DORVAN18_EXPORT int trans_UCS_DCS(ads_point point);
 }

@@ -7,7 +7,9 @@
 #include "AcDbExtents.h"
 #include "CString.h"
 #include "adesk.h"
+#include "adsdef.h"
 
+class AcApDocManager;
 class AcDbDatabase;
 
 #ifndef DORVANUI_EXPORT
@@ -39,7 +41,78 @@ DORVANUI_EXPORT int IsHoldrakADTTools();
 // The product version key; always 1.
 DORVANUI_EXPORT int GetArchVersion(CString& version);
 
+// ---- Messages by number and the exports Dorvan18 looks up by name ---------------------------
+
+// The text of message `number` from DorvanUI's language library of the user's language: string
+// number + 16960, or the number itself for 1425 to 1643 (the configuration key definitions). The
+// text lies in one of three buffers of DorvanUI that are handed out in turn, so it stays valid
+// until the third following call; a missing string gives an empty text and a line in the
+// internal-error log.
+DORVANUI_EXPORT LPCWSTR ZUB_GetMessage(UINT number);
+// The current language number (0 German, 1 English, 2 Russian, 3 Czech, 4 French).
+DORVANUI_EXPORT int ArchExport_GetPlavexLang();
+DORVANUI_EXPORT AcApDocManager* ArchExport_ArchGetAcadDocManager();
+DORVANUI_EXPORT HINSTANCE ArchExport_ArchGetAcadResourceInstance();
+// GetvarDWGNAME under the name Dorvan18 asks for.
+DORVANUI_EXPORT int ArchExport_ZUB_GetvarDWGNAME(resbuf* result);
+
 }  // extern "C"
+
+// The first and the last string id of the configuration key definitions (1425 and 1643).
+DORVANUI_EXPORT void GetConfigDefinitionRange(int& first, int& last);
+
+// ---- About box ------------------------------------------------------------------------------
+
+// Shows the modal about box (dialog 106 of the language library) with "<Application> <name>.
+// <Version> <version>." and the caption "<About> <product title>" (the running product's name,
+// else the dialog's own caption, when the title is empty). Without the language library nothing
+// appears.
+DORVANUI_EXPORT void ArchAboutApp(const CString& applicationName, const CString& version, const CString& productTitle);
+
+// ---- System variables, entity checks and debug display --------------------------------------
+// Results are the ADS status codes: 5100 success, -5001 error, -5002 cancel. Failures are
+// reported to the internal-error log (sources "SYSVAR", "CHECK", "Show").
+
+// Sets the variable to the value (`type` 5003: a short, 5001: a double) only when it differs
+// from the present one; another type is reported and changes nothing. Always 5100.
+DORVANUI_EXPORT int c_sysvar(const ACHAR* name, const void* value, int type);
+// Store the variable's value; 5100. When it cannot be read the value is left as it was.
+DORVANUI_EXPORT int g_sysvRTSHORT(const ACHAR* name, short* value);
+DORVANUI_EXPORT int g_sysvRTREAL(const ACHAR* name, double* value);
+// DWGNAME without its folder and, when longer than four characters, without a ".dwg" ending
+// (any letter case), as a string result the caller frees (its text allocated with StringSave).
+// -5001 for a null result or when the host gives no text.
+DORVANUI_EXPORT int GetvarDWGNAME(resbuf* result);
+// The host's major version from ACADVER; 13 when it cannot be read, 0 when it is no text.
+DORVANUI_EXPORT int VersionsnummerAutoCAD();
+
+// Of a line (or polyline), the end nearer to the picked point in the display plane (the end
+// itself on equal distances) in `reference`; SNAPANG becomes the direction from it to the other
+// end. 5100.
+DORVANUI_EXPORT int get_P_bezug(const ads_name entity, const ads_point picked, ads_point reference);
+// 1 in `isLine` for a LINE, 3DFACE or POLYLINE, else 0. 5100.
+DORVANUI_EXPORT int check_line_entity(const ads_name entity, int* isLine);
+// The entity's type name (group 0), at most 259 characters, into the buffer; -5001 when missing
+// or longer.
+DORVANUI_EXPORT int get_entity_type(const ads_name entity, ACHAR* typeName);
+// The kind of the element's 3D element (or of the element): 2 for a polyline, else 1 when its two
+// heights differ by 1e-5 or more, 0 when not. 5100.
+DORVANUI_EXPORT int get_TYPE_3D(const ads_name entity, int* kind);
+// For a null pointer: a report and the box "Sorry, no more memory".
+DORVANUI_EXPORT void check_memo(const void* memory);
+
+// Debug displays on the command line and in the drawing.
+DORVANUI_EXPORT int show_Set(const ads_name selection, const ACHAR* colour, int pause);
+DORVANUI_EXPORT int show_Ent(const ads_name entity, const ACHAR* colour);
+DORVANUI_EXPORT int show_Pt(const ads_point point, const ACHAR* colour);
+DORVANUI_EXPORT int show_Pt2(const ads_point point, const ACHAR* colour, const ACHAR* text);
+DORVANUI_EXPORT int show_Pause(const ACHAR* text);
+DORVANUI_EXPORT int show_PauseRedraw(const ACHAR* text);
+DORVANUI_EXPORT void show_Watch(int mode, const ACHAR* sourceFile, int line);
+// Blinks the entities of the set 2N times at half-second steps (N from the product variable
+// N_BLINK, 5 when it cannot be read, its amount when negative); a user break stops at once; the
+// entities are left present. 0 for an empty or invalid set, else 1.
+DORVANUI_EXPORT int show_Blink(const ads_name selection);
 
 // ---- Side drawings and zoom -----------------------------------------------------------------
 

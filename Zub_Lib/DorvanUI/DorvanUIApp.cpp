@@ -3,6 +3,8 @@
 
 #include <cwchar>
 
+#include "DorvanUIResources.h"
+#include "DorvanUIStart.h"
 #include "acrxdefs.h"
 #include "afxdll.h"
 #include "libloaderapi.h"
@@ -25,6 +27,7 @@ void onInitApp(void* appId) {
     // The host may unload DorvanUI, and it works in every open drawing.
     acrxDynamicLinker->unlockApplication(appId);
     acrxDynamicLinker->registerAppMDIAware(appId);
+    OnInitApp();
 }
 
 }  // namespace
@@ -52,13 +55,22 @@ extern "C" DORVANUI_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID
         if (!g_extensionModule.bInitialized && AfxInitExtensionModule(g_extensionModule, instance))
             new CDynLinkLibrary(g_extensionModule);
         g_instance = instance;
+        BuildLanguageTable(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
         if (g_extensionModule.bInitialized) AfxTermExtensionModule(g_extensionModule);
+        ReleaseLanguageTable();
     }
     return TRUE;
 }
 
 extern "C" DORVANUI_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
-    if (message == AcRx::kInitAppMsg) onInitApp(appId);
+    switch (message) {
+    case AcRx::kInitAppMsg: onInitApp(appId); break;
+    case AcRx::kUnloadDwgMsg: ChangeHostTitle(); break;
+    // Both arrive when the host ends; the quit handling runs its end of work once.
+    case AcRx::kQuitMsg:
+    case AcRx::kPreQuitMsg: OnQuitApp(); break;
+    default: break;
+    }
     return AcRx::kRetOK;
 }

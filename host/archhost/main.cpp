@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "aced/profile.h"
 #include "AcApDocManager.h"
 #include "AcDbDxfFile.h"
 #include "AecHostCommands.h"
@@ -164,6 +165,8 @@ int run(const archhost::HostOptions& options) {
     } spreadsheetStop;
     // The host is the AEC product: its AEC classes and commands exist before any module loads.
     if (!aecStartProduct()) note("the AEC commands could not be registered");
+    // An installed host's profile names its program folder in its support path.
+    if (!aced::profile::provideSupportPath()) note("the host profile's support path could not be written");
     AcApDocument* doc = newDocument();
     if (doc == nullptr) return archhost::kExitUsage;
 

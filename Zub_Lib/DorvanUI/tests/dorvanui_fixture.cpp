@@ -6,6 +6,7 @@
 
 #include "AcDbDxfFile.h"
 #include "aced/documents.h"
+#include "aced/profile.h"
 #include "aced/output.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
@@ -22,6 +23,7 @@ public:
     void SetUp() override {
         arch::testing::pointPlatformAtTestFolder(tempFolder());
         ::unsetenv("PLVXTEMP");
+        aced::profile::provideSupportPath();
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"DorvanUI.arx", false));
     }

@@ -39,6 +39,8 @@ constexpr std::array kEntries{
     Entry{L"REGEN", L"REGEN", true},     Entry{L"REGENALL", L"REGENALL", true},
     Entry{L"REDRAW", L"REDRAW", true},   Entry{L"REDRAWALL", L"REDRAWALL", true},
     Entry{L"ZOOM", L"ZOOM", true},       Entry{L"PAN", L"PAN", true},
+    // COLOR sets the colour of new objects: the variable CECOLOR under the command's name.
+    Entry{L"COLOR", L"CECOLOR", true},
 };
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "aced/profile.h"
 #include "windows.h"
 
 namespace aecprofile {
 
 namespace {
 
-constexpr const wchar_t* kRelease = L"Software\\Autodesk\\AutoCAD\\R18.0";
 
 struct Key {
     HKEY handle = nullptr;
@@ -42,28 +42,9 @@ bool has(HKEY key, const wchar_t* name) { return RegQueryValueExW(key, name, nul
 
 // Reads (or, with `make`, makes) the current product and profile; the path of the settings key.
 std::optional<std::wstring> settingsPath(bool make) {
-    Key release;
-    if (!(make ? create(release, kRelease)
-               : RegOpenKeyExW(HKEY_CURRENT_USER, kRelease, 0, KEY_READ, &release.handle) == ERROR_SUCCESS))
-        return std::nullopt;
-    std::optional<std::wstring> product = readText(release.handle, L"CurVer");
-    if ((!product || product->empty()) && make) {
-        product = L"ACAD-4001:409";
-        if (!writeText(release.handle, L"CurVer", *product)) return std::nullopt;
-    }
-    if (!product || product->empty()) return std::nullopt;
-    const std::wstring profiles = std::wstring(kRelease) + L"\\" + *product + L"\\Profiles";
-    Key key;
-    if (!(make ? create(key, profiles)
-               : RegOpenKeyExW(HKEY_CURRENT_USER, profiles.c_str(), 0, KEY_READ, &key.handle) == ERROR_SUCCESS))
-        return std::nullopt;
-    std::optional<std::wstring> profile = readText(key.handle, L"");
-    if ((!profile || profile->empty()) && make) {
-        profile = L"<<Unnamed Profile>>";
-        if (!writeText(key.handle, L"", *profile)) return std::nullopt;
-    }
-    if (!profile || profile->empty()) return std::nullopt;
-    return profiles + L"\\" + *profile + L"\\Dialogs\\AecArchX60-SpaceAdd";
+    const std::optional<std::wstring> profile = aced::profile::currentProfileKey(make);
+    if (!profile) return std::nullopt;
+    return *profile + L"\\Dialogs\\AecArchX60-SpaceAdd";
 }
 
 }  // namespace

@@ -195,3 +195,5 @@ LONG fontCellHeight(const LOGFONTW& font);
 LONG textWidth(const LOGFONTW& font, std::wstring_view text);
 
 }  // namespace win::gdi
+
+#include "wingdi_bitmap.h"

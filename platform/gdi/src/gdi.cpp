@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "fileapi.h"
+#include "gdi_detail.h"
 #include "win/atomic_file.h"
 #include "win/paths.h"
 #include "wingdi.h"
@@ -298,7 +299,29 @@ const std::vector<DrawOp>& lastRecording(HWND window) {
     return it == table().last.end() ? none : it->second;
 }
 
-int objectCount() { return static_cast<int>(table().objects.size() - table().stock.size()); }
+int objectCount() {
+    return static_cast<int>(table().objects.size() - table().stock.size()) + detail::imageObjectCount();
+}
+
+namespace detail {
+
+bool isDc(HDC hdc) { return dcOf(hdc) != nullptr; }
+
+DrawOp newOperation(HDC hdc, const char* kind) {
+    Dc* dc = dcOf(hdc);
+    if (!dc) {
+        DrawOp none;
+        none.kind = kind;
+        return none;
+    }
+    return op(*dc, kind);
+}
+
+void record(HDC hdc, DrawOp operation) {
+    if (Dc* dc = dcOf(hdc)) dc->ops.push_back(std::move(operation));
+}
+
+}  // namespace detail
 
 }  // namespace win::gdi
 
@@ -314,7 +337,7 @@ BOOL DeleteObject(HGDIOBJ ho) {
     if (!ho || isStock(ho)) return ho != nullptr;
     for (const auto& [h, dc] : table().dcs)
         if (dc->pen == ho || dc->brush == ho || dc->font == ho) return FALSE;
-    if (!table().objects.count(ho)) return FALSE;
+    if (!table().objects.count(ho)) return win::gdi::detail::deleteImageObject(ho);
     emfDelete(ho);
     table().objects.erase(ho);
     return TRUE;
@@ -322,7 +345,7 @@ BOOL DeleteObject(HGDIOBJ ho) {
 
 int GetObjectW(HGDIOBJ h, int c, void* pv) {
     const LOGFONTW* f = get<LOGFONTW>(h);
-    if (!f) return 0;
+    if (!f) return win::gdi::detail::describeImageObject(h, c, pv);
     if (!pv) return sizeof(LOGFONTW);
     if (c < static_cast<int>(sizeof(LOGFONTW))) return 0;
     std::memcpy(pv, f, sizeof(LOGFONTW));
@@ -336,6 +359,8 @@ BOOL DeleteDC(HDC hdc) { return table().dcs.erase(hdc) ? TRUE : FALSE; }
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     Dc* dc = dcOf(hdc);
     auto it = table().objects.find(h);
+    if (dc && it == table().objects.end() && win::gdi::detail::isImageObject(h))
+        return win::gdi::detail::selectImageObject(hdc, h);
     if (!dc || it == table().objects.end()) return nullptr;
     HGDIOBJ* slot = std::holds_alternative<Pen>(it->second)     ? &dc->pen
                     : std::holds_alternative<Brush>(it->second) ? &dc->brush

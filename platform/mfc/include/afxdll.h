@@ -58,6 +58,8 @@ HINSTANCE AfxFindResourceHandle(LPCWSTR lpszName, LPCWSTR lpszType);
 
 // Start-up call of modules that host ActiveX controls; nothing to prepare headless.
 void AfxEnableControlContainer();
+// Start-up call of modules whose dialogs hold rich-edit controls: TRUE, nothing to load headless.
+BOOL AfxInitRichEdit();
 
 namespace afx {
 

@@ -100,6 +100,8 @@ HINSTANCE AfxFindResourceHandle(LPCWSTR lpszName, LPCWSTR lpszType) {
 
 void AfxEnableControlContainer() {}
 
+BOOL AfxInitRichEdit() { return TRUE; }
+
 namespace afx {
 
 std::vector<CDynLinkLibrary*> resourceChain() { return chain().libraries; }

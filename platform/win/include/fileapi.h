@@ -116,7 +116,7 @@ BOOL GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeNameBuffer, DWORD 
                            LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
                            LPDWORD fileSystemFlags, LPWSTR fileSystemNameBuffer, DWORD fileSystemNameSize);
 
-// Returns at once: nothing in this system may depend on waiting.
+// Returns at once, with the virtual clock of the run (win/ui_driver.h) moved on by the time.
 void Sleep(DWORD milliseconds);
 
 #define GetFileAttributes GetFileAttributesW

@@ -23,7 +23,7 @@ namespace win::res {
 //   const win::res::ResourceTable* ArchModuleResources();
 inline constexpr const char kResourceTableSymbol[] = "ArchModuleResources";
 // Tables of another layout are ignored, as if the module had no resources.
-inline constexpr unsigned kResourceTableVersion = 1;
+inline constexpr unsigned kResourceTableVersion = 2;
 
 struct StringEntry {
     UINT id;
@@ -75,6 +75,16 @@ struct MenuResource {
     std::size_t itemCount;
 };
 
+// A resource kept as bytes: a bitmap (type 2, RT_BITMAP) beginning with its information header,
+// or an icon file (type 3, RT_ICON).
+struct DataResource {
+    UINT id;
+    UINT type;
+    LANGID language;
+    const unsigned char* bytes;
+    std::size_t size;
+};
+
 struct ResourceTable {
     unsigned version;        // kResourceTableVersion
     const StringTable* stringTables;
@@ -83,6 +93,8 @@ struct ResourceTable {
     std::size_t dialogCount;
     const MenuResource* menus;
     std::size_t menuCount;
+    const DataResource* data;
+    std::size_t dataCount;
 };
 
 // The table of a module, or null when it has none (or is not loaded).
@@ -98,10 +110,14 @@ std::optional<StringResource> findString(HMODULE module, UINT id);
 // Template or menu `id` of the module; null when missing.
 const DialogTemplate* findDialog(HMODULE module, UINT id);
 const MenuResource* findMenu(HMODULE module, UINT id);
+// Bitmap or icon `id` (type 2 or 3) of the module; null when missing.
+const DataResource* findData(HMODULE module, UINT id, UINT type);
 
 }  // namespace win::res
 
 // ---- Host-shaped access ---------------------------------------------------------------------
+#define RT_BITMAP MAKEINTRESOURCEW(2)
+#define RT_ICON MAKEINTRESOURCEW(3)
 #define RT_MENU MAKEINTRESOURCEW(4)
 #define RT_DIALOG MAKEINTRESOURCEW(5)
 #define RT_STRING MAKEINTRESOURCEW(6)
@@ -115,12 +131,15 @@ const MenuResource* findMenu(HMODULE module, UINT id);
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
 #define LoadString LoadStringW
 
-// Dialog templates and menus by id: lpName is MAKEINTRESOURCE(id) or "#<id>", lpType RT_DIALOG or
-// RT_MENU (string tables are reached with LoadString). The handle leads through LoadResource and
-// LockResource to the win::res::DialogTemplate or win::res::MenuResource record. Missing: null
-// with ERROR_RESOURCE_TYPE_NOT_FOUND or ERROR_RESOURCE_NAME_NOT_FOUND.
+// Dialog templates, menus, bitmaps and icons by id: lpName is MAKEINTRESOURCE(id) or "#<id>",
+// lpType RT_DIALOG, RT_MENU, RT_BITMAP or RT_ICON (string tables are reached with LoadString).
+// The handle leads through LoadResource and LockResource to the win::res::DialogTemplate or
+// win::res::MenuResource record, or to the first byte of a bitmap (its BITMAPINFOHEADER) or icon;
+// SizeofResource gives the bytes of those. Missing: null with ERROR_RESOURCE_TYPE_NOT_FOUND or
+// ERROR_RESOURCE_NAME_NOT_FOUND.
 HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
-BOOL FreeResource(HGLOBAL hResData);  // nothing to free: the records are the module's constants
+BOOL FreeResource(HGLOBAL hResData);
+DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);  // nothing to free: the records are the module's constants
 #define FindResource FindResourceW

@@ -1,4 +1,5 @@
 #include "fileapi.h"
+#include "win/ui_driver.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -743,7 +744,8 @@ BOOL GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeNameBuffer, DWORD 
     return TRUE;
 }
 
-void Sleep(DWORD) {}
+// Nothing waits: the run's virtual clock moves on by the time asked for.
+void Sleep(DWORD milliseconds) { win::ui::advanceClock(milliseconds); }
 
 namespace win {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <map>
 
 #include "errhandlingapi.h"
 #include "libloaderapi.h"
@@ -61,9 +62,24 @@ const MenuResource* findMenu(HMODULE module, UINT id) {
     return nullptr;
 }
 
+const DataResource* findData(HMODULE module, UINT id, UINT type) {
+    const ResourceTable* table = moduleResources(module);
+    if (!table) return nullptr;
+    for (std::size_t i = 0; i < table->dataCount; ++i)
+        if (table->data[i].id == id && table->data[i].type == type) return &table->data[i];
+    return nullptr;
+}
+
 }  // namespace win::res
 
 namespace {
+
+// The bitmaps and icons handed out by FindResourceW, so that LoadResource can tell them from
+// templates and menus.
+std::map<HRSRC, const win::res::DataResource*>& dataHandles() {
+    static std::map<HRSRC, const win::res::DataResource*> handles;
+    return handles;
+}
 
 // The id of a resource name: MAKEINTRESOURCE(id) or "#<decimal id>"; 0 for other names (named
 // resources are not supported).
@@ -110,6 +126,14 @@ HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
         if (id) record = win::res::findDialog(hModule, id);
     } else if (lpType == RT_MENU) {
         if (id) record = win::res::findMenu(hModule, id);
+    } else if (lpType == RT_BITMAP || lpType == RT_ICON) {
+        const UINT type = lpType == RT_BITMAP ? 2u : 3u;
+        const win::res::DataResource* data = id ? win::res::findData(hModule, id, type) : nullptr;
+        if (data) {
+            auto h = reinterpret_cast<HRSRC>(const_cast<win::res::DataResource*>(data));
+            dataHandles()[h] = data;
+            return h;
+        }
     } else {
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return nullptr;
@@ -123,7 +147,18 @@ HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
 
 HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) {
     if (!hResInfo) SetLastError(ERROR_INVALID_HANDLE);
+    if (auto it = dataHandles().find(hResInfo); it != dataHandles().end())
+        return const_cast<unsigned char*>(it->second->bytes);
     return reinterpret_cast<HGLOBAL>(hResInfo);
+}
+
+DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
+    auto it = dataHandles().find(hResInfo);
+    if (it == dataHandles().end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return static_cast<DWORD>(it->second->size);
 }
 
 LPVOID LockResource(HGLOBAL hResData) { return hResData; }

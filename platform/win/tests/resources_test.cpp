@@ -230,7 +230,9 @@ const CompilerCase kCompilerCases[] = {
     {"unknown class", "DIALOG 5 \"x\" 1 2 3 4\n CONTROL 1 WIDGET \"\" 1 2 3 4\nEND\n", ":2: error: unknown control class"},
     {"dangling bar", "DIALOG 5 \"x\" 1 2 3 4\n CONTROL 1 BUTTON \"\" 1 2 3 4 WS_GROUP |\nEND\n",
      ":2: error: incomplete style"},
-    {"unknown statement", "BITMAP 5 \"x.bmp\"\n", ":1: error: unknown statement BITMAP"},
+    {"unknown statement", "ACCELERATORS 5\n", ":1: error: unknown statement ACCELERATORS"},
+    {"missing bitmap file", "BITMAP 5 \"x.bmp\"\n", ":1: error: cannot read"},
+    {"a bitmap file that is none", "BITMAP 5 \"in.res.txt\"\n", ":1: error: in.res.txt is no bitmap file"},
     {"unknown menu flag", "MENU 3\n ITEM 1 \"x\" BOLD\nEND\n", ":2: error: unknown menu flag"},
 };
 

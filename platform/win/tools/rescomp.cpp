@@ -33,6 +33,11 @@
 //     END
 //   END
 //
+//   BITMAP 139 "logo.bmp"         a bitmap file (path relative to the resource file); the
+//                                 resource holds the file without its 14-byte file header, so
+//                                 that it begins with the bitmap's information header
+//   ICON 124 "app.ico"            an icon file, kept whole
+//
 // Ids are numbers (decimal or 0x hex), names from #define lines, or the standard names IDOK,
 // IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDCLOSE, IDHELP and IDC_STATIC (-1).
 // String ids are 1..65535 and unique per language; dialog and menu ids are unique in the file.
@@ -129,6 +134,16 @@ std::string cppLiteral(const std::wstring& text) {
         }
     }
     return out + "\"";
+}
+
+// A file name of the resource file as a path; only plain ASCII names are taken.
+std::optional<std::string> asciiName(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        if (c < 0x20 || c >= 0x7F) return std::nullopt;
+        out += static_cast<char>(c);
+    }
+    return out;
 }
 
 std::string cString(const std::string& s) {
@@ -297,11 +312,20 @@ struct Menu {
     std::vector<MenuNode> items;
 };
 
+// A resource kept as the bytes of a file: a bitmap (type 2) or an icon (type 3).
+struct DataItem {
+    long id;
+    unsigned type;
+    unsigned language;
+    std::vector<unsigned char> bytes;
+};
+
 struct Resources {
     std::vector<std::string> includes;  // absolute or as written
     std::vector<StringBlock> strings;
     std::vector<Dialog> dialogs;
     std::vector<Menu> menus;
+    std::vector<DataItem> data;
 };
 
 // ---- Parser --------------------------------------------------------------------------------
@@ -519,6 +543,30 @@ private:
                 if (other.id == m.id) fail(lineNo_, "menu " + std::to_string(m.id) + " is defined twice");
             out_.menus.push_back(std::move(m));
             blocks_.push_back(Block::Menu);
+            return;
+        }
+        if (kw == "BITMAP" || kw == "ICON") {
+            need(t, 3, "BITMAP|ICON <id> \"file\"");
+            noMore(t, 3);
+            const unsigned type = kw == "BITMAP" ? 2u : 3u;
+            DataItem item{id(t[1], 1, 65535, "resource id"), type, language_, {}};
+            for (const auto& other : out_.data)
+                if (other.id == item.id && other.type == type)
+                    fail(lineNo_, kw + " " + std::to_string(item.id) + " is defined twice");
+            const auto name = asciiName(text(t, 2, "file name"));
+            if (!name || name->empty()) fail(lineNo_, "the file name must be plain ASCII");
+            const fs::path path = fs::absolute(file_.parent_path() / *name).lexically_normal();
+            std::ifstream in(path, std::ios::binary);
+            if (!in) fail(lineNo_, "cannot read " + path.string());
+            item.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (type == 2) {
+                // A bitmap file: "BM", its size and the offset of the pixels, then the DIB.
+                if (item.bytes.size() < 14 + 40 || item.bytes[0] != 'B' || item.bytes[1] != 'M')
+                    fail(lineNo_, path.filename().string() + " is no bitmap file");
+                item.bytes.erase(item.bytes.begin(), item.bytes.begin() + 14);
+            }
+            deps_.push_back(path);
+            out_.data.push_back(std::move(item));
             return;
         }
         fail(lineNo_, "unknown statement " + kw);
@@ -765,6 +813,28 @@ std::string generate(const Resources& r, const fs::path& input, const fs::path& 
         w.line("};");
     }
 
+    for (std::size_t d = 0; d < r.data.size(); ++d) {
+        const DataItem& item = r.data[d];
+        std::string row;
+        w.line("const unsigned char kData" + std::to_string(d) + "[] = {");
+        for (std::size_t i = 0; i < item.bytes.size(); ++i) {
+            row += std::to_string(item.bytes[i]) + ",";
+            if (row.size() > 90 || i + 1 == item.bytes.size()) {
+                w.line("    " + row);
+                row.clear();
+            }
+        }
+        w.line("};");
+    }
+    if (!r.data.empty()) {
+        w.line("const win::res::DataResource kDataResources[] = {");
+        for (std::size_t d = 0; d < r.data.size(); ++d)
+            w.line("    {" + std::to_string(r.data[d].id) + ", " + std::to_string(r.data[d].type) + ", " +
+                   hexLanguage(r.data[d].language) + ", kData" + std::to_string(d) + ", " +
+                   std::to_string(r.data[d].bytes.size()) + "},");
+        w.line("};");
+    }
+
     auto ref = [](bool any, const char* name, std::size_t count) {
         return any ? std::string(name) + ", " + std::to_string(count) : std::string("nullptr, 0");
     };
@@ -774,6 +844,7 @@ std::string generate(const Resources& r, const fs::path& input, const fs::path& 
     w.line("    " + ref(!tables.empty(), "kStringTables", tables.size()) + ",");
     w.line("    " + ref(!r.dialogs.empty(), "kDialogs", r.dialogs.size()) + ",");
     w.line("    " + ref(!r.menus.empty(), "kMenus", r.menus.size()) + ",");
+    w.line("    " + ref(!r.data.empty(), "kDataResources", r.data.size()) + ",");
     w.line("};");
     w.line("");
     w.line("}  // namespace");
