@@ -9,10 +9,11 @@
 #   A module of the system: a shared object with exactly the file name the host loads
 #   ("Kavrax.arx", "DorvanDbx17Enu.Dll", ...), hidden symbols, and <macro> marking what it exports.
 #
-# arch_add_lib(<name> EXPORT_MACRO <macro> [LINKS <targets>...])
-#   One of the system's libraries (Libs/..., the frames' shared sources): the folder's *.cpp built
-#   once as an object library, whose objects every deliverable that links it takes whole (so
-#   what <macro> marks is exported from that deliverable). Symbols are hidden otherwise.
+# arch_add_lib(<name> EXPORT_MACRO <macro> [LINKS <targets>...] [FOLDERS <subfolders>...])
+#   One of the system's libraries (Libs/..., the frames' shared sources): the folder's *.cpp (and
+#   those of the named subfolders, whose headers it offers as well) built once as an object
+#   library, whose objects every deliverable that links it takes whole (so what <macro> marks is
+#   exported from that deliverable). Symbols are hidden otherwise.
 #
 #   Each library also gets an archive twin <name>_a of the same objects, which links the twins
 #   of the libraries <name> links, from which test programs take only the objects they need (see
@@ -56,11 +57,17 @@ function(arch_add_deliverable target)
 endfunction()
 
 function(arch_add_lib name)
-  cmake_parse_arguments(ARG "" "EXPORT_MACRO" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORT_MACRO" "LINKS;FOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(include_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+    list(APPEND include_dirs ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  endforeach()
   add_library(${name} OBJECT ${sources})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${include_dirs})
   target_compile_definitions(${name} PUBLIC
     "${ARG_EXPORT_MACRO}=__attribute__((visibility(\"default\")))")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})

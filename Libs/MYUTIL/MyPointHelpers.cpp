@@ -22,6 +22,12 @@ int compare_point(const ads_point p, const ads_point q) {
 
 int pcmp(const ads_point p, const ads_point q) { return compare_point(p, q); }
 
+int compare_point_3d(const ads_point p, const ads_point q) {
+    return (compare_point(p, q) == 0 && std::fabs(p[2] - q[2]) < kTolerance) ? 0 : -1;
+}
+
+int pcmp_3d(const ads_point p, const ads_point q) { return compare_point_3d(p, q); }
+
 int copy_point(const ads_point source, ads_point destination) {
     for (int i = 0; i < 3; ++i) destination[i] = source[i];
     return RTNORM;

@@ -2,20 +2,38 @@
 
 #include "PDB_Error.h"
 #include "acedtrans.h"
+#include "adscodes.h"
 
 namespace {
 
-// The point from one coordinate system (ADS code: 0 world, 1 user, 2 display) into another.
-int transformPoint(ads_point point, int fromSystem, int toSystem) {
-    resbuf from{};
-    from.restype = RTSHORT;
-    from.resval.rint = static_cast<short>(fromSystem);
-    resbuf to{};
-    to.restype = RTSHORT;
-    to.resval.rint = static_cast<short>(toSystem);
+enum CoordinateSystem : short { kWorld = 0, kUser = 1, kDisplay = 2 };
+
+resbuf systemCode(short code) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = code;
+    return rb;
+}
+
+resbuf entitySystem(const ads_name entity) {
+    resbuf rb{};
+    rb.restype = RTENAME;
+    rb.resval.rlname[0] = entity[0];
+    rb.resval.rlname[1] = entity[1];
+    return rb;
+}
+
+resbuf extrusionSystem(const ads_point extrusion) {
+    resbuf rb{};
+    rb.restype = RT3DPOINT;
+    for (int i = 0; i < 3; ++i) rb.resval.rpoint[i] = extrusion[i];
+    return rb;
+}
+
+// The host's transform of the point as a position, written over the point when it succeeds.
+int transform(ads_point point, const resbuf& from, const resbuf& to) {
     ads_point result;
     const int status = acedTrans(point, &from, &to, 0, result);
-    ZubInternalError(status == RTNORM ? 1 : 0, __FILE__, __LINE__);
     if (status != RTNORM) return status;
     for (int i = 0; i < 3; ++i) point[i] = result[i];
     return RTNORM;
@@ -23,6 +41,36 @@ int transformPoint(ads_point point, int fromSystem, int toSystem) {
 
 }  // namespace
 
-int trans_UCS_WCS(ads_point point) { return transformPoint(point, 1, 0); }
+int trans_UCS_WCS(ads_point point) {
+    const int status = transform(point, systemCode(kUser), systemCode(kWorld));
+    ZubInternalError(status == RTNORM ? 1 : 0, __FILE__, __LINE__);
+    return status;
+}
 
-int trans_UCS_DCS(ads_point point) { return transformPoint(point, 1, 2); }
+int trans_WCS_UCS(ads_point point) { return transform(point, systemCode(kWorld), systemCode(kUser)); }
+
+int trans_point_back(ads_point point) { return trans_WCS_UCS(point); }
+
+int trans_UCS_DCS(ads_point point) { return transform(point, systemCode(kUser), systemCode(kDisplay)); }
+
+int trans_DCS_UCS(ads_point point) { return transform(point, systemCode(kDisplay), systemCode(kUser)); }
+
+int trans_ECS_UCS(const ads_name entity, ads_point point) {
+    return transform(point, entitySystem(entity), systemCode(kUser));
+}
+
+int trans_UCS_ECS(const ads_name entity, ads_point point) {
+    return transform(point, systemCode(kUser), entitySystem(entity));
+}
+
+int trans_ECS_WCS(const ads_name entity, ads_point point) {
+    return transform(point, entitySystem(entity), systemCode(kWorld));
+}
+
+int trans_WCS_ECS(const ads_name entity, ads_point point) {
+    return transform(point, systemCode(kWorld), entitySystem(entity));
+}
+
+int trans_UCS_extrusion(const ads_point extrusion, ads_point point) {
+    return transform(point, systemCode(kUser), extrusionSystem(extrusion));
+}

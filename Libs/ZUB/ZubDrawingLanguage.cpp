@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
 #include "AcDbXrecord.h"
 #include "EedEntityHelpers.h"
 #include "ZubAdsHandle.h"
@@ -121,10 +122,7 @@ void createSettings(AcDbDictionary* dict, LCID hostLanguageId) {
 
 }  // namespace
 
-LCID ZubHostProductLCID() {
-    // The stand-in host runs in English.
-    return 0x409;
-}
+LCID ZubHostProductLCID() { return static_cast<LCID>(acdbHostApplicationServices()->getProductLCID()); }
 
 void ZubReadLanguageSettings(AcDbDatabase* pDb, LCID hostLanguageId) {
     AcDbObjectId recordId;

@@ -61,7 +61,8 @@ public:
                                      const int& withErased, AcDbDatabase* pDb);
     // The unique names of the kind's entries into a list box (`combo` 0) or a combo box, each
     // item's data the entry's id, in the dictionary's order; 0 for an empty dictionary name or a
-    // null window, touching nothing. An entry that cannot be opened is reported and left out.
+    // null window, touching nothing, and 0 with the control emptied for a missing dictionary.
+    // Entries of another class, and entries that cannot be opened, are left out.
     static int fillListBox(const CString& dictName, CWnd* pWnd, const int& combo, AcDbDatabase* pDb);
 
     // Merges the entries of `src` into `dest` within a deep clone: a named object whose unique

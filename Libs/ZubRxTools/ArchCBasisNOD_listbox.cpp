@@ -1,9 +1,13 @@
 // Listing the named objects of a kind in a list or combo box.
 #include "ArchCBasisNOD.h"
 
-#include "AcDbArrays.h"
+#include <memory>
+
+#include "AcDbDictionary.h"
+#include "AcDbObjectPointer.h"
 #include "CWnd.h"
-#include "PDB_Error.h"
+#include "ZubPlvxDict.h"
+#include "detail/ZubScopedObject.h"
 #include "messages.h"
 
 int ArchCBasisNOD::fillListBox(const CString& dictName, CWnd* pWnd, const int& combo, AcDbDatabase* pDb) {
@@ -13,18 +17,20 @@ int ArchCBasisNOD::fillListBox(const CString& dictName, CWnd* pWnd, const int& c
     const UINT add = combo ? CB_ADDSTRING : LB_ADDSTRING;
     const UINT setData = combo ? CB_SETITEMDATA : LB_SETITEMDATA;
     ::SendMessageW(window, reset, 0, 0);
-    AcDbObjectIdArray ids;
-    getArrayOfAllObjects(ids, dictName, 0, pDb);
-    for (int i = 0; i < ids.length(); ++i) {
-        ArchCBasisNOD* entry = nullptr;
-        if (acdbOpenObject(entry, ids[i], AcDb::kForRead) != Acad::eOk || entry == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
+    // A missing dictionary leaves the control empty.
+    const zub::detail::ScopedObject<AcDbDictionary> dict(getPlvxDict(dictName, AcDb::kForRead, pDb));
+    if (!dict) return 0;
+    const std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
+    if (!it) return 0;
+    for (; !it->done(); it->next()) {
+        // Entries of another class, and those that cannot be opened, are no named objects here.
+        AcDbObjectPointer<ArchCBasisNOD> entry(it->objectId(), AcDb::kForRead);
+        if (entry.openStatus() != Acad::eOk) continue;
         const CString name = entry->getcStrUnicName();
-        entry->close();
+        entry.close();
         const LRESULT item = ::SendMessageW(window, add, 0, reinterpret_cast<LPARAM>(name.GetString()));
-        if (item >= 0) ::SendMessageW(window, setData, static_cast<WPARAM>(item), static_cast<LPARAM>(ids[i].asOldId()));
+        if (item >= 0)
+            ::SendMessageW(window, setData, static_cast<WPARAM>(item), static_cast<LPARAM>(it->objectId().asOldId()));
     }
     return 1;
 }

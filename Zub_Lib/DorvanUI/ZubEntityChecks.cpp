@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "DorvanUI.h"
-#include "EedElement3D.h"
+#include "MyEntityAccess.h"
 #include "EedEntityHelpers.h"
 #include "MyPointHelpers.h"
 #include "MyTrans.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "DorvanUI.h"
-#include "MySelSet.h"
+#include "MyEntityAccess.h"
 #include "PDB_Error.h"
 #include "ZubAdsSysVar.h"
 #include "ZubFileUtils.h"

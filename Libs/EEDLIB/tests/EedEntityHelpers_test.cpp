@@ -1,18 +1,13 @@
-// Entity helpers on a small drawing: types, end points, layers and deletion-list entries.
+// The deletion-list entries in the extended data, on a small drawing.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "AcApDocManager.h"
-#include "AcDbArc.h"
 #include "AcDbBlockTable.h"
-#include "AcDbCircle.h"
 #include "AcDbDatabase.h"
-#include "AcDbFace.h"
-#include "AcDbLayerTable.h"
 #include "AcDbLine.h"
-#include "AcDbPolyline.h"
 #include "EedEntityHelpers.h"
 #include "ZubReportRecorder.h"
 #include "acedads.h"
@@ -46,71 +41,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(EedHelperTest, TypesAndEndPoints) {
-    struct Case {
-        AcDbEntity* ent;
-        int status, type;
-        bool hasPoints;
-    } cases[] = {
-        {new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6)), RTNORM, 0, true},
-        {new AcDbFace(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6), AcGePoint3d(7, 7, 7), AcGePoint3d(0, 9, 0)),
-         RTNORM, 1, true},
-        {new AcDbPolyline, RTNORM, 2, false},
-        {new AcDbArc(AcGePoint3d(0, 0, 0), 1, 0, 1), RTNORM, 3, false},
-        {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1), RTERROR, 99, false},
-    };
-    for (Case& c : cases) {
-        ads_name name;
-        appendTo(c.ent, name);
-        int type = -1;
-        EXPECT_EQ(get_TYPE(name, &type), c.status) << c.type;
-        EXPECT_EQ(type, c.type);
-        ads_point start = {-1, -1, -1}, end = {-1, -1, -1};
-        EXPECT_EQ(get_ApEp(name, start, end), c.status);
-        if (c.hasPoints) {
-            EXPECT_EQ(start[0], 1);
-            EXPECT_EQ(start[2], 3);
-            EXPECT_EQ(end[1], 5);
-        } else {
-            EXPECT_EQ(start[0], -1);
-            EXPECT_EQ(end[0], -1);
-        }
-    }
-    const ads_name none = {0, 0};
-    int type = -1;
-    EXPECT_EQ(get_TYPE(none, &type), RTERROR);
-    EXPECT_EQ(type, 99);
-}
-
-TEST_F(EedHelperTest, LayerAndNameCopy) {
-    AcDbLayerTable* table = nullptr;
-    ASSERT_EQ(doc_->database()->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* rec = new AcDbLayerTableRecord;
-    rec->setName(L"WALLS");
-    ASSERT_EQ(table->add(rec), Acad::eOk);
-    rec->close();
-    table->close();
-    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-    line->setLayer(L"WALLS");
-    ads_name name, copy = {0, 0};
-    appendTo(line, name);
-    ACHAR layer[256] = {};
-    EXPECT_EQ(get_Layer(name, layer), RTNORM);
-    EXPECT_EQ(std::wstring(layer), L"WALLS");
-    EXPECT_EQ(copy_entity(name, copy), RTNORM);
-    EXPECT_EQ(copy[0], name[0]);
-    EXPECT_EQ(copy[1], name[1]);
-    const ads_name none = {0, 0};
-    EXPECT_EQ(get_Layer(none, layer), RTERROR);
-}
-
-TEST_F(EedHelperTest, WorldToUcsWithTheWorldAsUcs) {
-    ads_point p = {1, 2, 3};
-    EXPECT_EQ(trans_WCS_UCS(p), RTNORM);
-    EXPECT_EQ(p[0], 1);
-    EXPECT_EQ(p[2], 3);
-}
 
 TEST_F(EedHelperTest, DeletionListEntriesAppendToTheExtendedData) {
     ads_name wall, opening;

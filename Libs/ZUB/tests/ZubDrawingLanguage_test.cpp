@@ -11,6 +11,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
 #include "AcDbXrecord.h"
 #include "ZubAdsHandle.h"
@@ -135,6 +136,15 @@ TEST_F(DrawingLanguageTest, NewDrawingGetsTheHostLanguage) {
     EXPECT_EQ(getCurLangIndex(def, db_), 1);
     EXPECT_EQ(def, 1);
     EXPECT_EQ(std::wstring(getCurLang(db_).GetString()), L"German");
+}
+
+TEST_F(DrawingLanguageTest, HostLanguageComesFromTheHost) {
+    EXPECT_EQ(ZubHostProductLCID(), 0x409u) << "the stand-in host runs in English";
+    acdbHostApplicationServices()->setProductLCID(0x407);
+    makeDictionary();
+    ZubReadLanguageSettings(db_, ZubHostProductLCID());
+    acdbHostApplicationServices()->setProductLCID(0x409);
+    EXPECT_EQ(storedSettings(), (std::vector<int>{1, 1, 1, 1})) << "a host running in German";
 }
 
 TEST_F(DrawingLanguageTest, UnknownHostLanguageGivesEnglishAndTheWorkingDatabaseIsTheDefault) {

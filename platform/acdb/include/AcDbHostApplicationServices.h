@@ -29,8 +29,14 @@ public:
                                        const ACHAR* pcFilename, AcDbDatabase* pDb = nullptr,
                                        FindFileHint hint = kDefault);
 
+    // The language the host product runs in, as a Windows language id: English (0x409) unless
+    // the host program or a test sets another.
+    unsigned long getProductLCID() const { return m_productLcid; }
+    void setProductLCID(unsigned long lcid) { m_productLcid = lcid; }
+
 private:
     AcDbDatabase* m_working = nullptr;   // not owned
+    unsigned long m_productLcid = 0x409;
 };
 
 AcDbHostApplicationServices* acdbHostApplicationServices();

@@ -1,0 +1,110 @@
+// End to end: archhost loads Dorvan18.dbx and a probe of the older element model's helpers, on a
+// small drawing of wall lines, other kinds of entities and a line linked to its vertical face.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arch_ezdxf.h"
+#include "arch_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string line(const char* handle, const char* layer, double x1, double y1, double x2, double y2) {
+    std::ostringstream s;
+    s << "0\nLINE\n5\n" << handle << "\n8\n" << layer << "\n10\n" << x1 << "\n20\n" << y1 << "\n30\n0\n11\n" << x2
+      << "\n21\n" << y2 << "\n31\n0\n";
+    return s.str();
+}
+
+// Five lines on old wall layers and others, an ellipse, a lightweight polyline, a circle, then a
+// line whose "3D" entry names a missing handle and then a vertical face (bottom at z 0, top at
+// 2.5 and 2.8).
+std::string drawing() {
+    std::string dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nPLAVEX-ARCH\n70\n0\n"
+                      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    dxf += line("100", "M_WAND", 0, 0, 4, 0);
+    dxf += line("101", "m_2", 0, 1, 4, 1);
+    dxf += line("102", "M_", 0, 2, 4, 2);
+    dxf += line("103", "M1_WAND", 0, 3, 4, 3);
+    dxf += line("104", "A_WAND", 0, 4, 4, 4);
+    dxf += "0\nELLIPSE\n5\n105\n8\n0\n10\n10\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n210\n0\n220\n0\n230\n1\n"
+           "40\n0.5\n41\n0\n42\n6.283185307179586\n";
+    dxf += "0\nLWPOLYLINE\n5\n106\n8\n0\n90\n2\n70\n0\n10\n0\n20\n6\n10\n4\n20\n6\n";
+    dxf += "0\nCIRCLE\n5\n107\n8\n0\n10\n20\n20\n0\n30\n0\n40\n1\n";
+    dxf += line("108", "0", 0, 10, 4, 10);
+    dxf += "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\nFFFF\n1005\n109\n1002\n}\n";
+    dxf += "0\n3DFACE\n5\n109\n8\n0\n10\n0\n20\n10\n30\n0\n11\n4\n21\n10\n31\n0\n12\n4\n22\n10\n32\n2.8\n"
+           "13\n0\n23\n10\n33\n2.5\n";
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    return dxf;
+}
+
+class ElemProbeInHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir_.path() / "c");
+        fs::create_directories(dir_.path() / "registry");
+        std::ofstream(dir_.path() / "walls.dxf") << drawing();
+    }
+
+    int run(const std::string& args) {
+        const std::string d = dir_.path().string();
+        const std::string command = "cd '" + d + "' && HOME='" + d + "' ARCH_REGISTRY_DIR='" + d +
+                                    "/registry' ARCH_DRIVE_C='" + d + "/c' '" + ARCH_BIN_DIR + "/archhost' " + args +
+                                    " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        out_ = readFile(dir_.path() / "out.txt");
+        err_ = readFile(dir_.path() / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    const arch::testing::TempFolder dir_{"elem-probe-test"};
+    std::string out_, err_;
+};
+
+}  // namespace
+
+TEST_F(ElemProbeInHost, KindsHeightsScalesAndTheStoredSet) {
+    std::ofstream(dir_.path() / "probe.scr") << "EPKIND\n"
+                                                 "EP3D\n#108\n"
+                                                 "USERR1\n50\nEPSCALE\nUSERR1\n0\nEPSCALE\n"
+                                                 "TILEMODE\n0\nCVPORT\n1\nEPSCALE\nTILEMODE\n1\n"
+                                                 "EPSSSET\n#100\n#106\n#101\n<Enter>\n"
+                                                 "EPSSGET\n";
+    const std::string probe = std::string(ELEM_PROBE_DIR) + "/ElemProbe.arx";
+    ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' walls.dxf --script probe.scr --save saved.dxf"), 0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    for (const char* expected : {
+             "EPKIND 100 1 0 5100", "EPKIND 101 1 0 5100", "EPKIND 102 1 0 -5001", "EPKIND 103 1 0 -5001",
+             "EPKIND 104 1 0 -5001", "EPKIND 105 14 99 -5001", "EPKIND 106 13 2 -5001", "EPKIND 107 3 99 -5001",
+             "EP3D 5100 109 2.500 2.800",
+             "EPSCALE 50.0", "EPSCALE 100.0", "EPSCALE 1000.0",
+             "EPSSSET 1", "EPSSGET 1 100 106 101",
+         })
+        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+
+    // The line and its face are gone from the saved drawing.
+    const auto read = arch::testing::runEzdxf(dir_.path() / "saved.dxf",
+                                              "import sys, ezdxf\n"
+                                              "doc = ezdxf.readfile(sys.argv[1])\n"
+                                              "print(' '.join(sorted(e.dxf.handle for e in doc.modelspace())))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    EXPECT_EQ(*read, "100 101 102 103 104 105 106 107\n");
+}
