@@ -43,13 +43,7 @@ protected:
     }
     // Appends the entity to model space and gives its name.
     void append(AcDbEntity* ent, ads_name& name) {
-        AcDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(acdbOpenObject(ms, db_->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        ASSERT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
-        ms->close();
-        ent->close();
-        ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+        ASSERT_EQ(acdbGetAdsName(name, zubtest::AppendToModelSpace(db_, ent)), Acad::eOk);
     }
     void lwPolyline(const std::vector<Vtx>& vertices, bool closed, const ACHAR* layer, double thickness,
                     ads_name& name) {

@@ -76,18 +76,24 @@ int pointOnSegment(const V3& p, const V3& a, const V3& b, double tol) {
     return t >= 0.0 && t <= 1.0 ? 1 : 0;
 }
 
+// Where the line from `base` along the unit direction u meets the plane n x + d = 0: 0 when it
+// runs parallel (|n u| below parallelTol); else 1, with a report when the point found lies off
+// the plane by offPlaneTol or more.
+int lineMeetsPlane(const V3& base, const V3& u, const V3& n, double d, double parallelTol, double offPlaneTol,
+                   ads_point x) {
+    const double nu = n.dot(u);
+    if (std::fabs(nu) < parallelTol) return 0;
+    const V3 hit = base + u * (-(n.dot(base) + d) / nu);
+    ZUB_CHECK(std::fabs(n.dot(hit) + d) < offPlaneTol);
+    hit.to(x);
+    return 1;
+}
+
 // The 1e-5 form of the line and the plane: the direction from RichtungsVektor.
 int lineMeetsPlaneFine(const ads_point p0, const ads_point p1, double a, double b, double c, double d, ads_point x) {
     ads_point dir;
     RichtungsVektor(p0, p1, dir);
-    const V3 u(dir), n(a, b, c), base(p0);
-    const double nu = n.dot(u);
-    if (std::fabs(nu) < kTolerance) return 0;
-    const double t = -(n.dot(base) + d) / nu;
-    const V3 hit = base + u * t;
-    ZUB_CHECK(std::fabs(n.dot(hit) + d) < kTolerance);
-    hit.to(x);
-    return 1;
+    return lineMeetsPlane(V3(p0), V3(dir), V3(a, b, c), d, kTolerance, kTolerance, x);
 }
 
 }  // namespace
@@ -125,14 +131,8 @@ int EbeneAus3Punkten(const ads_point p0, const ads_point p1, const ads_point p2,
 }
 
 int SchnittGeradeEbene(const ads_point p0, const ads_point p1, double a, double b, double c, double d, ads_point x) {
-    const V3 base(p0), u = normalised(V3(p1) - base), n(a, b, c);
-    const double nu = n.dot(u);
-    if (std::fabs(nu) < kFaceTol) return 0;
-    const double t = -(n.dot(base) + d) / nu;
-    const V3 hit = base + u * t;
-    ZUB_CHECK(std::fabs(n.dot(hit) + d) < kOffPlaneTol);
-    hit.to(x);
-    return 1;
+    const V3 base(p0);
+    return lineMeetsPlane(base, normalised(V3(p1) - base), V3(a, b, c), d, kFaceTol, kOffPlaneTol, x);
 }
 
 AcGePoint3d PunktPlusExtrusion(const ads_name entity, const ads_point p, double distance) {

@@ -209,13 +209,8 @@ TEST_F(Spatial3DTest, UnionOfCollinearSegments) {
 class Spatial3DDrawingTest : public zubtest::WithNewDrawing<Spatial3DTest> {};
 
 TEST_F(Spatial3DDrawingTest, PointPlusExtrusionOfAnEntity) {
-    auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 1.0);
-    AcDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(acdbOpenObject(ms, db_->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    ASSERT_EQ(ms->appendAcDbEntity(id, circle), Acad::eOk);
-    ms->close();
-    circle->close();
+    const AcDbObjectId id =
+        zubtest::AppendToModelSpace(db_, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 1.0));
     ads_name name;
     ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
     const ads_point p = {1, 2, 3};

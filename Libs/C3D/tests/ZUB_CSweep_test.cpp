@@ -59,6 +59,42 @@ void ExpectPoints(const std::vector<Pt>& got, const std::vector<Pt>& expected) {
 const std::vector<Pt> kCornerPath = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
 const std::vector<Pt> kWallProfile = {{0, 0, 0}, {0, 0, 3}, {0, 2, 3}, {0, 2, 0}};
 
+// A polyface mesh as its points and its face records, vertex numbers signed by the visibility
+// of the edge that starts there; empty when the entity is no mesh.
+struct Mesh {
+    std::vector<Pt> points;
+    std::vector<std::array<int, 4>> faces;
+};
+
+Mesh ReadMesh(AcDbObjectId id) {
+    Mesh mesh;
+    AcDbPolyFaceMesh* pfm = nullptr;
+    if (acdbOpenObject(pfm, id, AcDb::kForRead) != Acad::eOk) return mesh;
+    AcDbObjectIterator* it = pfm->vertexIterator();
+    for (it->start(); !it->done(); it->step()) {
+        AcDbEntity* part = nullptr;
+        if (acdbOpenAcDbEntity(part, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+        if (auto* v = AcDbPolyFaceMeshVertex::cast(part)) {
+            const AcGePoint3d p = v->position();
+            mesh.points.push_back({p.x, p.y, p.z});
+        } else if (auto* face = AcDbFaceRecord::cast(part)) {
+            std::array<int, 4> f{};
+            for (Adesk::UInt16 c = 0; c < 4; ++c) {
+                Adesk::Int16 number = 0;
+                Adesk::Boolean visible = Adesk::kTrue;
+                face->getVertexAt(c, number);
+                face->isEdgeVisibleAt(c, visible);
+                f[c] = visible ? number : -number;
+            }
+            mesh.faces.push_back(f);
+        }
+        part->close();
+    }
+    delete it;
+    pfm->close();
+    return mesh;
+}
+
 class SweepTest : public ::testing::Test {
 protected:
     void SetUp() override { c3dtest::reset(); }
@@ -66,35 +102,11 @@ protected:
 
 class SweepDrawingTest : public zubtest::WithNewDrawing<SweepTest> {
 protected:
-    // Each polyface mesh of model space: its face records, vertex numbers signed by the
-    // visibility of the edge that starts there.
+    // The face records of each polyface mesh of the block (model space by default).
     std::vector<std::vector<std::array<int, 4>>> Meshes(const ACHAR* block = L"*Model_Space") {
         std::vector<std::vector<std::array<int, 4>>> out;
-        for (const AcDbObjectId id : zubtest::BlockEntities(db_, block)) {
-            AcDbPolyFaceMesh* mesh = nullptr;
-            if (acdbOpenObject(mesh, id, AcDb::kForRead) != Acad::eOk) continue;
-            std::vector<std::array<int, 4>> faces;
-            AcDbObjectIterator* it = mesh->vertexIterator();
-            for (it->start(); !it->done(); it->step()) {
-                AcDbEntity* part = nullptr;
-                if (acdbOpenAcDbEntity(part, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-                if (auto* face = AcDbFaceRecord::cast(part)) {
-                    std::array<int, 4> f{};
-                    for (Adesk::UInt16 c = 0; c < 4; ++c) {
-                        Adesk::Int16 v = 0;
-                        Adesk::Boolean visible = Adesk::kTrue;
-                        face->getVertexAt(c, v);
-                        face->isEdgeVisibleAt(c, visible);
-                        f[c] = visible ? v : -v;
-                    }
-                    faces.push_back(f);
-                }
-                part->close();
-            }
-            delete it;
-            mesh->close();
-            out.push_back(faces);
-        }
+        for (const AcDbObjectId id : zubtest::BlockEntities(db_, block))
+            if (zubtest::PolyFaceMeshCounts(id).first >= 0) out.push_back(ReadMesh(id).faces);
         return out;
     }
 };
@@ -256,11 +268,7 @@ const std::vector<Pt> kRafter = {{0, -1, 0}, {0, 1, 0}, {0, 1, 1}, {0, -1, 1}, {
 
 class EnvelopeTest : public SweepDrawingTest {
 protected:
-    // The meshes of the envelope selection set, each as its points (x, y, z) and its faces.
-    struct Mesh {
-        std::vector<Pt> points;
-        std::vector<std::array<int, 4>> faces;
-    };
+    // The meshes of the envelope selection set.
     std::vector<Mesh> Envelope(ZUB_CSweep& sweep) {
         ads_name set;
         EXPECT_EQ(sweep.GetEnvelopeSelectionSet(set), 1);
@@ -272,32 +280,7 @@ protected:
             AcDbObjectId id;
             EXPECT_EQ(acedSSName(set, i, name), RTNORM);
             EXPECT_EQ(acdbGetObjectId(id, name), Acad::eOk);
-            Mesh mesh;
-            AcDbPolyFaceMesh* pfm = nullptr;
-            if (acdbOpenObject(pfm, id, AcDb::kForRead) != Acad::eOk) continue;
-            AcDbObjectIterator* it = pfm->vertexIterator();
-            for (it->start(); !it->done(); it->step()) {
-                AcDbEntity* part = nullptr;
-                if (acdbOpenAcDbEntity(part, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-                if (auto* v = AcDbPolyFaceMeshVertex::cast(part)) {
-                    const AcGePoint3d p = v->position();
-                    mesh.points.push_back({p.x, p.y, p.z});
-                } else if (auto* face = AcDbFaceRecord::cast(part)) {
-                    std::array<int, 4> f{};
-                    for (Adesk::UInt16 c = 0; c < 4; ++c) {
-                        Adesk::Int16 number = 0;
-                        Adesk::Boolean visible = Adesk::kTrue;
-                        face->getVertexAt(c, number);
-                        face->isEdgeVisibleAt(c, visible);
-                        f[c] = visible ? number : -number;
-                    }
-                    mesh.faces.push_back(f);
-                }
-                part->close();
-            }
-            delete it;
-            pfm->close();
-            out.push_back(mesh);
+            out.push_back(ReadMesh(id));
         }
         return out;
     }
@@ -363,6 +346,14 @@ TEST_F(EnvelopeTest, APathLeavingTheSidesYIsRefused) {
     EXPECT_EQ(sweep.DrawEnvelopeProfileFaces(L"ENVELOPE", -1, 0), 0);
     EXPECT_EQ(c3dtest::reports().size(), 1u);
     EXPECT_TRUE(Envelope(sweep).empty());
+    EXPECT_TRUE(Meshes().empty());
+
+    // A side whose meshes cannot be made (no layer) makes the call fail, though both sides run.
+    c3dtest::reset();
+    ZUB_CSweep noLayer(4, 5);
+    Fill(noLayer, kGable, kRafter);
+    EXPECT_EQ(noLayer.DrawEnvelopeProfileFaces(nullptr, -1, 0), 0);
+    EXPECT_EQ(c3dtest::reports().size(), 2u);  // one refused mesh a side
     EXPECT_TRUE(Meshes().empty());
 
     // Without enough path points the rings cannot be computed: 0.
