@@ -144,6 +144,6 @@ TEST_F(PolyDataTest, StraightFirstSegmentAndUnreadableEntities) {
     PLDATA* untouched = reinterpret_cast<PLDATA*>(0x1);
     EXPECT_EQ(get_pldata(line, &untouched), 0);
     EXPECT_EQ(untouched, reinterpret_cast<PLDATA*>(0x1));
-    EXPECT_GE(zubtest::recordedReportCount(), 4);
+    EXPECT_EQ(zubtest::recordedReportCount(), 4);
     EXPECT_EQ(get_polyarc(line, p0, p1, m, c, &bulge, &thickness), 0);
 }
