@@ -47,6 +47,19 @@ inline std::vector<AcDbObjectId> BlockEntities(AcDbDatabase* db, const ACHAR* bl
     return out;
 }
 
+// Appends the entity to the drawing's model space and closes it; its id (null, with a failed
+// expectation, when it cannot be appended).
+inline AcDbObjectId AppendToModelSpace(AcDbDatabase* db, AcDbEntity* ent) {
+    AcDbBlockTableRecord* space = nullptr;
+    AcDbObjectId id;
+    EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    if (space == nullptr) return id;
+    EXPECT_EQ(space->appendAcDbEntity(id, ent), Acad::eOk);
+    space->close();
+    ent->close();
+    return id;
+}
+
 // A new empty block named `name` in the drawing's block table; null when it cannot be added.
 inline AcDbObjectId AddEmptyBlock(AcDbDatabase* db, const ACHAR* name) {
     AcDbBlockTable* table = nullptr;

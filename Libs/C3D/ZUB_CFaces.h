@@ -98,6 +98,17 @@ public:
     // as success.
     int CreateMesh(const wchar_t* layer, ZUB_CMakeBlock& builder, int colour, int invisibleEdges);
 
+    // Draws every face as a host 2D solid in model space on the layer (colour -1: by layer), in
+    // the plane of the polygon's normal (the zero vector when it has none); the corners go in the
+    // order A, B, D, C (D = C for a triangle), as the host's solids take them crosswise, and the
+    // edge signs are dropped. Needs a completed Decompose and a layer. The entity of face i is
+    // kept as its name i (a new name array per call). 1 when every face became a solid; 0 after
+    // a report otherwise, the solids made so far staying in the drawing.
+    int CreateSolids(const wchar_t* layer, int colour);
+    // The same as records of the block being built; the names stay null, since the solids exist
+    // only when the block is written.
+    int CreateSolids(const wchar_t* layer, ZUB_CMakeBlock& builder, int colour);
+
     // Drops the points no face uses (renumbering the faces; the polyline ends without bulges),
     // and hides every edge two coplanar neighbouring faces share. 1 also when there is nothing
     // to do.
@@ -150,6 +161,13 @@ private:
     // which writes the mesh and yields 0 on failure.
     [[nodiscard]] int WriteMesh(const wchar_t* layer, const std::function<int(short, const C3D_FaceRecord*)>& make);
 
+    // Worker of the CreateSolids overloads: hands each face's corners A, B, D, C and the normal
+    // to `make`, which creates the solid and yields 0 on failure; with recordNames the drawing's
+    // newest entity is kept as the face's name.
+    using SolidMaker = std::function<int(const ZUB_CPoint3D&, const ZUB_CPoint3D&, const ZUB_CPoint3D&,
+                                         const ZUB_CPoint3D&, const ZUB_CPoint3D&)>;
+    [[nodiscard]] int WriteSolids(const wchar_t* layer, bool recordNames, const SolidMaker& make);
+
     std::vector<C3D_FaceRecord> faces;  // the face table: kMaxFaces records once created
     int outlineSet = 0;
     int polygonSet = 0;
@@ -166,5 +184,5 @@ private:
     // The outline or piece the decomposition steps work on; null outside them.
     static ZUB_CPolygon* workPolygon;
 
-    friend class ZUB_CFacesTestAccess;  // lets the tests read the flags and the outline area
+    friend class ZUB_CFacesTestAccess;  // lets the tests read the flags, the outline area and the names
 };

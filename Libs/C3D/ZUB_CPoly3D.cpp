@@ -95,22 +95,24 @@ void ZUB_CPoly3D::CopyFields(const ZUB_CPoly3D& other) {
     normal = other.normal;
     normalSet = other.normalSet;
     orientation = 2;  // a copy works its orientation out again
-    if (other.transformActive) {
-        projectionValid = other.projectionValid;
-        for (int c = 0; c < 3; ++c) {
-            axisIndex[c] = other.axisIndex[c];
-            planeNormal[c] = other.planeNormal[c];
-        }
-        permutation = other.permutation;
-        identityXY = other.identityXY;
-        planeKnown = other.planeKnown;
-        plane = other.plane;
-        planeRecord = other.planeRecord;
-        localAxes = other.localAxes;
-        inverseAxes = other.inverseAxes;
-        projected = other.projected;
-        transformActive = 1;
+    if (other.transformActive) CopyProjection(other);
+}
+
+void ZUB_CPoly3D::CopyProjection(const ZUB_CPoly3D& other) {
+    projectionValid = other.projectionValid;
+    for (int c = 0; c < 3; ++c) {
+        axisIndex[c] = other.axisIndex[c];
+        planeNormal[c] = other.planeNormal[c];
     }
+    permutation = other.permutation;
+    identityXY = other.identityXY;
+    planeKnown = other.planeKnown;
+    plane = other.plane;
+    planeRecord = other.planeRecord;
+    localAxes = other.localAxes;
+    inverseAxes = other.inverseAxes;
+    projected = other.projected;
+    transformActive = 1;
 }
 
 void ZUB_CPoly3D::InitFromArray(const ZUB_CArray3D& source) {

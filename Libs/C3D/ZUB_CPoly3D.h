@@ -149,6 +149,15 @@ public:
     // Reverses the vertex order keeping vertex 0 first; every segment keeps its bulge, negated.
     // A known orientation flips; an unknown one stays unknown.
     int DirectionChange();
+    // The parallel outline of a closed polyline (flags exactly 1) with its projection set up, at
+    // distance d in the projection: each segment counts as its chord, a positive d moves the
+    // edges outward, a negative one inward. The result gets one corner per edge that survives
+    // (with that edge's vertex flag), zero bulges, the source's orientation and a copy of its
+    // projection (remove it with TransformRemove); an already sized result keeps its size and
+    // must have room for every corner. 1 done; 0 with a report for an open or unprojected
+    // polyline, two consecutive parallel edges or an edge that vanishes at this distance; 0
+    // without a report for fewer than two vertices. The source is not changed.
+    int OffSet(ZUB_CPoly3D& result, double d);
     // For a polyline whose flags are exactly 1 (closed): where = 1 inside, 2 on the boundary,
     // 0 outside. Leaves the polyline counter-clockwise. Other polylines: where 0, result 1.
     int PointPosition(int& where, const ZUB_CPoint3D& point, ZUB_SPlane* plane);
@@ -169,6 +178,9 @@ protected:
     void RestartTransform();
     // Copies header, bulges, face records, normal and projection of a sized source.
     void CopyFields(const ZUB_CPoly3D& other);
+    // Takes over the working projection of a source whose projection is set up: the plane
+    // system or permutation, `projected` and its validity; transformActive becomes 1.
+    void CopyProjection(const ZUB_CPoly3D& other);
     // Drops the points none of the `count` face records uses and renumbers the records; the
     // polyline ends without bulges. A failed step is reported under `source`: 0.
     int CompressToUsedPoints(C3D_FaceRecord* records, int count, const wchar_t* source);

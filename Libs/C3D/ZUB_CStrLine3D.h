@@ -62,6 +62,7 @@ private:
                                     ZUB_CPoint3D& x, int* on);
     friend int StretchStretch(ZUB_CStrLine3D& l1, ZUB_CStrLine3D& l2, ZUB_CPoint3D& s, ZUB_CPoint3D& e);
     friend class ZUB_CStrLine3DTestAccess;  // lets the tests reach the offset
+    friend class ZUB_CPoly3D;               // the parallel outline moves its edges by a distance
 
     // An offset copy: moved by direction x ref scaled to dist; an unset line when a flag is unset.
     ZUB_CStrLine3D OffSetMain(double dist, const ZUB_CPoint3D& ref) const;

@@ -1,5 +1,6 @@
 // The face sets and quad meshes of the geometry library written into the drawing as polyface
-// meshes, by the entity creators (into the working database) or by a block builder.
+// meshes (and the face sets' faces as 2D solids), by the entity creators (into the working
+// database) or by a block builder.
 #include "ZUB_CFaces.h"
 #include "ZUB_CFours.h"
 #include "ZUB_CMakeBlock.h"
@@ -45,4 +46,18 @@ int ZUB_CFours::CreateMesh(const wchar_t* layer, ZUB_CMakeBlock& builder, int co
         return 0;
     }
     return 1;
+}
+
+int ZUB_CFaces::CreateSolids(const wchar_t* layer, int colour) {
+    return WriteSolids(layer, true, [&](const ZUB_CPoint3D& p1, const ZUB_CPoint3D& p2, const ZUB_CPoint3D& p3,
+                                        const ZUB_CPoint3D& p4, const ZUB_CPoint3D& normal) {
+        return RxSolidCreate(layer, colour, p1, p2, p3, p4, normal);
+    });
+}
+
+int ZUB_CFaces::CreateSolids(const wchar_t* layer, ZUB_CMakeBlock& builder, int colour) {
+    return WriteSolids(layer, false, [&](const ZUB_CPoint3D& p1, const ZUB_CPoint3D& p2, const ZUB_CPoint3D& p3,
+                                         const ZUB_CPoint3D& p4, const ZUB_CPoint3D& normal) {
+        return builder.SolidCreate(layer, colour, p1, p2, p3, p4, normal);
+    });
 }

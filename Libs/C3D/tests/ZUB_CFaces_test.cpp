@@ -14,6 +14,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbPolyFaceMesh.h"
+#include "AcDbSolid.h"
 #include "ZUB_CMakeBlock.h"
 #include "aced/documents.h"
 
@@ -25,6 +26,14 @@ class ZUB_CFacesTestAccess {
 public:
     static double outlineArea(const ZUB_CFaces& f) { return f.outlineArea; }
     static int decomposed(const ZUB_CFaces& f) { return f.decomposed; }
+    static std::size_t solidNameCount(const ZUB_CFaces& f) { return f.solidNames.size(); }
+    static AcDbObjectId solidName(const ZUB_CFaces& f, std::size_t i) {
+        ads_name name = {f.solidNames[i][0], f.solidNames[i][1]};
+        AcDbObjectId id;
+        if (name[0] == 0 && name[1] == 0) return id;
+        acdbGetObjectId(id, name);
+        return id;
+    }
 };
 
 namespace {
@@ -524,6 +533,104 @@ TEST_F(FacesDrawingTest, MeshInABlockBeingBuilt) {
     const auto ids = EntitiesOf(L"LSHAPE");
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(MeshCounts(ids[0]), (std::pair<int, int>{6, 2}));
+}
+
+// The corners of a 2D solid in world coordinates, in its own order.
+std::vector<XY> SolidCorners(AcDbObjectId id, int* colour = nullptr) {
+    std::vector<XY> out;
+    AcDbSolid* solid = nullptr;
+    if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk) return out;
+    for (Adesk::UInt16 i = 0; i < 4; ++i) {
+        AcGePoint3d p;
+        solid->getPointAt(i, p);
+        out.emplace_back(p.x, p.y);
+    }
+    if (colour != nullptr) *colour = solid->colorIndex();
+    solid->close();
+    return out;
+}
+
+class FacesSolidTest : public FacesDrawingTest {
+protected:
+    // A decomposed face set of the outline in z = 0, its polyline carrying the normal (0, 0, 1).
+    void DecomposedWithNormal(ZUB_CFaces& faces, const std::vector<XY>& pts) {
+        ZUB_CPoly3D poly;
+        Build(poly, pts);
+        poly.SetNormal(P(0, 0, 1));
+        ZUB_SPlane plane = kXYPlane;
+        ASSERT_EQ(faces.SetPolyline(poly, &plane), 1);
+        ASSERT_EQ(faces.Decompose(0), 1);
+    }
+};
+
+TEST_F(FacesSolidTest, OneSolidPerFaceWithCornersCrosswise) {
+    struct Case {
+        const char* desc;
+        std::vector<XY> outline;
+        std::vector<std::vector<XY>> solids;  // corners A, B, D, C of each face
+    };
+    const Case cases[] = {
+        {"a triangle: third and fourth corners equal", {{0, 0}, {4, 0}, {0, 3}}, {{{0, 0}, {4, 0}, {0, 3}, {0, 3}}}},
+        {"the L-hexagon: faces (1, 4, 5, 6) and (1, 2, 3, 4)",
+         kLShape,
+         {{{0, 0}, {1, 1}, {0, 2}, {1, 2}}, {{0, 0}, {2, 0}, {1, 1}, {2, 1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        aced::documents::closeAll(false);
+        AcApDocument* doc = nullptr;
+        ASSERT_EQ(zubtest::NewCurrentDrawing(doc), Acad::eOk);
+        db_ = doc->database();
+        ZUB_CFaces faces;
+        DecomposedWithNormal(faces, c.outline);
+        ASSERT_EQ(faces.CreateSolids(L"SOLIDS", -1), 1);
+        const auto ids = EntitiesOf(L"*Model_Space");
+        ASSERT_EQ(ids.size(), c.solids.size());
+        ASSERT_EQ(ZUB_CFacesTestAccess::solidNameCount(faces), c.solids.size() + 1);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            int colour = 0;
+            const auto corners = SolidCorners(ids[i], &colour);
+            ASSERT_EQ(corners.size(), 4u);
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_NEAR(corners[k].first, c.solids[i][k].first, 1e-9) << i << "," << k;
+                EXPECT_NEAR(corners[k].second, c.solids[i][k].second, 1e-9) << i << "," << k;
+            }
+            EXPECT_EQ(colour, 256);
+            EXPECT_EQ(ZUB_CFacesTestAccess::solidName(faces, i), ids[i]);
+        }
+    }
+    EXPECT_TRUE(c3dtest::reports().empty());
+}
+
+TEST_F(FacesSolidTest, SecondCallBlockAndRefusals) {
+    ZUB_CFaces faces;
+    EXPECT_EQ(faces.CreateSolids(L"SOLIDS", -1), 0);  // not decomposed
+    EXPECT_EQ(c3dtest::reports().size(), 1u);
+    DecomposedWithNormal(faces, kLShape);
+    EXPECT_EQ(faces.CreateSolids(nullptr, -1), 0);
+    EXPECT_EQ(c3dtest::reports().size(), 2u);
+
+    // A second call makes new solids and a new name array.
+    ASSERT_EQ(faces.CreateSolids(L"SOLIDS", 3), 1);
+    ASSERT_EQ(faces.CreateSolids(L"SOLIDS", 3), 1);
+    const auto ids = EntitiesOf(L"*Model_Space");
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ZUB_CFacesTestAccess::solidName(faces, 0), ids[2]);
+    EXPECT_EQ(ZUB_CFacesTestAccess::solidName(faces, 1), ids[3]);
+
+    // Into a block: the solids exist once the block is written, so their names stay null.
+    {
+        ZUB_CMakeBlock builder(L"SOLIDBLOCK");
+        ASSERT_EQ(faces.CreateSolids(L"SOLIDS", builder, -1), 1);
+        EXPECT_EQ(EntitiesOf(L"*Model_Space").size(), 4u);
+        builder.dxf_end_block();
+    }
+    const auto recorded = EntitiesOf(L"SOLIDBLOCK");
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(SolidCorners(recorded[1])[2], (XY{1, 1}));
+    EXPECT_EQ(ZUB_CFacesTestAccess::solidNameCount(faces), 3u);
+    EXPECT_TRUE(ZUB_CFacesTestAccess::solidName(faces, 0).isNull());
+    EXPECT_EQ(c3dtest::reports().size(), 2u);
 }
 
 }  // namespace

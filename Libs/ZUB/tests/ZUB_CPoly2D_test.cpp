@@ -296,3 +296,37 @@ TEST_F(Poly2dTest, OtherEntitiesChangeOnlyNameAndHandle) {
     EXPECT_EQ(poly.UpdatePoly2d(), 1);  // nothing to write into a line
     EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
+
+TEST_F(Poly2dTest, OffsetMovesOutwardForAPositiveDistanceAndInwardForANegativeOne) {
+    // The side point lies 0.001 from a convex corner, where the outer offset runs nearest to it:
+    // the host must take the side of the curve the point is on.
+    struct Case {
+        const char* desc;
+        std::vector<AcGePoint2d> outline;
+        double distance;
+        double area;
+    };
+    const std::vector<AcGePoint2d> ccw = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const std::vector<AcGePoint2d> cw = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const Case cases[] = {
+        {"counter-clockwise, inward", ccw, -1.0, 64.0},
+        {"counter-clockwise, outward", ccw, 1.0, 144.0},
+        {"clockwise, inward", cw, -1.0, 64.0},
+        {"clockwise, outward", cw, 1.0, 144.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        ZUB_CPoly2D poly;
+        AcDbObjectId id = lwPolyline(c.outline, true);
+        ASSERT_EQ(poly.ReadPoly2d(id), 1);
+        ads_name result;
+        ASSERT_EQ(poly.Offset(c.distance, result), 1);
+        AcDbObjectId made;
+        ASSERT_EQ(acdbGetObjectId(made, result), Acad::eOk);
+        ASSERT_NE(made, id);
+        double area = 0.0, length = 0.0;
+        ASSERT_EQ(ZUB_GetPolyAreaAndLength(&made, area, length), 1);
+        EXPECT_NEAR(area, c.area, 1e-9);
+    }
+    EXPECT_EQ(zubtest::recordedReportCount(), 0);
+}

@@ -1,8 +1,9 @@
 // The host's OFFSET and PEDIT on curves. OFFSET takes the entity's own getOffsetCurves on the
-// side of the point given; PEDIT turns lines, arcs and old-style 2D polylines into light-weight
-// polylines and closes, opens, joins and widens them. Joining works in the plane of the
-// polyline: lines, arcs and open polylines whose ends meet its ends (within the drawing's
-// tolerance) are added, each turned as needed, until none is left.
+// side of the curve where the point given lies; PEDIT turns lines, arcs and old-style 2D
+// polylines into light-weight polylines and closes, opens, joins and widens them. Joining works in
+// the plane of the polyline: lines, arcs and open polylines whose ends meet its ends (within the
+// drawing's tolerance) are added, each turned as needed, until none is left.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AcGeContext.h"
+#include "AcGePlane.h"
 #include "aced/output.h"
 #include "acedinput.h"
 #include "command_exec_edit.h"
@@ -26,27 +28,70 @@ namespace {
 using edit::askPoint;
 using edit::Pick;
 
+// The side of the curve on which the world point lies, as the host takes it: +1 left of the
+// curve's direction at its nearest point, -1 right, 0 on the curve or when it cannot be told. For
+// a closed curve one sign is its inside and the other its outside; for an open one it is the side
+// of the nearest segment. When the nearest point is a corner and the point lies on the line of
+// the segment leaving it, the segment arriving there tells the side.
+int sideOf(const AcDbCurve& curve, const AcGePoint3d& at) {
+    AcGePoint3d nearest;
+    double param = 0.0, start = 0.0, end = 0.0;
+    if (curve.getClosestPointTo(at, nearest) != Acad::eOk || curve.getParamAtPoint(nearest, param) != Acad::eOk ||
+        curve.getStartParam(start) != Acad::eOk || curve.getEndParam(end) != Acad::eOk)
+        return 0;
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kNonPlanar;
+    const AcGeVector3d normal = curve.getPlane(plane, planarity) == Acad::eOk && planarity != AcDb::kNonPlanar
+                                    ? plane.normal()
+                                    : AcGeVector3d::kZAxis;
+    const AcGeVector3d off = at - nearest;
+    const double tol = 1e-9;
+    if (off.length() <= tol) return 0;
+    constexpr double kStep = 1e-7;  // in parameter units: just before the corner
+    double before = param - kStep;
+    if (before < start) before = curve.isClosed() ? end - kStep : start;
+    for (double p : {param, before}) {
+        AcGeVector3d tangent;
+        if (curve.getFirstDeriv(p, tangent) != Acad::eOk || tangent.isZeroLength()) continue;
+        const double s = tangent.normal().crossProduct(off).dotProduct(normal);
+        if (s > tol) return 1;
+        if (s < -tol) return -1;
+    }
+    return 0;
+}
+
 // The offset curves of the curve on the side of the world point; with no distance, through
-// the point. Empty when the curve has none there.
+// the point. Empty when the curve has none there. Of the two offsets (+d and -d) the one whose
+// curve lies on the point's side is taken. A point on a closed curve counts as inside it (the
+// offset of the smaller area); only a point on an open curve takes the offset nearest to it.
 std::vector<AcDbEntity*> offsetToward(const AcDbCurve& curve, std::optional<double> distance, const AcGePoint3d& at) {
     AcGePoint3d nearest;
     if (curve.getClosestPointTo(at, nearest) != Acad::eOk) return {};
     const double d = distance ? *distance : at.distanceTo(nearest);
     if (d <= 0.0) return {};
+    const int side = sideOf(curve, at);
     std::vector<AcDbEntity*> best;
     double bestGap = 0.0;
+    bool bestOnSide = false;
     for (double signedDistance : {d, -d}) {
         AcDbVoidPtrArray curves;
         if (curve.getOffsetCurves(signedDistance, curves) != Acad::eOk || curves.length() == 0) continue;
         std::vector<AcDbEntity*> made;
         for (int i = 0; i < curves.length(); ++i) made.push_back(static_cast<AcDbEntity*>(curves[i]));
         double gap = -1.0;
-        if (auto* c = AcDbCurve::cast(made.front()); c != nullptr && c->getClosestPointTo(at, nearest) == Acad::eOk)
+        bool onSide = false;
+        if (auto* c = AcDbCurve::cast(made.front()); c != nullptr && c->getClosestPointTo(at, nearest) == Acad::eOk) {
             gap = at.distanceTo(nearest);
-        if (gap >= 0.0 && (best.empty() || gap < bestGap)) {
+            onSide = side != 0 && sideOf(curve, nearest) == side;
+            double area = 0.0;
+            if (side == 0 && curve.isClosed() && c->getArea(area) == Acad::eOk) gap = area;
+        }
+        const bool better = best.empty() || (onSide && !bestOnSide) || (onSide == bestOnSide && gap < bestGap);
+        if (gap >= 0.0 && better) {
             for (AcDbEntity* e : best) delete e;
             best = made;
             bestGap = gap;
+            bestOnSide = onSide;
         } else {
             for (AcDbEntity* e : made) delete e;
         }

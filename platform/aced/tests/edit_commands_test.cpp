@@ -384,6 +384,48 @@ TEST_F(EditCommands, OffsetAndPeditOnCurves) {
     EXPECT_DOUBLE_EQ(area(old), 4.5);
 }
 
+TEST_F(EditCommands, OffsetTakesTheSideThePointLiesOn) {
+    // Points close to a convex corner of a 10 x 10 square: the outer offset runs nearer to them
+    // than the inner one, but the side of the curve decides. Each case on a square of its own,
+    // given counter-clockwise or clockwise.
+    struct Case {
+        const char* desc;
+        bool clockwise;
+        const wchar_t* point;
+        double area;
+    };
+    const Case cases[] = {
+        {"inside, next to the corner (10,0)", false, L"9.999,0.001", 64.0},
+        {"outside, next to the corner (10,0)", false, L"10.001,-0.001", 144.0},
+        {"inside, clockwise square", true, L"9.999,0.001", 64.0},
+        {"outside beside an edge, clockwise square", true, L"5,10.5", 144.0},
+        {"outside, on the line of the edge leaving the corner", false, L"10,-0.001", 144.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const AcDbObjectId square = c.clockwise ? polyline({{{0, 0}, 0}, {{0, 10}, 0}, {{10, 10}, 0}, {{10, 0}, 0}})
+                                                : polyline({{{0, 0}, 0}, {{10, 0}, 0}, {{10, 10}, 0}, {{0, 10}, 0}});
+        const std::size_t before = modelSpace().size();
+        run(L"OFFSET", L"1 " + token(square) + L" " + c.point + L" <Enter>");
+        const auto ids = modelSpace();
+        ASSERT_EQ(ids.size(), before + 1);
+        EXPECT_NEAR(area(ids.back()), c.area, 1e-9);
+    }
+    // A point on a closed curve counts as inside it: on an edge, 0.001 from a corner.
+    const AcDbObjectId onEdge = polyline({{{0, 0}, 0}, {{10, 0}, 0}, {{10, 10}, 0}, {{0, 10}, 0}});
+    run(L"OFFSET", L"1 " + token(onEdge) + L" 10,0.001 <Enter>");
+    EXPECT_NEAR(area(modelSpace().back()), 64.0, 1e-9);
+    // An open polyline: left or right of its nearest segment.
+    const AcDbObjectId open = polyline({{{20, 0}, 0}, {{30, 0}, 0}, {{30, 10}, 0}}, false);
+    run(L"OFFSET", L"1 " + token(open) + L" 29.999,0.001 <Enter>");
+    const AcGePoint3d start = read<AcGePoint3d>(modelSpace().back(), [](AcDbEntity& e) {
+        AcGePoint3d p;
+        AcDbCurve::cast(&e)->getStartPoint(p);
+        return p;
+    });
+    EXPECT_TRUE(start.isEqualTo(AcGePoint3d(20, 1, 0)));
+}
+
 namespace {
 
 // A module's entity that names another entity; its audit reports the name when it leads nowhere
