@@ -5,40 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LingvetDlg.h"
 #include "afx_ui.h"
 #include "arch_fixtures.h"
+#include "arch_ui_session.h"
+#include "lingvet_test_text.h"
 #include "win/paths.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
 
 class LingvetDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset();
-        win::ui::setStrict(true);
-        win::paths::setDrive(L'C', folder_.path().string());
-    }
-    void TearDown() override {
-        EXPECT_EQ(afx::ui::windowCount(), 0) << "a window was left behind";
-        afx::ui::destroyRemainingWindows();
+    LingvetDialogTest() { win::paths::setDrive(L'C', folder_.path().string()); }
+    ~LingvetDialogTest() override {
         win::ui::setEventHandler(L"probe", {});
-        reset();
-        win::ui::setStrict(false);
         win::paths::setDrive(L'C', "");
     }
-    static void reset() {
-        win::ui::inputQueue().clear();
-        win::ui::clearTranscript();
-        win::ui::clearRunFailure();
-        win::ui::resetClock();
-    }
+    static void reset() { arch::testing::UiSession::reset(); }
 
     // Shows the dialog with the script's events; its result.
     static INT_PTR run(const std::wstring& script) {
@@ -69,17 +56,10 @@ protected:
     }
 
     // Files on drive C:, by their Linux name below it.
-    void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories((folder_.path() / name).parent_path());
-        std::ofstream(folder_.path() / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(folder_.path() / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const std::string& name, const std::string& bytes) const { writeFile(folder_.path() / name, bytes); }
+    std::string read(const std::string& name) const { return readFile(folder_.path() / name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(folder_.path() / name); }
 
     const arch::testing::TempFolder folder_{"lingvet"};
+    const arch::testing::UiSession ui_;
 };

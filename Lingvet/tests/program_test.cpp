@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "arch_fixtures.h"
@@ -17,15 +15,8 @@ using arch::testing::shellWord;
 
 class LingvetProgramTest : public ::testing::Test {
 protected:
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder_.path() / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(folder_.path() / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const std::string& name, const std::string& bytes) const { writeFile(folder_.path() / name, bytes); }
+    std::string read(const std::string& name) const { return readFile(folder_.path() / name); }
     arch::testing::ProgramRun run(const std::string& script) const {
         write("ui.scr", script);
         return runProgram(folder_.path(), "Lingvet", "", "ARCH_UI_SCRIPT=" + shellWord(folder_.file("ui.scr")));

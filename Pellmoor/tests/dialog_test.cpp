@@ -5,6 +5,7 @@
 
 #include "PellmoorDlg.h"
 #include "afx_ui.h"
+#include "arch_ui_session.h"
 #include "pellmoor_registry.h"
 #include "win/ui_driver.h"
 
@@ -14,24 +15,9 @@ using Values = std::vector<std::wstring>;
 
 class PellmoorDialogTest : public PellmoorRegistryTest {
 protected:
-    void SetUp() override {
-        reset();
-        win::ui::setStrict(true);
-        machine("[HKEY_LOCAL_MACHINE\\Software\\Holdrak\\X]\r\n\"Name\"=\"Wert\"\r\n");
-    }
-    void TearDown() override {
-        EXPECT_EQ(afx::ui::windowCount(), 0) << "a window was left behind";
-        afx::ui::destroyRemainingWindows();
-        win::ui::setEventHandler(L"cover", {});
-        reset();
-        win::ui::setStrict(false);
-    }
-    static void reset() {
-        win::ui::inputQueue().clear();
-        win::ui::clearTranscript();
-        win::ui::clearRunFailure();
-        win::ui::resetClock();
-    }
+    PellmoorDialogTest() { machine("[HKEY_LOCAL_MACHINE\\Software\\Holdrak\\X]\r\n\"Name\"=\"Wert\"\r\n"); }
+    ~PellmoorDialogTest() override { win::ui::setEventHandler(L"cover", {}); }
+
     static void run(const wchar_t* keyPath, const wchar_t* script = L"") {
         win::ui::inputQueue().loadScript(script);
         CPellmoorDlg dialog;
@@ -45,6 +31,8 @@ protected:
             if (r.kind == "timer") out.push_back(r.detail);
         return out;
     }
+
+    const arch::testing::UiSession ui_;
 };
 
 TEST_F(PellmoorDialogTest, ThePaintCopiesAndTheWindowClosesTwoSecondsLater) {
