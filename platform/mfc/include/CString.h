@@ -11,6 +11,7 @@
 #include <string>
 
 #include "wincrt.h"
+#include "winresource.h"  // LoadString is the wide API's name, in every file alike
 #include "wintypes.h"
 
 class CString {

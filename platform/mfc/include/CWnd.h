@@ -79,6 +79,7 @@ public:
 
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;  // winicons.h
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);

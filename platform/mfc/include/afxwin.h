@@ -21,3 +21,5 @@
 #include "CFrameWnd.h"
 #include "CMenu.h"
 #include "gdi_objects.h"
+#include "winicons.h"
+#include "CWinApp.h"

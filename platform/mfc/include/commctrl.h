@@ -2,6 +2,7 @@
 // and trees are not built yet).
 #pragma once
 
+#include "commctrl_init.h"
 #include "messages.h"
 
 #define UPDOWN_CLASSW L"msctls_updown32"

@@ -88,6 +88,7 @@ public:
         FillSolidRect(&r, clr);
     }
     void DrawFocusRect(LPCRECT r) { ::DrawFocusRect(m_hDC, r); }
+    BOOL DrawIcon(int x, int y, HICON hIcon);  // winicons.h: draws nothing
     BOOL TextOut(int x, int y, const CString& s) { return ::TextOutW(m_hDC, x, y, s.GetString(), s.GetLength()); }
     int DrawText(const CString& s, LPRECT r, UINT nFormat) { return ::DrawTextW(m_hDC, s.GetString(), s.GetLength(), r, nFormat); }
     CSize GetTextExtent(const CString& s) const {

@@ -101,6 +101,7 @@ private:
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, AFX_THUNK { (void)wParam, (void)lParam, (void)result; AFX_THIS(t)->OnDestroy(); return TRUE; }},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AFX_THUNK { (void)wParam, (void)lParam, (void)result; AFX_THIS(t)->OnPaint(); return TRUE; }},
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, AFX_THUNK { (void)lParam, (void)result; AFX_THIS(t)->OnTimer((UINT_PTR)wParam); return TRUE; }},
+#define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, 0, 0, AFX_THUNK { (void)wParam, (void)lParam; *result = reinterpret_cast<LRESULT>(AFX_THIS(t)->OnQueryDragIcon()); return TRUE; }},
 #define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, AFX_THUNK { (void)result; AFX_THIS(t)->OnSysCommand((UINT)wParam, lParam); return TRUE; }},
 #define ON_WM_HELPINFO() {WM_HELP, 0, 0, 0, AFX_THUNK { (void)wParam; *result = AFX_THIS(t)->OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam)); return TRUE; }},
 #define ON_WM_SETFOCUS() {WM_SETFOCUS, 0, 0, 0, AFX_THUNK { (void)lParam, (void)result; AFX_THIS(t)->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE; }},

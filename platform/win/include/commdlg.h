@@ -54,9 +54,43 @@ using LPOPENFILENAMEW = OPENFILENAMEW*;
 using OPENFILENAME = OPENFILENAMEW;
 using LPOPENFILENAME = LPOPENFILENAMEW;
 
+// The same for 8-bit programs: texts in code page 1252 (a chosen path with characters the code
+// page lacks has them as "?").
+struct OPENFILENAMEA {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCSTR lpstrFilter;
+    LPSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPSTR lpstrFile;
+    DWORD nMaxFile;
+    LPSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCSTR lpstrInitialDir;
+    LPCSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCSTR lpstrDefExt;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+};
+using LPOPENFILENAMEA = OPENFILENAMEA*;
+
+// The size a program gives for the structure of the older dialog without the places bar: the
+// fields above, in the platform's 32-bit layout. The structures here have no later fields, so
+// they are always of that layout; any size other than 0 is taken.
+#define OPENFILENAME_SIZE_VERSION_400A 76
+#define OPENFILENAME_SIZE_VERSION_400W 76
+#define OPENFILENAME_SIZE_VERSION_400 OPENFILENAME_SIZE_VERSION_400W
+
 // TRUE with the chosen path in lpstrFile; FALSE when cancelled (or the buffer is too small, or
 // the structure has no size).
 BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn);
 BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn);
+BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
 #define GetOpenFileName GetOpenFileNameW
 #define GetSaveFileName GetSaveFileNameW
