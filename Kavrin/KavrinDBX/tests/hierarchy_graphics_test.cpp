@@ -248,13 +248,17 @@ protected:
 };
 
 TEST_F(NodeGripEdit, AConnectionEndDroppedOnEmptySpaceRemovesThatChildOnly) {
-    AcDbObjectIdArray rooms;
-    for (double x : {0.0, 10.0, 20.0}) rooms.append(roomAt(AcGePoint3d(x, 0, 0), 1.0));
-    const AcDbObjectId node = nodeAt(AcGePoint3d(10, 10, 0), 2.0, rooms);
-    // Grip 0 the centre, 1 to 4 the quadrants, 5 to 7 the ends: the second child's is 6.
-    gripEdit(node, 6, AcGeVector3d(0, -30, 0), true);
-    EXPECT_EQ(childrenOf(node), idsOf({rooms[0], rooms[2]}));
-    EXPECT_EQ(CZubAecSpacesApp::hasParent(rooms[1]), 0);
+    for (int externalParent : {0, 1}) {
+        SCOPED_TRACE(externalParent);
+        AcDbObjectIdArray rooms;
+        for (double x : {0.0, 10.0, 20.0}) rooms.append(roomAt(AcGePoint3d(x, 0, 0), 1.0));
+        const AcDbObjectId node = nodeAt(AcGePoint3d(10, 10, 0), 2.0, rooms);
+        if (externalParent != 0) withNode(node, [](G* n) { n->setzeParentInDB(3, L"1-3"); });
+        // Grip 0 the centre (and 1 the external parent), then four quadrants, then the ends.
+        gripEdit(node, 6 + externalParent, AcGeVector3d(0, -30, 0), true);
+        EXPECT_EQ(childrenOf(node), idsOf({rooms[0], rooms[2]}));
+        EXPECT_EQ(CZubAecSpacesApp::hasParent(rooms[1]), 0);
+    }
 }
 
 TEST_F(NodeGripEdit, AConnectionEndDroppedOnAFreeRoomMovesTheConnection) {
