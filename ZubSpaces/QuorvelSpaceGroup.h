@@ -197,7 +197,8 @@ public:
     int performUpdate(ZUB_CStdMember::eMemberType memberType, int index) override;
 
     // ---- info graphics (QuorvelSpaceGroup_draw.cpp) --------------------------------------------
-    // In plan views at a stamp scale the node shows: the base's info graphics, then a connection
+    // In plan views at a stamp scale the node shows: with the settings' primitives switch on, the
+    // dirty cross as rooms do; the base's info graphics, then a connection
     // from its stamp circle to each child's, coloured by the child's numbering state (green
     // unique, red duplicate or not checked yet, magenta 2, white otherwise), a red cross when it
     // has no children, the symbols of the external children and, during a grip edit, the
