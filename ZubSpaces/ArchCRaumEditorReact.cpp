@@ -6,6 +6,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbIdMapping.h"
+#include "AcDbObjectPointer.h"
 #include "AecDisplay.h"
 #include "ArchCBasisNOD.h"
 #include "ArchCPreferences.h"
@@ -237,6 +238,7 @@ void ArchCRaumEditorReact::sysVarChanged(const ACHAR* varName, Adesk::Boolean su
 // ---- grip edits of the room tree -------------------------------------------------------------------
 
 void ArchCRaumEditorReact::updateHirarchieZuordnungen() {
+    QuorvelSpaceGroup::setbNeedPointUpdate(1);
     ads_name set = {0, 0};
     if (acedSSGet(L"P", nullptr, nullptr, nullptr, set) == RTNORM) {
         Adesk::Int32 length = 0;
@@ -253,16 +255,25 @@ void ArchCRaumEditorReact::updateHirarchieZuordnungen() {
         }
         acedSSFree(set);
     }
+    // The change that a node's grip edit recorded: the child to remove, then the one to append.
     CZubAecSpacesApp& app = GetAppFromDbx();
     if (app.idBasisObjekt.isNull()) return;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, app.idBasisObjekt, AcDb::kForRead) != Acad::eOk) {
-        app.idBasisObjekt = AcDbObjectId::kNull;
-        return;
-    }
-    // A node's recorded change of members comes with the hierarchy's grip editing.
-    obj->close();
+    const AcDbObjectId append = QuorvelSpaceGroup::getIdToAppend();
+    const int remove = QuorvelSpaceGroup::getiIndexToRemove();
+    // Whatever becomes of the change, the next grip edit starts without one.
+    QuorvelSpaceGroup::setIdToAppend(AcDbObjectId::kNull);
+    QuorvelSpaceGroup::setiIndexToRemove(-1);
+    AcDbObjectPointer<AcDbObject> obj(app.idBasisObjekt, AcDb::kForRead);
     app.idBasisObjekt = AcDbObjectId::kNull;
+    auto* node = QuorvelSpaceGroup::cast(obj.object());
+    if (node == nullptr) return;
+    ZUB_CUpgradeOpenEntity upgrade(node);
+    if (upgrade.isWriteEnabled()) {
+        QuorvelSpaceGroup::setbNeedPointUpdate(1);
+        if (remove > -1) node->removeAtIndex(remove);
+        if (!append.isNull()) node->HinzuObjekte(append);
+    }
+    obj.close();  // before the upgrade guard locks a layer it unlocked again
 }
 
 void ArchCRaumEditorReact::schaltePlavexMst(AcDbDatabase* pDb, int is3d) {

@@ -88,7 +88,8 @@ public:
 
     int addToPrefsArray(AcDbDatabase* pDb) override;
     int removeFromPrefsArray(AcDbDatabase* pDb) override;
-    int hatchIt() override { return 1; }
+    // A room is not hatched by itself: the query hatches what it is given. 1.
+    int hatchIt(const CString&, double, double) override { return 1; }
     int setcStrRaumbezeichnung(const CString& name) override;
     CString getcStrRaumnummerFormatiert(int unused) override;
     CString getcStrRaumbezeichnung() override;

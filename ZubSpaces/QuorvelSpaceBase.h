@@ -73,7 +73,9 @@ public:
     // The 21 operations of the kinds, in this order.
     virtual int addToPrefsArray(AcDbDatabase* pDb) = 0;
     virtual int removeFromPrefsArray(AcDbDatabase* pDb) = 0;
-    virtual int hatchIt() = 0;
+    // Hatches the object by its data with the predefined pattern, scale (0: the pattern's own)
+    // and angle; 1 on success.
+    virtual int hatchIt(const CString& pattern, double scale, double angle) = 0;
     virtual int setcStrRaumbezeichnung(const CString& text) = 0;
     virtual CString getcStrRaumnummerFormatiert(int forPath) = 0;
     virtual CString getcStrRaumbezeichnung() = 0;

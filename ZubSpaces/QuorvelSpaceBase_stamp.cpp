@@ -12,6 +12,7 @@
 #include "AecDrawingSetup.h"
 #include "PDB_Error.h"
 #include "QuorvelBlockReactorOff.h"
+#include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZUB_MVBlock.h"
@@ -292,7 +293,9 @@ int QuorvelSpaceBase::UpdateInfoGrafik() {
     const AcDbObjectId parent = getObjectIdMember(kIdParent);
     if (!parent.isNull()) QuorvelSpacePrefs::appendIdRoomToUpdate(parent, kGraphics, drawing());
     setCenterAndRadius();
-    if (!isHierarchyNode()) {
+    if (auto* node = QuorvelSpaceGroup::cast(this)) {
+        node->setzePositonArray();
+    } else {
         const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
         for (int i = 0; i < spaces.length(); ++i) {
             AcDbEntity* space = nullptr;

@@ -4,7 +4,9 @@
 // of the children, the children kept in the external room-book database with their values and
 // symbol places, the external parent's symbol per stamp scale), the transient connection lists,
 // the class-wide values of a running grip edit, its polyline reactor, the membership operations
-// that keep the tree free of cycles, filing with the version upgrade, audit and listing.
+// that keep the tree free of cycles, filing with the version upgrade, audit and listing; the sums
+// over its children (QuorvelSpaceGroup_sums.cpp), its connection lines to them
+// (QuorvelSpaceGroup_draw.cpp) and the grips that rearrange the tree (QuorvelSpaceGroup_grips.cpp).
 //
 // Registered as "ARCH_SPACEGROUP" under the parent QuorvelSpaceBase. Own part after the base
 // part: DWG Int16 object version 9, the own member store, for copy and undo filers the children's
@@ -152,7 +154,8 @@ public:
     // ---- the base's operations ----------------------------------------------------------------
     int addToPrefsArray(AcDbDatabase* pDb) override;
     int removeFromPrefsArray(AcDbDatabase* pDb) override;
-    int hatchIt() override { return 0; }
+    // Hatches the children (not the node) through the run-time object's hatchArray; its answer.
+    int hatchIt(const CString& pattern, double scale, double angle) override;
     // The hierarchy designation of that name (made when the list has none) becomes the node's.
     int setcStrRaumbezeichnung(const CString& name) override;
     // The number filled by the designation's settings, with its separator when asked for.
@@ -161,22 +164,83 @@ public:
     CString getcStrRaumbezeichnung() override;
     // Opens the designation entry in `mode`: 1 with it; 0 (nothing open) otherwise.
     int openBezeichnung(ArchCHierarchiebezeichnung*& entry, AcDb::OpenMode mode) const;
-    int calculateArea(double&, double&) override { return 0; }
-    AcGePoint3d getSchwerpunkt() override { return AcGePoint3d::kOrigin; }
-    int getExtents(AcDbExtents&) const override { return 0; }
-    AcDbExtents calculateExtents() const override { return AcDbExtents(); }
+    // The sums over the children, kept in full precision: the run-time object's part areas get
+    // N, N - D1 and N - D1 - D2, where N sums the net areas of the room children, of the child
+    // nodes (their entry 0) and of the external children, D1 and D2 the rooms' first and
+    // second deductions and the child nodes' differences of their entries 0, 1 and 2; volume and
+    // perimeter sum the same way. Children that cannot be opened are skipped. 1.
+    int calculateArea(double& volume, double& perimeter) override;
+    // The mean of the centroids of the children that give one (rooms, and nodes with such
+    // children); the origin when none does.
+    AcGePoint3d getSchwerpunkt() override;
+    // The extents of the children through the base's extents of an id list: 0 when a child is
+    // null, cannot be opened or is of another class.
+    int getExtents(AcDbExtents& extents) const override;
+    // The union of the children's own extents (nodes recurse); empty without children.
+    AcDbExtents calculateExtents() const override;
     int createAndAddReactors() override;
     // Places the stamp at point member 0, which the first stamp takes from the position for new
     // hierarchies; the argument is not used.
     int ErzeugeBodenBlock(const AcGePoint3d& point) override;
-    int getbWallsAreOk() override { return 1; }
-    void drawDirtySymbol(int&, AcGiViewportDraw*) override {}
+    // 0 as soon as a room anywhere below the node has walls that are not in order, else 1.
+    int getbWallsAreOk() override;
+    // A red cross over the stamp circle while walls below are not in order (not while dragging);
+    // each arm takes the next selection marker.
+    void drawDirtySymbol(int& marker, AcGiViewportDraw* draw) override;
     CString getcStrRaumhoehe() override;
-    double getdFlaecheBrutto() override { return 0.0; }
+    // The area of the boundary polyline less those of the deduction polylines (it can become
+    // negative); 0 without a boundary or when it cannot be opened.
+    double getdFlaecheBrutto() override;
     int Initialisierung(const CString& classKey) override;
 
     // The member-change hook of the own store: queues the node (see the table in the source). 1.
     int performUpdate(ZUB_CStdMember::eMemberType memberType, int index) override;
+
+    // ---- info graphics (QuorvelSpaceGroup_draw.cpp) --------------------------------------------
+    // In plan views at a stamp scale the node shows: with the settings' primitives switch on, the
+    // dirty cross as rooms do; the base's info graphics, then a connection
+    // from its stamp circle to each child's, coloured by the child's numbering state (green
+    // unique, red duplicate or not checked yet, magenta 2, white otherwise), a red cross when it
+    // has no children, the symbols of the external children and, during a grip edit, the
+    // preview of what is appended. Nothing while the info graphics are off, before the update
+    // engine has run, in the full product's 3D mode or for a stamp radius below 1e-5. Every
+    // primitive takes the next selection marker. (The base's world draw answers false, so the
+    // host always asks for the viewport draw.)
+    void subViewportDraw(AcGiViewportDraw* mode) override;
+    int zeichneVerbindungen(int& marker, AcGiViewportDraw* mode);
+    void zeichneChildOfDB(int& marker, AcGiViewportDraw* mode);
+    // Recomputes the connection lists from the stamp circles (node open for write): per child
+    // that opens as a room or node, its centre, the start on this circle and the end on the
+    // child's circle, each where the line between the centres leaves the circle (the centre
+    // itself when it does not). A child that cannot be opened is reported and left out. 1.
+    int setzePositonArray();
+    const AcGePoint3dArray& getEndPoints() const { return m_endPoints; }
+    const AcGePoint3dArray& getStartPoints() const { return m_startPoints; }
+    // The base's extents, with the info graphics on also the stamp centre and the connection
+    // end points.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+
+    // ---- grip editing of the tree (QuorvelSpaceGroup_grips.cpp) ---------------------------------
+    // Grips: the base's (stamp centre, the external parent's symbol when there is one); while
+    // the spaces application is attached also the four quadrants of the stamp circle (left,
+    // right, bottom, top), each connection's end and each external child. Dragging a
+    // connection's end onto a room or node without parent moves the connection there, onto
+    // empty space removes the child; dragging a quadrant onto one adds it. The move only
+    // records the change (class-wide values and the run-time object's base object); the editor
+    // reactor applies it when the grip command ends.
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    // The drop test of a grip edit: the room, else the node, whose stamp circle holds the point,
+    // with its symbol's centre and radius; a null id when there is none, when it is this node or
+    // one of its ancestors, lies outside model space or has a parent already. 0 when the lookup
+    // fails.
+    int findObjectWithoutParent(AcDbObjectId& id, AcGePoint3d& point, AcGePoint3d& position, double& radius) const;
+    // The base's snap points; in the end-point mode also the external children.
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::IntPtr gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
 
     Acad::ErrorStatus audit(AcDbAuditInfo* pAuditInfo) override;
     void subList() const override;

@@ -17,6 +17,7 @@
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CAecGrossArea.h"
 #include "ZUB_CUpgradeOpenEntity.h"
+#include "ZubInfoCross.h"
 #include "ZubSpacesApp.h"
 #include "archPartialSpace.h"
 
@@ -124,15 +125,7 @@ void QuorvelSpace::drawDirtySymbol(int& marker, AcGiViewportDraw* draw) {
     AcGePoint3d c;
     double r = 0.0;
     getCenterAndRadius(c, r);
-    const double h = r * 0.707;
-    AcGiSubEntityTraits& traits = draw->subEntityTraits();
-    traits.setColor(1);
-    const AcGePoint3d arms[2][2] = {{{c.x - h, c.y - h, 0.0}, {c.x + h, c.y + h, 0.0}},
-                                    {{c.x - h, c.y + h, 0.0}, {c.x + h, c.y - h, 0.0}}};
-    for (const auto& arm : arms) {
-        traits.setSelectionMarker(marker++);
-        draw->geometry().polyline(2, arm, nullptr, -1);
-    }
+    ZubDrawInfoCross(marker, draw, c, r * 0.707, 0.0, 1);
 }
 
 Acad::ErrorStatus QuorvelSpace::subExplode(AcDbVoidPtrArray& entitySet) const {

@@ -151,11 +151,23 @@ public:
     // of the designation lists of `pDb` (null: the working drawing); 1 when all exist.
     static int initStandardDictEntries(AcDbDatabase* pDb);
 
-    // Graphical queries (ZubSpacesApp_query.cpp): a hatch over the outline of every AEC space of
-    // the ids, and one legend entry (frame, hatch and text) at the point; the legend point moves
-    // down for the next entry. 1 when something was drawn.
-    int hatchArray(const AcDbObjectIdArray& ids, const CString& pattern, double scale, double angle);
-    int drawLegend(const CString& pattern, double scale, double angle, const CString& text, const AcGePoint3d& point);
+    // Graphical queries (ZubSpacesApp_query.cpp); what they make is marked as a query result and
+    // appended to model space of `pDb` (null: the object's or the working drawing). A pattern
+    // scale of 0 keeps the pattern's own.
+    // hatchArray: rooms and hierarchy nodes hatch themselves (a room nothing, a node its
+    // children), other objects through hatchDataObject; the answer of the last object, 0 for a
+    // null id or one that cannot be opened (reported).
+    int hatchArray(const AcDbObjectIdArray& ids, const CString& pattern, double scale, double angle,
+                   AcDbDatabase* pDb);
+    // One data object open for read: an AEC space or partial space by its outline rings with
+    // their holes, any other entity with extents by its extents box (the box stays as the
+    // hatch's boundary). 1 when the hatch was added; 0 without extents or for a pattern the host
+    // does not know.
+    int hatchDataObject(AcDbObject* object, const CString& pattern, double scale, double angle, AcDbDatabase* pDb);
+    // One legend line (hatched sample box and text) at the legend point of the room settings,
+    // which then moves down for the next line; 0 at the first part that cannot be added (what
+    // was added stays).
+    int drawLegend(const CString& pattern, double scale, double angle, const CString& text, AcDbDatabase* pDb);
 
     // Room creation from the room finder: the boundaries of the walls (all walls of the drawing
     // for an empty list) with the drawing's mass elements and columns, each given an AEC space;

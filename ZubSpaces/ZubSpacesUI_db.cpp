@@ -206,8 +206,8 @@ int CZubSpacesAppUI::hatchItNew(const AcDbObjectIdArray& ids, const CString& leg
     current.setColorIndex(static_cast<Adesk::UInt16>(color));
     db->setCecolor(current);
     CZubAecSpacesApp& app = GetAppFromDbx();
-    int result = app.hatchArray(ids, pattern, scale, angle);
-    if (result == 1) result = app.drawLegend(pattern, scale, angle, legend, QuorvelSpacePrefs::getPtLegende(db));
+    int result = app.hatchArray(ids, pattern, scale, angle, db);
+    if (result == 1) result = app.drawLegend(pattern, scale, angle, legend, db);
     return result;
 }
 

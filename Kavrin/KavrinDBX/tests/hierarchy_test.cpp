@@ -70,14 +70,6 @@ protected:
         withRoom(id, [&](QuorvelSpace* r) { r->QuorvelSpaceBase::setCStringMember(B::kNummer, number); });
         return id;
     }
-    // Opens the node for write, hands it to `work`, closes it.
-    template <class Work>
-    void withNode(AcDbObjectId id, Work work, AcDb::OpenMode mode = AcDb::kForWrite) {
-        G* node = nullptr;
-        ASSERT_EQ(acdbOpenObject(node, id, mode), Acad::eOk);
-        work(node);
-        node->close();
-    }
     // A node whose children are new rooms with the numbers; its id.
     AcDbObjectId nodeOver(const std::vector<const wchar_t*>& numbers, AcDbObjectIdArray* children = nullptr) {
         const AcDbObjectId id = newNode();
@@ -103,7 +95,7 @@ protected:
     AcDbObjectIdArray childrenOf(AcDbObjectId id) {
         G* node = nullptr;
         EXPECT_EQ(acdbOpenObject(node, id, AcDb::kForRead, true), Acad::eOk);
-        if (node == nullptr) return {};
+        if (node == nullptr) return AcDbObjectIdArray();
         const AcDbObjectIdArray children = node->getObjectIdArrayMember(B::kIdsChildren);
         node->close();
         return children;

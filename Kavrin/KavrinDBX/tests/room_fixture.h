@@ -13,6 +13,7 @@
 #include "AecDbZone.h"
 #include "AecDisplay.h"
 #include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
 #include "kavrax_fixture.h"
@@ -101,6 +102,14 @@ protected:
         const AcDbObjectId id = room->objectId();
         room->close();
         return id;
+    }
+    // Opens the hierarchy node in the mode, hands it to `work` and closes it.
+    template <class Work>
+    void withNode(AcDbObjectId id, Work work, AcDb::OpenMode mode = AcDb::kForWrite) {
+        QuorvelSpaceGroup* node = nullptr;
+        ASSERT_EQ(acdbOpenObject(node, id, mode), Acad::eOk);
+        work(node);
+        node->close();
     }
     // Opens the room, hands it to `changeIt` and closes it; the update queue after the change
     // (emptied before).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "AcDbBlockTable.h"
 #include "AcDbLayerTable.h"
@@ -17,6 +18,7 @@
 #include "ZubLayerKeys.h"
 #include "ZubLayerRecords.h"
 #include "ZubSpacesUtil.h"
+#include "ZubStringMapCsv.h"
 #include "kavrax_fixture.h"
 #include "libloaderapi.h"
 
@@ -145,6 +147,37 @@ TEST(ModuleFiles, FolderOfAModuleAndFilesByPattern) {
     EXPECT_STREQ(folder.GetString(), L"C:\\plans\\");
     EXPECT_STREQ(name.GetString(), L"Long Room Name.txt");
     EXPECT_EQ(ZUB_GetLongFileNameFrom(L"C:\\plans\\*.dwg", folder, name), 0);
+}
+
+TEST(StringMapFromCsv, KeysAndValuesBelowTheHeaderAsTheyStand) {
+    const std::filesystem::path folder = kavraxtest::tempFolder() / "c" / "Maps";
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* what;
+        const char* text;  // lines end in CR LF
+        int result;
+        std::map<CString, CString> map;
+    } cases[] = {
+        {"only a header below comments", "# rooms\r\nkey;value\r\n", 1, {}},
+        {"rows, a short one, a later key again and blanks kept",
+         "key;value;more\r\nA;1\r\n# B;2\r\nshort\r\nC; 3 \\t\r\nA;4\r\n", 1,
+         {{L"A", L"4"}, {L"C", L" 3 \\t"}}},
+        {"reading stops at the first empty line", "key;value\r\nA;1\r\n\r\nB;2\r\n", 1, {{L"A", L"1"}}},
+        {"an empty file", "", 0, {{L"kept", L"yes"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(folder / "map.csv", std::ios::binary) << c.text;
+        std::map<CString, CString> map = {{L"kept", L"yes"}};
+        EXPECT_EQ(ZUB_buildStringMapFromCSV(L"C:\\Maps\\map.csv", 0, 1, map), c.result);
+        EXPECT_EQ(map, c.map);
+    }
+    std::map<CString, CString> map = {{L"kept", L"yes"}};
+    EXPECT_EQ(ZUB_buildStringMapFromCSV(L"C:\\Maps\\missing.csv", 0, 1, map), 0);
+    EXPECT_EQ(map.size(), 1u);
+    std::ofstream(folder / "map.csv", std::ios::binary) << "key;value\r\nA;1;x\r\n";
+    EXPECT_EQ(ZUB_buildStringMapFromCSV(L"C:\\Maps\\map.csv", 2, 0, map), 1);
+    EXPECT_EQ(map, (std::map<CString, CString>{{L"x", L"A"}})) << "any two columns";
 }
 
 using LengthDisplay = WorkingDrawing;

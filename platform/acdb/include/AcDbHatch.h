@@ -56,7 +56,8 @@ public:
 
     HatchPatternType patternType() const;
     const ACHAR* patternName() const;
-    // "SOLID" makes a solid fill.
+    // "SOLID" makes a solid fill. A predefined pattern must be one of the standard pattern
+    // file's (ANSI31, BRICK, ... in any case); another name is refused with eInvalidInput.
     Acad::ErrorStatus setPattern(HatchPatternType patType, const ACHAR* patName);
     bool isSolidFill() const;
     double patternAngle() const;

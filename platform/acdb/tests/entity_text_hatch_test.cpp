@@ -116,6 +116,17 @@ void polylineLoop(AcDbHatch& h, Adesk::Int32 type, std::vector<AcGePoint2d> pts,
     ASSERT_EQ(h.appendLoop(type, p, b), Acad::eOk);
 }
 
+TEST(EntityHatch, PredefinedPatternsAreThoseOfTheStandardFile) {
+    AcDbHatch h;
+    EXPECT_EQ(h.setPattern(AcDbHatch::kPreDefined, L"ansi31"), Acad::eOk);
+    EXPECT_FALSE(h.isSolidFill());
+    EXPECT_EQ(h.setPattern(AcDbHatch::kPreDefined, L"NO-SUCH-PATTERN"), Acad::eInvalidInput);
+    EXPECT_STREQ(h.patternName(), L"ansi31") << "a refused name changes nothing";
+    EXPECT_EQ(h.setPattern(AcDbHatch::kCustomDefined, L"MYPAT"), Acad::eOk) << "custom patterns are the caller's";
+    EXPECT_EQ(h.setPattern(AcDbHatch::kPreDefined, L"Solid"), Acad::eOk);
+    EXPECT_TRUE(h.isSolidFill());
+}
+
 TEST(EntityHatch, AreaMatchesTable) {
     struct Case {
         const char* desc;

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -318,13 +320,32 @@ Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
     return Acad::eOk;
 }
 
+namespace {
+
+// The predefined patterns of the host's standard pattern file, in upper case.
+bool isPredefinedPattern(const std::wstring& upper) {
+    static const wchar_t* const kNames[] = {
+        L"SOLID",   L"ANGLE",   L"ANSI31",  L"ANSI32",   L"ANSI33",   L"ANSI34",  L"ANSI35",  L"ANSI36",
+        L"ANSI37",  L"ANSI38",  L"AR-B816", L"AR-B816C", L"AR-B88",   L"AR-BRELM", L"AR-BRSTD", L"AR-CONC",
+        L"AR-HBONE", L"AR-PARQ1", L"AR-RROOF", L"AR-RSHKE", L"AR-SAND", L"BOX",    L"BRASS",   L"BRICK",
+        L"BRSTONE", L"CLAY",    L"CORK",    L"CROSS",    L"DASH",     L"DOLMIT",  L"DOTS",    L"EARTH",
+        L"ESCHER",  L"FLEX",    L"GRASS",   L"GRATE",    L"GRAVEL",   L"HEX",     L"HONEY",   L"HOUND",
+        L"INSUL",   L"LINE",    L"MUDST",   L"NET",      L"NET3",     L"PLAST",   L"PLASTI",  L"SACNCR",
+        L"SQUARE",  L"STARS",   L"STEEL",   L"SWAMP",    L"TRANS",    L"TRIANG",  L"ZIGZAG",
+    };
+    return std::find(std::begin(kNames), std::end(kNames), upper) != std::end(kNames);
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* patName) {
     if (patName == nullptr || *patName == 0) return Acad::eInvalidInput;
+    std::wstring upper = patName;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::towupper);
+    if (patType == kPreDefined && !isPredefinedPattern(upper)) return Acad::eInvalidInput;
     if (Acad::ErrorStatus es = beginWrite(this); es != Acad::eOk) return es;
     m_data->patternType = static_cast<Adesk::Int16>(patType);
     m_data->patternName = patName;
-    std::wstring upper = m_data->patternName;
-    std::transform(upper.begin(), upper.end(), upper.begin(), ::towupper);
     m_data->solid = upper == L"SOLID";
     return Acad::eOk;
 }
