@@ -29,10 +29,11 @@
 #include "ZubExcelTable.h"
 #include "ZubMetaFile.h"
 #include "ZubSpacesApp.h"
-#include "ZubSpacesCmd_export.h"
+#include "ZubAreaList.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -251,10 +252,8 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
     if (auto* room = QuorvelSpace::cast(object)) {
         factor = room->getDoubleMember(QuorvelSpace::kFlaechenfaktor);
         m_idSpaceType = room->getRaumartId();
-        CZubAecSpacesApp& app = GetAppFromDbx();
-        app.iEvaluationMode = m_bNachvollziehbareBerechnung;
+        node.setEvaluationMode(m_bNachvollziehbareBerechnung);
         const int built = node.init(room, 0);
-        app.iEvaluationMode = 0;
         if (m_bNachvollziehbarVerfuegbar) {
             node.calculate();
             const AcDbObjectIdArray spaces = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
@@ -366,7 +365,7 @@ void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCC
     neueZeile(kZeilePlain);
     setZelle(L"D", text(5240), kLabel.size, kLabel.flags);
     const double total = node->getdSumOfValues(0) * g_dAreaUnitFactor;
-    if (std::fabs(1.0 - factor) < 0.00001) {
+    if (std::fabs(1.0 - factor) < zub::detail::kTolerance) {
         setZelleDouble(L"F", total, kLabel.size, kLabel.flags);
     } else {
         CString product;
