@@ -1,6 +1,8 @@
 #include "ZubSpacesRoomFinder.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "AcDbExtents.h"
@@ -9,6 +11,7 @@
 #include "AecGe.h"
 #include "DlgCreateRoom.h"
 #include "FindRooms.h"
+#include "AcDbObjectPointer.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
@@ -22,6 +25,7 @@
 #include "acedss.h"
 #include "acedsysvar.h"
 #include "afxmsgbox.h"
+#include "detail/ZubCheck.h"
 #include "propertypage1.h"
 
 namespace {
@@ -136,10 +140,12 @@ public:
         for (int i = 0; i < rooms.length(); ++i) add(rooms[i]);
     }
     void add(const AcDbObjectId& room) {
-        QuorvelSpaceBase* object = nullptr;
-        if (room.isNull() || acdbOpenObject(object, room, AcDb::kForRead) != Acad::eOk || object == nullptr) return;
-        const AcDbObjectIdArray spaces = object->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
-        object->close();
+        AcDbObjectIdArray spaces;
+        {
+            AcDbObjectPointer<QuorvelSpaceBase> object(room, AcDb::kForRead);
+            if (object.openStatus() != Acad::eOk) return;
+            spaces = object->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+        }
         AcDbExtents box;
         for (int s = 0; s < spaces.length(); ++s) {
             const ZUB_CAecGeometry geometry(spaces[s]);
@@ -174,17 +180,10 @@ bool handlePickInRoom(const AcGePoint3d& p, AcDbDatabase* db, const RoomsByExten
     AcDbObjectId found;
     QuorvelSpaceBase::FindRoomByPoint(AcGePoint2d(p.x, p.y), found, rooms.at(AcGePoint2d(p.x, p.y)));
     if (found.isNull()) return false;
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, found, AcDb::kForRead) != Acad::eOk || object == nullptr) return false;
-    if (object->database() != db) {
-        object->close();
-        return false;
-    }
+    AcDbObjectPointer<AcDbObject> object(found, AcDb::kForRead);
+    if (object.openStatus() != Acad::eOk || object->database() != db) return false;
     QuorvelSpace* room = QuorvelSpace::cast(object);
-    if (room == nullptr) {
-        object->close();
-        return true;
-    }
+    if (room == nullptr) return true;
     const CString designation = room->getcStrRaumbezeichnung();
     const AcDbObjectIdArray spaces = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
     CString handle;
@@ -202,7 +201,7 @@ bool handlePickInRoom(const AcGePoint3d& p, AcDbDatabase* db, const RoomsByExten
                 room->erase();
         }
     }
-    room->close();
+    object.close();
     if (!asked) {
         CString text;
         text.Format(zubspaces::kavraxText(5012), designation.GetString(), handle.GetString());
@@ -211,62 +210,204 @@ bool handlePickInRoom(const AcGePoint3d& p, AcDbDatabase* db, const RoomsByExten
     return true;
 }
 
-// Erases the AEC space made for a boundary whose room could not be made, so that it can be
-// picked again.
-void dropSpaceOf(RoomBoundary* boundary) {
-    ZubInternalError(0, kSource, __LINE__);
+// Erases the AEC space made for a boundary whose room could not be made (reported where it
+// failed), so that it can be picked again.
+void dropSpaceOf(RoomBoundary& boundary) {
     AcDbObjectIdArray areas;
     {
-        ZUB_CAecGeometry geometry(boundary->m_idSpace);
+        ZUB_CAecGeometry geometry(boundary.m_idSpace);
         if (geometry.getbInitIsOk()) geometry.getAllAecDbArea(areas);
     }
-    ZUB_eraseObject(boundary->m_idSpace, 1);
+    ZUB_eraseObject(boundary.m_idSpace, 1);
     for (int i = 0; i < areas.length(); ++i) ZUB_eraseObject(areas[i], 1);
-    boundary->m_bSpaceCreated = false;
+    boundary.m_bSpaceCreated = false;
 }
 
 // The room of the walls road for the boundary just given its space: made, initialised from the
-// preferences at the picked point and numbered from the dialog. True on success.
-bool makeRoomFromWalls(RoomBoundary* boundary, const AcGePoint3d& p) {
-    CZubSpacesAppUI& ui = theSpacesAppUI;
-    if (!ui.ErzeugeRaeume(false) || ui.m_aIdsRaeume.isEmpty()) {
-        if (boundary->m_bSpaceCreated && !boundary->m_bSpaceUsed) dropSpaceOf(boundary);
-        return false;
+// preferences at the picked point and given the dialog's number (none without the dialog). The
+// room, null on failure; every room made is appended to `made`.
+AcDbObjectId makeRoomFromWalls(RoomBoundary& boundary, const AcGePoint3d& p, const CString* number,
+                               AcDbObjectIdArray& made) {
+    const ZubMadeRoom room = makeRoom(boundary);
+    if (room.room.isNull() || room.attached == 0) {
+        if (!room.room.isNull()) made.append(room.room);
+        if (boundary.m_bSpaceCreated && !boundary.m_bSpaceUsed) dropSpaceOf(boundary);
+        return AcDbObjectId::kNull;
     }
-    QuorvelSpace* room = nullptr;
-    if (acdbOpenObject(room, ui.m_aIdsRaeume.last(), AcDb::kForWrite) != Acad::eOk || room == nullptr) return false;
+    made.append(room.room);
+    AcDbObjectPointer<QuorvelSpace> object(room.room, AcDb::kForWrite);
+    if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return AcDbObjectId::kNull;
     AcGePoint3d label = p;
-    const bool ok = room->initFromPreferences(label, 1) != 0;
-    if (ui.m_pDlgCreateRoom != nullptr) room->setCStringMember(QuorvelSpaceBase::kNummer, ui.m_pDlgCreateRoom->m_cStrNumber);
-    room->close();
-    if (!ok) ZubInternalError(0, kSource, __LINE__);
-    return ok;
+    const bool ok = object->initFromPreferences(label, 1) != 0;
+    if (number != nullptr) object->setCStringMember(QuorvelSpaceBase::kNummer, *number);
+    return ZUB_CHECK_AS(kSource, ok) ? room.room : AcDbObjectId::kNull;
 }
 
-// The room of the polyline road from the AEC geometry just made. True on success.
-bool makeRoomFromPolylines(RoomBoundary* boundary, const AcGePoint3d& p) {
-    CZubSpacesAppUI& ui = theSpacesAppUI;
-    AcDbObjectIdArray made;
-    for (ZUB_CAecGeometry* geometry : ui.m_aAecGeometry)
-        if (geometry != nullptr && geometry->getbInitIsOk()) made.append(geometry->getIdAec());
-    ui.m_eWasTun = QuorvelSpaceBase::kNurPolylinien;
-    const int before = ui.m_aIdsRaeume.length();
-    const bool ok = ui.ErzeugeRaeumeAusAecSpaces() != 0 && ui.m_aIdsRaeume.length() > before;
-    if (!ok) {
-        for (int i = 0; i < made.length(); ++i) ZUB_eraseObject(made[i], 1);
-        ZubInternalError(0, kSource, __LINE__);
-        return false;
+// The rooms of the polyline road from the AEC geometry just made for the boundary, the last
+// geometry first; with the dialog, the only one made takes the dialog's number, the settings'
+// designations and the stamp at the picked point. The room to hand to the dialog (the last made),
+// null when none could be made: then the geometry's spaces are erased again.
+AcDbObjectId makeRoomFromPolylines(std::vector<std::unique_ptr<ZUB_CAecGeometry>>& geometries, RoomBoundary& boundary,
+                                   const AcGePoint3d& p, const CString* number, AcDbObjectIdArray& made) {
+    AcDbObjectIdArray spaces;
+    for (const auto& geometry : geometries)
+        if (geometry->getbInitIsOk()) spaces.append(geometry->getIdAec());
+    // The room command's mode of rooms from polylines, as the room command leaves it.
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNurPolylinien;
+    const int before = made.length();
+    while (!geometries.empty()) {
+        const std::unique_ptr<ZUB_CAecGeometry> geometry = std::move(geometries.back());
+        geometries.pop_back();
+        const AcDbObjectId room = makeRoom(*geometry);
+        if (!room.isNull()) made.append(room);
     }
-    boundary->m_bSpaceUsed = true;
-    if (ui.m_aIdsRaeume.length() == 1 && ui.m_pDlgCreateRoom != nullptr) {
+    if (!ZUB_CHECK_AS(kSource, made.length() > before)) {
+        for (int i = 0; i < spaces.length(); ++i) ZUB_eraseObject(spaces[i], 1);
+        return AcDbObjectId::kNull;
+    }
+    boundary.m_bSpaceUsed = true;
+    if (made.length() - before == 1 && number != nullptr) {
         // The dialog's number, the defaults of the preferences and the stamp at the picked point.
         const double label[3] = {p.x, p.y, p.z};
-        assignSpaceDesignations(0, ui.m_pDlgCreateRoom->m_cStrNumber,
-                                QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdRaumbezeichnung, nullptr),
-                                QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdBodenbelag, nullptr),
-                                QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaGroup, nullptr), label);
+        assignRoomDesignations(made.last(), *number,
+                               QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdRaumbezeichnung, nullptr),
+                               QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdBodenbelag, nullptr),
+                               QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaGroup, nullptr), label);
+    }
+    return made.last();
+}
+
+// Whether the boundary holds the point: inside its ring and outside its holes, which are the
+// boundaries it subtracts and the columns and mass elements cut out of it.
+bool holdsPoint(const CRoomObArray& rooms, const RoomBoundary& boundary, const AcGePoint2d& p) {
+    if (!isInside(&boundary, p)) return false;
+    for (int k = 0; k < boundary.m_aSubtraction.length(); ++k)
+        if (isInside(rooms.boundaryAt(boundary.getSubtractionAt(k)), p)) return false;
+    for (INT_PTR k = 0; boundary.m_pMassings != nullptr && k < boundary.m_pMassings->GetSize(); ++k) {
+        const auto* cutOut = static_cast<const Massing*>(boundary.m_pMassings->GetAt(k));
+        if (cutOut != nullptr && cutOut->m_pRing != nullptr && cutOut->m_pRing->pointLocation(p) == kAecGeInside)
+            return false;
     }
     return true;
+}
+
+// The candidates of one run, highlighted while the points are picked: the boundaries of the
+// finder's result that may become rooms (every one on the polyline road, the finished ones on the
+// walls road), by the extents of their rings, so that a pick tests only those that may hold it,
+// in the order of the boundaries. Each ring is drawn again to remove its highlight, so every ring
+// is drawn an even number of times; what is still highlighted is removed at the end.
+class Candidates {
+public:
+    Candidates(CRoomObArray& rooms, bool bFromPolylines)
+        : rooms_(rooms), shown_(static_cast<size_t>(rooms.GetSize()), false) {
+        for (int i = 0; i < rooms.GetSize(); ++i) {
+            const RoomBoundary* b = rooms.boundaryAt(i);
+            if (b == nullptr || !(bFromPolylines || b->m_bFinished)) continue;
+            toggleRingHighlight(b->m_pRing);
+            shown_[static_cast<size_t>(i)] = true;
+            ++count_;
+            AcDbExtents box;
+            if (b->m_pRing != nullptr && addRingExtents(*b->m_pRing, AcGeMatrix3d::kIdentity, box) &&
+                addBox(index_, box))
+                boundaryOf_.push_back(i);
+        }
+    }
+    Candidates(const Candidates&) = delete;
+    Candidates& operator=(const Candidates&) = delete;
+    ~Candidates() {
+        for (int i = 0; i < rooms_.GetSize(); ++i) toggle(i);
+    }
+
+    int count() const { return count_; }
+    // The numbers of the candidates whose extents hold the point, in the order of the boundaries.
+    std::vector<int> at(const AcGePoint2d& p) const {
+        std::vector<int> found;
+        for (const int number : index_.at(p.x, p.y)) found.push_back(boundaryOf_[static_cast<size_t>(number)]);
+        return found;
+    }
+    // Removes the highlight of a boundary taken for a room (or draws it again).
+    void toggle(int i) {
+        if (!shown_[static_cast<size_t>(i)]) return;
+        toggleRingHighlight(rooms_.boundaryAt(i)->m_pRing);
+        shown_[static_cast<size_t>(i)] = false;
+    }
+
+private:
+    CRoomObArray& rooms_;
+    std::vector<bool> shown_;
+    int count_ = 0;
+    ZubPointBoxIndex index_;
+    std::vector<int> boundaryOf_;  // by number in the index
+};
+
+// One run of the point loop: the finder's result, the road, the drawing and the rooms already
+// there.
+struct PickRun {
+    CRoomObArray& rooms;
+    Candidates& candidates;
+    bool bFromPolylines;
+    bool dialogAtStart;
+    AcDbDatabase* db;
+    RoomsByExtents& existingRooms;
+};
+
+// Makes the space and, with the dialog open at start, the room for the boundary i that holds the
+// pick p; false when the boundary's space could not be made on the polyline road (the search
+// goes on with the next boundary).
+bool takeBoundary(PickRun& run, int i, const AcGePoint3d& p) {
+    RoomBoundary& b = *run.rooms.boundaryAt(i);
+    std::vector<std::unique_ptr<ZUB_CAecGeometry>> geometries;
+    if (run.bFromPolylines) {
+        AcDbObjectIdArray sources;
+        for (int k = 0; k < b.m_aWallIds.length(); ++k) sources.append(b.m_aWallIds[k]);
+        // The polyline reactors of rooms are switched off around this once they exist.
+        std::vector<ZUB_CAecGeometry*> made;
+        const int ok = ZUB_CAecGeometry::createFromPolyArray(made, sources, run.db);
+        for (ZUB_CAecGeometry* geometry : made) geometries.emplace_back(geometry);
+        if (!ok) return false;
+    } else {
+        makeSpaceOf(b, run.rooms, run.db);
+    }
+    // The pick is recorded; the boundary counts as used once its room is made.
+    b.m_bMark1 = true;
+    b.m_ptMark = p;
+    run.candidates.toggle(i);
+    CZubSpacesAppUI& ui = theSpacesAppUI;
+    if (!run.dialogAtStart) {
+        // The geometry waits in the application's list for the rooms made from it later.
+        for (auto& geometry : geometries) ui.m_aAecGeometry.push_back(geometry.release());
+        return true;
+    }
+    const CString* number = ui.m_pDlgCreateRoom != nullptr ? &ui.m_pDlgCreateRoom->m_cStrNumber : nullptr;
+    AcDbObjectIdArray made;
+    const AcDbObjectId room = run.bFromPolylines ? makeRoomFromPolylines(geometries, b, p, number, made)
+                                                 : makeRoomFromWalls(b, p, number, made);
+    // Every room made but the one handed to the dialog stays in the room command's list.
+    for (int k = 0; k < made.length(); ++k) {
+        run.existingRooms.add(made[k]);
+        if (made[k] != room) ui.m_aIdsRaeume.append(made[k]);
+    }
+    if (room.isNull()) return true;
+    if (ui.m_pDlgCreateRoom != nullptr) ui.m_pDlgCreateRoom->addCreatedSpace(room);
+    zubspaces::runUpdateEngine(run.db);
+    return true;
+}
+
+// Handles a pick outside the existing rooms: the first candidate that holds it is taken.
+void handlePickInBoundaries(PickRun& run, const AcGePoint3d& p) {
+    const AcGePoint2d p2(p.x, p.y);
+    bool found = false;
+    for (const int i : run.candidates.at(p2)) {
+        const RoomBoundary* b = run.rooms.boundaryAt(i);
+        if (!holdsPoint(run.rooms, *b, p2)) continue;
+        found = true;
+        if (b->m_bSpaceCreated) {
+            showMessage(5009);
+            break;
+        }
+        if (takeBoundary(run, i, p)) break;
+    }
+    if (!found) showMessage(5010);
 }
 
 }  // namespace
@@ -301,77 +442,51 @@ void createSpacesFromWallList() {
                                  acdbHostApplicationServices()->workingDatabase(), 1);
 }
 
+bool findRooms(CRoomObArray& rooms, bool bFromPolylines, AcDbDatabase* db) {
+    const double tolerance = QuorvelSpacePrefs::getdTolFindRooms(db);
+    if (bFromPolylines) {
+        AcDbObjectIdArray polylines;
+        if (!collectClosedPolylines(polylines)) return false;
+        AcArray<AcDbObjectId> ids = toArray(polylines);
+        getRoomsArrayFrom2dSegments(ids, &rooms, tolerance);
+        loadBlockSettings(true);
+        return true;
+    }
+    AcDbObjectIdArray walls, massing;
+    if (!collectWallsNearView(walls, massing) || walls.isEmpty()) return false;
+    AcArray<AcDbObjectId> wallIds = toArray(walls), massIds = toArray(massing);
+    getRoomsArrayEx(wallIds, massIds, &rooms, tolerance, false,
+                    QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kShowOpenPolylines, db),
+                    QuorvelSpacePrefs::getDoubleMember(static_cast<QuorvelSpacePrefs::eDoubleMember>(8), db));
+    return true;
+}
+
 void createRoomsByPoint(bool bFromPolylines) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return;
     CZubSpacesAppUI& ui = theSpacesAppUI;
     const bool dialogAtStart = ui.m_pDlgCreateRoom != nullptr;
     CZubAecSpacesApp& app = GetAppFromDbx();
-    delete app.pRoomObArray;
-    app.pRoomObArray = new CRoomObArray();
-    CRoomObArray* rooms = app.pRoomObArray;
-
-    const double tolerance = QuorvelSpacePrefs::getdTolFindRooms(db);
-    if (bFromPolylines) {
-        AcDbObjectIdArray polylines;
-        if (!collectClosedPolylines(polylines)) return;
-        AcArray<AcDbObjectId> ids = toArray(polylines);
-        getRoomsArrayFrom2dSegments(ids, rooms, tolerance);
-        loadBlockSettings(true);
-    } else {
-        AcDbObjectIdArray walls, massing;
-        if (!collectWallsNearView(walls, massing) || walls.isEmpty()) return;
-        AcArray<AcDbObjectId> wallIds = toArray(walls), massIds = toArray(massing);
-        getRoomsArrayEx(wallIds, massIds, rooms, tolerance, false,
-                        QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kShowOpenPolylines, db),
-                        QuorvelSpacePrefs::getDoubleMember(static_cast<QuorvelSpacePrefs::eDoubleMember>(8), db));
-    }
-
-    // Which rings are highlighted now: each is drawn again to remove it, so every ring is
-    // drawn an even number of times.
-    const int count = rooms->GetSize();
-    std::vector<bool> candidate(count, false), shown(count, false);
-    int candidates = 0;
-    for (int i = 0; i < count; ++i) {
-        const RoomBoundary* b = rooms->boundaryAt(i);
-        if (b == nullptr || !(bFromPolylines || b->m_bFinished)) continue;
-        candidate[i] = true;
-        toggleRingHighlight(b->m_pRing);
-        shown[i] = true;
-        ++candidates;
-    }
-    const auto removeHighlights = [&] {
-        for (int i = 0; i < count; ++i)
-            if (shown[i]) {
-                toggleRingHighlight(rooms->boundaryAt(i)->m_pRing);
-                shown[i] = false;
-            }
-    };
-    if (candidates == 0) {
+    delete std::exchange(app.pRoomObArray, nullptr);
+    auto found = std::make_unique<CRoomObArray>();
+    const bool ran = findRooms(*found, bFromPolylines, db);
+    // The run-time object keeps the result from here on: the create-room dialog's Undo, the
+    // options sheet and ErzeugeRaeume read it there. The run works on it while it stays there.
+    CRoomObArray& rooms = *found;
+    app.pRoomObArray = found.release();
+    if (!ran) return;
+    Candidates candidates(rooms, bFromPolylines);
+    if (candidates.count() == 0) {
         showMessage(5431);
         return;
     }
-    if (bFromPolylines) prepareSubtractions(rooms);
-    // The candidate boundaries by the extents of their rings: a pick tests only those that may
-    // hold it, in the order of the boundaries.
-    ZubPointBoxIndex candidatesByExtents;
-    std::vector<int> boundaryOf;
-    for (int i = 0; i < count; ++i) {
-        const RoomBoundary* b = rooms->boundaryAt(i);
-        if (!candidate[i] || b->m_pRing == nullptr) continue;
-        AcDbExtents box;
-        if (addRingExtents(*b->m_pRing, AcGeMatrix3d::kIdentity, box) && addBox(candidatesByExtents, box))
-            boundaryOf.push_back(i);
-    }
-
+    if (bFromPolylines) prepareSubtractions(&rooms);
     AcDbObjectId style;
-    if (aecFindStyle(db, kAecSpaceStyles, L"STANDARD", style) != Acad::eOk) {
-        removeHighlights();
-        return;
-    }
+    if (aecFindStyle(db, kAecSpaceStyles, L"STANDARD", style) != Acad::eOk) return;
 
     PickState state;
     RoomsByExtents existingRooms(db);
+    PickRun run{rooms, candidates, bFromPolylines, dialogAtStart, db, existingRooms};
     const CString prompt = zubspaces::kavraxText(5008);
     AcGePoint3d p;
     // With the create-room dialog the loop runs while the dialog is open; from the options
@@ -381,58 +496,11 @@ void createRoomsByPoint(bool bFromPolylines) {
          (dialogAtStart || first) && ZUB_PickPoint(p, prompt) && (!dialogAtStart || ui.m_pDlgCreateRoom != nullptr);
          first = false) {
         if (handlePickInRoom(p, db, existingRooms, state)) continue;
-        if (app.pRoomObArray == nullptr) {
+        if (app.pRoomObArray != &rooms) {
+            // The result was dropped or replaced meanwhile (from the options sheet, say).
             showMessage(5013);
             break;
         }
-        const AcGePoint2d p2(p.x, p.y);
-        bool found = false;
-        for (const int number : candidatesByExtents.at(p2.x, p2.y)) {
-            const int i = boundaryOf[static_cast<size_t>(number)];
-            RoomBoundary* b = rooms->boundaryAt(i);
-            if (!isInside(b, p2)) continue;
-            bool inHole = false;
-            for (int k = 0; !inHole && k < b->m_aSubtraction.length(); ++k)
-                inHole = isInside(rooms->boundaryAt(b->getSubtractionAt(k)), p2);
-            // The columns and mass elements cut out of the boundary are holes of it as well.
-            for (INT_PTR k = 0; !inHole && b->m_pMassings != nullptr && k < b->m_pMassings->GetSize(); ++k) {
-                const auto* cutOut = static_cast<const Massing*>(b->m_pMassings->GetAt(k));
-                inHole = cutOut != nullptr && cutOut->m_pRing != nullptr && cutOut->m_pRing->pointLocation(p2) == kAecGeInside;
-            }
-            if (inHole) continue;
-            found = true;
-            if (b->m_bSpaceCreated) {
-                showMessage(5009);
-                break;
-            }
-            if (bFromPolylines) {
-                AcDbObjectIdArray sources;
-                for (int k = 0; k < b->m_aWallIds.length(); ++k) sources.append(b->m_aWallIds[k]);
-                // The polyline reactors of rooms are switched off around this once they exist.
-                if (!ZUB_CAecGeometry::createFromPolyArray(ui.m_aAecGeometry, sources, db)) continue;
-            } else {
-                app.createSpace(b, style);
-            }
-            // The pick is recorded; the boundary counts as used once its room is made.
-            b->m_bMark1 = true;
-            b->m_ptMark = p;
-            toggleRingHighlight(b->m_pRing);
-            shown[i] = !shown[i];
-            bool success = false;
-            if (dialogAtStart) {
-                const int made = ui.m_aIdsRaeume.length();
-                success = bFromPolylines ? makeRoomFromPolylines(b, p) : makeRoomFromWalls(b, p);
-                for (int k = made; k < ui.m_aIdsRaeume.length(); ++k) existingRooms.add(ui.m_aIdsRaeume[k]);
-                if (success && !ui.m_aIdsRaeume.isEmpty()) {
-                    AcDbObjectId last = ui.m_aIdsRaeume.last();
-                    if (ui.m_pDlgCreateRoom != nullptr) ui.m_pDlgCreateRoom->addCreatedSpace(last);
-                    ui.m_aIdsRaeume.removeLast();
-                }
-            }
-            if (success) zubspaces::runUpdateEngine(db);
-            break;
-        }
-        if (!found) showMessage(5010);
+        handlePickInBoundaries(run, p);
     }
-    removeHighlights();
 }

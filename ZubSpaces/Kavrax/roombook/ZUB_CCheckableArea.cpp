@@ -19,6 +19,7 @@
 #include "ZubLayerRecords.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int ArchCCheckableRoom::prepareSketch(QuorvelSpace* room) {
     const AcDbObjectId numbersLayer = sketchLayer(P::getCStringMember(P::kSketchTextLayer, db), db);
     const AcDbObjectId dimensionsLayer = sketchLayer(P::getCStringMember(P::kSketchDimLayer, db), db);
     const AcDbObjectId layer = dimensionsLayer.isNull() ? numbersLayer : dimensionsLayer;
-    if (GetAppFromDbx().iEvaluationMode == 0) return 1;
+    if (m_evaluationMode == 0) return 1;
     if (room == nullptr) return 0;
 
     const AcDbObjectId sketchId = room->getObjectIdMember(QuorvelSpace::kIdSketch);
@@ -146,11 +147,8 @@ int ArchCCheckableRoom::prepareSketch(QuorvelSpace* room) {
         AcDbDatabase* target = db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
         sketch->setDatabaseDefaults(target);
         AcDbObjectId newId;
-        // On failure the append deletes the sketch itself.
-        if (InDenModelSpace(newId, sketch, target) == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        // On failure the append reports and deletes the sketch itself.
+        if (InDenModelSpace(newId, sketch, target) == 0) return 0;
         if (!layer.isNull()) sketch->setLayer(layer);
         m_pSketch = sketch;
         const ZUB_CUpgradeOpenEntity roomWrite(room);
@@ -184,7 +182,7 @@ void ArchCCheckableRoom::writeCalculation(ZUB_CExlProtokoll* protocol) {
 CString ArchCCheckableRoom::getCalcString() const {
     const double shown = ZUB_ToCurAreaDisplay(getdSumOfValues(0), nullptr);
     CString value;
-    if (std::fabs(1.0 - m_dFlaechenfaktor) < 1e-5) {
+    if (std::fabs(1.0 - m_dFlaechenfaktor) < zub::detail::kTolerance) {
         value = ZubPrintlf(shown, 8, 0);
     } else {
         double product = shown * m_dFlaechenfaktor;
@@ -269,17 +267,27 @@ void ArchCCheckableConvexLoop::writeCalculation(ZUB_CExlProtokoll* protocol, Quo
 
 // ---- entry -----------------------------------------------------------------------------------------
 
-extern "C" int NachvollziehbareAuswertung() {
+ZubTraceableResult evaluateTraceable(QuorvelSpace* room, int mode) {
+    ZubTraceableResult evaluated;
+    if (room == nullptr) return evaluated;
     ArchCCheckableRoom node;
-    CZubAecSpacesApp& app = GetAppFromDbx();
-    QuorvelSpace* room = app.pEvaluatedRoom;
-    app.partAreas.setLogicalLength(0);
-    if (room == nullptr) return 0;
-    int result = node.init(room, 0);
-    if (result == 1) result = node.calculate();
-    if (result == 1) {
-        app.partAreas = node.getValues();
-        app.dTraceableArea = node.getdTotalArea();
+    node.setEvaluationMode(mode);
+    evaluated.result = node.init(room, 0);
+    if (evaluated.result == 1) evaluated.result = node.calculate();
+    if (evaluated.result == 1) {
+        evaluated.partAreas = node.getValues();
+        evaluated.area = node.getdTotalArea();
     }
-    return result;
+    return evaluated;
+}
+
+extern "C" int NachvollziehbareAuswertung() {
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    app.partAreas.setLogicalLength(0);
+    const ZubTraceableResult evaluated = evaluateTraceable(app.pEvaluatedRoom, app.iEvaluationMode);
+    if (evaluated.result == 1) {
+        app.partAreas = evaluated.partAreas;
+        app.dTraceableArea = evaluated.area;
+    }
+    return evaluated.result;
 }

@@ -124,6 +124,8 @@ public:
     // cannot be read.
     int init(QuorvelSpace* room, int noSketch);
     int prepareSketch(QuorvelSpace* room);
+    // The evaluation mode: 0 draws no area sketch, any other value the room's sketch.
+    void setEvaluationMode(int mode) { m_evaluationMode = mode; }
     // Builds the nodes of AEC-space outlines given directly: `rings` of points and bulges with
     // their hole flags, one list per node with its area factor. 1 when every node was built.
     struct Ring {
@@ -166,6 +168,7 @@ private:
     int appendNode(ArchCCheckableSpaceStyle* node, int built);
 
     int m_labelCounter = 1;
+    int m_evaluationMode = 0;
     QuorvelSpaceSketch* m_pSketch = nullptr;
     double m_dFlaechenfaktor = 1.0;
     ZUB_CUpgradeOpenEntity* m_pUpgrade = nullptr;
@@ -402,5 +405,18 @@ private:
     AcGePoint3d m_labelPosition;
 };
 
-// The evaluation of the room in the runtime object of KavraxDBX: 1 on success.
+// What one traceable evaluation gives: its result (1 on success), the value of each space-style
+// node and the room's total area; the values are empty and the total 0 unless it succeeded.
+struct ZubTraceableResult {
+    int result = 0;
+    AcGeDoubleArray partAreas;
+    double area = 0.0;
+};
+
+// The traceable evaluation of the room (open for write when the sketch is drawn) in the
+// evaluation mode (0: no area sketch). No room gives the result 0.
+[[nodiscard]] KAVRAX_EXPORT ZubTraceableResult evaluateTraceable(QuorvelSpace* room, int mode);
+
+// The evaluation of the room in the runtime object of KavraxDBX (its room and mode in, its part
+// areas and area out, through evaluateTraceable): 1 on success.
 extern "C" KAVRAX_EXPORT int NachvollziehbareAuswertung();

@@ -180,6 +180,24 @@ public:
 // The one user-interface object of the spaces application.
 extern KAVRAX_EXPORT CZubSpacesAppUI theSpacesAppUI;
 
+class RoomBoundary;
+
+// What makeRoom made of a found boundary: the new room (null on failure, reported) and the result
+// of attaching the boundary's AEC space to it.
+struct ZubMadeRoom {
+    AcDbObjectId room;
+    int attached = 0;
+};
+
+// A new room for a found boundary that has its AEC space (the boundary's space-created flag):
+// the space moved to the room layer with the room's floor thickness, the bounding walls and
+// cut-outs, the room height of the settings and the picked point when there is one. The boundary
+// counts as used from then on.
+[[nodiscard]] KAVRAX_EXPORT ZubMadeRoom makeRoom(RoomBoundary& boundary);
+// A new room for AEC geometry made from polylines, its space moved to the room layer; null when
+// the geometry has no AEC object or the room cannot be made.
+[[nodiscard]] KAVRAX_EXPORT AcDbObjectId makeRoom(ZUB_CAecGeometry& geometry);
+
 // The room layer: the layer of the layer key "Kavrin", else "0".
 CString ZUB_getRoomLayer(AcDbDatabase* pDb);
 

@@ -133,8 +133,12 @@ extern KAVRAX_EXPORT int g_iVariesMaskOffen;
 
 // The stamp block settings of spaces (true) or space groups (false) from the room preferences.
 KAVRAX_EXPORT void loadBlockSettings(bool spaces);
-// Number, designations and block settings into the selected space at `index`; its stamp is
-// rebuilt at `point` (null: at its centroid). Null ids and varies markers leave members alone.
+// Number, designations and block settings into the room; its stamp is rebuilt at `point`
+// (null: at its centroid). Null ids and varies markers leave members alone.
+KAVRAX_EXPORT void assignRoomDesignations(const AcDbObjectId& room, const CString& number,
+                                          const AcDbObjectId& designation, const AcDbObjectId& covering,
+                                          const AcDbObjectId& areaGroup, const double* point = nullptr);
+// The same for the selected space at `index` (of the room list of the application's state).
 KAVRAX_EXPORT void assignSpaceDesignations(int index, const CString& number, const AcDbObjectId& designation,
                                            const AcDbObjectId& covering, const AcDbObjectId& areaGroup,
                                            const double* point = nullptr);

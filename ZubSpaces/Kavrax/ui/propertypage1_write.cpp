@@ -3,6 +3,7 @@
 // area group; then the stamp is rebuilt. Varies markers and null ids are not written.
 #include <cmath>
 
+#include "AcDbObjectPointer.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
@@ -15,6 +16,8 @@
 #include "propertypage1.h"
 #include "propertypage1_objects.h"
 #include "propertypage1_ui.h"
+#include "detail/ZubCheck.h"
+#include "detail/ZubTolerance.h"
 
 int g_aiTakeBlock[3] = {0, 0, 0};
 double g_adTexthoehe[3] = {0, 0, 0};
@@ -26,7 +29,7 @@ namespace {
 
 constexpr const wchar_t* kSource = L"propertypage1";
 constexpr int kVariesNumber = 1, kVariesDesignation = 2, kVariesCovering = 4, kVariesAreaGroup = 8;
-constexpr double kTolerance = 1e-5;
+using zub::detail::kTolerance;
 // Tool mode of one new space group made of the selected spaces.
 constexpr int kModeNewGroup = 11;
 using Prefs = QuorvelSpacePrefs;
@@ -106,34 +109,35 @@ void writeNumberAndBlockSettings(QuorvelSpaceBase* object, const CString& number
     }
 }
 
+void assignRoomDesignations(const AcDbObjectId& room, const CString& number, const AcDbObjectId& designation,
+                            const AcDbObjectId& covering, const AcDbObjectId& areaGroup, const double* point) {
+    AcDbObjectPointer<QuorvelSpace> space(room, AcDb::kForRead);
+    if (!ZUB_CHECK_AS(kSource, space.openStatus() == Acad::eOk)) return;
+    ZUB_CUpgradeOpenEntity upgrade(space);
+    if (!upgrade.isWriteEnabled()) return;
+    writeNumberAndBlockSettings(space, number);
+    if (!designation.isNull()) {
+        space->setObjectIdMember(QuorvelSpaceBase::kIdBezeichnung, designation);
+        g_iVariesMaskOffen &= ~kVariesDesignation;
+        passNameToPartialSpace(space);
+    }
+    if (!covering.isNull()) {
+        space->setObjectIdMember(QuorvelSpaceBase::kIdBodenbelag, covering);
+        g_iVariesMaskOffen &= ~kVariesCovering;
+    }
+    if (!areaGroup.isNull()) {
+        assignAreaGroup(space, areaGroup);
+        g_iVariesMaskOffen &= ~kVariesAreaGroup;
+    }
+    const AcGePoint3d label = point != nullptr ? AcGePoint3d(point[0], point[1], point[2]) : space->getSchwerpunkt();
+    space->ErzeugeBodenBlock(label);
+}
+
 void assignSpaceDesignations(int index, const CString& number, const AcDbObjectId& designation,
                              const AcDbObjectId& covering, const AcDbObjectId& areaGroup, const double* point) {
-    QuorvelSpace* space = openSelected<QuorvelSpace>(zubpage::selectedSpaces(), index);
-    if (space == nullptr) return;
-    {
-        ZUB_CUpgradeOpenEntity upgrade(space);
-        if (!upgrade.isWriteEnabled()) {
-            space->close();
-            return;
-        }
-        writeNumberAndBlockSettings(space, number);
-        if (!designation.isNull()) {
-            space->setObjectIdMember(QuorvelSpaceBase::kIdBezeichnung, designation);
-            g_iVariesMaskOffen &= ~kVariesDesignation;
-            passNameToPartialSpace(space);
-        }
-        if (!covering.isNull()) {
-            space->setObjectIdMember(QuorvelSpaceBase::kIdBodenbelag, covering);
-            g_iVariesMaskOffen &= ~kVariesCovering;
-        }
-        if (!areaGroup.isNull()) {
-            assignAreaGroup(space, areaGroup);
-            g_iVariesMaskOffen &= ~kVariesAreaGroup;
-        }
-        const AcGePoint3d label = point != nullptr ? AcGePoint3d(point[0], point[1], point[2]) : space->getSchwerpunkt();
-        space->ErzeugeBodenBlock(label);
-        space->close();
-    }
+    const AcDbObjectIdArray& spaces = zubpage::selectedSpaces();
+    if (!ZUB_CHECK_AS(kSource, index >= 0 && index < spaces.length())) return;
+    assignRoomDesignations(spaces[index], number, designation, covering, areaGroup, point);
 }
 
 void assignGroupDesignations(int index, const CString& number, const AcDbObjectId& designation) {

@@ -1,4 +1,6 @@
 // Room creation from the room finder: AEC spaces with their partial spaces for found boundaries.
+#include <memory>
+
 #include "AcDbHostApplicationServices.h"
 #include "AecDbSpace.h"
 #include "AecsDbMember.h"
@@ -12,8 +14,6 @@
 #include "afxmsgbox.h"
 
 namespace {
-
-constexpr const wchar_t* kSource = L"ZubSpaces";
 
 // Appends the ids of the drawing's entities of the DXF type to `ids`.
 void selectAllOfType(const wchar_t* type, AcDbObjectIdArray& ids) {
@@ -78,29 +78,18 @@ void CZubAecSpacesApp::createSpaces(AcDbObjectId& styleId) {
 
 void CZubAecSpacesApp::createSpace(RoomBoundary* boundary, AcDbObjectId&) {
     if (pRoomObArray == nullptr || boundary == nullptr) return;
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AecGeProfile* profile = boundary->createProfile(pRoomObArray);
-    if (profile == nullptr) {
-        boundary->m_bSpaceCreated = false;
-        return;
-    }
+    makeSpaceOf(*boundary, *pRoomObArray, acdbHostApplicationServices()->workingDatabase());
+}
+
+bool makeSpaceOf(RoomBoundary& boundary, CRoomObArray& rooms, AcDbDatabase* db) {
+    boundary.m_bSpaceCreated = false;
+    const std::unique_ptr<AecGeProfile> profile(boundary.createProfile(&rooms));
+    if (profile == nullptr) return false;
     if (!profile->isValid()) AfxMessageBox(L"Invalid Profile", MB_OK);
-    auto* space = new AecDbSpace();
-    space->setDatabaseDefaults(db);
-    space->setProfile(*profile);
-    AcDbObjectId spaceId;
-    if (InDenModelSpace(spaceId, space, db) == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        boundary->m_bSpaceCreated = false;
-        delete profile;
-        return;
-    }
-    const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db);
-    if (!style.isNull()) space->setStyle(style);
-    space->close();
-    const AcDbObjectId partialId = ZUB_appendPartialSpace(*profile, spaceId, AcGeMatrix3d::kIdentity, db);
-    delete profile;
-    boundary->m_idSpace = partialId.isNull() ? spaceId : partialId;
-    boundary->m_bSpaceCreated = true;
+    const ZubMadeSpace made = makeSpace(*profile, AcGeMatrix3d::kIdentity, db);
+    if (made.space.isNull()) return false;
+    boundary.m_idSpace = made.partial.isNull() ? made.space : made.partial;
+    boundary.m_bSpaceCreated = true;
     // The area tag of the area annotation settings is placed here once those settings exist.
+    return true;
 }

@@ -2,7 +2,6 @@
 #include "QuorvelSpace.h"
 
 #include <memory>
-#include <utility>
 
 #include "AcDbArc.h"
 #include "AcDbBlockReference.h"
@@ -21,12 +20,6 @@
 #include "archPartialSpace.h"
 
 namespace {
-
-// Forgets the run-time object's room-finder result, deleting it.
-void dropRoomFinderResult(CZubAecSpacesApp& app) {
-    delete app.pRoomObArray;
-    app.pRoomObArray = nullptr;
-}
 
 // Moves the stamp reference up or down so that its origin lies at `z`; a stamp that cannot be
 // opened or made writable stays where it is.
@@ -58,16 +51,16 @@ void QuorvelSpace::setbWallsAreOk(int flag) {
 
 int QuorvelSpace::followWalls(ZUB_CAecGeometry& geometry, const AcDbObjectIdArray& walls,
                               const AcDbObjectIdArray& massElements, const AcDbObjectIdArray& polylines) {
-    CZubAecSpacesApp& app = GetAppFromDbx();
-    app.pRoomObArray = new CRoomObArray();
+    // The finder's result is this update's own: a result of the room-finding commands, which walk
+    // theirs while the rooms they create are updated, stays as it is.
+    CRoomObArray found;
     AcDbObjectIdArray wallIds = walls, cutOutIds = massElements;
-    getRoomsArrayEx(wallIds, cutOutIds, app.pRoomObArray, QuorvelSpacePrefs::getdTolFindRooms(nullptr), true, 0,
-                    0.0);
-    const int outermost = app.pRoomObArray->getOutermostRoom();
-    RoomBoundary* boundary = outermost >= 0 ? app.pRoomObArray->boundaryAt(outermost) : nullptr;
+    getRoomsArrayEx(wallIds, cutOutIds, &found, QuorvelSpacePrefs::getdTolFindRooms(nullptr), true, 0, 0.0);
+    const int outermost = found.getOutermostRoom();
+    RoomBoundary* boundary = outermost >= 0 ? found.boundaryAt(outermost) : nullptr;
     // A boundary that gives no outline (or nothing left once the cut-outs are taken away) counts
     // as none: the space keeps what it has.
-    std::unique_ptr<AecGeProfile> profile(boundary != nullptr ? boundary->createProfile(app.pRoomObArray) : nullptr);
+    std::unique_ptr<AecGeProfile> profile(boundary != nullptr ? boundary->createProfile(&found) : nullptr);
     if (!profile || profile->isEmpty()) {
         setbWallsAreOk(0);
         return 0;
@@ -96,10 +89,6 @@ int QuorvelSpace::updateFromWallModified() {
     const AcDbObjectIdArray walls = QuorvelSpaceBase::getObjectIdArrayMember(kIdsChildren);
     const AcDbObjectIdArray polylines = QuorvelSpaceBase::getObjectIdArrayMember(kIdsPolylines);
     const AcDbObjectIdArray massElements = QuorvelSpaceBase::getObjectIdArrayMember(kIdsMassElements);
-    CZubAecSpacesApp& app = GetAppFromDbx();
-    // A finder result already there belongs to whoever made it (the room-finding commands walk it
-    // while rooms they create are updated): set it aside and give it back, never delete it here.
-    CRoomObArray* const heldResult = std::exchange(app.pRoomObArray, nullptr);
     int result = 0;
     if (spaces.length() == 1 && !spaces[0].isNull()) {
         ZUB_CAecGeometry geometry(spaces[0]);
@@ -111,8 +100,6 @@ int QuorvelSpace::updateFromWallModified() {
             geometry.addRingsFromPoly(0, polylines);
         }
     }
-    dropRoomFinderResult(app);
-    app.pRoomObArray = heldResult;
     if (gross != nullptr) gross->collectForUpdate(this, force);
     return result;
 }

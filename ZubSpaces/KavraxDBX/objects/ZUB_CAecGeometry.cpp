@@ -9,12 +9,13 @@
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "archPartialSpace.h"
+#include "detail/ZubTolerance.h"
 
 ZUB_CAecGeometry::e_AecType ZUB_CAecGeometry::m_PreferredAecType = ZUB_CAecGeometry::kPartialSpace;
 
 namespace {
 
-constexpr double kHeightTolerance = 1e-05;
+constexpr double kHeightTolerance = zub::detail::kTolerance;
 
 AcGePoint3d toWorld(const AcGePoint2d& p, const AcGeMatrix3d& ecs) {
     AcGePoint3d world(p.x, p.y, 0.0);
@@ -429,6 +430,19 @@ AcDbObjectId ZUB_appendPartialSpace(const AecGeProfile& profile, const AcDbObjec
     return id;
 }
 
+ZubMadeSpace makeSpace(const AecGeProfile& profile, const AcGeMatrix3d& ecs, AcDbDatabase* db) {
+    ZubMadeSpace made;
+    auto* space = new AecDbSpace();
+    space->setDatabaseDefaults(db != nullptr ? db : ZUB_getPointerToCurrentDatabase());
+    space->setProfile(profile);
+    if (InDenModelSpace(made.space, space, db) == 0) return made;  // reported, the space deleted
+    const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db);
+    if (!style.isNull()) space->setStyle(style);
+    space->close();
+    made.partial = ZUB_appendPartialSpace(profile, made.space, ecs, db);
+    return made;
+}
+
 int ZUB_CAecGeometry::createFromPolyArray(std::vector<ZUB_CAecGeometry*>& result, const AcDbObjectIdArray& ids,
                                           AcDbDatabase* db) {
     ZUB_CAecGeometry collected;
@@ -449,20 +463,12 @@ int ZUB_CAecGeometry::createFromPolyArray(std::vector<ZUB_CAecGeometry*>& result
         }
         result.push_back(geometry);
     }
-    const AcDbObjectId areaStyle = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db);
     for (ZUB_CAecGeometry* geometry : result) {
         AecGeProfile* profile = nullptr;
         createAecProfile(profile, geometry->rings);
         geometry->pProfile = profile;
         if (geometry->kind != kPartialSpace) continue;
-        auto* space = new AecDbSpace();
-        space->setProfile(*profile);
-        space->setDatabaseDefaults(db != nullptr ? db : ZUB_getPointerToCurrentDatabase());
-        AcDbObjectId spaceId;
-        if (InDenModelSpace(spaceId, space, db) == 0) continue;
-        if (!areaStyle.isNull()) space->setStyle(areaStyle);
-        space->close();
-        const AcDbObjectId partialId = ZUB_appendPartialSpace(*profile, spaceId, geometry->ecs, db);
+        const AcDbObjectId partialId = makeSpace(*profile, geometry->ecs, db).partial;
         if (partialId.isNull()) continue;
         geometry->idAec = partialId;
         geometry->bInitIsOk = 1;

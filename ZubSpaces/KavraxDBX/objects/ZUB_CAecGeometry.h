@@ -166,3 +166,18 @@ protected:
 // null (the partial space deleted).
 KAVRAXDBX_EXPORT AcDbObjectId ZUB_appendPartialSpace(const AecGeProfile& profile, const AcDbObjectId& spaceId,
                                                      const AcGeMatrix3d& ecs, AcDbDatabase* db);
+
+// What makeSpace made: the AEC space and its partial space; each null when it could not be
+// appended.
+struct ZubMadeSpace {
+    AcDbObjectId space;
+    AcDbObjectId partial;
+};
+
+// A new AEC space of `profile` with the database defaults and the area style of the room settings,
+// appended to model space of `db` (null: the working drawing), and its partial space in the
+// coordinate system `ecs` (ZUB_appendPartialSpace). Both roads that make spaces, from found
+// boundaries and from polylines, come here. A failed append is reported once and leaves the
+// space deleted (then both ids are null) or the partial space deleted (then only it is null).
+[[nodiscard]] KAVRAXDBX_EXPORT ZubMadeSpace makeSpace(const AecGeProfile& profile, const AcGeMatrix3d& ecs,
+                                                      AcDbDatabase* db);

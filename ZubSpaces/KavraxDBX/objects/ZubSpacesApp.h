@@ -237,3 +237,8 @@ KAVRAXDBX_EXPORT int LiesHandleLinksAusAltemRaumblock(const resbuf* list, const 
 
 // Erases (flag 1) or restores (flag 0) the object when its erased state differs.
 KAVRAXDBX_EXPORT void ZUB_eraseObject(const AcDbObjectId& id, int erase);
+// The AEC space with its partial space for a found boundary of `rooms` (makeSpace with the
+// boundary's profile): the boundary keeps the id of the partial space (or of the space when the
+// partial space could not be made) and its space-created flag. False, the flag cleared, when the
+// boundary gives no profile or the space cannot be appended (reported once).
+KAVRAXDBX_EXPORT bool makeSpaceOf(RoomBoundary& boundary, CRoomObArray& rooms, AcDbDatabase* db);
