@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <vector>
 
+#include "AcDbBlockTable.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbCircle.h"
@@ -29,11 +35,15 @@
 
 namespace {
 
+const std::filesystem::path& tempFolder() {
+    static const arch::testing::TempFolder folder{"melvor-test"};
+    return folder.path();
+}
+
 class MelvorEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        static const arch::testing::TempFolder folder{"melvor-test"};
-        arch::testing::pointPlatformAtTestFolder(folder.path());
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"MelvorDBX.dbx", false));
     }
@@ -886,6 +896,49 @@ TEST_F(AreaGroupColour, FailuresAnswerMinusOneOrZero) {
     rep->erase();
     rep->close();
     EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(group), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The internal-error lines of the error log so far.
+std::size_t reportsSoFar() {
+    std::ifstream in(tempFolder() / "c" / "Dorvan16.err", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("internal error"); at != std::string::npos; at = log.find("internal error", at + 1))
+        ++count;
+    return count;
+}
+
+// Failure paths of the partial spaces, each written to the error log once.
+TEST_F(PartialSpace, EachFailurePathReportsOnce) {
+    struct Case {
+        const char* desc;
+        std::function<bool()> call;
+    };
+    AcDbObjectId made;
+    const Case cases[] = {
+        {"an area object that cannot be posted", [&] {
+             archPartialSpaceImp node;
+             return node.assignAreaStyle(made);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* modelSpace = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", modelSpace, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        const std::size_t before = reportsSoFar();
+        EXPECT_FALSE(c.call());
+        modelSpace->close();
+        EXPECT_EQ(reportsSoFar() - before, 1u);
+    }
 }
 
 }  // namespace

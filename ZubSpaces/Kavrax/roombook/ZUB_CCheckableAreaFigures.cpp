@@ -12,11 +12,12 @@
 #include "ZUB_CArc.h"
 #include "ZUB_CCheckableArea.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kSame = 1e-5;  // measures, areas and factors this close are equal
+constexpr double kSame = zub::detail::kTolerance;  // measures, areas and factors this close are equal
 
 bool same(double a, double b) { return std::fabs(a - b) < kSame; }
 

@@ -11,10 +11,11 @@
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CCheckableArea.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
-constexpr double kStraight = 1e-5;  // a smaller absolute bulge is a straight edge
+constexpr double kStraight = zub::detail::kTolerance;  // a smaller absolute bulge is a straight edge
 
 AcGeTol lengthTolerance() {
     AcGeTol tol;

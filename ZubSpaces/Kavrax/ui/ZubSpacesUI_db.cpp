@@ -29,6 +29,7 @@
 #include "rxmfcapi.h"
 #include "messages.h"
 #include "winuser.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -248,6 +249,6 @@ int CZubSpacesAppUI::zoomToExtents(const AcDbObjectIdArray& ids, const double& z
     if (ids.isEmpty()) return 1;
     AcDbExtents extents;
     const int result = QuorvelSpaceBase::getExtents(ids, extents);
-    if (result) ZUB_ZoomToExtents(extents, std::abs(zoom) < 0.00001 ? 1.0 : 1.0 / zoom);
+    if (result) ZUB_ZoomToExtents(extents, std::abs(zoom) < zub::detail::kTolerance ? 1.0 : 1.0 / zoom);
     return result;
 }

@@ -25,6 +25,7 @@
 #include "propertypage1_objects.h"
 #include "propertypage1_ui.h"
 #include "winhelp.h"
+#include "detail/ZubTolerance.h"
 
 AcDbObjectId g_idRaumbezeichnung;
 AcDbObjectId g_idBodenbelag;
@@ -45,7 +46,7 @@ constexpr int kNumAttributeTags = 17;
 // Bits of the varies masks.
 constexpr int kVariesNumber = 1, kVariesDesignation = 2, kVariesCovering = 4, kVariesAreaGroup = 8;
 constexpr int kVariesShown = 1, kVariesBlockName = 4, kVariesWidth = 16, kVariesHeight = 32;
-constexpr double kTolerance = 1e-5;
+using zub::detail::kTolerance;
 
 
 bool isGroupMode(int mode) { return mode == 2 || mode == 11 || mode == 15 || mode == 16; }
@@ -335,11 +336,8 @@ int CMyPropertyPage1::createGroupOnApply() {
     if (m_pSheet) m_pSheet->AddPage(&m_pSheet->m_pageFmExtension);
     const zubspaces::UpdateMark mark;
     auto* group = new QuorvelSpaceGroup();
-    if (group->Initialisierung(L"ZUB_HIER") == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        delete group;
-        return 0;
-    }
+    // Reported where it failed; a failed append has deleted the group.
+    if (group->Initialisierung(L"ZUB_HIER") == 0) return 0;
     AcDbObjectIdArray& spaces = zubpage::selectedSpaces();
     AcDbObjectIdArray& groups = zubpage::selectedGroups();
     spaces.append(groups);

@@ -8,6 +8,7 @@
 #include "ZubAtof.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ CString CFmExtDataCalculator::getcStrValue(const int& mode) const {
         case 201: number = ZUB_atof(a) - ZUB_atof(b); break;
         case 202: number = ZUB_atof(a) * ZUB_atof(b); break;
         case 203:
-            if (std::fabs(ZUB_atof(b)) < 0.00001) return CString(KavrinGetMessage(5334));
+            if (std::fabs(ZUB_atof(b)) < zub::detail::kTolerance) return CString(KavrinGetMessage(5334));
             number = ZUB_atof(a) / ZUB_atof(b);
             break;
         case 204: isNumber = false; text = n > 0 ? a.Left(n) : a; break;

@@ -147,10 +147,7 @@ int QuorvelSpace::removeFromPrefsArray(AcDbDatabase* pDb) { return ZubRegisterIn
 
 int QuorvelSpace::Initialisierung(const CString& classKey) {
     assertWriteEnabled();
-    if (QuorvelSpaceBase::Initialisierung(classKey) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (QuorvelSpaceBase::Initialisierung(classKey) == 0) return 0;  // reported there
     AcDbDatabase* db = database();
     CString number;
     number.Format(L"%d", QuorvelSpacePrefs::RoomNumber(0, db));

@@ -140,11 +140,8 @@ int QuorvelSpaceBase::createAndAddReactors() {
 int QuorvelSpaceBase::Initialisierung(const CString&) {
     assertWriteEnabled(false, true);
     AcDbObjectId id;
-    if (InDenModelSpace(id, this, nullptr) == 0) {
-        // The object was deleted by the append that failed.
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    // A failed append has reported and deleted the object.
+    if (InDenModelSpace(id, this, nullptr) == 0) return 0;
     AcDbDatabase* db = database();
     m_member.setDoubleMember(kRaumhoehe, QuorvelSpacePrefs::getDoubleMember(QuorvelSpacePrefs::kRoomHeight, db), 0);
     addToPrefsArray(db);

@@ -24,6 +24,7 @@
 #include "ZubSpacesUtil.h"
 #include "acedads.h"
 #include "adsdef.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void QuorvelSpaceBase::zeichne(int& marker, AcGiViewportDraw* mode) {
     AcGePoint3d c;
     double r = 0.0;
     getCenterAndRadius(c, r);
-    if (std::abs(r) < 1e-5) return;
+    if (std::abs(r) < zub::detail::kTolerance) return;
     const Adesk::UInt16 color = getbHasParentInDwg() != 0 ? kGreen : getbHasParentInDB() != 0 ? kYellow : kRed;
     nextPiece(marker, mode, color);
     mode->geometry().circle(c, r, AcGeVector3d::kZAxis);

@@ -20,6 +20,7 @@
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
 #include "fileapi.h"
+#include "detail/ZubTolerance.h"
 
 using namespace zubreason;
 
@@ -112,7 +113,7 @@ double QuorvelSpaceBase::getdTexthoehe(eReason reason) const {
 
 void QuorvelSpaceBase::setdTexthoehe(eReason reason, double height) {
     AcGeDoubleArray heights = getDoubleArrayMember(kStampHeight);
-    if (!validScale(reason) || reason >= heights.length() || std::abs(heights[reason] - height) < 1e-5) return;
+    if (!validScale(reason) || reason >= heights.length() || std::abs(heights[reason] - height) < zub::detail::kTolerance) return;
     heights[reason] = height;
     setDoubleArrayMember(kStampHeight, heights);
 }
@@ -270,7 +271,7 @@ int QuorvelSpaceBase::setCenterAndRadius() {
 }
 
 void QuorvelSpaceBase::setdRadius(const double& radius) {
-    if (std::abs(radius - m_stampRadius) < 1e-5) return;
+    if (std::abs(radius - m_stampRadius) < zub::detail::kTolerance) return;
     m_stampRadius = radius;
     const AcDbObjectId parent = getObjectIdMember(kIdParent);
     if (!parent.isNull()) QuorvelSpacePrefs::appendIdRoomToUpdate(parent, kGraphics, drawing());

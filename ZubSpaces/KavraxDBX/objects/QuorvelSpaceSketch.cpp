@@ -7,6 +7,7 @@
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
 #include "rxclass.h"
+#include "detail/ZubTolerance.h"
 
 ACRX_DXF_DEFINE_MEMBERS(QuorvelSpaceSketch, AcDbEntity, 29, 6, 0, ARCH_SPACE_SKETCH, KavraxDBX)
 
@@ -75,7 +76,7 @@ void QuorvelSpaceSketch::init() {
 int QuorvelSpaceSketch::performUpdate(int, int) { return 1; }
 
 void QuorvelSpaceSketch::setCurScale(double scale) {
-    if (std::abs(scale - g_curScale) < 1e-5) return;
+    if (std::abs(scale - g_curScale) < zub::detail::kTolerance) return;
     g_curScale = scale;
     AcDbObjectIdArray rooms, nodes;
     CZubAecSpacesApp& app = GetAppFromDbx();

@@ -71,11 +71,8 @@ int replaceBySimplePolyline(AcDb2dPolyline* old) {
 AcDbObjectId QuorvelSpace::createFromZUB_AecSpace(ZUB_CAecGeometry* geometry) {
     if (geometry == nullptr || geometry->getIdAec().isNull()) return AcDbObjectId::kNull;
     auto* room = new QuorvelSpace();
-    if (room->Initialisierung(L"ZUB_RAUM") == 0) {
-        // The append that failed has deleted the room.
-        ZubInternalError(0, __FILE__, __LINE__);
-        return AcDbObjectId::kNull;
-    }
+    // Reported where it failed; a failed append has deleted the room.
+    if (room->Initialisierung(L"ZUB_RAUM") == 0) return AcDbObjectId::kNull;
     room->addAecSpace(geometry->getIdAec());
     for (int i = 0; i < geometry->getRingCount(); ++i) {
         if (const ZUB_CAecRing* ring = geometry->getRingAt(i)) room->addBoundingAecWall(ring->getIdPoly());

@@ -26,11 +26,12 @@
 #include "acedprint.h"
 #include "adscodes.h"
 #include "dxfcodes.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr double kMinStep = 1e-8;
-constexpr double kAngleTolerance = 1e-5;
+constexpr double kAngleTolerance = zub::detail::kTolerance;
 constexpr double kPi = 3.14159265358979323846;
 
 double angleOf(const AcGePoint3d& from, const AcGePoint3d& to) {
