@@ -103,7 +103,7 @@ protected:
     AcDbObjectIdArray childrenOf(AcDbObjectId id) {
         G* node = nullptr;
         EXPECT_EQ(acdbOpenObject(node, id, AcDb::kForRead, true), Acad::eOk);
-        if (node == nullptr) return {};
+        if (node == nullptr) return AcDbObjectIdArray();
         const AcDbObjectIdArray children = node->getObjectIdArrayMember(B::kIdsChildren);
         node->close();
         return children;
