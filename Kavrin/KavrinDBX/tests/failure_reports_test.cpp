@@ -2,11 +2,7 @@
 // failed: the failing call gives its failure value and the logs gain one line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <string>
 
 #include "AcDbBlockTable.h"
 #include "AcDbLine.h"
@@ -15,26 +11,14 @@
 #include "QuorvelSpace.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubSpacesApp.h"
+#include "arch_error_logs.h"
 #include "room_fixture.h"
 
 namespace {
 
-// The internal-error lines so far in the error logs of the process: the module's own log
-// "Kavrax" and the core library's, where the helpers the module calls report.
-std::size_t reportsSoFar() {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kavraxtest::tempFolder() / "c")) {
-        if (entry.path().extension() != ".err") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string log = text.str();
-        for (std::size_t at = log.find("internal error"); at != std::string::npos;
-             at = log.find("internal error", at + 1))
-            ++count;
-    }
-    return count;
-}
+// The internal-error lines so far in the process's error logs: the module's own log "Kavrax" and
+// the core library's, where the helpers the module calls report.
+std::size_t reportsSoFar() { return arch::testing::internalErrorLines(kavraxtest::tempFolder() / "c"); }
 
 class FailureReports : public kavraxtest::RoomDrawing {
 protected:

@@ -5,10 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <string>
 #include <memory>
 #include <vector>
 
@@ -26,6 +23,7 @@
 #include "MelvorGeometry.h"
 #include "aced/screen.h"
 #include "aced/draw_recorder.h"
+#include "arch_error_logs.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
@@ -902,17 +900,8 @@ TEST_F(AreaGroupColour, FailuresAnswerMinusOneOrZero) {
 
 namespace {
 
-// The internal-error lines of the error log so far.
-std::size_t reportsSoFar() {
-    std::ifstream in(tempFolder() / "c" / "Dorvan16.err", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
-    std::size_t count = 0;
-    for (std::size_t at = log.find("internal error"); at != std::string::npos; at = log.find("internal error", at + 1))
-        ++count;
-    return count;
-}
+// The internal-error lines of the error logs so far.
+std::size_t reportsSoFar() { return arch::testing::internalErrorLines(tempFolder() / "c"); }
 
 // Failure paths of the partial spaces, each written to the error log once.
 TEST_F(PartialSpace, EachFailurePathReportsOnce) {
