@@ -8,7 +8,6 @@
 #include "AcDbHostApplicationServices.h"
 #include "AecApp.h"
 #include "CFileDialog.h"
-#include "DlgCreateRoom.h"
 #include "DorvanUI.h"
 #include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
@@ -117,8 +116,6 @@ CZubSpacesAppUI::CZubSpacesAppUI() {
 }
 
 CZubSpacesAppUI::~CZubSpacesAppUI() {
-    delete m_pDlgCreateRoom;
-    m_pDlgCreateRoom = nullptr;
     delete m_pSpaceMenu;
     m_pSpaceMenu = nullptr;
     delete m_pAreaGroupMenu;

@@ -51,7 +51,7 @@ public:
     AcEdUIContext* m_pAreaGroupMenu = nullptr;  // owned: the context menu of area groups
     AcDbObjectId m_objIdSpaceToSplit;
     archPartialSpaceImp* m_pPartialSpaceToSplit = nullptr;  // not owned
-    CDlgCreateRoom* m_pDlgCreateRoom = nullptr;              // owned
+    CDlgCreateRoom* m_pDlgCreateRoom = nullptr;              // not owned: the room command destroys it
 
     static int m_bCheckAutoSaveToMdb;
     static CString m_cStrDefaultConnectODBC;
