@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "AecsDbMember.h"
 #include "FindRooms.h"
@@ -42,10 +43,8 @@ int ZUB_SelectIds(const wchar_t* mode, const void* point1, const void* point2, c
 
 void ZUB_AppendColumns(const AcDbObjectIdArray& members, AcDbObjectIdArray& columns) {
     for (int i = 0; i < members.length(); ++i) {
-        AecsDbMember* member = nullptr;
-        if (acdbOpenObject(member, members[i], AcDb::kForRead) != Acad::eOk || member == nullptr) continue;
-        if (member->memberType() == 1) columns.append(members[i]);
-        member->close();
+        const AcDbObjectPointer<AecsDbMember> member(members[i], AcDb::kForRead);
+        if (member.openStatus() == Acad::eOk && member->memberType() == 1) columns.append(members[i]);
     }
 }
 

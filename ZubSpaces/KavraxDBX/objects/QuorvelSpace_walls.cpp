@@ -6,6 +6,7 @@
 #include "AcDbArc.h"
 #include "AcDbBlockReference.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcGiWorldDraw.h"
 #include "AecGe.h"
@@ -24,19 +25,15 @@ namespace {
 // Moves the stamp reference up or down so that its origin lies at `z`; a stamp that cannot be
 // opened or made writable stays where it is.
 void moveStampToElevation(const AcDbObjectId& stampId, double z) {
-    AcDbEntity* stamp = nullptr;
-    if (stampId.isNull() || acdbOpenObject(stamp, stampId, AcDb::kForRead) != Acad::eOk) return;
-    {
-        ZUB_CUpgradeOpenEntity upgrade(stamp);
-        if (upgrade.isWriteEnabled() != 0) {
-            // A plain block reference keeps its insertion point in its block transform.
-            AcGeMatrix3d ecs;
-            if (const auto* reference = AcDbBlockReference::cast(stamp)) ecs = reference->blockTransform();
-            else stamp->getEcs(ecs);
-            stamp->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, z - ecs(2, 3))));
-        }
-    }
-    stamp->close();
+    AcDbObjectPointer<AcDbEntity> stamp(stampId, AcDb::kForRead);
+    if (stamp.openStatus() != Acad::eOk) return;
+    ZUB_CUpgradeOpenEntity upgrade(stamp);
+    if (upgrade.isWriteEnabled() == 0) return;
+    // A plain block reference keeps its insertion point in its block transform.
+    AcGeMatrix3d ecs;
+    if (const auto* reference = AcDbBlockReference::cast(stamp)) ecs = reference->blockTransform();
+    else stamp->getEcs(ecs);
+    stamp->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, z - ecs(2, 3))));
 }
 
 }  // namespace
