@@ -1,6 +1,6 @@
 # make run    installs what is missing, builds and makes rooms and a room book for the example
 #             floor plan, in build/run
-# make test   installs what is missing, builds and runs every test
+# make test   installs what is missing, builds (warnings are errors, as in make run) and runs every test
 # make bench  builds and runs the benchmarks: opening and saving drawings; wall outlines, spaces
 #             and the union of wall footprints; filling workbooks; the room finder on grid plans;
 #             the room update after a grip edit on drawings of growing size; the traceable
@@ -60,8 +60,9 @@ build: configure
 	cmake --build $(BUILD)
 
 configure: deps
-	@grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt 2>/dev/null && test -f $(BUILD)/build.ninja \
-	  || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt 2>/dev/null \
+	  && grep -qx 'ARCH_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt && test -f $(BUILD)/build.ninja \
+	  || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DARCH_WERROR=ON
 
 deps:
 	@bash scripts/install-deps.sh

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AcDbArc.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
@@ -15,6 +16,7 @@
 #include "afxmsgbox.h"
 #include "archPartialSpace.h"
 #include "archPartialSpaceImp.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -26,18 +28,15 @@ void printText(unsigned int number) { acutPrintf(L"%s", melvorText(number).GetSt
 // opened.
 template <class Work>
 bool withPartialSpaceForWrite(AcDbObjectId id, Work work) {
-    archPartialSpace* partial = nullptr;
-    if (acdbOpenObject(partial, id, AcDb::kForWrite) != Acad::eOk) return false;
-    work(partial);
-    partial->close();
+    AcDbObjectPointer<archPartialSpace> partial(id, AcDb::kForWrite);
+    if (!ZUB_CHECK(partial.openStatus() == Acad::eOk)) return false;
+    work(partial.object());
     return true;
 }
 
 void eraseEntity(AcDbObjectId id) {
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) return;
-    entity->erase();
-    entity->close();
+    AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
+    if (ZUB_CHECK(entity.openStatus() == Acad::eOk)) entity->erase();
 }
 
 // The partial area under a point the user gives with prompt `promptNumber`, and its partial

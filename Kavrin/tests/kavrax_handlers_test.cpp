@@ -16,7 +16,7 @@
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
-#include "ZubSpacesCmd_export.h"
+#include "ZubAreaList.h"
 #include "aced/command_exec.h"
 #include "arch_fixtures.h"
 #include "afxres_chain.h"

@@ -31,6 +31,7 @@
 #include "ZUB_CAecGeometry.h"
 #include "ZubDrawingFixture.h"
 #include "ZubSpacesApp.h"
+#include "ZubSpacesRoomFinder.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUtil.h"
 #include "aced/command_exec.h"
@@ -413,6 +414,54 @@ TEST_F(RoomCommand, APickMakesOneRoomAndTheBoundaryIsUsed) {
     EXPECT_EQ(boxes, (std::vector<std::wstring>{L"The block drawing Space1_Centered.dwg cannot be found.", inside, inside, inside,
                                                 L"Do you wand to delete the room named STANDARD ?",
                                                 L"No space found for this point !"}));
+}
+
+// The road on values: the finder's result owned by the caller, a space made for each boundary, a
+// room made for each space; the run-time object and the room command's list are left alone.
+TEST_F(RoomCommand, TheRoadTakesAndReturnsWhatItWorksOn) {
+    CRoomObArray none;
+    EXPECT_FALSE(findRooms(none, false, db.get())) << "no walls near the view";
+    EXPECT_EQ(none.GetSize(), 0);
+
+    addTwoRoomWalls(db.get());
+    const AcDbObjectId outline = addClosedPolyline(db.get(), {{20, 0}, {24, 0}, {24, 3}, {20, 3}});
+    zoomTo(db.get(), AcGePoint2d(5, 2), 6);
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    CRoomObArray* const held = app.pRoomObArray;
+
+    CRoomObArray walls;
+    ASSERT_TRUE(findRooms(walls, false, db.get()));
+    AcDbObjectIdArray rooms;
+    for (int i = 0; i < walls.GetSize(); ++i) {
+        RoomBoundary* b = walls.boundaryAt(i);
+        if (!b->m_bIsRoom || !b->m_bFinished) continue;
+        ASSERT_TRUE(makeSpaceOf(*b, walls, db.get()));
+        EXPECT_TRUE(b->m_bSpaceCreated);
+        const ZubMadeRoom made = makeRoom(*b);
+        ASSERT_FALSE(made.room.isNull());
+        EXPECT_EQ(made.attached, 1);
+        EXPECT_TRUE(b->m_bSpaceUsed);
+        rooms.append(made.room);
+    }
+    EXPECT_EQ(rooms.length(), 2);
+
+    CRoomObArray polylines;
+    ASSERT_TRUE(findRooms(polylines, true, db.get()));
+    ASSERT_EQ(polylines.GetSize(), 1);
+    std::vector<ZUB_CAecGeometry*> geometries;
+    AcDbObjectIdArray sources;
+    sources.append(outline);
+    ASSERT_EQ(ZUB_CAecGeometry::createFromPolyArray(geometries, sources, db.get()), 1);
+    ASSERT_EQ(geometries.size(), 1u);
+    EXPECT_EQ(geometries[0]->getbInitIsOk(), 1);
+    const AcDbObjectId fromPolyline = makeRoom(*geometries[0]);
+    delete geometries[0];
+    EXPECT_FALSE(fromPolyline.isNull());
+
+    EXPECT_EQ(countOf(db.get(), QuorvelSpace::desc()), 3);
+    EXPECT_EQ(countOf(db.get(), AecDbSpace::desc()), 3);
+    EXPECT_EQ(app.pRoomObArray, held);
+    EXPECT_EQ(theSpacesAppUI.m_aIdsRaeume.length(), 0);
 }
 
 TEST_F(RoomCommand, SheetCreateButtonFindsTheRoomUnderOnePickAndApplyMakesIt) {

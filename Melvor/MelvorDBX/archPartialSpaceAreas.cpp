@@ -7,6 +7,7 @@
 #include "AecDbSpace.h"
 #include "archPartialSpaceImp.h"
 #include "MelvorGeometry.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ bool archPartialSpaceImp::assignAreaStyle(AcDbObjectId& id) {
     if (!m_areaGroupName.empty()) area->setDescription(m_areaGroupName.c_str());
     AcDbObjectId newId;
     // Posting closes the area object, or deletes it when it cannot be added.
-    if (aecPostToDatabase(area, acdbHostApplicationServices()->workingDatabase(), newId) != Acad::eOk) return false;
+    if (!ZUB_CHECK(aecPostToDatabase(area, acdbHostApplicationServices()->workingDatabase(), newId) == Acad::eOk))
+        return false;
     m_hasAreaAssignment = 1;
     m_areaPointer = newId;
     id = newId;

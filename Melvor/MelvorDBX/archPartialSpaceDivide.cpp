@@ -7,11 +7,12 @@
 #include "AcDbPolyline.h"
 #include "archPartialSpaceImp.h"
 #include "MelvorGeometry.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr double kMinArea = 0.0001;
-constexpr double kOnOutline = 1e-5;
+constexpr double kOnOutline = zub::detail::kTolerance;
 
 bool planEnds(const AcDbCurve* curve, AcGePoint2d& start, AcGePoint2d& end) {
     AcGePoint3d s, e;

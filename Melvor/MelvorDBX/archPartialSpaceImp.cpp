@@ -16,10 +16,11 @@
 #include "AcGiWorldDraw.h"
 #include "AecDbSpace.h"
 #include "MelvorGeometry.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
-constexpr double kOnOutline = 1e-5;
+constexpr double kOnOutline = zub::detail::kTolerance;
 
 // The selection-marker counter of the tree being drawn (one for all partial spaces).
 Adesk::Int32 gsMarkerCounter = 0;

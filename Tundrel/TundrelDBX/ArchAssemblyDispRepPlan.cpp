@@ -25,17 +25,17 @@ int ArchAssemblyDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) 
     const BDP_Settings& settings = cache.settings[2];
 
     lookUpCarrierReps(db, AecDbWindowAssembly::desc(), cache.assemblyInsertRep, &cache.assemblyFormulaRep);
-    Opened<ArchAssemblyInsertDispProps> values(static_cast<ArchAssemblyInsertDispProps*>(
+    auto values = heldOpen(static_cast<ArchAssemblyInsertDispProps*>(
         propsInForce(cache.assemblyInsertRep, assembly, data->style(), ArchAssemblyInsertDispProps::desc())));
-    Opened<ArchFormelnDispProps> formulas(static_cast<ArchFormelnDispProps*>(
+    auto formulas = heldOpen(static_cast<ArchFormelnDispProps*>(
         propsInForce(cache.assemblyFormulaRep, assembly, data->style(), ArchFormelnDispProps::desc())));
     if (!values || !formulas) return 0;
 
-    Opened<AecDbPropertySet> set(openLabelSet(*props, settings, assembly));
-    ArchLabelInput in = windowLabelInput(*values, values->m_dValue8, *formulas, *props, settings, set.get(),
+    auto set = heldOpen(openLabelSet(*props, settings, assembly));
+    ArchLabelInput in = windowLabelInput(*values, values->m_dValue8, *formulas, *props, settings, set.object(),
                                          assembly->width(), assembly->height(), true);
-    values.reset();
-    formulas.reset();
+    values.close();
+    formulas.close();
     in.rep = this;
     in.stream = stream;
     in.assembly = assembly;

@@ -27,7 +27,7 @@ int ArchDoorDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
 
     // Installation values of the door.
     lookUpCarrierReps(db, AecDbDoor::desc(), cache.doorInsertRep, nullptr);
-    Opened<ArchDoorInsertDispProps> values(static_cast<ArchDoorInsertDispProps*>(
+    auto values = heldOpen(static_cast<ArchDoorInsertDispProps*>(
         propsInForce(cache.doorInsertRep, door, data->style(), ArchDoorInsertDispProps::desc())));
     const std::wstring& chosenFireClass =
         values && values->m_bFireClassText2 ? values->m_cStrFireClass2 : (values ? values->m_cStrFireClass : std::wstring());
@@ -45,9 +45,9 @@ int ArchDoorDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
     }
     if (!values) return 0;
 
-    Opened<AecDbPropertySet> set(openLabelSet(*props, settings, door));
+    auto set = heldOpen(openLabelSet(*props, settings, door));
     const bool showFireClass = values->m_bShowFireClass != 0;
-    const std::wstring fireText = showFireClass ? fireClassText(settings, set.get(), chosenFireClass) : std::wstring();
+    const std::wstring fireText = showFireClass ? fireClassText(settings, set.object(), chosenFireClass) : std::wstring();
 
     const double W = door->width(), H = door->height();
     const AecDoorDisplayData display = data->doorDisplayData() != nullptr ? *data->doorDisplayData() : AecDoorDisplayData{};
@@ -69,22 +69,22 @@ int ArchDoorDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
     default: clearHeight = H - values->m_dDoorValue5 - F - values->m_dDoorValue2 - values->m_dDoorValue0; break;
     }
     const double lintelOffset = values->m_dDoorValue0;
-    values.reset();
+    values.close();
 
     ArchLabelInput in;
     KeyValue width, height;
     bool widthRead = false, heightRead = false;
     switch (props->m_nDimMode) {
     case 0:
-        widthRead = readKey(settings, set.get(), 1, width);
-        heightRead = readKey(settings, set.get(), 2, height);
+        widthRead = readKey(settings, set.object(), 1, width);
+        heightRead = readKey(settings, set.object(), 2, height);
         if (!widthRead) width.number = W;
         if (!heightRead) height.number = H;
         if (leaf != 0.0) leaf += (W - clearWidth) / 2.0;
         break;
     case 1:
-        widthRead = readKey(settings, set.get(), 3, width);
-        heightRead = readKey(settings, set.get(), 4, height);
+        widthRead = readKey(settings, set.object(), 3, width);
+        heightRead = readKey(settings, set.object(), 4, height);
         if (!widthRead) width.number = clearWidth;
         if (!heightRead) height.number = clearHeight;
         break;
@@ -104,7 +104,7 @@ int ArchDoorDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
     in.hasFireClass = showFireClass;
     in.fireClassText = fireText;
     in.secondWidth = leaf;
-    in.propertySetData = set.get();
+    in.propertySetData = set.object();
     in.widthIsText = widthRead && width.isText;
     in.heightIsText = heightRead && height.isText;
     in.widthText = width.text;

@@ -220,149 +220,102 @@ bool CopyPosNumberAttribute(AcDbBlockTableRecord* block, AcDbText*& text) {
     return text != nullptr;
 }
 
-int DrawOpeningLabel(const ArchLabelInput& in) {
-    if (in.stream == nullptr || in.props == nullptr) return 0;
-    LabelPainter p(in);
-    ArchOpLabelDispProps& props = *in.props;
-    AecStreamAcad* stream = in.stream;
-    TundrelLabelCache& cache = labelCache();
+namespace {
 
-    // 1. Set-up.
-    AcGeMatrix3d R2;
-    if (in.secondLabel) R2 = AcGeMatrix3d::rotation(in.secondAngle + (props.m_bTurned ? kPi : 0.0), AcGeVector3d::kZAxis);
-    const bool exploding = std::wstring(stream->isA()->name()) == L"AecStreamObjExplode";
-    stream->setAecSetting(true);
-    AecOpeningGeo* target = in.kind == 2 ? static_cast<AecOpeningGeo*>(in.assembly) : in.opening;
-    if (target == nullptr) return 0;
+// The label lines in force: those the properties list (as many as they hold), with the lintel
+// line added or taken away by the opening's stored offsets; the offsets themselves go to the
+// painter (nine null offsets when the opening has none).
+struct LabelLines {
+    std::vector<int> codes;
+    bool turnPosNr = false;
+    bool materialChange = false;
+};
+
+LabelLines chooseLines(const ArchLabelInput& in, LabelPainter& p, AecOpeningGeo* target) {
+    const ArchOpLabelDispProps& props = *in.props;
     const int stored = static_cast<int>(props.m_aLineCodes.size());
     const int lineCount = props.m_nLineCount < 0 ? 0 : props.m_nLineCount > stored ? stored : props.m_nLineCount;
-    std::vector<int> lines(props.m_aLineCodes.begin(), props.m_aLineCodes.begin() + lineCount);
+    LabelLines chosen;
+    std::vector<int>& lines = chosen.codes;
+    lines.assign(props.m_aLineCodes.begin(), props.m_aLineCodes.begin() + lineCount);
     const bool hasLintel = std::find(lines.begin(), lines.end(), 2) != lines.end();
-    const bool fireShown = in.hasFireClass && p.visible(props.FireProtection());
-    bool turnPosNr = false, showLintel = hasLintel, materialChange = false;
-    if (getCurrOffsets(in.scale, target, p.m_offsets, turnPosNr, showLintel, materialChange)) {
+    bool showLintel = hasLintel;
+    if (getCurrOffsets(in.scale, target, p.m_offsets, chosen.turnPosNr, showLintel, chosen.materialChange)) {
         if (showLintel && !hasLintel) lines.push_back(2);
         if (!showLintel && hasLintel) lines.erase(std::find(lines.begin(), lines.end(), 2));
     } else {
-        turnPosNr = materialChange = false;
-        showLintel = hasLintel;
+        chosen.turnPosNr = chosen.materialChange = false;
         p.m_offsets.setLogicalLength(0);
         for (int i = 0; i < 9; ++i) p.m_offsets.append(AcGeVector3d());
     }
+    return chosen;
+}
 
-    // 2. Values.
-    const double widthM = RoundToStep(in.width * in.metresPerUnit, props.m_dRounding);
-    const double heightM = RoundToStep(in.height * in.metresPerUnit, props.m_dRounding);
-    double secondM = RoundToStep(in.secondWidth * in.metresPerUnit, props.m_dRounding);
-    if (std::fabs(secondM) < 0.001) secondM = 0.0;
-
-    // 3. Orientation.
-    AcDbDatabase* db = target->database();
-    cache.ucsAngle = ucsAngleOf(db);
-    const double twist = twistOf(props, stream);
-    AcGeMatrix3d M;
-    target->getEcs(M);
-    if (in.secondLabel) M = M * AcGeMatrix3d::rotation(-in.secondAngle, AcGeVector3d::kZAxis);
-    AcGeVector3d direction = M.getCsXAxis();
-    direction.z = 0.0;
-    if (props.m_bIgnoreViewTwist) direction = stream->convertDirection(direction);
-    const AcGeVector3d secondX = stream->secondTransform().getCsXAxis();
-    double A = normalized(std::atan2(direction.y, direction.x) + std::atan2(secondX.y, secondX.x));
-    const double A0 = A;
-
-    // 4. Anchor and wall.
-    AecDbOpeningAnchor* anchorRaw = nullptr;
-    if (aecOpenObject(anchorRaw, target->anchorId(), AcDb::kForRead) != Acad::eOk) return 0;
-    archplan::Opened<AecDbOpeningAnchor> anchor(anchorRaw);
-    AecDbWall* wallRaw = nullptr;
-    if (aecOpenObject(wallRaw, anchor->wallId(), AcDb::kForRead) != Acad::eOk) return 0;
-    archplan::Opened<AecDbWall> wall(wallRaw);
-    const double W = wall->width();
-    const double D = in.frameDepth;
-    const double off = anchor->offset();
-    const bool flipX = anchor->flipX(), flipY = anchor->flipY();
-    const bool doorTable = in.kind == 1 && !props.m_bDoorIgnoreSwing;
-    double y1 = 0.0, y2 = 0.0;
-    // The table of the wall's faces, without the anchor's offset and flip (applied below).
-    AecOpeningParams references;
-    references.wallReference = anchor->wallReference();
-    references.openingReference = anchor->openingReference();
-    aecOpeningWallFaces(doorTable, W, D, references, y1, y2);
-    const double E = doorTable ? W : D;
-    double y0 = 0.0;
-    if (!props.m_bTurned)
-        y0 = flipY ? E + off - y2 : y1 - off;
-    else
-        y0 = flipY ? E + off - y1 : y2 - off;
-    const double ownWidth = in.kind == 2 ? in.assembly->width() : in.opening->width();
-    AcGeMatrix3d T;
-    if (in.kind == 2) {
-        T = AcGeMatrix3d::translation(AcGeVector3d(ownWidth / 2.0, y0, 0.0));
-    } else if (in.usePassedWidth) {
-        AcGeVector3d at(in.width / 2.0, y0, 0.0);
-        if (in.secondLabel) {
-            at.transformBy(R2);
-            at.x += in.secondShift;
-        }
-        T = AcGeMatrix3d::translation(at);
-    } else {
-        T = AcGeMatrix3d::translation(AcGeVector3d(ownWidth / 2.0, y0, 0.0));
+// The material change line of a door, in the opening's own coordinates (frame depth D), and
+// the property "Materialwechsel" of its set brought in line with it.
+void drawMaterialChange(const ArchLabelInput& in, LabelPainter& p, double D, bool materialChange) {
+    if (in.kind != 1 || in.opening == nullptr) return;
+    ArchOpLabelDispProps& props = *in.props;
+    if (materialChange) {
+        const double Ow = in.opening->width();
+        const AecDbDoor* door = AecDbDoor::cast(in.opening);
+        const double Ow2 = door != nullptr ? door->secondWidth() : Ow;
+        const double y = D - in.leafOffset;
+        p.drawSegment(props.MatWechsel(), AcGePoint3d((Ow - Ow2) / 2.0, y, 0.0),
+                      AcGePoint3d(Ow - (Ow - Ow2) / 2.0, y, 0.0));
     }
-    if (props.m_bTurned) {
-        T = T * AcGeMatrix3d::rotation(kPi, AcGeVector3d::kZAxis);
-        A = normalized(A + kPi);
-    }
-    if (in.secondLabel) T = T * R2;
-
-    const double k = cache.unitsPerMillimetre * in.scale;
-
-    // 5. Material change, in the opening's own coordinates.
-    if (in.kind == 1 && in.opening != nullptr) {
-        if (materialChange) {
-            const double Ow = in.opening->width();
-            const AecDbDoor* door = AecDbDoor::cast(in.opening);
-            const double Ow2 = door != nullptr ? door->secondWidth() : Ow;
-            const double y = D - in.leafOffset;
-            p.drawSegment(props.MatWechsel(), AcGePoint3d((Ow - Ow2) / 2.0, y, 0.0),
-                          AcGePoint3d(Ow - (Ow - Ow2) / 2.0, y, 0.0));
-        }
-        if (in.propertySetData != nullptr) {
-            Adesk::Int32 propertyId = 0;
-            if (in.propertySetData->propertyNameToId(L"Materialwechsel", propertyId) == Acad::eOk) {
-                std::wstring stored;
-                in.propertySetData->getValueAsText(propertyId, stored);
-                const wchar_t* wanted = materialChange ? L"Ja" : L"Nein";
-                if (stored != wanted && in.propertySetData->upgradeOpen() == Acad::eOk) {
-                    in.propertySetData->setValue(propertyId, _variant_t(wanted));
-                    in.propertySetData->downgradeOpen();
-                }
+    if (in.propertySetData != nullptr) {
+        Adesk::Int32 propertyId = 0;
+        if (in.propertySetData->propertyNameToId(L"Materialwechsel", propertyId) == Acad::eOk) {
+            std::wstring stored;
+            in.propertySetData->getValueAsText(propertyId, stored);
+            const wchar_t* wanted = materialChange ? L"Ja" : L"Nein";
+            if (stored != wanted && in.propertySetData->upgradeOpen() == Acad::eOk) {
+                in.propertySetData->setValue(propertyId, _variant_t(wanted));
+                in.propertySetData->downgradeOpen();
             }
         }
     }
+}
 
-    // 6. Sizes and frame.
-    const double L = props.m_dLeaderLength * k, G = props.m_dLeaderGap * k, t = props.m_dTextOffset * k;
-    const double h = props.m_dTextHeight * k, ci = props.m_dCenterlineInner * k, co = props.m_dCenterlineOuter * k;
+// How far the label lines reach on the near and the far side of the wall.
+struct LabelBlocks {
+    double nearBlock = 0.0, farBlock = 0.0;
+};
+
+// The fire-protection text: its length along the label, and whether it was drawn.
+struct FireText {
+    double width = 0.0;
+    bool drawn = false;
+};
+
+// One label once it is placed: the input and the painter, its sizes in drawing units, its
+// orientation and the objects it belongs to; the steps that draw its texts.
+struct LabelFrame {
+    const ArchLabelInput& in;
+    LabelPainter& p;
+    ArchOpLabelDispProps& props;
+    AcDbDatabase* db;
+    AecOpeningGeo* target;
+    double k;                          // drawing units per millimetre at the label's scale
+    double W;                          // wall width
+    double L, G, t, h, ci, co, lh, lg, lp, fg, fh;
+    double b;                          // where the leader starts: past the wall and the gap
+    bool turned;                       // the size texts read the other way
+    bool reversed;                     // the label lines run the other way
+    double wallBase;                   // the wall's base elevation
+    double widthM, heightM, secondM;   // the sizes in metres, rounded
+    std::wstring fontFile;
+
+    void drawSizeTexts() const;
+    LabelBlocks drawLabelLines(const std::vector<int>& lines) const;
+    FireText drawFireText(bool fireShown, const LabelBlocks& blocks) const;
+    void drawPosNumber(bool turnPosNr, bool exploding, const LabelBlocks& blocks, const FireText& fire) const;
+};
+
+// The width and height texts beside the leader.
+void LabelFrame::drawSizeTexts() const {
     double td = props.m_dTextDistance * k;
-    const double lh = props.m_dLineTextHeight * k, lg = props.m_dLineGap * k, lp = props.m_dLineSpacing * k;
-    const double fg = props.m_dFireTextGap * k, fh = props.m_dFireTextHeight * k;
-    const std::wstring fontFile = fontFileOf(props.m_idTextStyle);
-    stream->pushModelTransform(T);
-    const bool am = flipX != flipY;
-    if (am) A = normalized(A + kPi);
-    const double b = W + G;
-
-    // 7. Centre line and leader.
-    p.drawSegment(props.Centerline(), AcGePoint3d(0.0, -ci, 0.0), AcGePoint3d(0.0, W + co, 0.0));
-    p.drawSegment(props.Leader(), AcGePoint3d(0.0, b, 0.0), AcGePoint3d(0.0, b + L, 0.0));
-
-    // 8. Reading direction; the mirror of a flipped opening.
-    const double a = normalized(A + twist);
-    const bool turned = (a > kPi / 8.0 || std::fabs(a - kPi / 8.0) <= 1e-4) && a < kPi / 8.0 + kPi;
-    if (am) stream->pushModelTransform(AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(), AcGeVector3d::kXAxis)));
-    p.m_inverse = stream->currentTransform().inverse();
-
-    // 9. Width and height texts.
     const LabelNumberStyle sizes =
         numberStyle(props.m_nUnitMode, props.m_nPrecision, props.m_nPrecisionCm, props.m_bStackedDigits != 0, h);
     std::wstring widthText = FormatWidthText(props.m_cStrWidthPrefix, widthM, secondM, sizes);
@@ -386,18 +339,19 @@ int DrawOpeningLabel(const ArchLabelInput& in) {
             p.drawText(props.TextWidthHeight(), texts[i].get(), i);
         }
     }
+}
 
-    // 10. Label lines, running along the wall the way that reads upright.
-    const double a2 = normalized(A0 + twist);
-    bool upsideDown = (a2 > kPi / 2.0 && std::fabs(a2 - kPi / 2.0) > 1e-4) &&
-                      (a2 <= 3.0 * kPi / 2.0 || std::fabs(a2 - 3.0 * kPi / 2.0) <= 1e-4);
-    if (!props.m_bTurned) upsideDown = !upsideDown;
-    const bool reversed = upsideDown == am;
-    double nearBlock = 0.0, farBlock = 0.0;
-    if (!lines.empty() && !in.secondLabel) {
+
+// The label lines, running along the wall the way that reads upright.
+LabelBlocks LabelFrame::drawLabelLines(const std::vector<int>& lines) const {
+    TundrelLabelCache& cache = labelCache();
+    LabelBlocks blocks;
+    double& nearBlock = blocks.nearBlock;
+    double& farBlock = blocks.farBlock;
+    if (lines.empty() || in.secondLabel) return blocks;
+    {
         std::wstring names[5];
         if (!props.m_cStrPropertyNames.empty()) SplitPropertyNames(props.m_cStrPropertyNames, names);
-        const double wallBase = wall->location().z;
         const double openingElevation = target->location().z;
         const bool rawLevel = (props.m_nHeightFlags & 8) != 0, finishedLevel = (props.m_nHeightFlags & 16) != 0;
         const bool lintelLevel = (props.m_nHeightFlags & 4) != 0;
@@ -497,23 +451,32 @@ int DrawOpeningLabel(const ArchLabelInput& in) {
                 nearY += props.m_bFixedLineOrder ? -lp : (reversed ? lp : -lp);
         }
     }
+    return blocks;
+}
 
-    // 11. Fire-protection text.
-    double wf = 0.0;
-    bool fireDrawn = false;
-    if (fireShown && !in.secondLabel && !in.fireClassText.empty()) {
+
+FireText LabelFrame::drawFireText(bool fireShown, const LabelBlocks& blocks) const {
+    const double nearBlock = blocks.nearBlock, farBlock = blocks.farBlock;
+    FireText fire;
+    if (!fireShown || in.secondLabel || in.fireClassText.empty()) return fire;
+    {
         const AcGeVector3d along = turned ? AcGeVector3d(0, -1, 0) : AcGeVector3d(0, 1, 0);
-        std::unique_ptr<AcDbMText> fire(CreateLabelText(props.m_idTextStyle, AcGePoint3d(), along, cut(in.fireClassText), fh));
-        wf = fire->actualWidth();
+        std::unique_ptr<AcDbMText> text(CreateLabelText(props.m_idTextStyle, AcGePoint3d(), along, cut(in.fireClassText), fh));
+        fire.width = text->actualWidth();
         const double y = props.m_bFireTextInside ? -ci - fg - nearBlock : co + L + fg + W + farBlock;
-        const double start = turned ? (props.m_bFireTextInside ? y : y + wf) : (props.m_bFireTextInside ? y - wf : y);
-        fire->setLocation(AcGePoint3d(turned ? -h / 2.0 : h / 2.0, start, 0.0));
-        p.drawText(props.FireProtection(), fire.get(), 6);
-        fireDrawn = true;
+        const double start = turned ? (props.m_bFireTextInside ? y : y + fire.width) : (props.m_bFireTextInside ? y - fire.width : y);
+        text->setLocation(AcGePoint3d(turned ? -h / 2.0 : h / 2.0, start, 0.0));
+        p.drawText(props.FireProtection(), text.get(), 6);
+        fire.drawn = true;
     }
+    return fire;
+}
 
-    // 12. Position number.
-    if (props.m_bShowPosNr && !in.secondLabel && p.visible(props.PosNumber())) {
+// The position number: its block symbol and the number taken from the block's attribute.
+void LabelFrame::drawPosNumber(bool turnPosNr, bool exploding, const LabelBlocks& blocks, const FireText& fire) const {
+    const double nearBlock = blocks.nearBlock, farBlock = blocks.farBlock;
+    if (!props.m_bShowPosNr || in.secondLabel || !p.visible(props.PosNumber())) return;
+    {
         AcDbObjectId blockId;
         AcDbBlockTableRecord* block = nullptr;
         AcDbText* rawText = nullptr;
@@ -537,10 +500,10 @@ int DrawOpeningLabel(const ArchLabelInput& in) {
             double y = 0.0;
             if (props.m_bPosNrInside) {
                 y = -(props.m_dPosNrDistance * k + nearBlock);
-                if (props.m_bFireTextInside && fireDrawn) y -= fg + wf;
+                if (props.m_bFireTextInside && fire.drawn) y -= fg + fire.width;
             } else {
                 y = props.m_dPosNrDistance * k + G + L + W + farBlock;
-                if (!props.m_bFireTextInside && fireDrawn) y += fg + wf;
+                if (!props.m_bFireTextInside && fire.drawn) y += fg + fire.width;
             }
             const AcGePoint3d P(0.0, y, 0.0);
             const AcGeMatrix3d S = AcGeMatrix3d::scaling(props.m_dPosNrScale * k);
@@ -580,6 +543,126 @@ int DrawOpeningLabel(const ArchLabelInput& in) {
             p.drawPiece(props.PosNumber(), number.get());
         }
     }
+}
+
+}  // namespace
+
+int DrawOpeningLabel(const ArchLabelInput& in) {
+    if (in.stream == nullptr || in.props == nullptr) return 0;
+    LabelPainter p(in);
+    ArchOpLabelDispProps& props = *in.props;
+    AecStreamAcad* stream = in.stream;
+    TundrelLabelCache& cache = labelCache();
+
+    // 1. Set-up.
+    AcGeMatrix3d R2;
+    if (in.secondLabel) R2 = AcGeMatrix3d::rotation(in.secondAngle + (props.m_bTurned ? kPi : 0.0), AcGeVector3d::kZAxis);
+    const bool exploding = std::wstring(stream->isA()->name()) == L"AecStreamObjExplode";
+    stream->setAecSetting(true);
+    AecOpeningGeo* target = in.kind == 2 ? static_cast<AecOpeningGeo*>(in.assembly) : in.opening;
+    if (target == nullptr) return 0;
+    LabelLines chosen = chooseLines(in, p, target);
+    const bool fireShown = in.hasFireClass && p.visible(props.FireProtection());
+
+    // 2. Values.
+    const double widthM = RoundToStep(in.width * in.metresPerUnit, props.m_dRounding);
+    const double heightM = RoundToStep(in.height * in.metresPerUnit, props.m_dRounding);
+    double secondM = RoundToStep(in.secondWidth * in.metresPerUnit, props.m_dRounding);
+    if (std::fabs(secondM) < 0.001) secondM = 0.0;
+
+    // 3. Orientation.
+    AcDbDatabase* db = target->database();
+    cache.ucsAngle = ucsAngleOf(db);
+    const double twist = twistOf(props, stream);
+    AcGeMatrix3d M;
+    target->getEcs(M);
+    if (in.secondLabel) M = M * AcGeMatrix3d::rotation(-in.secondAngle, AcGeVector3d::kZAxis);
+    AcGeVector3d direction = M.getCsXAxis();
+    direction.z = 0.0;
+    if (props.m_bIgnoreViewTwist) direction = stream->convertDirection(direction);
+    const AcGeVector3d secondX = stream->secondTransform().getCsXAxis();
+    double A = normalized(std::atan2(direction.y, direction.x) + std::atan2(secondX.y, secondX.x));
+    const double A0 = A;
+
+    // 4. Anchor and wall.
+    AcDbObjectPointer<AecDbOpeningAnchor> anchor(target->anchorId(), AcDb::kForRead);
+    if (anchor.openStatus() != Acad::eOk) return 0;
+    AcDbObjectPointer<AecDbWall> wall(anchor->wallId(), AcDb::kForRead);
+    if (wall.openStatus() != Acad::eOk) return 0;
+    const double W = wall->width();
+    const double D = in.frameDepth;
+    const double off = anchor->offset();
+    const bool flipX = anchor->flipX(), flipY = anchor->flipY();
+    const bool doorTable = in.kind == 1 && !props.m_bDoorIgnoreSwing;
+    double y1 = 0.0, y2 = 0.0;
+    // The table of the wall's faces, without the anchor's offset and flip (applied below).
+    AecOpeningParams references;
+    references.wallReference = anchor->wallReference();
+    references.openingReference = anchor->openingReference();
+    aecOpeningWallFaces(doorTable, W, D, references, y1, y2);
+    const double E = doorTable ? W : D;
+    double y0 = 0.0;
+    if (!props.m_bTurned)
+        y0 = flipY ? E + off - y2 : y1 - off;
+    else
+        y0 = flipY ? E + off - y1 : y2 - off;
+    const double ownWidth = in.kind == 2 ? in.assembly->width() : in.opening->width();
+    AcGeMatrix3d T;
+    if (in.kind == 2) {
+        T = AcGeMatrix3d::translation(AcGeVector3d(ownWidth / 2.0, y0, 0.0));
+    } else if (in.usePassedWidth) {
+        AcGeVector3d at(in.width / 2.0, y0, 0.0);
+        if (in.secondLabel) {
+            at.transformBy(R2);
+            at.x += in.secondShift;
+        }
+        T = AcGeMatrix3d::translation(at);
+    } else {
+        T = AcGeMatrix3d::translation(AcGeVector3d(ownWidth / 2.0, y0, 0.0));
+    }
+    if (props.m_bTurned) {
+        T = T * AcGeMatrix3d::rotation(kPi, AcGeVector3d::kZAxis);
+        A = normalized(A + kPi);
+    }
+    if (in.secondLabel) T = T * R2;
+
+    const double k = cache.unitsPerMillimetre * in.scale;
+
+    // 5. Material change.
+    drawMaterialChange(in, p, D, chosen.materialChange);
+
+    // 6. Sizes and frame.
+    const double L = props.m_dLeaderLength * k, G = props.m_dLeaderGap * k, t = props.m_dTextOffset * k;
+    const double h = props.m_dTextHeight * k, ci = props.m_dCenterlineInner * k, co = props.m_dCenterlineOuter * k;
+    const double lh = props.m_dLineTextHeight * k, lg = props.m_dLineGap * k, lp = props.m_dLineSpacing * k;
+    const double fg = props.m_dFireTextGap * k, fh = props.m_dFireTextHeight * k;
+    const std::wstring fontFile = fontFileOf(props.m_idTextStyle);
+    stream->pushModelTransform(T);
+    const bool am = flipX != flipY;
+    if (am) A = normalized(A + kPi);
+    const double b = W + G;
+
+    // 7. Centre line and leader.
+    p.drawSegment(props.Centerline(), AcGePoint3d(0.0, -ci, 0.0), AcGePoint3d(0.0, W + co, 0.0));
+    p.drawSegment(props.Leader(), AcGePoint3d(0.0, b, 0.0), AcGePoint3d(0.0, b + L, 0.0));
+
+    // 8. Reading direction; the mirror of a flipped opening.
+    const double a = normalized(A + twist);
+    const bool turned = (a > kPi / 8.0 || std::fabs(a - kPi / 8.0) <= 1e-4) && a < kPi / 8.0 + kPi;
+    if (am) stream->pushModelTransform(AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(), AcGeVector3d::kXAxis)));
+    p.m_inverse = stream->currentTransform().inverse();
+
+    // 9. to 12. The texts, the label lines, the fire-protection text and the position number.
+    const double a2 = normalized(A0 + twist);
+    bool upsideDown = (a2 > kPi / 2.0 && std::fabs(a2 - kPi / 2.0) > 1e-4) &&
+                      (a2 <= 3.0 * kPi / 2.0 || std::fabs(a2 - 3.0 * kPi / 2.0) <= 1e-4);
+    if (!props.m_bTurned) upsideDown = !upsideDown;
+    const LabelFrame f{in, p, props, db, target, k, W, L, G, t, h, ci, co, lh, lg, lp, fg, fh, b,
+                       turned, upsideDown == am, wall->location().z, widthM, heightM, secondM, fontFile};
+    f.drawSizeTexts();
+    const LabelBlocks blocks = f.drawLabelLines(chosen.codes);
+    const FireText fire = f.drawFireText(fireShown, blocks);
+    f.drawPosNumber(chosen.turnPosNr, exploding, blocks, fire);
 
     // 13. Finish.
     if (am) stream->popModelTransform();

@@ -4,7 +4,6 @@
 // through the settings' keys.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "AcDbObjectId.h"
@@ -12,6 +11,7 @@
 #include "AecPropertySets.h"
 #include "AecStream.h"
 #include "DispLookup.h"
+#include "AcDbObjectPointer.h"
 #include "ArchFormeln.h"
 #include "ArchInsertDisp.h"
 #include "ArchOpLabelDispProps.h"
@@ -21,15 +21,14 @@
 
 namespace archplan {
 
+// An object opened elsewhere (one of the functions below that give one open), held open until
+// it leaves scope; null stays null.
 template <class T>
-struct Closer {
-    void operator()(T* object) const {
-        if (object != nullptr) object->close();
-    }
-};
-// An object open until it leaves scope.
-template <class T>
-using Opened = std::unique_ptr<T, Closer<T>>;
+AcDbObjectPointer<T> heldOpen(T* object) {
+    AcDbObjectPointer<T> held;
+    held.acquire(object);
+    return held;
+}
 
 // Makes the label cache belong to the drawing (when it does not); false when the drawing is
 // missing or has no drawing units per millimetre.

@@ -32,17 +32,17 @@ int ArchWindowDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
     const BDP_Settings& settings = cache.settings[0];
 
     lookUpCarrierReps(db, AecDbWindow::desc(), cache.windowInsertRep, &cache.windowFormulaRep);
-    Opened<ArchWindowInsertDispProps> values(static_cast<ArchWindowInsertDispProps*>(
+    auto values = heldOpen(static_cast<ArchWindowInsertDispProps*>(
         propsInForce(cache.windowInsertRep, window, data->style(), ArchWindowInsertDispProps::desc())));
-    Opened<ArchFormelnDispProps> formulas(static_cast<ArchFormelnDispProps*>(
+    auto formulas = heldOpen(static_cast<ArchFormelnDispProps*>(
         propsInForce(cache.windowFormulaRep, window, data->style(), ArchFormelnDispProps::desc())));
     if (!values || !formulas) return 0;
 
-    Opened<AecDbPropertySet> set(openLabelSet(*props, settings, window));
-    ArchLabelInput in = windowLabelInput(*values, display.frameWidth, *formulas, *props, settings, set.get(),
+    auto set = heldOpen(openLabelSet(*props, settings, window));
+    ArchLabelInput in = windowLabelInput(*values, display.frameWidth, *formulas, *props, settings, set.object(),
                                          window->width(), window->height(), false);
-    values.reset();
-    formulas.reset();
+    values.close();
+    formulas.close();
     if (secondPart) in.width = part.firstWidth + O;
     in.rep = this;
     in.stream = stream;

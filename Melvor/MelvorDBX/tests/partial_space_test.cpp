@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "AcDbBlockTable.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbCircle.h"
@@ -20,6 +23,7 @@
 #include "MelvorGeometry.h"
 #include "aced/screen.h"
 #include "aced/draw_recorder.h"
+#include "arch_error_logs.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
 #include "arch_working_drawing.h"
@@ -29,11 +33,15 @@
 
 namespace {
 
+const std::filesystem::path& tempFolder() {
+    static const arch::testing::TempFolder folder{"melvor-test"};
+    return folder.path();
+}
+
 class MelvorEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        static const arch::testing::TempFolder folder{"melvor-test"};
-        arch::testing::pointPlatformAtTestFolder(folder.path());
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"MelvorDBX.dbx", false));
     }
@@ -886,6 +894,40 @@ TEST_F(AreaGroupColour, FailuresAnswerMinusOneOrZero) {
     rep->erase();
     rep->close();
     EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(group), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The internal-error lines of the error logs so far.
+std::size_t reportsSoFar() { return arch::testing::internalErrorLines(tempFolder() / "c"); }
+
+// Failure paths of the partial spaces, each written to the error log once.
+TEST_F(PartialSpace, EachFailurePathReportsOnce) {
+    struct Case {
+        const char* desc;
+        std::function<bool()> call;
+    };
+    AcDbObjectId made;
+    const Case cases[] = {
+        {"an area object that cannot be posted", [&] {
+             archPartialSpaceImp node;
+             return node.assignAreaStyle(made);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* modelSpace = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", modelSpace, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        const std::size_t before = reportsSoFar();
+        EXPECT_FALSE(c.call());
+        modelSpace->close();
+        EXPECT_EQ(reportsSoFar() - before, 1u);
+    }
 }
 
 }  // namespace

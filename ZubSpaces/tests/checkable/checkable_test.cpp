@@ -584,7 +584,6 @@ TEST_F(CheckableRooms, TheSketchSwitchAndAnErasedSketch) {
 // Without a sketch the outlines are split only when the figures are asked for: the figures,
 // rows, values and totals are those of a node that split them at once for its sketch.
 TEST_F(CheckableRooms, WithoutASketchTheSplitWaitsAndGivesTheSameFigures) {
-    CZubAecSpacesApp& app = GetAppFromDbx();
     for (const Outline& outline : {lShape, bay}) {
         const AcDbObjectId id = room({outline});
         struct Result {
@@ -597,9 +596,8 @@ TEST_F(CheckableRooms, WithoutASketchTheSplitWaitsAndGivesTheSameFigures) {
             ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForWrite), Acad::eOk);
             {
                 ArchCCheckableRoom node;
-                app.iEvaluationMode = sketch;
+                node.setEvaluationMode(sketch);
                 const int built = node.init(r, 0);
-                app.iEvaluationMode = 0;
                 ASSERT_EQ(built, 1);
                 EXPECT_EQ(node.getSketch() != nullptr, sketch == 1);
                 ASSERT_EQ(node.calculate(), 1);
@@ -647,6 +645,40 @@ TEST_F(CheckableRooms, AHoleOfTheSpaceIsDeductedFromItsValueOnly) {
     ASSERT_EQ(app.partAreas.length(), 1);
     EXPECT_NEAR(app.partAreas[0], 23.4, 1e-9);
     EXPECT_NEAR(app.dTraceableArea, 24.0, 1e-9);
+}
+
+// The evaluation hands its values back; the entry only copies them into the run-time object.
+TEST_F(CheckableRooms, TheEvaluationReturnsWhatTheEntryLeaves) {
+    struct Case {
+        const char* desc;
+        std::vector<Outline> outlines;
+        double part, total;
+    };
+    const Case cases[] = {
+        {"a plain rectangle", {rect(0, 0, 4, 4)}, 16.0, 16.0},
+        {"a rectangle with a hole", {rect(0, 0, 6, 4), {{1, 1}, {2.2, 1}, {2.2, 1.5}, {1, 1.5}}}, 23.4, 24.0},
+    };
+    const CZubAecSpacesApp& app = GetAppFromDbx();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const AcDbObjectId id = room(c.outlines);
+        QuorvelSpace* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForWrite), Acad::eOk);
+        const ZubTraceableResult got = evaluateTraceable(r, 0);
+        r->close();
+        EXPECT_EQ(got.result, 1);
+        ASSERT_EQ(got.partAreas.length(), 1);
+        EXPECT_NEAR(got.partAreas[0], c.part, 1e-9);
+        EXPECT_NEAR(got.area, c.total, 1e-9);
+        ASSERT_EQ(evaluate(id, 0), 1);
+        ASSERT_EQ(app.partAreas.length(), 1);
+        EXPECT_EQ(app.partAreas[0], got.partAreas[0]);
+        EXPECT_EQ(app.dTraceableArea, got.area);
+    }
+    const ZubTraceableResult none = evaluateTraceable(nullptr, 1);
+    EXPECT_EQ(none.result, 0);
+    EXPECT_EQ(none.partAreas.length(), 0);
+    EXPECT_EQ(none.area, 0.0);
 }
 
 TEST_F(CheckableRooms, FailuresLeaveTheTotal) {

@@ -6,7 +6,8 @@
 //     // closed on every way out
 //
 // An object that is not database-resident (made by create() or handed over by acquire()) is
-// deleted instead of closed; release() hands the object on and the pointer forgets it.
+// deleted instead of closed; acquire() also takes over an object opened elsewhere, and release()
+// hands the object on and the pointer forgets it.
 #pragma once
 
 #include <utility>
@@ -66,11 +67,11 @@ public:
         return m_status;
     }
 
-    // Takes a not database-resident object over; the caller's pointer is set to the one held
+    // Takes an object over: one that is not database-resident, or a resident one that the
+    // caller opened, which the pointer then closes. The caller's pointer is set to the one held
     // before (closed or deleted by the caller from now on), which is usually null.
     Acad::ErrorStatus acquire(T*& object) {
         if (object == nullptr) return Acad::eNullObjectId;
-        if (!object->objectId().isNull()) return Acad::eInvalidInput;
         std::swap(m_object, object);
         m_status = Acad::eOk;
         return m_status;

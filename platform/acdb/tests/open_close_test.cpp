@@ -253,3 +253,26 @@ TEST_F(DbTest, ObjectPointerClosesOnScopeExit) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object opened elsewhere is taken over and closed with the pointer.
+TEST_F(DbTest, ObjectPointerTakesOverAnOpenObject) {
+    const AcDbObjectId id = addXrecord(L"TAKEN");
+    AcDbXrecord* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
+    {
+        AcDbObjectPointer<AcDbXrecord> held;
+        ASSERT_EQ(held.acquire(opened), Acad::eOk);
+        EXPECT_EQ(opened, nullptr) << "the caller's pointer gets what was held: nothing";
+        EXPECT_EQ(held->objectId(), id);
+    }
+    AcDbObject* again = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(again, id, AcDb::kForWrite), Acad::eOk) << "closed with the pointer";
+    again->close();
+    AcDbObjectPointer<AcDbXrecord> empty;
+    AcDbXrecord* none = nullptr;
+    EXPECT_EQ(empty.acquire(none), Acad::eNullObjectId);
+}
+
+}  // namespace

@@ -255,6 +255,8 @@ std::optional<HostReply> replyOf(const HostRequest& request, const CallItem& ite
         reply.real = *value;
         return reply;
     }
+    case Kind::Selection:  // not answered by an item
+        break;
     }
     message = request.kind == Kind::Point ? L"Invalid point." : L"Requires numeric value.";
     return std::nullopt;

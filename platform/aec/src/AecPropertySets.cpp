@@ -104,7 +104,8 @@ struct Group {
 };
 
 Group groupOf(const resbuf& rb) {
-    Group g{rb.restype, {}};
+    Group g{};
+    g.code = rb.restype;
     const int c = rb.restype;
     if (c >= 0 && c <= 9) g.text = aecdb::textOf(rb);
     else if (c >= 40 && c <= 59) g.real = rb.resval.rreal;
@@ -456,7 +457,7 @@ Acad::ErrorStatus AecDbPropertySetDef::dxfInFields(AcDbDxfFiler* filer) {
     const Acad::ErrorStatus es = aecdb::readGroups(filer, L"AecDbPropertySetDef", [&](const resbuf& rb) {
         if (rb.restype == 290) flag = rb.resval.rint != 0;
         else if (rb.restype == 1) appliesTo.push_back(aecdb::textOf(rb));
-        else if (rb.restype == 2) properties.push_back({aecdb::textOf(rb)});
+        else if (rb.restype == 2) properties.emplace_back().name = aecdb::textOf(rb);
         else if (rb.restype == 92 || rb.restype == 70 || rb.restype == 3 || rb.restype == 340 || rb.restype == 341 ||
                  rb.restype == 291 || rb.restype == 4) {
             if (properties.empty()) {

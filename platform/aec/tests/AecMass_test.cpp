@@ -150,8 +150,12 @@ TEST(AecMassElem, ElementsWithoutPlanOutline) {
     EXPECT_EQ(aecPlanOutline(&line, ring), Acad::eNotThatKindOfClass);
 
     AcDbObjectId id;
-    EXPECT_EQ(aecAddMassElem(&db, AecMassElemParams{kAecMassBox, 0.0}, id), Acad::eInvalidInput);
-    EXPECT_EQ(aecAddMassElem(&db, AecMassElemParams{kAecMassExtrusion}, id), Acad::eInvalidInput) << "no profile";
+    AecMassElemParams flat;
+    flat.width = 0.0;
+    EXPECT_EQ(aecAddMassElem(&db, flat, id), Acad::eInvalidInput);
+    AecMassElemParams extrusion;
+    extrusion.shape = kAecMassExtrusion;
+    EXPECT_EQ(aecAddMassElem(&db, extrusion, id), Acad::eInvalidInput) << "no profile";
     EXPECT_EQ(aecAddProfileDef(&db, L"l", lProfile(), id), Acad::eOk);
     EXPECT_EQ(aecAddProfileDef(&db, L"L", lProfile(), id), Acad::eDuplicateKey);
     EXPECT_EQ(aecAddProfileDef(&db, L"Flat", AecGeProfile(AecGeRing({{0, 0}, {1, 0}})), id), Acad::eInvalidInput);
@@ -281,7 +285,9 @@ TEST(AecMassDisplay, PlanSetsDrawMassElementsAndColumns) {
             EXPECT_EQ(context.draw(entity), 1) << "one plan representation per class";
             entity->close();
             EXPECT_EQ(context.segments().size(), c.segments);
-            if (c.id == box) EXPECT_EQ(context.segments()[0].first, AcGePoint3d(-2, -1, 1));
+            if (c.id == box) {
+                EXPECT_EQ(context.segments()[0].first, AcGePoint3d(-2, -1, 1));
+            }
             context.clear();
         }
     }

@@ -163,7 +163,7 @@ std::optional<std::string> toNative(std::wstring_view windowsPath) {
         if (rest.empty()) return base;
     } else if (!utf8.empty() && utf8.front() == '/') {
         base = "/";
-        rest = utf8.substr(1);
+        rest.assign(utf8, 1, std::string::npos);
     }
 
     // Resolve each component case-insensitively while the path so far exists.

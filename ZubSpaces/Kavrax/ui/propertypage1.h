@@ -1,0 +1,174 @@
+// The pages of the options sheet built here: Space description (112), Options (113),
+// Evaluation (115), Assignments (140) and Database (1102).
+//
+// The other pages hold their dialog id and answer what the sheet asks of them without doing
+// anything: their own work comes later.
+#pragma once
+
+#include "AcDbObjectId.h"
+#include "CEditableListCtrl.h"
+#include "OptionsCreatePage.h"
+#include "CString.h"
+#include "CToolTipCtrl.h"
+#include "MyColorButton.h"
+#include "OptionsPage.h"
+
+class QuorvelSpaceBase;
+struct NMHDR;
+
+// CMyPropertyPage1: the "Space description" page (112). It shows what the sheet was opened for
+// and the number, room designation, floor covering and area group of the selected spaces (or the
+// hierarchy designation of space groups) with the label block settings of each stamp variant;
+// values that differ among several objects show as " varies". Apply writes the page into the
+// selected objects, or into the drawing's room preferences for the defaults, and makes the
+// spaces or the space group the tool mode asks for.
+//
+// The current designations and the varies bits are globals of the module (below), shared with
+// the designation lists and with the writing of designations into spaces.
+class KAVRAX_EXPORT CMyPropertyPage1 : public COptionsPage, public ZUB_CSheetKeyHandler {
+    DECLARE_MESSAGE_MAP()
+
+public:
+    enum { IDD = 112 };
+    static constexpr int kVariants = 3;
+
+    CMyPropertyPage1();
+    ~CMyPropertyPage1() override;
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnApply() override;
+    void OnOK() override { COptionsPage::OnOK(); }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnHelpPage() override;
+
+    // Reads the selected space (group) at `index`: taken (replacing the page's values) when the
+    // sheet's overview is on or index is 0, else merged (differences become " varies").
+    void loadSpace(int index);
+    void loadGroup(int index);
+    // Writes the page into the selected space (group) at `index`.
+    void applyToSpace(int index);
+    void applyToGroup(int index);
+    // The shown space changed: controls and preview follow when the page is active.
+    void refreshIfActive();
+    // The sheet's OK (13) and Cancel (27): 0 while the block list's in-cell combo box is open
+    // (the key went to the list), else 1.
+    int handleSheetKey(int key) override;
+    // The stamp block settings of the room preferences for the tool mode.
+    void loadPageBlockSettings();
+
+    // ---- seams of the designation buttons, the stamp values and the lists ----
+    void fillAreaGroupCombo();
+    void selectAreaGroupInCombo();
+    void showAreaGroupInfo();
+    void showGroupControls();
+    void setNewObjectValues();
+    void updateAttributePreview(int redraw);
+    void initPreviewType();
+    void savePreviewType();
+    void updateBlockPreview();
+    void fillDesignationLists();
+    void selectCurrentDesignations();
+    void fillHierarchyList();
+    void fillBlockList();
+    // 1 while the block list's in-cell combo box is open.
+    int isBlockListComboOpen() const;
+    void sendKeyToBlockList(int key);
+
+    CString m_cStrWasTun;
+    CString m_cStrFaktor, m_cStrFarbe, m_cStrFuellung, m_cStrStil;
+    CString m_cStrRaumnummer;
+    int m_bEinzeln = 0;
+    int m_iRadioPrompt = -1, m_iRadioTag = -1, m_iRadioValue = -1;
+    int m_bToolTips = 1;
+    int m_bBlockPreview = 1;
+    int m_bImUpdate = 0;
+    int m_bLadeObjekt = 0;  // set while the sheet switches the current space
+    int m_bInitialisiert = 0;
+    CString m_cStrAktBlock;
+    int m_iAktTakeBlock = 0;
+    int m_aiTakeBlock[kVariants] = {0, 0, 0};
+    double m_adTexthoehe[kVariants] = {0, 0, 0};
+    double m_adBreitenfaktor[kVariants] = {0, 0, 0};
+    CString m_acStrBlockName[kVariants];
+    CMyColorButton m_btnColor;
+    CToolTipCtrl m_ToolTip;
+
+    // "single" clicked; the spin moved (a change of -1 shows the next space, any other the
+    // previous one). Public so that the sheet's tests reach them as a click would.
+    void OnSingle();
+    void OnDeltaposSpin(NMHDR* pNMHDR, LRESULT* pResult);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // Number, room-book name, stamp block settings and values of a space or group.
+    void loadBaseValues(QuorvelSpaceBase* object, int index, bool taken);
+    // Creation in modes 9, 10, 23 and 24; 0 when the spaces could not be made.
+    int createSpacesOnApply();
+    int createGroupOnApply();
+    void storeBlockSettingsAsDefaults(bool spaces);
+};
+
+// ---- the page's shared state: current designations and what varies among the objects read ----
+extern KAVRAX_EXPORT AcDbObjectId g_idRaumbezeichnung;
+extern KAVRAX_EXPORT AcDbObjectId g_idBodenbelag;
+extern KAVRAX_EXPORT AcDbObjectId g_idHierarchiebezeichnung;
+extern KAVRAX_EXPORT AcDbObjectId g_idAreaGroup;
+// Bits: 1 number, 2 designation, 4 floor covering, 8 area group.
+extern KAVRAX_EXPORT int g_iVariesMask;
+// Per stamp variant: 1 block shown, 4 block name, 16 width factor, 32 text height.
+extern KAVRAX_EXPORT int g_aiVariesMaskReason[3];
+
+// ---- writing designations and label block settings into spaces and space groups ----
+// Per stamp variant: 0 no block, 1 shown, 2 varies (not written); heights and width factors
+// below 1e-5 and the block names "" and " varies" are not written either.
+extern KAVRAX_EXPORT int g_aiTakeBlock[3];
+extern KAVRAX_EXPORT double g_adTexthoehe[3];
+extern KAVRAX_EXPORT double g_adBreitenfaktor[3];
+extern KAVRAX_EXPORT CString g_acStrBlockName[3];
+// The varies bits of one assignment; each value written clears its bit.
+extern KAVRAX_EXPORT int g_iVariesMaskOffen;
+
+// The stamp block settings of spaces (true) or space groups (false) from the room preferences.
+KAVRAX_EXPORT void loadBlockSettings(bool spaces);
+// Number, designations and block settings into the room; its stamp is rebuilt at `point`
+// (null: at its centroid). Null ids and varies markers leave members alone.
+KAVRAX_EXPORT void assignRoomDesignations(const AcDbObjectId& room, const CString& number,
+                                          const AcDbObjectId& designation, const AcDbObjectId& covering,
+                                          const AcDbObjectId& areaGroup, const double* point = nullptr);
+// The same for the selected space at `index` (of the room list of the application's state).
+KAVRAX_EXPORT void assignSpaceDesignations(int index, const CString& number, const AcDbObjectId& designation,
+                                           const AcDbObjectId& covering, const AcDbObjectId& areaGroup,
+                                           const double* point = nullptr);
+KAVRAX_EXPORT void assignGroupDesignations(int index, const CString& number, const AcDbObjectId& designation);
+KAVRAX_EXPORT void writeNumberAndBlockSettings(QuorvelSpaceBase* object, const CString& number);
+
+class CMyPropertyPage2 : public COptionsCreatePage {
+public:
+    enum { IDD = 113 };
+    CMyPropertyPage2() : COptionsCreatePage(IDD) {}
+    void applyToSpace(int) {}
+    void loadSpace(int) {}
+    void refreshIfActive() {}
+};
+
+class CMyPropertyPage4 : public COptionsPage {
+public:
+    enum { IDD = 115 };
+    CMyPropertyPage4() : COptionsPage(IDD) {}
+};
+
+class CMyPropertyPage5 : public COptionsPage, public ZUB_CSheetKeyHandler {
+public:
+    enum { IDD = 140 };
+    CMyPropertyPage5() : COptionsPage(IDD) {}
+    int handleSheetKey(int) override { return 1; }
+};
+
+class CMyPropertyPage7 : public COptionsPage {
+public:
+    enum { IDD = 1102 };
+    CMyPropertyPage7() : COptionsPage(IDD) {}
+};

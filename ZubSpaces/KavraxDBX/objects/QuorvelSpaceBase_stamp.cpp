@@ -1,0 +1,344 @@
+// The stamp of a room or hierarchy node: per-scale settings, finding the stamp blocks' files,
+// building, rebuilding, hiding and moving the stamp, its layer, centre and radius, and the update
+// steps that refresh its graphics. Every change of an existing stamp switches the object's block
+// reactor off and on again, so that only user edits reach it.
+#include "QuorvelSpaceBase.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "AcDbHostApplicationServices.h"
+#include "AecDbMvBlock.h"
+#include "AecDrawingSetup.h"
+#include "PDB_Error.h"
+#include "QuorvelBlockReactorOff.h"
+#include "QuorvelSpaceGroup.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZUB_CUpgradeOpenEntity.h"
+#include "ZUB_MVBlock.h"
+#include "ZubDbHelpers.h"
+#include "ZubLayerKeys.h"
+#include "ZubSpacesApp.h"
+#include "ZubUpdateReasons.h"
+#include "fileapi.h"
+#include "detail/ZubTolerance.h"
+
+using namespace zubreason;
+
+namespace {
+
+constexpr int kScaleCount = 3;
+
+bool validScale(int reason) { return reason >= 0 && reason < kScaleCount; }
+
+bool fileExists(const CString& path) {
+    const DWORD attributes = GetFileAttributesW(path.GetString());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// A stamp block name comes from drawing data: only a plain file name may reach the file system.
+bool isPlainFileName(const CString& name) {
+    return name.Find(L"..") < 0 && name.FindOneOf(L"\\/:") < 0;
+}
+
+// Asks for the entity to be drawn anew without changing it (no modification is notified).
+void refreshDisplay(AcDbEntity* entity) {
+    ZUB_CUpgradeOpenEntity upgrade(entity);
+    if (upgrade.isWriteEnabled()) entity->recordGraphicsModified(true);
+}
+
+// Marks the entity's graphics modified while it is writable.
+void touchGraphics(AcDbEntity* entity) {
+    ZUB_CUpgradeOpenEntity upgrade(entity);
+    if (!upgrade.isWriteEnabled()) return;
+    entity->assertWriteEnabled(false, true);
+    entity->recordGraphicsModified(true);
+}
+
+}  // namespace
+
+int HoleBodenBlockPfad(CString& path, CString& name) {
+    if (name.IsEmpty()) return 0;
+    const CZubAecSpacesApp& app = GetAppFromDbx();
+    path = app.strBlockDir;
+    if (path.IsEmpty() || !isPlainFileName(name)) return 0;
+    const CString first = path + L"\\" + name + L".dwg";
+    if (fileExists(first)) {
+        path = first;
+        return 1;
+    }
+    if (!app.strBlockLangDir.IsEmpty() && isPlainFileName(app.strBlockLangDir)) {
+        const CString second = path + L"\\" + app.strBlockLangDir + L"\\" + name + L".dwg";
+        if (fileExists(second)) {
+            path = second;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---- per-scale settings ----------------------------------------------------------------------------
+
+int QuorvelSpaceBase::getbTakeBlock(eReason reason) const {
+    const AcDbIntArray take = getIntArrayMember(kTakeBlock);
+    return validScale(reason) && reason < take.length() ? take[reason] : 0;
+}
+
+void QuorvelSpaceBase::setbTakeBlock(eReason reason, int flag, CFmExtensionList*) {
+    AcDbIntArray take = getIntArrayMember(kTakeBlock);
+    if (!validScale(reason) || reason >= take.length() || take[reason] == flag) return;
+    take[reason] = flag;
+    setIntArrayMember(kTakeBlock, take);
+    ChangeBlock();
+}
+
+CString QuorvelSpaceBase::getcStrBlockName(eReason reason) const {
+    CStringArray names;
+    if (!validScale(reason) || getCStringArrayMember(kStampBlocks, names) == 0 || reason >= names.GetSize()) return CString();
+    return names.GetAt(reason);
+}
+
+int QuorvelSpaceBase::setcStrBlockName(eReason reason, const CString& name, CFmExtensionList*) {
+    CStringArray names;
+    if (!validScale(reason) || getCStringArrayMember(kStampBlocks, names) == 0 || reason >= names.GetSize()) return 0;
+    if (names.GetAt(reason).CompareNoCase(name) == 0) return 1;
+    names.SetAt(reason, name);
+    setCStringArrayMember(kStampBlocks, names);
+    return ChangeBlock();
+}
+
+double QuorvelSpaceBase::getdTexthoehe(eReason reason) const {
+    const AcGeDoubleArray heights = getDoubleArrayMember(kStampHeight);
+    return validScale(reason) && reason < heights.length() ? heights[reason] : 0.0;
+}
+
+void QuorvelSpaceBase::setdTexthoehe(eReason reason, double height) {
+    AcGeDoubleArray heights = getDoubleArrayMember(kStampHeight);
+    if (!validScale(reason) || reason >= heights.length() || std::abs(heights[reason] - height) < zub::detail::kTolerance) return;
+    heights[reason] = height;
+    setDoubleArrayMember(kStampHeight, heights);
+}
+
+double QuorvelSpaceBase::getdBreitenfaktor(eReason reason) const {
+    const AcGeDoubleArray widths = getDoubleArrayMember(kStampWidth);
+    return validScale(reason) && reason < widths.length() ? widths[reason] : 0.0;
+}
+
+void QuorvelSpaceBase::setdBreitenfaktor(eReason reason, double factor) {
+    AcGeDoubleArray widths = getDoubleArrayMember(kStampWidth);
+    if (!validScale(reason) || reason >= widths.length()) return;
+    widths[reason] = factor;
+    setDoubleArrayMember(kStampWidth, widths);
+}
+
+int QuorvelSpaceBase::setzeBreitenfaktor(eReason reason, const double& factor) {
+    BlockReactorOff off(this);
+    ZUB_CMvBLockRef ref(getObjectIdMember(kIdStamp));
+    return ref.setWidthFactor(static_cast<int>(reason), factor);
+}
+
+CString QuorvelSpaceBase::getLayerOfBlock(const eReason&) const { return L"0"; }
+
+// ---- building, rebuilding, hiding ------------------------------------------------------------------
+
+int QuorvelSpaceBase::ErzeugeBodenBlock(const AcGePoint3d& point) {
+    if (!getObjectIdMember(kIdStamp).isNull()) return 1;
+    CStringArray entries;
+    for (int i = k1_50; i <= k1_200; ++i) {
+        const eReason reason = static_cast<eReason>(i);
+        entries.Add(getbTakeBlock(reason) != 0 ? getcStrBlockName(reason) : CString());
+    }
+    ZUB_CMvBLockDef def(CString(), nullptr);
+    if (def.create(entries) == 0) return 0;
+    ZUB_CMvBLockRef ref(def);
+    if (ref.insertAt(point) == 0) return 0;
+    ref.addReactors(this);
+    setObjectIdMember(kIdStamp, ref.getIdBlockRef());
+    setLayerOfBlock();
+    return 1;
+}
+
+int QuorvelSpaceBase::ChangeBlock() {
+    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+    if (stampId.isNull()) return 1;
+    AcGePoint3d place;
+    bool erased = false;
+    {
+        BlockReactorOff off(this);
+        AcDbEntity* stamp = nullptr;
+        if (acdbOpenObject(stamp, stampId, AcDb::kForRead) == Acad::eOk) {
+            ZUB_CUpgradeOpenEntity upgrade(stamp);
+            if (upgrade.isWriteEnabled()) {
+                if (auto* ref = AecDbMvBlockRef::cast(stamp)) place = ref->location();
+                erased = stamp->erase() == Acad::eOk;
+            }
+            stamp->close();
+        }
+    }
+    if (!erased) place = getSchwerpunkt();
+    setObjectIdMember(kIdStamp, AcDbObjectId::kNull);
+    return ErzeugeBodenBlock(place);
+}
+
+int QuorvelSpaceBase::LoescheBodenBlock(eReason, int bErase) {
+    BlockReactorOff off(this);
+    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+    if (stampId.isNull()) return 1;
+    AcDbEntity* stamp = nullptr;
+    if (acdbOpenObject(stamp, stampId, AcDb::kForRead, true) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 1;
+    }
+    const bool isErased = stamp->isErased();
+    if ((bErase != 0) != isErased) {
+        ZUB_CUpgradeOpenEntity upgrade(stamp);
+        if (upgrade.isWriteEnabled()) stamp->erase(bErase != 0);
+    }
+    stamp->close();
+    QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), kGraphics, drawing());
+    return 1;
+}
+
+int QuorvelSpaceBase::setLayerOfBlock() {
+    CString layer;
+    if (!ZUB_getLayerNameFromKey(L"KavrinTag", layer, drawing()) || layer.IsEmpty()) layer = L"0";
+    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+    if (stampId.isNull()) return 1;
+    BlockReactorOff off(this);
+    AcDbEntity* stamp = nullptr;
+    if (acdbOpenObject(stamp, stampId, AcDb::kForRead) != Acad::eOk) return 1;
+    ACHAR* current = stamp->layer();
+    const bool other = current == nullptr || layer.CompareNoCase(current) != 0;
+    std::free(current);
+    if (other) {
+        ZUB_CUpgradeOpenEntity upgrade(stamp);
+        if (upgrade.isWriteEnabled() && stamp->setLayer(layer.GetString(), true) == Acad::eOk)
+            QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), kArea | kAttributes, drawing());
+    }
+    stamp->close();
+    return 1;
+}
+
+int QuorvelSpaceBase::moveBlockRef(const AcGeVector3d& v) const {
+    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+    if (stampId.isNull()) return 1;
+    // A stamp selected together with the room is moved by the user's command already.
+    AcDbObjectIdArray selected;
+    CZubAecSpacesApp::getCurSelectionSet(selected);
+    if (selected.contains(stampId)) return 1;
+    auto* self = const_cast<QuorvelSpaceBase*>(this);
+    BlockReactorOff off(self);
+    AcDbEntity* stamp = nullptr;
+    if (acdbOpenObject(stamp, stampId, AcDb::kForRead) != Acad::eOk) {
+        ZubInternalError(0, __FILE__, __LINE__);
+        return 1;
+    }
+    {
+        ZUB_CUpgradeOpenEntity upgrade(stamp);
+        if (upgrade.isWriteEnabled() && stamp->transformBy(AcGeMatrix3d::translation(v)) == Acad::eOk) {
+            AcDbObjectIdArray queued;
+            queued.append(objectId());
+            const AcDbObjectId parent = getObjectIdMember(kIdParent);
+            if (!parent.isNull()) queued.append(parent);
+            QuorvelSpacePrefs::appendIdRoomToUpdate(queued, kGraphics, drawing());
+        }
+    }
+    stamp->close();
+    return 1;
+}
+
+// ---- centre and radius -----------------------------------------------------------------------------
+
+int QuorvelSpaceBase::setCenterAndRadius() {
+    int unit = 2;
+    AecDbDrawingSetup* setup = nullptr;
+    if (aecOpenDrawingSetup(drawing(), setup, AcDb::kForRead) == Acad::eOk && setup != nullptr) {
+        unit = setup->lengthUnit();
+        setup->close();
+    }
+    const double factor = unit == 24 ? 100.0 : unit == 25 ? 1000.0 : 1.0;
+    AcDbExtents extents;
+    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+    ZUB_CMvBLockRef ref(stampId);
+    if (!stampId.isNull() && ref.getGeomExtents(extents, this) != 0) {
+        const AcGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+        setdRadius(lo.distanceTo(hi) / 2.0 * 1.1 * factor);
+        setCenterBlockRef(lo + (hi - lo) / 2.0);
+    } else {
+        setCenterBlockRef(getSchwerpunkt());
+        setdRadius(0.0);
+    }
+    return 1;
+}
+
+void QuorvelSpaceBase::setdRadius(const double& radius) {
+    if (std::abs(radius - m_stampRadius) < zub::detail::kTolerance) return;
+    m_stampRadius = radius;
+    const AcDbObjectId parent = getObjectIdMember(kIdParent);
+    if (!parent.isNull()) QuorvelSpacePrefs::appendIdRoomToUpdate(parent, kGraphics, drawing());
+}
+
+void QuorvelSpaceBase::setCenterBlockRef(const AcGePoint3d& centre) {
+    if (centre.isEqualTo(m_stampCentre)) return;
+    m_stampCentre = centre;
+    AcDbObjectIdArray queued;
+    if (!objectId().isNull()) queued.append(objectId());
+    const AcDbObjectId parent = getObjectIdMember(kIdParent);
+    if (!parent.isNull()) queued.append(parent);
+    QuorvelSpacePrefs::appendIdRoomToUpdate(queued, kGraphics, drawing());
+}
+
+// ---- update steps ----------------------------------------------------------------------------------
+
+int QuorvelSpaceBase::UpdateInfoGrafik() {
+    const AcDbObjectId parent = getObjectIdMember(kIdParent);
+    if (!parent.isNull()) QuorvelSpacePrefs::appendIdRoomToUpdate(parent, kGraphics, drawing());
+    setCenterAndRadius();
+    if (auto* node = QuorvelSpaceGroup::cast(this)) {
+        node->setzePositonArray();
+    } else {
+        const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
+        for (int i = 0; i < spaces.length(); ++i) {
+            AcDbEntity* space = nullptr;
+            if (spaces[i].isNull() || acdbOpenObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) continue;
+            refreshDisplay(space);
+            space->close();
+        }
+    }
+    assertWriteEnabled(false, true);
+    recordGraphicsModified(true);
+    return 1;
+}
+
+int QuorvelSpaceBase::UpdateBlockGrafik() {
+    {
+        BlockReactorOff off(this);
+        AcDbEntity* stamp = nullptr;
+        const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+        if (!stampId.isNull() && acdbOpenObject(stamp, stampId, AcDb::kForRead) == Acad::eOk) {
+            touchGraphics(stamp);
+            stamp->close();
+        }
+    }
+    AcDbObjectIdArray queued;
+    queued.append(objectId());
+    const AcDbObjectId parent = getObjectIdMember(kIdParent);
+    if (!parent.isNull()) queued.append(parent);
+    QuorvelSpacePrefs::appendIdRoomToUpdate(queued, kGraphics, drawing());
+    return 1;
+}
+
+void QuorvelSpaceBase::drawBlockrefs() {
+    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
+    if (!stampId.isNull()) {
+        BlockReactorOff off(this);
+        AcDbEntity* stamp = nullptr;
+        if (acdbOpenObject(stamp, stampId, AcDb::kForRead) == Acad::eOk) {
+            touchGraphics(stamp);
+            stamp->close();
+        }
+    }
+    touchGraphics(this);
+    const AcDbObjectId parent = getObjectIdMember(kIdParent);
+    if (!parent.isNull()) QuorvelSpacePrefs::appendIdRoomToUpdate(parent, kDrawOrder, drawing());
+}
