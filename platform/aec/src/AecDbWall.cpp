@@ -412,6 +412,18 @@ Acad::ErrorStatus AecDbWall::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDb
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AecDbWall::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    bool grips[2] = {false, false};   // the start, the end
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] != 0 && indices[i] != 1) return Acad::eInvalidInput;
+        grips[indices[i]] = true;
+    }
+    if (!grips[0] && !grips[1]) return Acad::eInvalidInput;
+    const AcGePoint3d start = grips[0] ? startPoint() + offset : startPoint();
+    const AcGePoint3d end = grips[1] ? endPoint() + offset : endPoint();
+    return setBaseline(start, end, bulge());
+}
+
 Acad::ErrorStatus AecDbWall::subClose() {
     if (isWriteEnabled()) noteChange(*this);
     return AecDbEntity::subClose();
