@@ -150,12 +150,12 @@ struct KeptPlan {
     }
 
     // The footprints of the walls in `around` as they are now (the changed wall's, and those
-    // of the walls that met it or meet it now): how far they reach.
-    void measureAround(const Box& around) {
-        std::vector<aecwall::WallData> first = wallsIn(around, nullptr);
+    // of the walls that met it or meet it now), `self` standing for its wall: how far they reach.
+    void measureAround(const Box& around, const aecwall::WallData* self = nullptr) {
+        std::vector<aecwall::WallData> first = wallsIn(around, self);
         Box wider = around;
         for (const aecwall::WallData& w : first) wider = united(wider, baseBoxOf(w));
-        const aecwall::Plan local(wallsIn(wider.grown(2.0 * aecwall::kLinkTol), nullptr));
+        const aecwall::Plan local(wallsIn(wider.grown(2.0 * aecwall::kLinkTol), self));
         for (std::size_t i = 0; i < local.walls().size(); ++i)
             if (baseBoxOf(local.walls()[i]).overlaps(around))
                 extent = std::max(extent, extentOf(local.walls()[i], local.footprint(i)));
@@ -304,6 +304,8 @@ std::shared_ptr<aecwall::Plan> planOf(const AecDbWall& wall, std::size_t& index)
             const bool unchanged = !wall.isWriteEnabled() && index < kept->plan->walls().size() &&
                                    kept->changed.count(self.stub()) == 0;
             if (unchanged && !kept->near(kept->boxes[index])) return kept->plan;
+            // A wall open for write may stand where no change taken in has measured.
+            if (wall.isWriteEnabled()) kept->measureAround(baseBoxOf(data).grown(2.0 * aecwall::kLinkTol), &data);
             return kept->localPlan(data, index);
         }
     }
