@@ -13,10 +13,12 @@
 # make asan   the same as test with address and undefined-behaviour sanitizers and leak detection,
 #             in build-asan (a debug build); the readers' robustness tests run 3000 mutants each
 # The build is optimised with debug information; BUILD_TYPE=Debug (or another CMake build type)
-# chooses another, e.g. make BUILD_TYPE=Debug test.
+# chooses another, e.g. make BUILD_TYPE=Debug test. The benchmarks' peers (GEOS, libxlsxwriter)
+# are built in only for make bench (BENCH_PEERS=ON); the other targets build without them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
+BENCH_PEERS ?= OFF
 
 .PHONY: run test bench asan deps configure build
 
@@ -43,6 +45,7 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2 --timeout 300
 
+bench: BENCH_PEERS = ON
 bench: build
 	$(BUILD)/bin/dxf_bench
 	$(BUILD)/bin/command_bench
@@ -61,8 +64,9 @@ build: configure
 
 configure: deps
 	@grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt 2>/dev/null \
-	  && grep -qx 'ARCH_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt && test -f $(BUILD)/build.ninja \
-	  || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DARCH_WERROR=ON
+	  && grep -qx 'ARCH_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt \
+	  && grep -qx 'ARCH_BENCH_PEERS:BOOL=$(BENCH_PEERS)' $(BUILD)/CMakeCache.txt && test -f $(BUILD)/build.ninja \
+	  || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DARCH_WERROR=ON -DARCH_BENCH_PEERS=$(BENCH_PEERS)
 
 deps:
 	@bash scripts/install-deps.sh

@@ -66,77 +66,15 @@ using arch::testing::PlanLine;
 
 using mainroadbench::defineStampBlocks;
 using mainroadbench::drawWalls;
+using mainroadbench::expectedArea;
 using mainroadbench::kWall;
+using mainroadbench::netAreaOf;
+using mainroadbench::pointText;
+using mainroadbench::typed;
+using mainroadbench::wallEditSeconds;
 constexpr int kPeerLimit = 300;
 
 double secondsOf(const std::function<void()>& run) { return arch::testing::bestSeconds(run, [] {}, 1); }
-
-// A command typed with its answers; true when it ended.
-bool typed(const wchar_t* command, std::initializer_list<std::wstring> answers) {
-    win::ui::inputQueue().clear();
-    for (const std::wstring& a : answers) win::ui::inputQueue().pushToken(a);
-    const bool ended = aced::runTypedCommand(command).status == aced::CommandResult::Status::Ended;
-    win::ui::inputQueue().clear();
-    win::ui::clearTranscript();
-    aced::output::clearCaptured();
-    return ended;
-}
-
-std::wstring pointText(double x, double y) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.6f,%.6f", x, y);
-    return text;
-}
-
-// The rooms of the drawing and the sum of their net areas.
-double netAreaOf(AcDbDatabase* db, int& rooms) {
-    const AcDbObjectIdArray ids = QuorvelSpacePrefs::getIdArrayRoom(db);
-    rooms = 0;
-    double total = 0.0;
-    for (int i = 0; i < ids.length(); ++i) {
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        ++rooms;
-        total += room->getdFlaecheNetto();
-        room->close();
-    }
-    return total;
-}
-
-// The inner area of every cell: the walls take half their width off each side.
-double expectedArea(const GridPlan& g) {
-    double total = 0.0;
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 0; c < g.columns(); ++c)
-            total += (g.xs[c + 1] - g.xs[c] - kWall) * (g.ys[r + 1] - g.ys[r] - kWall);
-    return total;
-}
-
-// GRIPEDIT of the end grip of a wall in the middle of the plan: the end goes a little way into
-// the wall it meets and back again, so that no room changes its outline; the best of a few.
-double wallEditSeconds(const AcDbObjectIdArray& walls, int columns, int rows, bool& ok) {
-    // The horizontal wall (they come first, row by row) in the middle row and column.
-    const AcDbObjectId id = walls[std::min(walls.length() - 1, (rows / 2) * columns + columns / 2)];
-    AecDbWall* wall = nullptr;
-    ok = false;
-    if (acdbOpenObject(wall, id, AcDb::kForRead) != Acad::eOk) return 0.0;
-    const AcGePoint3d start = wall->startPoint(), end = wall->endPoint();
-    wall->close();
-    const AcGeVector3d step = (end - start).normal() * (kWall / 4);
-    ACHAR hex[17];
-    id.handle().getIntoAsciiBuffer(hex);
-    const std::wstring handle = std::wstring(L"#") + hex;
-    int edits = 0;
-    ok = true;
-    const double seconds = arch::testing::bestSeconds(
-        [&] {
-            const AcGePoint3d from = edits % 2 == 0 ? end : end + step, to = edits % 2 == 0 ? end + step : end;
-            ok = typed(L"GRIPEDIT", {handle, pointText(from.x, from.y), pointText(to.x, to.y)}) && ok;
-            ++edits;
-        },
-        [] {}, 6);
-    return seconds;
-}
 
 // The plan's wall faces as LINE entities of a DXF file, and the picked points, for the peer.
 bool writePeerInput(const GridPlan& g, const fs::path& dxf, const fs::path& picks) {

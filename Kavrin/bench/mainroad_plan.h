@@ -1,12 +1,17 @@
 // The generated floor plans of the main job's benchmarks, in one process as the host runs it:
 // the session (the host's product start, a new drawing, Kavrax loaded through the dynamic
 // linker, the room book template), the room stamp blocks, the walls of a grid plan, the view on
-// the whole plan and the rooms picked in every cell.
+// the whole plan, the rooms picked in every cell, the checks of the rooms made and the grip
+// edit of one wall.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,10 +23,13 @@
 #include "AecApp.h"
 #include "AecDbWall.h"
 #include "AecHostCommands.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpacePrefs.h"
 #include "ZubReg.h"
 #include "aced/command_exec.h"
 #include "aced/documents.h"
 #include "aced/output.h"
+#include "arch_bench.h"
 #include "arch_fixtures.h"
 #include "arch_grid_plan.h"
 #include "arch_module_sandbox.h"
@@ -129,6 +137,92 @@ inline aced::CommandResult roomsByPoint(const GridPlan& g) {
         }
     win::ui::inputQueue().pushToken(L"");
     return aced::runTypedCommand(L"ArchRoomByPoint");
+}
+
+// A command typed with its answers; true when it ended.
+inline bool typed(const wchar_t* command, std::initializer_list<std::wstring> answers) {
+    win::ui::inputQueue().clear();
+    for (const std::wstring& a : answers) win::ui::inputQueue().pushToken(a);
+    const bool ended = aced::runTypedCommand(command).status == aced::CommandResult::Status::Ended;
+    win::ui::inputQueue().clear();
+    win::ui::clearTranscript();
+    aced::output::clearCaptured();
+    return ended;
+}
+
+inline std::wstring pointText(double x, double y) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.6f,%.6f", x, y);
+    return text;
+}
+
+// The rooms of the drawing and the sum of their net areas.
+inline double netAreaOf(AcDbDatabase* db, int& rooms) {
+    const AcDbObjectIdArray ids = QuorvelSpacePrefs::getIdArrayRoom(db);
+    rooms = 0;
+    double total = 0.0;
+    for (int i = 0; i < ids.length(); ++i) {
+        QuorvelSpace* room = nullptr;
+        if (acdbOpenObject(room, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        ++rooms;
+        total += room->getdFlaecheNetto();
+        room->close();
+    }
+    return total;
+}
+
+// The inner area of every cell: the walls take half their width off each side.
+inline double expectedArea(const GridPlan& g) {
+    double total = 0.0;
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.columns(); ++c)
+            total += (g.xs[c + 1] - g.xs[c] - kWall) * (g.ys[r + 1] - g.ys[r] - kWall);
+    return total;
+}
+
+// True when the drawing holds a room for every cell of the plan and their net areas sum to the
+// cells' inner areas.
+inline bool roomsOfPlan(AcDbDatabase* db, const GridPlan& g) {
+    int rooms = 0;
+    const double area = netAreaOf(db, rooms), want = expectedArea(g);
+    return rooms == g.rows() * g.columns() && std::abs(area - want) <= 1e-6 * want;
+}
+
+// The wall that the grip edits move: the horizontal wall (they come first, row by row) in the
+// middle row and column.
+inline AcDbObjectId middleWall(const AcDbObjectIdArray& walls, int columns, int rows) {
+    return walls[std::min(walls.length() - 1, (rows / 2) * columns + columns / 2)];
+}
+
+// GRIPEDIT of the end grip of the middle wall: the end goes `across` the wall and back again,
+// or, with `across` 0, a little way into the wall it meets and back, so that no room changes its
+// outline; the best of `edits` edits (an even number leaves the wall as it was). `ok` says
+// whether every edit ended; `between(done)` runs before each edit and after the last, untimed,
+// with the number of edits done.
+inline double wallEditSeconds(const AcDbObjectIdArray& walls, int columns, int rows, bool& ok, int edits = 6,
+                              double across = 0.0, const std::function<void(int)>& between = [](int) {}) {
+    const AcDbObjectId id = middleWall(walls, columns, rows);
+    AecDbWall* wall = nullptr;
+    ok = false;
+    if (acdbOpenObject(wall, id, AcDb::kForRead) != Acad::eOk) return 0.0;
+    const AcGePoint3d start = wall->startPoint(), end = wall->endPoint();
+    wall->close();
+    const AcGeVector3d along = (end - start).normal();
+    const AcGeVector3d step = across == 0.0 ? along * (kWall / 4) : AcGeVector3d(-along.y, along.x, 0.0) * across;
+    ACHAR hex[17];
+    id.handle().getIntoAsciiBuffer(hex);
+    const std::wstring handle = std::wstring(L"#") + hex;
+    int done = 0;
+    ok = true;
+    const double seconds = arch::testing::bestSeconds(
+        [&] {
+            const AcGePoint3d from = done % 2 == 0 ? end : end + step, to = done % 2 == 0 ? end + step : end;
+            ok = typed(L"GRIPEDIT", {handle, pointText(from.x, from.y), pointText(to.x, to.y)}) && ok;
+            ++done;
+        },
+        [&] { between(done); }, edits);
+    between(done);
+    return seconds;
 }
 
 }  // namespace mainroadbench

@@ -6,8 +6,11 @@
 // 10 times its bare pass, and the time per entity at the largest plan within 1.5 times the time
 // per entity at the smallest one. Each time is the best of a few runs.
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AcDbBlockTable.h"
 #include "AcDbDxfFile.h"
 #include "AcDbLine.h"
 #include "arch_bench.h"
@@ -84,6 +88,51 @@ std::size_t barePass(const std::string& path) {
     return pairs.size();
 }
 
+// The model-space entities of a DXF file; -1 when it does not open.
+int entitiesIn(const std::string& path) {
+    AcDbDatabase db(false, true);
+    const std::wstring name = win::paths::fromNative(path);
+    if (acdbReadDxfFile(&db, name.c_str()) != Acad::eOk) return -1;
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return -1;
+    const int n = static_cast<int>(space->entityIds().size());
+    space->close();
+    return n;
+}
+
+// What this program does when started by itself on one file ("--bare plan" or "--cold plan
+// copy"): the bare pass, or an open and a save, once; the seconds on stdout.
+int runOnce(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::strcmp(argv[1], "--bare") == 0) {
+        if (barePass(argv[2]) == 0) return 1;
+        std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return 0;
+    }
+    if (argc != 4 || std::strcmp(argv[1], "--cold") != 0) return 1;
+    // The drawing is closed after the time is taken.
+    AcDbDatabase db(false, true);
+    const std::wstring plan = win::paths::fromNative(argv[2]), copy = win::paths::fromNative(argv[3]);
+    if (acdbReadDxfFile(&db, plan.c_str()) != Acad::eOk || acdbWriteDxfFile(&db, copy.c_str(), 16) != Acad::eOk) return 1;
+    std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}
+
+// The seconds that a fresh process of this program said, the best of three processes (each one
+// cold); negative when one failed.
+double freshSeconds(const std::string& self, const std::string& arguments) {
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        std::FILE* said = popen(("'" + self + "' " + arguments).c_str(), "r");
+        if (said == nullptr) return -1.0;
+        double seconds = -1.0;
+        if (std::fscanf(said, "%lf", &seconds) != 1) seconds = -1.0;
+        if (pclose(said) != 0 || seconds < 0.0) return -1.0;
+        best = std::min(best, seconds);
+    }
+    return best;
+}
+
 struct Result {
     const char* kind;
     int entities = 0;
@@ -123,7 +172,9 @@ Result measure(const arch::testing::TempFolder& folder, const char* kind, int n,
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc >= 3) return runOnce(argc, argv);
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     arch::testing::TempFolder folder("arch-bench");
     struct Plan { const char* kind; int n; bool doubleLines; };
     // Single lines: 2n(n+1) entities; double lines: 4n(n+1).
@@ -151,6 +202,24 @@ int main() {
                     small.kind, large.entities, ratio, large.entities, small.entities, growth);
         if (first == 0 && ratio > 10) met = false;
         if (growth > 1.5) met = false;
+    }
+    std::printf("the largest plans in a fresh process, cold:\n");
+    for (std::size_t largest : {std::size_t(2), std::size_t(5)}) {
+        const Result& r = results[largest];
+        const std::string plan = folder.file(std::string("plan-") + r.kind + "-" + std::to_string(plans[largest].n) + ".dxf");
+        const std::string copy = folder.file("cold-copy.dxf");
+        const double bare = freshSeconds(self, "--bare '" + plan + "'");
+        const double cold = freshSeconds(self, "--cold '" + plan + "' '" + copy + "'");
+        const int kept = entitiesIn(copy);
+        if (bare <= 0.0 || cold <= 0.0 || kept != r.entities) {
+            std::printf("%s lines: the fresh process failed (%d of %d entities saved)\n", r.kind, kept, r.entities);
+            met = false;
+            continue;
+        }
+        std::printf("%s lines: %d entities, bare pass %.3f s, open + save %.3f s = %.1f x the bare pass (aim <= 10); "
+                    "%.1f x the warm bare pass\n",
+                    r.kind, r.entities, bare, cold, cold / bare, cold / r.bare);
+        if (cold > 10 * bare) met = false;
     }
     std::printf(met ? "aims met\n" : "aims missed\n");
     return 0;

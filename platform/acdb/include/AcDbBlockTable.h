@@ -9,6 +9,7 @@
 // iterator skips them unless asked not to.
 #pragma once
 
+#include <cstdint>
 #include <unordered_set>
 
 #include "AcDbEntity.h"
@@ -67,6 +68,10 @@ public:
                                   bool atBeginning = true, bool skipDeleted = true) const;
     // The entity ids in order, erased ones included.
     const std::vector<AcDbObjectId>& entityIds() const;
+    // How often the list changed other than by appending (an append undone, the list read
+    // anew): while it stays, the list is the one seen before with entities appended, so a
+    // watcher of the list need only look at its new end.
+    std::uint64_t entityListEdits() const { return m_listEdits; }
 
     AcGePoint3d origin() const;
     Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);
@@ -109,6 +114,7 @@ protected:
 
 private:
     std::vector<AcDbObjectId> m_entities;
+    std::uint64_t m_listEdits = 0;
     std::vector<AcDbObjectId> m_references;
     // The same ids as sets, for telling in constant time whether one is in the list.
     std::unordered_set<const AcDbStub*> m_entitySet;

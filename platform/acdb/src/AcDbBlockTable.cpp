@@ -225,6 +225,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::applyPartialUndo(AcDbDwgFiler* undoFiler
     // Appends are undone newest first: the id is at the end, or near it.
     const auto at = std::find(m_entities.rbegin(), m_entities.rend(), id);
     if (at != m_entities.rend()) m_entities.erase(std::next(at).base());
+    ++m_listEdits;
     return Acad::eOk;
 }
 
@@ -285,6 +286,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* pFiler) {
     m_comments = std::move(comments);
     m_pathName = std::move(path);
     m_layoutId = layout;
+    if (entities != m_entities) ++m_listEdits;
     m_entities = std::move(entities);
     m_references = std::move(references);
     m_entitySet.clear();

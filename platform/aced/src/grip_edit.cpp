@@ -11,6 +11,7 @@
 #include "acedtrans.h"
 #include "acedsysvar.h"
 #include "ads_detail.h"
+#include "ss_detail.h"
 
 namespace aced::grips {
 
@@ -69,7 +70,9 @@ constexpr double kGripBoxes = 3.0;
 
 AcGePoint3d toWorld(const ads_point p) { return aced::currentUcs() * AcGePoint3d(p[0], p[1], p[2]); }
 
-// GRIPEDIT: pick an entity, one of its grips and the grip's new place.
+// GRIPEDIT: pick an entity, one of its grips and the grip's new place. The gripped entity is the
+// previous selection afterwards, as the host's grips leave it (the command's end may ask for it
+// with "P").
 void gripEdit() {
     ads_name picked;
     ads_point at;
@@ -92,6 +95,7 @@ void gripEdit() {
         acutPrintf(L"\nThe object has no grips.");
         return;
     }
+    aced::ss::previous() = {aced::ss::memberOf(entity)};
     int index = -1;
     AcGePoint3d grip;
     for (;;) {

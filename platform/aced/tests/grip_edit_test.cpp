@@ -2,6 +2,7 @@
 #include "AcEditor.h"
 #include "aced/command_exec.h"
 #include "aced/grips.h"
+#include "acedss.h"
 #include "ads_fixture.h"
 
 namespace {
@@ -54,6 +55,10 @@ TEST_F(AdsTest, GripPointsOfTheStandardEntities) {
 
 TEST_F(AdsTest, GripEditFromTheScriptMovesALineEnd) {
     const AcDbObjectId l = line(0, 0, 10, 0);
+    line(0, 5, 10, 5);
+    ads_name all;
+    ASSERT_EQ(acedSSGet(L"X", nullptr, nullptr, nullptr, all), RTNORM);   // both lines: the previous selection
+    acedSSFree(all);
     CommandNames names;
     acedEditor->addReactor(&names);
     script(L"GRIPEDIT " + handleToken(l) + L" 10,0 @2,3");
@@ -67,6 +72,18 @@ TEST_F(AdsTest, GripEditFromTheScriptMovesALineEnd) {
     EXPECT_TRUE(moved->endPoint().isEqualTo(AcGePoint3d(12, 3, 0)));
     EXPECT_TRUE(moved->startPoint().isEqualTo(AcGePoint3d(0, 0, 0)));
     moved->close();
+
+    // The gripped line alone is the previous selection now.
+    ads_name previous, first;
+    ASSERT_EQ(acedSSGet(L"P", nullptr, nullptr, nullptr, previous), RTNORM);
+    Adesk::Int32 length = 0;
+    EXPECT_EQ(acedSSLength(previous, &length), RTNORM);
+    EXPECT_EQ(length, 1);
+    AcDbObjectId id;
+    EXPECT_EQ(acedSSName(previous, 0, first), RTNORM);
+    EXPECT_EQ(acdbGetObjectId(id, first), Acad::eOk);
+    EXPECT_EQ(id, l);
+    acedSSFree(previous);
 }
 
 TEST_F(AdsTest, GripEditAsksAgainForAPointOffTheGripsAndCanBeCancelled) {

@@ -109,8 +109,12 @@ protected:
     // other transforms.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // Two grips: the start (0) and the end (1) of the baseline.
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;
+    // Moves the ends of the grips named (both: the whole wall), the bulge kept; the end stays at
+    // the start's elevation. eInvalidInput when the ends would meet or no grip is named.
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
     // Closing a changed wall and erasing one make the outlines of the walls about it new.
     Acad::ErrorStatus subClose() override;
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -25,49 +25,80 @@ namespace {
 using aecge::Box;
 
 // How far from a wall's baseline the walls lie that its connections, footprint and outline
-// pieces can depend on, for walls at most `widest` wide: a footprint reaches at most 41 widths
-// beyond its baseline (a mitred corner inside a sharp angle lies up to twenty times the two walls'
-// widths out, and the wall's width beside it); the pieces depend on the footprints that meet the
-// wall's own and on the footprints that meet those, and each footprint on the walls that meet its
-// ends.
-double reachOf(double widest) { return 4.0 * 41.0 * widest + 10.0 * aecwall::kLinkTol; }
+// pieces can depend on, when no footprint reaches further than `extent` beyond its baseline's
+// box: the pieces depend on the footprints that meet the wall's own and on the footprints that
+// meet those, and each footprint on the walls that meet its ends.
+double reachOf(double extent) { return 4.0 * extent + 10.0 * aecwall::kLinkTol; }
 
 Box baseBoxOf(const aecwall::WallData& w) { return aecge::boxOf(w.base); }
+
+// The same wall in exactly the same place.
+bool sameWall(const aecwall::WallData& a, const aecwall::WallData& b) {
+    const AcGePoint2d as = a.base.startPoint(), ae = a.base.endPoint(), bs = b.base.startPoint(), be = b.base.endPoint();
+    return a.id == b.id && as.x == bs.x && as.y == bs.y && ae.x == be.x && ae.y == be.y && a.base.bulge() == b.base.bulge() &&
+           a.level == b.level && a.left == b.left && a.right == b.right && a.width == b.width;
+}
+
+Box united(Box a, const Box& b) {
+    if (b.empty()) return a;
+    a.add(AcGePoint2d(b.x0, b.y0));
+    a.add(AcGePoint2d(b.x1, b.y1));
+    return a;
+}
+
+// How far the footprint of a wall reaches beyond its baseline's box, and at least its width: a
+// mitred corner inside a sharp angle lies far out, a square end half the width.
+double extentOf(const aecwall::WallData& w, const AecGeRing& footprint) {
+    double extent = w.width;
+    if (footprint.isEmpty()) return extent;
+    const Box base = baseBoxOf(w), foot = aecge::boxOf(footprint);
+    return std::max({extent, base.x0 - foot.x0, foot.x1 - base.x1, base.y0 - foot.y0, foot.y1 - base.y1});
+}
 
 // The plan of the walls of the last block asked for, made once and kept while walls change:
 // a wall far from every change since gets its outline from it; a wall near one gets a plan of
 // the walls around it (what its outline depends on), so that one wall changed does not make the
-// plan of every wall again. The plan is made again when the block lost entities or many walls
-// changed.
+// plan of every wall again. How far "around" reaches follows from how far the footprints reach
+// (their extent), measured on the plan and on the walls about each change. The plan is made
+// again when the block's list changed other than by appending, or many walls changed.
 struct KeptPlan {
     const AcDbDatabase* db = nullptr;    // the block's; its reactor forgets the plan with it
     AcDbObjectId blockId;
     std::vector<const AcDbStub*> pending;  // walls of `db` changed since the last look
-    std::vector<AcDbObjectId> entities;  // the block's list when last compared
+    // The block's list when last looked at: its length and edits; the places in it of the
+    // entities appended since the plan was made.
+    std::size_t listSize = 0;
+    std::uint64_t listEdits = 0;
+    std::unordered_map<const AcDbStub*, std::size_t> appended;
     std::shared_ptr<aecwall::Plan> plan;
     std::vector<Box> boxes;              // the base boxes of the plan's walls
     std::unique_ptr<aecge::Grid> grid;   // over `boxes`
-    double widest = 0.0;
+    double extent = 0.0;                 // the furthest any footprint reaches (extentOf)
     // The walls changed since the plan was made, with their current data (none when erased),
-    // and the boxes their changes touched (before and after, grown by the reach).
+    // and the base boxes their changes touched (before and after).
     std::unordered_map<const AcDbStub*, std::optional<aecwall::WallData>> changed;
     std::vector<Box> touched;
     unsigned long scope = 0;  // the plan scope its block's list was last compared in; 0 none
 
+    double reach() const { return reachOf(extent); }
+
     void make(AcDbObjectId block) {
-        entities.clear();
+        listSize = 0;
+        listEdits = 0;
+        appended.clear();
         AcDbBlockTableRecord* record = nullptr;
         if (acdbOpenObject(record, block, AcDb::kForRead) == Acad::eOk) {
-            entities = record->entityIds();
+            listSize = record->entityIds().size();
+            listEdits = record->entityListEdits();
             record->close();
         }
         plan = std::make_shared<aecwall::Plan>(aecwall::collect(block, nullptr, AcDbObjectId()));
         blockId = block;
         boxes.clear();
-        widest = 0.0;
-        for (const aecwall::WallData& w : plan->walls()) {
-            boxes.push_back(baseBoxOf(w));
-            widest = std::max(widest, w.width);
+        extent = 0.0;
+        for (std::size_t i = 0; i < plan->walls().size(); ++i) {
+            boxes.push_back(baseBoxOf(plan->walls()[i]));
+            extent = std::max(extent, extentOf(plan->walls()[i], plan->footprint(i)));
         }
         grid = std::make_unique<aecge::Grid>(boxes);
         changed.clear();
@@ -78,7 +109,8 @@ struct KeptPlan {
     void forget() {
         db = nullptr;
         blockId = AcDbObjectId();
-        entities.clear();
+        listSize = 0;
+        appended.clear();
         plan.reset();
         grid.reset();
         boxes.clear();
@@ -102,44 +134,70 @@ struct KeptPlan {
         const auto known = changed.find(stub);
         const bool inPlan = before < plan->walls().size();
         if (!now && !inPlan && known == changed.end()) return true;  // no wall of the block, then or now
-        if (now) widest = std::max(widest, now->width);
-        const double reach = reachOf(widest);
+        // Opened for write and closed as it was (a reactor added, say): no change of the plan.
+        const aecwall::WallData* last = known != changed.end() ? (known->second ? &*known->second : nullptr)
+                                        : inPlan ? &plan->walls()[before] : nullptr;
+        if (now && last != nullptr && sameWall(*now, *last)) return true;
         // Where the wall was when the plan was made, where it was last seen, and where it is.
-        if (inPlan) touched.push_back(boxes[before].grown(reach));
-        if (known != changed.end() && known->second) touched.push_back(baseBoxOf(*known->second).grown(reach));
-        if (now) touched.push_back(baseBoxOf(*now).grown(reach));
+        Box around;
+        if (inPlan) around = united(around, boxes[before]);
+        if (known != changed.end() && known->second) around = united(around, baseBoxOf(*known->second));
+        if (now) around = united(around, baseBoxOf(*now));
+        touched.push_back(around);
         changed[stub] = std::move(now);
+        measureAround(around.grown(2.0 * aecwall::kLinkTol));
         return true;
     }
 
+    // The footprints of the walls in `around` as they are now (the changed wall's, and those
+    // of the walls that met it or meet it now), `self` standing for its wall: how far they reach.
+    void measureAround(const Box& around, const aecwall::WallData* self = nullptr) {
+        std::vector<aecwall::WallData> first = wallsIn(around, self);
+        Box wider = around;
+        for (const aecwall::WallData& w : first) wider = united(wider, baseBoxOf(w));
+        const aecwall::Plan local(wallsIn(wider.grown(2.0 * aecwall::kLinkTol), self));
+        for (std::size_t i = 0; i < local.walls().size(); ++i)
+            if (baseBoxOf(local.walls()[i]).overlaps(around))
+                extent = std::max(extent, extentOf(local.walls()[i], local.footprint(i)));
+    }
+
     bool near(const Box& box) const {
+        const double r = reach();
         for (const Box& t : touched)
-            if (t.overlaps(box)) return true;
+            if (t.grown(r).overlaps(box)) return true;
         return false;
     }
 
-    // The plan of the walls around the wall `self` in the block's order:
-    // the kept walls that did not change, then changed and new ones by their place.
-    std::shared_ptr<aecwall::Plan> localPlan(const aecwall::WallData& self, std::size_t& index) {
-        const Box region = baseBoxOf(self).grown(reachOf(std::max(widest, self.width)));
-        std::vector<std::pair<std::size_t, aecwall::WallData>> around;
+    // The walls of the block as they are now whose base boxes overlap `region`, in the block's
+    // order: the kept walls that did not change, then changed and new ones by their place;
+    // `self` stands for its own wall (and is among them).
+    std::vector<aecwall::WallData> wallsIn(const Box& region, const aecwall::WallData* self) const {
+        std::vector<std::pair<std::size_t, const aecwall::WallData*>> around;
         const std::size_t kept = plan->walls().size();
+        const AcDbStub* selfStub = self != nullptr ? self->id.stub() : nullptr;
         for (std::size_t i : grid->query(region)) {
             const aecwall::WallData& w = plan->walls()[i];
-            if (w.id == self.id || changed.count(w.id.stub()) != 0) continue;
-            around.emplace_back(i, w);
+            if (w.id.stub() == selfStub || changed.count(w.id.stub()) != 0) continue;
+            around.emplace_back(i, &w);
         }
         for (const auto& [stub, now] : changed) {
-            if (!now || stub == self.id.stub() || !baseBoxOf(*now).overlaps(region)) continue;
-            around.emplace_back(placeOf(stub, kept), *now);
+            if (!now || stub == selfStub || !baseBoxOf(*now).overlaps(region)) continue;
+            around.emplace_back(placeOf(stub, kept), &*now);
         }
-        around.emplace_back(placeOf(self.id.stub(), kept), self);
+        if (self != nullptr) around.emplace_back(placeOf(selfStub, kept), self);
         std::sort(around.begin(), around.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<aecwall::WallData> walls;
-        for (auto& [place, w] : around) {
-            if (w.id == self.id) index = walls.size();
-            walls.push_back(std::move(w));
-        }
+        walls.reserve(around.size());
+        for (const auto& [place, w] : around) walls.push_back(*w);
+        return walls;
+    }
+
+    // The plan of the walls around the wall `self`, and its index there.
+    std::shared_ptr<aecwall::Plan> localPlan(const aecwall::WallData& self, std::size_t& index) {
+        const Box region = baseBoxOf(self).grown(reachOf(std::max(extent, self.width)));
+        std::vector<aecwall::WallData> walls = wallsIn(region, &self);
+        for (std::size_t i = 0; i < walls.size(); ++i)
+            if (walls[i].id == self.id) index = i;
         return std::make_shared<aecwall::Plan>(std::move(walls));
     }
 
@@ -148,9 +206,8 @@ struct KeptPlan {
     std::size_t placeOf(const AcDbStub* stub, std::size_t kept) const {
         const std::size_t i = plan->indexOf(AcDbObjectId(stub));
         if (i < kept) return i;
-        for (std::size_t at = entities.size(); at-- > 0;)
-            if (entities[at].stub() == stub) return kept + at;
-        return kept + entities.size();
+        const auto at = appended.find(stub);
+        return kept + (at != appended.end() ? at->second : listSize);
     }
 };
 // Kept for the process's life: databases that outlive the statics still say goodbye to it.
@@ -200,29 +257,30 @@ unsigned long gScopeNumber = 0;
 KeptPlan* keptPlanOf(AcDbObjectId blockId) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
-    // The block's list is compared in place and as one block of memory (ids are equal exactly
-    // when their stubs are), under a plan scope only once. Entities appended since are taken
-    // in as changes; any other change of the list makes the plan again.
-    static_assert(sizeof(AcDbObjectId) == sizeof(AcDbStub*));
+    // Under a plan scope the block's list is looked at once. While the list changed only by
+    // appending, the entities appended since are taken in as changes; any other change of the
+    // list makes the plan again.
     const std::vector<AcDbObjectId>& ids = block->entityIds();
     const unsigned long scope = gScopeDepth > 0 ? gScopeNumber : 0;
-    const std::size_t known = gKept.entities.size();
+    const std::size_t known = gKept.listSize;
     const bool kept = gKept.plan && gKept.blockId == blockId;
     const bool sameScope = kept && scope != 0 && gKept.scope == scope;
-    const bool extended = kept && !sameScope && ids.size() >= known && known > 0 &&
-                          std::memcmp(gKept.entities.data(), ids.data(), known * sizeof(AcDbObjectId)) == 0;
-    std::vector<AcDbObjectId> list = extended ? ids : std::vector<AcDbObjectId>();
+    const bool extended = kept && !sameScope && known > 0 && ids.size() >= known &&
+                          block->entityListEdits() == gKept.listEdits;
+    std::vector<const AcDbStub*> news = std::move(gKept.pending);
+    gKept.pending.clear();
+    if (extended) {
+        for (std::size_t i = known; i < ids.size(); ++i) {
+            news.push_back(ids[i].stub());
+            gKept.appended.emplace(ids[i].stub(), i);
+        }
+        gKept.listSize = ids.size();
+    }
     block->close();
     gKept.scope = scope;
     if (!kept || (!sameScope && !extended)) {
         keepPlan(blockId);
         return &gKept;
-    }
-    std::vector<const AcDbStub*> news = std::move(gKept.pending);
-    gKept.pending.clear();
-    if (extended) {
-        for (std::size_t i = known; i < list.size(); ++i) news.push_back(list[i].stub());
-        gKept.entities = std::move(list);
     }
     const std::size_t most = 64 + gKept.plan->walls().size() / 32;
     for (const AcDbStub* stub : news) {
@@ -246,6 +304,8 @@ std::shared_ptr<aecwall::Plan> planOf(const AecDbWall& wall, std::size_t& index)
             const bool unchanged = !wall.isWriteEnabled() && index < kept->plan->walls().size() &&
                                    kept->changed.count(self.stub()) == 0;
             if (unchanged && !kept->near(kept->boxes[index])) return kept->plan;
+            // A wall open for write may stand where no change taken in has measured.
+            if (wall.isWriteEnabled()) kept->measureAround(baseBoxOf(data).grown(2.0 * aecwall::kLinkTol), &data);
             return kept->localPlan(data, index);
         }
     }
@@ -410,6 +470,18 @@ Acad::ErrorStatus AecDbWall::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDb
     gripPoints.append(startPoint());
     gripPoints.append(endPoint());
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AecDbWall::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    bool grips[2] = {false, false};   // the start, the end
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] != 0 && indices[i] != 1) return Acad::eInvalidInput;
+        grips[indices[i]] = true;
+    }
+    if (!grips[0] && !grips[1]) return Acad::eInvalidInput;
+    const AcGePoint3d start = grips[0] ? startPoint() + offset : startPoint();
+    const AcGePoint3d end = grips[1] ? endPoint() + offset : endPoint();
+    return setBaseline(start, end, bulge());
 }
 
 Acad::ErrorStatus AecDbWall::subClose() {

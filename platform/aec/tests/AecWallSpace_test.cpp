@@ -362,6 +362,66 @@ TEST(AecDbWall, JustificationPlacesTheFaces) {
     }
 }
 
+TEST(AecDbWall, GripsMoveTheEnds) {
+    // The box's right wall (5,0)-(5,4) by its grips; what is refused leaves the wall as it was.
+    struct Case {
+        const char* what;
+        std::vector<int> grips;
+        AcGeVector3d offset;
+        Acad::ErrorStatus status;
+        Pt start, end;
+    };
+    const Case cases[] = {
+        {"the end", {1}, {1, 0, 0}, Acad::eOk, {5, 0, 0}, {6, 4, 0}},
+        {"the start", {0}, {0, -1, 0}, Acad::eOk, {5, -1, 0}, {5, 4, 0}},
+        {"both: the wall moves", {0, 1}, {1, 1, 0}, Acad::eOk, {6, 1, 0}, {6, 5, 0}},
+        {"a grip named twice moves once", {1, 1}, {1, 0, 0}, Acad::eOk, {5, 0, 0}, {6, 4, 0}},
+        {"the end keeps the start's elevation", {1}, {0, 0, 2}, Acad::eOk, {5, 0, 0}, {5, 4, 0}},
+        {"the ends would meet", {1}, {0, -4, 0}, Acad::eInvalidInput, {5, 0, 0}, {5, 4, 0}},
+        {"no such grip", {2}, {1, 0, 0}, Acad::eInvalidInput, {5, 0, 0}, {5, 4, 0}},
+        {"no grip", {}, {1, 0, 0}, Acad::eInvalidInput, {5, 0, 0}, {5, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Walls w;
+        w.box();
+        AecDbWall* wall = nullptr;
+        ASSERT_EQ(acdbOpenObject(wall, w.ids[1], AcDb::kForWrite), Acad::eOk);
+        AcGePoint3dArray points;
+        AcDbIntArray modes, geomIds;
+        ASSERT_EQ(wall->getGripPoints(points, modes, geomIds), Acad::eOk);
+        ASSERT_EQ(points.length(), 2);
+        EXPECT_EQ(points[0], Pt(5, 0, 0));
+        EXPECT_EQ(points[1], Pt(5, 4, 0));
+        AcDbIntArray grips;
+        for (int g : c.grips) grips.append(g);
+        EXPECT_EQ(wall->moveGripPointsAt(grips, c.offset), c.status);
+        EXPECT_TRUE(wall->startPoint().isEqualTo(c.start));
+        EXPECT_TRUE(wall->endPoint().isEqualTo(c.end));
+        wall->close();
+    }
+    // An arc wall keeps its bulge; the room beside a moved wall follows it.
+    Walls w;
+    w.box();
+    const AcDbObjectId middle = w.add({2.5, 0, 0}, {2.5, 4, 0});
+    const AcDbObjectId arc = w.add({10, 0, 0}, {14, 0, 0}, 0.24, 0.5);
+    AecGeProfile profile;
+    ASSERT_TRUE(AecWallLoops(&w.db, 0.0).outlineAround({1, 2}, profile));
+    EXPECT_NEAR(profile.area(), 2.26 * 3.76, 1e-9);
+    for (const AcDbObjectId id : {arc, middle}) {
+        AecDbWall* wall = nullptr;
+        ASSERT_EQ(acdbOpenObject(wall, id, AcDb::kForWrite), Acad::eOk);
+        AcDbIntArray both;
+        both.append(0);
+        both.append(1);
+        EXPECT_EQ(wall->moveGripPointsAt(both, AcGeVector3d(1, 0, 0)), Acad::eOk);
+        EXPECT_EQ(wall->bulge(), id == arc ? 0.5 : 0.0);
+        wall->close();
+    }
+    ASSERT_TRUE(AecWallLoops(&w.db, 0.0).outlineAround({1, 2}, profile));
+    EXPECT_NEAR(profile.area(), 3.26 * 3.76, 1e-9);
+}
+
 TEST(AecDbWall, OutlinePiecesCloseAroundTheUnionOfFootprints) {
     // Whatever the walls, their pieces link into closed loops only, and the loops bound the
     // union of the footprints: minus the sum of the loops' signed areas is its area.

@@ -1,6 +1,8 @@
 #include "dxf/DxfDocument.h"
 
 #include <iterator>
+#include <memory>
+#include <type_traits>
 
 #include "dxf/DxfNumber.h"
 
@@ -272,13 +274,14 @@ std::span<const FileGroup> GroupPool::place(std::vector<FileGroup>& groups) {
     constexpr std::size_t kBlock = 4096;
     const std::size_t n = groups.size();
     FileGroup* at = nullptr;
+    static_assert(std::is_trivially_copyable_v<FileGroup> && std::is_trivially_destructible_v<FileGroup>);
     if (n > m_left) {
         // A long record gets a block of its own; the current block keeps serving short ones.
         if (n > kBlock / 4) {
-            m_blocks.push_back(std::make_unique_for_overwrite<FileGroup[]>(n));
+            m_blocks.push_back(room(n));
             at = m_blocks.back().get();
         } else {
-            m_blocks.push_back(std::make_unique_for_overwrite<FileGroup[]>(kBlock));
+            m_blocks.push_back(room(kBlock));
             m_free = m_blocks.back().get();
             m_left = kBlock;
         }
@@ -288,7 +291,7 @@ std::span<const FileGroup> GroupPool::place(std::vector<FileGroup>& groups) {
         m_free += n;
         m_left -= n;
     }
-    std::copy(groups.begin(), groups.end(), at);
+    std::uninitialized_copy(groups.begin(), groups.end(), at);
     return std::span<const FileGroup>(at, n);
 }
 

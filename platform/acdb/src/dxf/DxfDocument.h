@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,7 +24,15 @@ public:
     std::span<const FileGroup> place(std::vector<FileGroup>& groups);
 
 private:
-    std::vector<std::unique_ptr<FileGroup[]>> m_blocks;
+    // Room for groups, not made beforehand: the groups are copied in as they stand (they are
+    // plain values with nothing to destroy).
+    struct Release {
+        void operator()(FileGroup* groups) const { ::operator delete(groups); }
+    };
+    using Block = std::unique_ptr<FileGroup, Release>;
+    static Block room(std::size_t n) { return Block(static_cast<FileGroup*>(::operator new(n * sizeof(FileGroup)))); }
+
+    std::vector<Block> m_blocks;
     FileGroup* m_free = nullptr;
     std::size_t m_left = 0;
 };

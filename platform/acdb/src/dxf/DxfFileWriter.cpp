@@ -701,14 +701,15 @@ bool Writer::run(std::string& text) {
     GroupWriter out(m_precision);
     writeHeader(m_db, extrasOf(m_db, false), out);
     writeClasses(out);
-    text = out.take();
-    text += m_tables.data();
-    text += m_blocks.data();
-    text += m_entities.data();
-    text += m_objects.data();
     GroupWriter end(m_precision);
     end.name(0, "EOF");
-    text += end.data();
+    // The sections side by side, each byte copied once.
+    const GroupWriter* const parts[] = {&out, &m_tables, &m_blocks, &m_entities, &m_objects, &end};
+    std::size_t size = 0;
+    for (const GroupWriter* part : parts) size += part->size();
+    text.clear();
+    text.reserve(size);
+    for (const GroupWriter* part : parts) part->appendTo(text);
     return true;
 }
 

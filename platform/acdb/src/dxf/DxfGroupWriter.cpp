@@ -47,13 +47,32 @@ bool isPlainAscii(std::wstring_view value) {
 }  // namespace
 
 void GroupWriter::grow(std::size_t n) {
-    m_out.resize(std::max(m_out.size() * 2, m_used + n + 4096));
+    // Blocks of 64 KiB doubling to 4 MiB: small files stay small, large ones take few blocks.
+    constexpr std::size_t kFirst = 64 * 1024, kLargest = 4 * 1024 * 1024;
+    std::size_t size = kFirst;
+    if (!m_blocks.empty()) {
+        Block& last = m_blocks.back();
+        last.used = static_cast<std::size_t>(m_at - last.bytes.get());
+        size = std::min(kLargest, 2 * static_cast<std::size_t>(m_stop - last.bytes.get()));
+    }
+    size = std::max(size, n);
+    m_blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(size), 0});
+    m_at = m_blocks.back().bytes.get();
+    m_stop = m_at + size;
 }
 
-std::string GroupWriter::take() {
-    m_out.resize(m_used);
-    m_used = 0;
-    return std::move(m_out);
+std::size_t GroupWriter::size() const {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i + 1 < m_blocks.size(); ++i) total += m_blocks[i].used;
+    if (!m_blocks.empty()) total += static_cast<std::size_t>(m_at - m_blocks.back().bytes.get());
+    return total;
+}
+
+void GroupWriter::appendTo(std::string& text) const {
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        const char* begin = m_blocks[i].bytes.get();
+        text.append(begin, i + 1 < m_blocks.size() ? m_blocks[i].used : static_cast<std::size_t>(m_at - begin));
+    }
 }
 
 void GroupWriter::line(int code, std::string_view value) {
