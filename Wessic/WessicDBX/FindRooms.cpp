@@ -752,9 +752,11 @@ int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityIds, CObArray* room
         entity->close();
     }
     splitCrossingSegments(edges, tol);
-    pairSegmentSides(edges, tol);
+    SegmentPlan plan;
+    plan.keepLoneLoop = sources == 1 && closedPolyline;
+    pairSegmentSides(edges, tol, plan);
     auto* found = static_cast<CRoomObArray*>(rooms);
-    const int count = traceAndNestBoundaries(found, edges, entityIds, tol, false, false, false, sources == 1 && closedPolyline);
+    const int count = traceAndNestBoundaries(found, edges, entityIds, tol, false, false, false, &plan);
     clearRepeatedRooms(found, tol);
     return count;
 }

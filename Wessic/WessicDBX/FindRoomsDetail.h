@@ -103,27 +103,43 @@ WESSICDBX_EXPORT void resolveWallOverlaps(std::vector<std::unique_ptr<WallStruct
 void orientOutlineCounterClockwise(CObArray* edges, INT_PTR from, const AcGeTol& tol);
 // Splits the edges where they cross or where an end of one lies on the inside of another.
 void splitCrossingSegments(CObArray* edges, const AcGeTol& tol);
+
+// What plain segments add to the tracing and nesting of walls' outlines.
+struct SegmentPlan {
+    // The edges are one outline drawn closed on purpose: a lone loop of them stays a boundary.
+    bool keepLoneLoop = false;
+    // The edges of loops that meet no other segment, walked on one side only as a wall's face is,
+    // in address order. Every other edge of a loop is walked on both sides: a line between two
+    // faces of a line plan.
+    std::vector<const WallEdge*> loneLoopEdges;
+    bool inLoneLoop(const WallEdge* e) const;
+};
+
 // Gives every segment that meets more than one other at a point of its part of the plan a second
 // side (a copy running the other way) unless it is drawn twice, drops further copies, and moves
-// the segments that end free to the end of the list.
-void pairSegmentSides(CObArray* edges, const AcGeTol& tol);
+// the segments that end free to the end of the list. Notes the edges of lone loops in the plan.
+void pairSegmentSides(CObArray* edges, const AcGeTol& tol, SegmentPlan& plan);
 // After nesting plain 2D segments: a room whose ring repeats another room's ring (the outline of a
 // part of the plan that is a single room, left when a pinched loop was cut off it) is not a
 // room; of the two, the one running clockwise is the outline.
 void clearRepeatedRooms(CRoomObArray* rooms, const AcGeTol& tol);
 // Traces the edges into closed boundaries appended to `rooms`. Where several unvisited edges
 // continue a walk, the one turning most sharply to the left is taken, so that the walk closes
-// around a face of the plan.
-void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol);
+// around a face of the plan. A walk closed by two edges is dropped, unless `keepTwoEdgeFaces`
+// and the two are different curves (an arc closed by a line, or two arcs apart).
+void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, bool keepTwoEdgeFaces = false);
 // Gives every boundary its ring, or none when no valid closed ring can be made.
 void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol);
 // Traces, builds rings and nests; consumes the edge list. The number of boundaries, or 0. A
 // single loop that uses every edge is the outline of the walls themselves and is dropped, unless
-// `keepLoneLoop` says the edges are one outline drawn closed on purpose. A loop around a loop of
-// its own walls whose ring could not be made is that outline as well: it is no room.
+// the plan's `keepLoneLoop` says the edges are one outline drawn closed on purpose. A loop around
+// a loop of its own walls whose ring could not be made is that outline as well: it is no room.
+// A loop directly around a room is that room's wall outline and no room; with plain segments
+// (`plan` given) a face of a line plan around a lone loop, or around a face touching it, stays a
+// room and takes the other as a hole. Plain segments also keep the faces two edges bound.
 WESSICDBX_EXPORT int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
                            const AcGeTol& tol, bool exactWalls, bool allRooms, bool islandTest,
-                           bool keepLoneLoop = false);
+                           const SegmentPlan* plan = nullptr);
 // Attaches the outlines of mass elements and columns to the finished boundaries they stand in.
 // Appends the edges' vertices to the polyline, every vertex of the given width.
 bool addEdgesToPolyline(AcDbPolyline* polyline, const CObArray* edges, double width);

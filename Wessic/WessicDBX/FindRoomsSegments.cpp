@@ -206,7 +206,11 @@ void splitCrossingSegments(CObArray* edges, const AcGeTol& tol) {
     delete cut;
 }
 
-void pairSegmentSides(CObArray* edges, const AcGeTol& tol) {
+bool SegmentPlan::inLoneLoop(const WallEdge* e) const {
+    return std::binary_search(loneLoopEdges.begin(), loneLoopEdges.end(), e);
+}
+
+void pairSegmentSides(CObArray* edges, const AcGeTol& tol, SegmentPlan& plan) {
     const double pointTol = tol.equalPoint();
     const int count = static_cast<int>(edges->GetSize());
     // End k of edge i is 2i + k; ends within the tolerance at one level are one point.
@@ -294,11 +298,13 @@ void pairSegmentSides(CObArray* edges, const AcGeTol& tol) {
             continue;
         }
         ordered->Add(e);
+        if (s >= 0 && !junctions[parts.find(segmentEnds[s].first)]) plan.loneLoopEdges.push_back(e);
         if (s < 0 || copies[2 * s + 1] >= 0 || !junctions[parts.find(segmentEnds[s].first)]) continue;
         auto* side = new WallEdge(e);
         reverse(side);
         ordered->Add(side);
     }
+    std::sort(plan.loneLoopEdges.begin(), plan.loneLoopEdges.end());
     ordered->Append(apart);
     edges->RemoveAll();
     edges->Append(*ordered);

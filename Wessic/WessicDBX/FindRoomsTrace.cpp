@@ -126,6 +126,26 @@ private:
     std::vector<std::uint64_t> m_bits, m_words;
 };
 
+// Two edges that close a walk bound a face when they are different curves: a line and an arc,
+// or two arcs through different points. Two lines between the same points, or an arc and its own
+// way back, only go there and back.
+bool boundFace(const WallEdge* a, const WallEdge* b, const AcGeTol& tol) {
+    if (a->m_bArc != b->m_bArc) return true;
+    return a->m_bArc && !a->m_ptOnArc.isEqualTo(b->m_ptOnArc, tol);
+}
+
+// Whether the ring crosses or touches itself. Two segments share both their ends: they may meet
+// there and nowhere else.
+bool crossesItself(const AecGeRing& ring, double tol) {
+    const auto& segs = ring.segments();
+    if (segs.size() != 2) return ring.isSelfIntersecting(tol);
+    AecGeRing first;
+    first.append(segs[0]);
+    for (const AcGePoint2d& p : first.intersectWith(segs[1], tol))
+        if (p.distanceTo(segs[0].startPoint()) > tol && p.distanceTo(segs[0].endPoint()) > tol) return true;
+    return false;
+}
+
 AcDbObjectId getRoomErrorLayerId() {
     AcDbObjectId id;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -181,7 +201,7 @@ bool addEdgesToPolyline(AcDbPolyline* polyline, const CObArray* edges, double wi
     return true;
 }
 
-void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
+void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, bool keepTwoEdgeFaces) {
     const int count = static_cast<int>(edges->GetSize());
     if (count == 0) return;
     FinderState& state = finderState();
@@ -277,8 +297,10 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
                 current = next;
                 continue;
             }
-            // Closed: a walk of two edges closes nothing.
-            if (boundary->m_pEdges->GetSize() == 2) {
+            // Closed: a walk of two edges closes nothing, unless asked to keep the faces that two
+            // different curves bound.
+            if (boundary->m_pEdges->GetSize() == 2 &&
+                !(keepTwoEdgeFaces && boundFace(edgeAt(boundary->m_pEdges, 0), edgeAt(boundary->m_pEdges, 1), tol))) {
                 WallEdge* first = edgeAt(boundary->m_pEdges, 0);
                 first->m_bUsed = false;
                 visit(path.front(), false);
@@ -398,7 +420,7 @@ void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
         const auto& segs = ring->segments();
         const bool twoLines = segs.size() == 2 && !segs[0].isArc() && !segs[1].isArc();
         if (segs.size() > 1 && !twoLines && segs.back().endPoint() == segs.front().startPoint() &&
-            ring->isValid(pointTol) && !ring->isSelfIntersecting(pointTol)) {
+            ring->isValid(pointTol) && !crossesItself(*ring, pointTol)) {
             b->m_pRing = ring;
             b->m_bOwnsRing = true;
         } else {
@@ -674,13 +696,33 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
     }
 }
 
+// What a boundary of plain segments is made of: a loop that meets no other segment, a face of a
+// line plan (walked counter-clockwise, its lines walked on both sides), or neither (the outline
+// around a line plan, or any boundary of walls).
+enum class LoopKind { other, lone, planFace };
+
+std::vector<LoopKind> loopKinds(CRoomObArray* rooms, int n, const SegmentPlan* plan) {
+    std::vector<LoopKind> kinds(static_cast<std::size_t>(n), LoopKind::other);
+    if (plan == nullptr) return kinds;
+    for (int i = 0; i < n; ++i) {
+        const RoomBoundary* b = rooms->boundaryAt(i);
+        int lone = 0;
+        const INT_PTR count = b->m_pEdges->GetSize();
+        for (INT_PTR m = 0; m < count; ++m) lone += plan->inLoneLoop(edgeAt(b->m_pEdges, m)) ? 1 : 0;
+        if (lone == count) kinds[static_cast<std::size_t>(i)] = LoopKind::lone;
+        else if (lone == 0 && b->m_pRing->signedArea() > 0.0) kinds[static_cast<std::size_t>(i)] = LoopKind::planFace;
+    }
+    return kinds;
+}
+
 }  // namespace
 
 int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
                            const AcGeTol& tol, bool exactWalls, bool /*allRooms*/, bool islandTest,
-                           bool keepLoneLoop) {
+                           const SegmentPlan* plan) {
     FinderState& state = finderState();
-    traceBoundaries(edges, rooms, tol);
+    const bool keepLoneLoop = plan != nullptr && plan->keepLoneLoop;
+    traceBoundaries(edges, rooms, tol, plan != nullptr);
     int n = static_cast<int>(rooms->GetSize());
     state.progress = n > 10;
     auto deleteEdgeList = [&](bool all) {
@@ -720,6 +762,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     }
     nestByContainment(rooms, n, tol.equalPoint());
     for (int i : outlines) takeAsHole(rooms, i);
+    const std::vector<LoopKind> kinds = loopKinds(rooms, n, plan);
     const bool meter = state.progress;
     if (meter) startFinderMeter(32761, 0, n);
     if (islandTest) {
@@ -766,13 +809,16 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
         }
         if (level.empty()) break;
         // Every boundary that contains j is in j's list of containers, in index order: only
-        // those are looked at.
+        // those are looked at. A face of a line plan directly around a lone loop, or around a
+        // face that touches it (cut off its ring where they touch), is no wall outline: it takes
+        // the loop or the face as a hole and stays a room.
         for (int j : level)
             for (int k : containersOf(j)) {
-                const RoomBoundary* c = rooms->boundaryAt(k);
+                RoomBoundary* c = rooms->boundaryAt(k);
                 if (k == j || !c->m_bIsRoom || c->m_bFinished || !holds(c, j)) continue;
                 if (!isDirectContainer(rooms, k, j)) continue;
-                if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
+                if (kinds[k] == LoopKind::planFace && kinds[j] != LoopKind::other) moveContainedToSubtraction(c, j);
+                else if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
                 break;
             }
         for (int k : containers) {
