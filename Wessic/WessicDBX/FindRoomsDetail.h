@@ -1,9 +1,10 @@
 // The room finder's steps shared between its source files.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "AcGeTol.h"
@@ -28,6 +29,23 @@ public:
     const Box& box(int i) const { return m_boxes[static_cast<std::size_t>(i)]; }
     // The indices of the boxes that meet `query` (touching counts), ascending, each once.
     std::vector<int> meeting(const Box& query) const;
+    // Calls `visit` with the index of every box that meets `query`, each once, in no set order.
+    template <class F>
+    void forEachMeeting(const Box& query, F&& visit) const {
+        if (m_boxes.empty()) return;
+        const int qx0 = cellX(query.x0), qy0 = cellY(query.y0), qx1 = cellX(query.x1), qy1 = cellY(query.y1);
+        for (int cy = qy0; cy <= qy1; ++cy)
+            for (int cx = qx0; cx <= qx1; ++cx) {
+                const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_side) + static_cast<std::size_t>(cx);
+                for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+                    const int i = m_items[static_cast<std::size_t>(k)];
+                    // A box in several cells of the query is visited in the first of them only.
+                    const auto [fx, fy] = m_firstCell[static_cast<std::size_t>(i)];
+                    if (cx == std::max(fx, qx0) && cy == std::max(fy, qy0) && m_boxes[static_cast<std::size_t>(i)].meets(query))
+                        visit(i);
+                }
+            }
+    }
 
 private:
     int cellX(double x) const;
@@ -35,12 +53,15 @@ private:
     std::vector<Box> m_boxes;
     double m_x0 = 0.0, m_y0 = 0.0, m_cellW = 1.0, m_cellH = 1.0;
     int m_side = 1;
-    std::vector<std::vector<int>> m_cells;
+    // The boxes of each cell, cell by cell (row by row), and the lowest cell of each box.
+    std::vector<int> m_cellStart, m_items;
+    std::vector<std::pair<int, int>> m_firstCell;
 };
 
 // The end points of the edges in a grid of cells of twice the point tolerance, so that the
 // search for the edges at a point looks at the edges near it only. Reversing an edge keeps its
-// two end points, so the index stays true through a trace.
+// two end points, so the index stays true through a trace. The cells in use are kept in a table
+// of open addresses, their edges in one list.
 class EndPointIndex {
 public:
     EndPointIndex(const CObArray* edges, double tol);
@@ -50,22 +71,34 @@ public:
     void near(const AcGePoint2d& p, F&& visit) const {
         const long long x1 = cellOf(p.x + m_reach), y0 = cellOf(p.y - m_reach), y1 = cellOf(p.y + m_reach);
         for (long long x = cellOf(p.x - m_reach); x <= x1; ++x)
-            for (long long y = y0; y <= y1; ++y) {
-                auto it = m_cells.find(key(x, y));
-                if (it == m_cells.end()) continue;
-                for (int i : it->second) visit(i);
-            }
+            for (long long y = y0; y <= y1; ++y)
+                for (int e = m_slots[slotOf(key(x, y))].head; e >= 0; e = m_next[static_cast<std::size_t>(e)])
+                    visit(m_edge[static_cast<std::size_t>(e)]);
     }
 
 private:
+    struct Slot {
+        unsigned long long key = 0;
+        int head = -1;  // the cell's last entry, or -1 for an empty slot
+    };
     long long cellOf(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
     static unsigned long long key(long long x, long long y) {
         return (static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<unsigned long long>(y);
     }
+    // The slot of the cell's key, or the empty slot where it would go.
+    std::size_t slotOf(unsigned long long k) const {
+        std::size_t slot = static_cast<std::size_t>(((k ^ (k >> 31)) * 0xBF58476D1CE4E5B9ull) >> m_shift);
+        while (m_slots[slot].head >= 0 && m_slots[slot].key != k) slot = (slot + 1) & m_mask;
+        return slot;
+    }
+    void size(int bits);
     void add(const AcGePoint2d& p, int i);
     double m_cell;
     double m_reach;  // the tolerance, widened against rounding
-    std::unordered_map<unsigned long long, std::vector<int>> m_cells;
+    int m_shift = 60;
+    std::size_t m_mask = 15, m_used = 0;
+    std::vector<Slot> m_slots;
+    std::vector<int> m_next, m_edge;  // per entry: the cell's entry before it, and its edge
 };
 
 // Module-wide settings of the finder (the last getRoomsArray/getRoomsArrayEx call's) and its
@@ -77,6 +110,12 @@ struct FinderState {
     bool progress = false;     // a progress meter runs for the current step
 };
 FinderState& finderState();
+
+// The host's vector length and point equality, worked out in line (the finder asks for them at
+// every step) with the same answers.
+inline double lengthOf(const AcGeVector2d& v) { return std::sqrt(v.lengthSqrd()); }
+inline double distanceOf(const AcGePoint2d& a, const AcGePoint2d& b) { return lengthOf(a - b); }
+inline bool samePoint(const AcGePoint2d& a, const AcGePoint2d& b, double tol) { return distanceOf(a, b) <= tol; }
 
 // The edge at index i of an edge list.
 inline WallEdge* edgeAt(const CObArray* edges, INT_PTR i) { return static_cast<WallEdge*>(edges->GetAt(i)); }

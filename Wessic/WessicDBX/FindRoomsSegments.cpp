@@ -35,7 +35,7 @@ struct Piece {
 
     const AcGePoint2d start() const { return edge->m_seg.startPoint(); }
     const AcGePoint2d end() const { return edge->m_seg.endPoint(); }
-    bool isEnd(const AcGePoint2d& p, const AcGeTol& tol) const { return p.isEqualTo(start(), tol) || p.isEqualTo(end(), tol); }
+    bool isEnd(const AcGePoint2d& p, double tol) const { return samePoint(p, start(), tol) || samePoint(p, end(), tol); }
     // The distance of a point from the edge (a line's computed here: most edges are lines).
     double distanceTo(const AcGePoint2d& p) const {
         if (edge->m_bArc) return curve->distanceTo(p);
@@ -43,7 +43,7 @@ struct Piece {
         const AcGeVector2d d = end() - a, ap = p - a;
         const double squared = d.dotProduct(d);
         const double t = squared > 0.0 ? std::clamp(ap.dotProduct(d) / squared, 0.0, 1.0) : 0.0;
-        return (ap - d * t).length();
+        return lengthOf(ap - d * t);
     }
     // Where along the edge a point of it lies: the fraction of a line, the angle of an arc.
     double along(const AcGePoint2d& p) const {
@@ -77,7 +77,7 @@ void crossLines(const Piece& a, const Piece& b, std::vector<AcGePoint2d>& points
     const AcGePoint2d p = a.start(), q = b.start();
     const AcGeVector2d r = a.end() - p, s = b.end() - q;
     const double den = r.x * s.y - r.y * s.x;
-    if (std::fabs(den) <= 1e-12 * r.length() * s.length()) return;
+    if (std::fabs(den) <= 1e-12 * lengthOf(r) * lengthOf(s)) return;
     const AcGeVector2d pq = q - p;
     const double t = (pq.x * s.y - pq.y * s.x) / den, u = (pq.x * r.y - pq.y * r.x) / den;
     if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) return;
@@ -91,7 +91,7 @@ void meet(Piece& a, Piece& b, const AcGeTol& tol) {
     for (Piece* one : {&a, &b}) {
         Piece& other = one == &a ? b : a;
         for (const AcGePoint2d& p : {one->start(), one->end()})
-            if (other.distanceTo(p) <= pointTol && !other.isEnd(p, tol)) other.cuts.push_back(p);
+            if (other.distanceTo(p) <= pointTol && !other.isEnd(p, pointTol)) other.cuts.push_back(p);
     }
     std::vector<AcGePoint2d> crossings;
     if (!a.edge->m_bArc && !b.edge->m_bArc) {
@@ -109,7 +109,7 @@ void meet(Piece& a, Piece& b, const AcGeTol& tol) {
         if (found && count >= 2) crossings.push_back(p2);
     }
     for (const AcGePoint2d& x : crossings)
-        if (!a.isEnd(x, tol) && !b.isEnd(x, tol) && a.distanceTo(x) <= pointTol && b.distanceTo(x) <= pointTol) {
+        if (!a.isEnd(x, pointTol) && !b.isEnd(x, pointTol) && a.distanceTo(x) <= pointTol && b.distanceTo(x) <= pointTol) {
             a.cuts.push_back(x);
             b.cuts.push_back(x);
         }
@@ -189,9 +189,10 @@ void splitCrossingSegments(CObArray* edges, const AcGeTol& tol) {
     }
     const BoxIndex index(boxes);
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        for (int j : index.meeting(boxes[i]))
+        index.forEachMeeting(boxes[i], [&](int j) {
             if (static_cast<std::size_t>(j) > i && sameLevel(pieces[i].edge, pieces[j].edge, pointTol))
                 meet(pieces[i], pieces[j], tol);
+        });
     auto* cut = new CObArray;
     for (const Piece& p : pieces) {
         if (p.cuts.empty()) {
@@ -223,8 +224,8 @@ void pairSegmentSides(CObArray* edges, const AcGeTol& tol, SegmentPlan& plan) {
             ends.near(p, [&](int j) {
                 const WallEdge* o = edgeAt(edges, j);
                 if (!sameLevel(e, o, pointTol)) return;
-                if (o->m_seg.startPoint().isEqualTo(p, tol)) points.join(2 * i + k, 2 * j);
-                if (o->m_seg.endPoint().isEqualTo(p, tol)) points.join(2 * i + k, 2 * j + 1);
+                if (samePoint(o->m_seg.startPoint(), p, pointTol)) points.join(2 * i + k, 2 * j);
+                if (samePoint(o->m_seg.endPoint(), p, pointTol)) points.join(2 * i + k, 2 * j + 1);
             });
         }
     }

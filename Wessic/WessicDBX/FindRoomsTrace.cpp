@@ -134,10 +134,41 @@ bool boundFace(const WallEdge* a, const WallEdge* b, const AcGeTol& tol) {
     return a->m_bArc && !a->m_ptOnArc.isEqualTo(b->m_ptOnArc, tol);
 }
 
+// A short ring of straight segments that turns by at most a right angle at every corner, and
+// whose segments other than neighbours keep their extents apart (grown as the ring's own test
+// grows them), neither crosses nor touches itself: neighbours meet at their corner only, others
+// nowhere. Most rooms are such rings, and the ring's own test is left for the others.
+bool plainlySimple(const AecGeRingSegArray& segs, double tol) {
+    const std::size_t n = segs.size();
+    if (n < 4 || n >= 32) return false;
+    struct Extents {
+        double x0, y0, x1, y1;
+    };
+    Extents boxes[32];
+    const double grow = 2.0 * tol + 1e-9;
+    for (std::size_t i = 0; i < n; ++i) {
+        const AecGeRingSeg& seg = segs[i];
+        if (seg.isArc()) return false;
+        const AecGeRingSeg& next = segs[(i + 1) % n];
+        const AcGePoint2d a = seg.startPoint(), b = seg.endPoint();
+        if ((b - a).dotProduct(next.endPoint() - next.startPoint()) < 0.0) return false;
+        boxes[i] = {std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow, std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow};
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const Extents& p = boxes[i];
+            const Extents& q = boxes[j];
+            if (p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1) return false;
+        }
+    return true;
+}
+
 // Whether the ring crosses or touches itself. Two segments share both their ends: they may meet
 // there and nowhere else.
 bool crossesItself(const AecGeRing& ring, double tol) {
     const auto& segs = ring.segments();
+    if (plainlySimple(segs, tol)) return false;
     if (segs.size() != 2) return ring.isSelfIntersecting(tol);
     AecGeRing first;
     first.append(segs[0]);
@@ -214,8 +245,9 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, b
     std::vector<int> path;
     const bool showProgress = state.progress && !state.islandTest;
     if (state.progress) startFinderMeter(32760, 0, count);
-    const EndPointIndex index(edges, tol.equalPoint());
-    const double levelTol = tol.equalPoint() / 10.0;
+    const double pointTol = tol.equalPoint();
+    const EndPointIndex index(edges, pointTol);
+    const double levelTol = pointTol / 10.0;
     std::vector<char> forbidden(count, 0);
     std::vector<int> forbiddenList;
     auto clearForbidden = [&] {
@@ -254,8 +286,8 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, b
             if (i == current) return;
             const WallEdge* e = edgeAt(edges, i);
             if (e->m_bVisited || forbidden[i] || std::fabs(e->m_dLevel - level) > levelTol) return;
-            const bool atEnd = e->m_seg.endPoint().isEqualTo(end, tol);
-            if (!atEnd && !e->m_seg.startPoint().isEqualTo(end, tol)) return;
+            const bool atEnd = samePoint(e->m_seg.endPoint(), end, pointTol);
+            if (!atEnd && !samePoint(e->m_seg.startPoint(), end, pointTol)) return;
             for (const Continuation& c : continuing)
                 if (c.index == i) return;
             continuing.push_back({i, atEnd});
@@ -280,7 +312,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, b
                 boundary->m_dElevation = level;
                 nextEdge->m_bUsed = true;
                 boundary->m_pEdges->Add(nextEdge);
-                boundary->m_dLength = start.distanceTo(end) + end.distanceTo(nextEdge->m_seg.endPoint());
+                boundary->m_dLength = distanceOf(start, end) + distanceOf(end, nextEdge->m_seg.endPoint());
                 boundary->m_dSpare = 0.0;
                 rooms->Add(boundary);
                 path.assign({current, next});
@@ -291,9 +323,9 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, b
                 nextEdge->m_bUsed = true;
                 boundary->m_pEdges->Add(nextEdge);
                 path.push_back(next);
-                boundary->m_dLength += end.distanceTo(nextEdge->m_seg.endPoint());
+                boundary->m_dLength += distanceOf(end, nextEdge->m_seg.endPoint());
             }
-            if (!nextEdge->m_seg.endPoint().isEqualTo(start, tol)) {
+            if (!samePoint(nextEdge->m_seg.endPoint(), start, pointTol)) {
                 current = next;
                 continue;
             }
@@ -389,7 +421,7 @@ void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
                 INT_PTR j = -1;
                 auto consider = [&](INT_PTR m) {
                     if (m <= i || m + 1 >= k || (j >= 0 && m >= j)) return;
-                    if (p.distanceTo(edgeAt(edges, m)->m_seg.endPoint()) < pointTol) j = m;
+                    if (distanceOf(p, edgeAt(edges, m)->m_seg.endPoint()) < pointTol) j = m;
                 };
                 if (ends) ends->near(p, consider);
                 else
@@ -651,30 +683,35 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
         }
         return *index;
     };
-    // Where a point lies against the outer ring: only segments whose extents meet the ray from the
-    // point towards +x can lie near it or cross the ray (an arc's extents hold its whole circle),
-    // so the ring's test runs on those alone, in ring order, with the same answer.
-    auto locate = [&](int outer, const AcGePoint2d& p) {
+    // The segments of the outer ring that a test of points in `box` against it needs, in ring
+    // order: only segments whose extents meet the band from the box towards +x can lie near the
+    // points or cross their rays (an arc's extents hold its whole circle). Beyond the box a
+    // straight segment level with the rays crosses none of them and is left out.
+    auto nearSegments = [&](int outer, const BoxIndex::Box& box) {
         const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
+        const BoxIndex& index = segmentIndex(outer);
         AecGeRing near;
-        for (int s : segmentIndex(outer).meeting({p.x, p.y, boxes[static_cast<std::size_t>(outer)].x1, p.y}))
-            near.append(segments[static_cast<std::size_t>(s)]);
-        return near.pointLocation(p, pointTol);
+        for (int s : index.meeting({box.x0, box.y0, boxes[static_cast<std::size_t>(outer)].x1, box.y1})) {
+            const AecGeRingSeg& seg = segments[static_cast<std::size_t>(s)];
+            if (!seg.isArc() && seg.startPoint().y == seg.endPoint().y && !index.box(s).meets(box)) continue;
+            near.append(seg);
+        }
+        return near;
     };
-    // The ring's test needs of the outer ring only the segments that meet the inner ring's
-    // extents or the band from them towards +x: those the inner ring can touch, and those the
-    // rays of its points cross. A room on the edge of a large plan is tested against the few
+    // Where a point lies against the outer ring: the ring's test on the segments near the point
+    // and its ray, with the same answer.
+    auto locate = [&](int outer, const AcGePoint2d& p) {
+        return nearSegments(outer, {p.x, p.y, p.x, p.y}).pointLocation(p, pointTol);
+    };
+    // The ring's test needs of the outer ring only the segments near the inner ring's extents and
+    // the rays of its points. A room on the edge of a large plan is tested against the few
     // segments of the outline beside it.
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
         const BoxIndex::Box& box = boxes[static_cast<std::size_t>(inner)];
         if (segmentIndex(outer).meeting(box).empty())
             return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
-        const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
-        AecGeRing near;
-        for (int s : segmentIndex(outer).meeting({box.x0, box.y0, boxes[static_cast<std::size_t>(outer)].x1, box.y1}))
-            near.append(segments[static_cast<std::size_t>(s)]);
-        return ring->isInside(near, pointTol);
+        return ring->isInside(nearSegments(outer, box), pointTol);
     };
     // A ring inside another lies within its extents (up to the tolerance): rooms side by side
     // are told apart without the ring test.
