@@ -58,10 +58,37 @@ private:
     std::vector<std::pair<int, int>> m_firstCell;
 };
 
-// The end points of the edges in a grid of cells of twice the point tolerance, so that the
-// search for the edges at a point looks at the edges near it only. Reversing an edge keeps its
-// two end points, so the index stays true through a trace. The cells in use are kept in a table
-// of open addresses, their edges in one list.
+// A table of open addresses from 64-bit keys to ints (-1 for a key not yet in it), grown when
+// half full.
+class KeyTable {
+public:
+    explicit KeyTable(std::size_t expected);
+    // The value of the key, made -1 when the key is new; valid until the next call.
+    int& at(unsigned long long key);
+    int find(unsigned long long key) const { return m_slots[slotOf(key)].value; }
+
+private:
+    struct Slot {
+        unsigned long long key = 0;
+        int value = -1;
+        bool used = false;
+    };
+    std::size_t slotOf(unsigned long long key) const {
+        std::size_t slot = static_cast<std::size_t>(((key ^ (key >> 31)) * 0xBF58476D1CE4E5B9ull) >> m_shift);
+        while (m_slots[slot].used && m_slots[slot].key != key) slot = (slot + 1) & m_mask;
+        return slot;
+    }
+    void size(int bits);
+    int m_shift = 60;
+    std::size_t m_mask = 15, m_used = 0;
+    std::vector<Slot> m_slots;
+};
+
+// The end points of the edges in a grid of cells of eight times the point tolerance (a search
+// seldom reaches past its point's cell), so that the search for the edges at a point looks at
+// the edges near it only. Reversing an edge keeps its two end points, so the index stays true
+// through a trace. The cells in use are kept in a table of open addresses, their edges in one
+// list.
 class EndPointIndex {
 public:
     EndPointIndex(const CObArray* edges, double tol);
@@ -72,32 +99,19 @@ public:
         const long long x1 = cellOf(p.x + m_reach), y0 = cellOf(p.y - m_reach), y1 = cellOf(p.y + m_reach);
         for (long long x = cellOf(p.x - m_reach); x <= x1; ++x)
             for (long long y = y0; y <= y1; ++y)
-                for (int e = m_slots[slotOf(key(x, y))].head; e >= 0; e = m_next[static_cast<std::size_t>(e)])
+                for (int e = m_heads.find(key(x, y)); e >= 0; e = m_next[static_cast<std::size_t>(e)])
                     visit(m_edge[static_cast<std::size_t>(e)]);
     }
 
 private:
-    struct Slot {
-        unsigned long long key = 0;
-        int head = -1;  // the cell's last entry, or -1 for an empty slot
-    };
     long long cellOf(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
     static unsigned long long key(long long x, long long y) {
         return (static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<unsigned long long>(y);
     }
-    // The slot of the cell's key, or the empty slot where it would go.
-    std::size_t slotOf(unsigned long long k) const {
-        std::size_t slot = static_cast<std::size_t>(((k ^ (k >> 31)) * 0xBF58476D1CE4E5B9ull) >> m_shift);
-        while (m_slots[slot].head >= 0 && m_slots[slot].key != k) slot = (slot + 1) & m_mask;
-        return slot;
-    }
-    void size(int bits);
     void add(const AcGePoint2d& p, int i);
     double m_cell;
-    double m_reach;  // the tolerance, widened against rounding
-    int m_shift = 60;
-    std::size_t m_mask = 15, m_used = 0;
-    std::vector<Slot> m_slots;
+    double m_reach;        // the tolerance, widened against rounding
+    KeyTable m_heads;      // per cell: its last entry
     std::vector<int> m_next, m_edge;  // per entry: the cell's entry before it, and its edge
 };
 

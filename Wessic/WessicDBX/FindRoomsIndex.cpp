@@ -49,13 +49,41 @@ std::vector<int> BoxIndex::meeting(const Box& query) const {
     return found;
 }
 
-EndPointIndex::EndPointIndex(const CObArray* edges, double tol)
-    : m_cell(std::max(2.0 * tol, 1e-9)), m_reach(tol * (1.0 + 1e-6)) {
-    const std::size_t entries = 2 * static_cast<std::size_t>(edges->GetSize());
-    // Most cells hold the ends of two edges or more; the table grows when half of it is in use.
+KeyTable::KeyTable(std::size_t expected) {
     int bits = 4;
-    while ((std::size_t{1} << bits) < entries / 2) ++bits;
+    while ((std::size_t{1} << bits) < 2 * expected) ++bits;
     size(bits);
+}
+
+void KeyTable::size(int bits) {
+    std::vector<Slot> old = std::move(m_slots);
+    m_shift = 64 - bits;
+    m_mask = (std::size_t{1} << bits) - 1;
+    m_slots.assign(m_mask + 1, Slot{});
+    for (const Slot& slot : old)
+        if (slot.used) m_slots[slotOf(slot.key)] = slot;
+}
+
+int& KeyTable::at(unsigned long long key) {
+    std::size_t slot = slotOf(key);
+    if (!m_slots[slot].used) {
+        if (2 * (m_used + 1) > m_mask + 1) {
+            size(64 - m_shift + 1);
+            slot = slotOf(key);
+        }
+        ++m_used;
+        m_slots[slot].used = true;
+        m_slots[slot].key = key;
+    }
+    return m_slots[slot].value;
+}
+
+// Most cells in use hold the ends of two edges or more: the table starts at a quarter of the ends.
+EndPointIndex::EndPointIndex(const CObArray* edges, double tol)
+    : m_cell(std::max(8.0 * tol, 1e-9)),
+      m_reach(tol * (1.0 + 1e-6)),
+      m_heads(static_cast<std::size_t>(edges->GetSize()) / 2) {
+    const std::size_t entries = 2 * static_cast<std::size_t>(edges->GetSize());
     m_next.reserve(entries);
     m_edge.reserve(entries);
     for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
@@ -65,32 +93,12 @@ EndPointIndex::EndPointIndex(const CObArray* edges, double tol)
     }
 }
 
-void EndPointIndex::size(int bits) {
-    std::vector<Slot> old = std::move(m_slots);
-    m_shift = 64 - bits;
-    m_mask = (std::size_t{1} << bits) - 1;
-    m_slots.assign(m_mask + 1, Slot{});
-    for (const Slot& slot : old)
-        if (slot.head >= 0) m_slots[slotOf(slot.key)] = slot;
-}
-
 void EndPointIndex::add(const AcGePoint2d& p, int i) {
-    const unsigned long long k = key(cellOf(p.x), cellOf(p.y));
-    std::size_t slot = slotOf(k);
-    Slot& cell = m_slots[slot];
-    if (cell.head >= 0 && m_edge[static_cast<std::size_t>(cell.head)] == i) return;
-    if (cell.head < 0) {
-        if (2 * (m_used + 1) > m_mask + 1) {
-            size(64 - m_shift + 1);
-            slot = slotOf(k);
-        }
-        ++m_used;
-    }
-    Slot& target = m_slots[slot];
-    target.key = k;
-    m_next.push_back(target.head);
+    int& head = m_heads.at(key(cellOf(p.x), cellOf(p.y)));
+    if (head >= 0 && m_edge[static_cast<std::size_t>(head)] == i) return;
+    m_next.push_back(head);
     m_edge.push_back(i);
-    target.head = static_cast<int>(m_edge.size()) - 1;
+    head = static_cast<int>(m_edge.size()) - 1;
 }
 
 }  // namespace wessic

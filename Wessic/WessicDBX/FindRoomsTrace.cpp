@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -106,6 +107,7 @@ public:
         m_bits[static_cast<std::size_t>(i) >> 6] |= bit(i);
         m_words[static_cast<std::size_t>(i) >> 12] |= bit(i >> 6);
     }
+    bool contains(int i) const { return (m_bits[static_cast<std::size_t>(i) >> 6] & bit(i)) != 0; }
     void erase(int i) {
         std::uint64_t& word = m_bits[static_cast<std::size_t>(i) >> 6];
         word &= ~bit(i);
@@ -283,9 +285,9 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, b
         // chooses among them, else the only one is taken.
         continuing.clear();
         index.near(end, [&](int i) {
-            if (i == current) return;
+            if (i == current || !unvisited.contains(i) || forbidden[i]) return;
             const WallEdge* e = edgeAt(edges, i);
-            if (e->m_bVisited || forbidden[i] || std::fabs(e->m_dLevel - level) > levelTol) return;
+            if (std::fabs(e->m_dLevel - level) > levelTol) return;
             const bool atEnd = samePoint(e->m_seg.endPoint(), end, pointTol);
             if (!atEnd && !samePoint(e->m_seg.startPoint(), end, pointTol)) return;
             for (const Continuation& c : continuing)
@@ -638,6 +640,8 @@ void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges,
 void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
     std::vector<BoxIndex::Box> boxes;
     std::vector<AcGePoint2d> firstPoints;
+    boxes.reserve(static_cast<std::size_t>(n));
+    firstPoints.reserve(static_cast<std::size_t>(n));
     const double margin = 2.0 * pointTol;
     for (int i = 0; i < n; ++i) {
         const AecGeRing* ring = rooms->boundaryAt(i)->m_pRing;
@@ -651,14 +655,31 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
         const AcGePoint2d& p = firstPoints[inner];
         return index.box(outer).meets({p.x, p.y, p.x, p.y});
     };
-    std::vector<std::pair<int, int>> pairs;
+    // The pairs in ascending order, each once: gathered by their lower index, and the partners of
+    // each lower index sorted on their own (most rings have a few; the outline of a plan has all).
+    std::vector<std::pair<int, int>> met;
     for (int i = 0; i < n; ++i) {
         const AcGePoint2d& p = firstPoints[i];
-        for (int j : index.meeting({p.x, p.y, p.x, p.y}))
-            if (j != i) pairs.emplace_back(std::min(i, j), std::max(i, j));
+        index.forEachMeeting({p.x, p.y, p.x, p.y}, [&](int j) {
+            if (j != i) met.emplace_back(std::min(i, j), std::max(i, j));
+        });
     }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    std::vector<int> from(static_cast<std::size_t>(n) + 1, 0), partners(met.size());
+    for (const auto& [a, b] : met) ++from[static_cast<std::size_t>(a) + 1];
+    for (std::size_t a = 0; a < static_cast<std::size_t>(n); ++a) from[a + 1] += from[a];
+    {
+        std::vector<int> fill(from.begin(), from.end() - 1);
+        for (const auto& [a, b] : met) partners[static_cast<std::size_t>(fill[static_cast<std::size_t>(a)]++)] = b;
+    }
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(met.size());
+    for (int a = 0; a < n; ++a) {
+        const auto first = partners.begin() + from[static_cast<std::size_t>(a)];
+        const auto last = partners.begin() + from[static_cast<std::size_t>(a) + 1];
+        std::sort(first, last);
+        for (auto b = first; b != last; ++b)
+            if (b == first || *b != *(b - 1)) pairs.emplace_back(a, *b);
+    }
     // The segments of each ring met by another ring's extents, through an index per ring made
     // when first needed. A ring whose extents meet no segment of the outer ring lies wholly on
     // one side of it, well away from it: the side of its first point decides, and the pieces
@@ -709,8 +730,9 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
         const BoxIndex::Box& box = boxes[static_cast<std::size_t>(inner)];
-        if (segmentIndex(outer).meeting(box).empty())
-            return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
+        bool apart = true;
+        segmentIndex(outer).forEachMeeting(box, [&](int) { apart = false; });
+        if (apart) return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
         return ring->isInside(nearSegments(outer, box), pointTol);
     };
     // A ring inside another lies within its extents (up to the tolerance): rooms side by side
@@ -738,19 +760,33 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
 // around a line plan, or any boundary of walls).
 enum class LoopKind { other, lone, planFace };
 
-std::vector<LoopKind> loopKinds(CRoomObArray* rooms, int n, const SegmentPlan* plan) {
-    std::vector<LoopKind> kinds(static_cast<std::size_t>(n), LoopKind::other);
-    if (plan == nullptr) return kinds;
-    for (int i = 0; i < n; ++i) {
-        const RoomBoundary* b = rooms->boundaryAt(i);
-        int lone = 0;
-        const INT_PTR count = b->m_pEdges->GetSize();
-        for (INT_PTR m = 0; m < count; ++m) lone += plan->inLoneLoop(edgeAt(b->m_pEdges, m)) ? 1 : 0;
-        if (lone == count) kinds[static_cast<std::size_t>(i)] = LoopKind::lone;
-        else if (lone == 0 && b->m_pRing->signedArea() > 0.0) kinds[static_cast<std::size_t>(i)] = LoopKind::planFace;
+// The kinds of the boundaries, each worked out when first asked.
+class LoopKinds {
+public:
+    LoopKinds(CRoomObArray* rooms, int n, const SegmentPlan* plan)
+        : m_rooms(rooms), m_plan(plan), m_kinds(static_cast<std::size_t>(n), unknown) {}
+    LoopKind of(int i) {
+        char& kind = m_kinds[static_cast<std::size_t>(i)];
+        if (kind == unknown) kind = static_cast<char>(workOut(i));
+        return static_cast<LoopKind>(kind);
     }
-    return kinds;
-}
+
+private:
+    static constexpr char unknown = -1;
+    LoopKind workOut(int i) const {
+        if (m_plan == nullptr) return LoopKind::other;
+        const RoomBoundary* b = m_rooms->boundaryAt(i);
+        INT_PTR lone = 0;
+        const INT_PTR count = b->m_pEdges->GetSize();
+        for (INT_PTR m = 0; m < count; ++m) lone += m_plan->inLoneLoop(edgeAt(b->m_pEdges, m)) ? 1 : 0;
+        if (lone == count) return LoopKind::lone;
+        if (lone == 0 && b->m_pRing->signedArea() > 0.0) return LoopKind::planFace;
+        return LoopKind::other;
+    }
+    CRoomObArray* m_rooms;
+    const SegmentPlan* m_plan;
+    std::vector<char> m_kinds;
+};
 
 }  // namespace
 
@@ -799,7 +835,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     }
     nestByContainment(rooms, n, tol.equalPoint());
     for (int i : outlines) takeAsHole(rooms, i);
-    const std::vector<LoopKind> kinds = loopKinds(rooms, n, plan);
+    LoopKinds kinds(rooms, n, plan);
     const bool meter = state.progress;
     if (meter) startFinderMeter(32761, 0, n);
     if (islandTest) {
@@ -821,21 +857,19 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     if (meter) restoreStatusBar();
     deleteEdgeList(false);
 
+    // The boundaries that contain j, in index order (the peel leaves these lists as they are).
     auto containersOf = [&](int j) {
         const RoomBoundary* b = rooms->boundaryAt(j);
-        std::vector<int> list;
-        for (int m = 0; m < b->m_iIsContainedCount; ++m) list.push_back(b->getIsContainedAt(m));
-        return list;
+        const int* first = b->m_aIsContained.asArrayPtr();
+        return std::span<const int>(first, static_cast<std::size_t>(b->m_iIsContainedCount));
     };
-    auto candidates = [&] {
-        int count = 0;
-        for (int i = 0; i < n; ++i) {
-            const RoomBoundary* b = rooms->boundaryAt(i);
-            if (b->m_bIsRoom && !b->m_bFinished) ++count;
-        }
-        return count;
-    };
-    for (int left = candidates(); left > 0; left = candidates()) {
+    // The room candidates not finished: counted once, then less those each pass finishes or clears.
+    int left = 0;
+    for (int i = 0; i < n; ++i) {
+        const RoomBoundary* b = rooms->boundaryAt(i);
+        if (b->m_bIsRoom && !b->m_bFinished) ++left;
+    }
+    while (left > 0) {
         std::vector<int> level, containers;
         for (int i = 0; i < n; ++i) {
             RoomBoundary* b = rooms->boundaryAt(i);
@@ -854,7 +888,8 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
                 RoomBoundary* c = rooms->boundaryAt(k);
                 if (k == j || !c->m_bIsRoom || c->m_bFinished || !holds(c, j)) continue;
                 if (!isDirectContainer(rooms, k, j)) continue;
-                if (kinds[k] == LoopKind::planFace && kinds[j] != LoopKind::other) moveContainedToSubtraction(c, j);
+                if (kinds.of(k) == LoopKind::planFace && kinds.of(j) != LoopKind::other)
+                    moveContainedToSubtraction(c, j);
                 else if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
                 break;
             }
@@ -870,6 +905,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
                 RoomBoundary* o = rooms->boundaryAt(m);
                 if (m != j && o->m_bIsRoom && !o->m_bFinished) dropContained(o, j);
             }
+        left -= static_cast<int>(level.size() + containers.size());
     }
     for (int i = 0; i < n; ++i)
         if (rooms->boundaryAt(i)->m_bFinished) removeNestedSubtractions(rooms->boundaryAt(i), rooms);
