@@ -733,6 +733,7 @@ int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityIds, CObArray* room
     tol.setEqualPoint(tolerance);
     tol.setEqualVector(tolerance);
     auto* edges = new CObArray;
+    reserveEdges(edges, entityIds.length());
     // Entities that gave edges, and whether the last of them is a closed polyline: one closed
     // polyline on its own is an outline drawn as such and stays a boundary.
     int sources = 0;

@@ -58,8 +58,8 @@ private:
     std::vector<std::pair<int, int>> m_firstCell;
 };
 
-// A table of open addresses from 64-bit keys to ints (-1 for a key not yet in it), grown when
-// half full.
+// A table of open addresses from 64-bit keys to ints (-1 for a key not yet in it), made for the
+// keys expected and grown when three quarters full.
 class KeyTable {
 public:
     explicit KeyTable(std::size_t expected);
@@ -130,6 +130,12 @@ FinderState& finderState();
 inline double lengthOf(const AcGeVector2d& v) { return std::sqrt(v.lengthSqrd()); }
 inline double distanceOf(const AcGePoint2d& a, const AcGePoint2d& b) { return lengthOf(a - b); }
 inline bool samePoint(const AcGePoint2d& a, const AcGePoint2d& b, double tol) { return distanceOf(a, b) <= tol; }
+
+// Room for `count` edges in the empty list, so that adding them does not move it again and again.
+inline void reserveEdges(CObArray* edges, INT_PTR count) {
+    edges->SetSize(count);
+    edges->RemoveAll();
+}
 
 // The edge at index i of an edge list.
 inline WallEdge* edgeAt(const CObArray* edges, INT_PTR i) { return static_cast<WallEdge*>(edges->GetAt(i)); }

@@ -51,7 +51,7 @@ std::vector<int> BoxIndex::meeting(const Box& query) const {
 
 KeyTable::KeyTable(std::size_t expected) {
     int bits = 4;
-    while ((std::size_t{1} << bits) < 2 * expected) ++bits;
+    while ((std::size_t{1} << bits) < expected + expected / 3) ++bits;
     size(bits);
 }
 
@@ -67,7 +67,7 @@ void KeyTable::size(int bits) {
 int& KeyTable::at(unsigned long long key) {
     std::size_t slot = slotOf(key);
     if (!m_slots[slot].used) {
-        if (2 * (m_used + 1) > m_mask + 1) {
+        if (4 * (m_used + 1) > 3 * (m_mask + 1)) {
             size(64 - m_shift + 1);
             slot = slotOf(key);
         }
@@ -78,11 +78,12 @@ int& KeyTable::at(unsigned long long key) {
     return m_slots[slot].value;
 }
 
-// Most cells in use hold the ends of two edges or more: the table starts at a quarter of the ends.
+// A cell in use holds the ends of two edges or more where edges meet: the table is made for half
+// as many cells as ends, and grows only where most ends meet no other.
 EndPointIndex::EndPointIndex(const CObArray* edges, double tol)
     : m_cell(std::max(8.0 * tol, 1e-9)),
       m_reach(tol * (1.0 + 1e-6)),
-      m_heads(static_cast<std::size_t>(edges->GetSize()) / 2) {
+      m_heads(static_cast<std::size_t>(edges->GetSize())) {
     const std::size_t entries = 2 * static_cast<std::size_t>(edges->GetSize());
     m_next.reserve(entries);
     m_edge.reserve(entries);

@@ -186,13 +186,14 @@ void splitCrossingSegments(CObArray* edges, const AcGeTol& tol) {
         pieces.push_back({e, curveOf(e), {}});
         boxes.push_back(boxOf(pieces.back(), pointTol));
     }
-    const BoxIndex index(boxes);
+    const BoxIndex index(std::move(boxes));
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        index.forEachMeeting(boxes[i], [&](int j) {
+        index.forEachMeeting(index.box(static_cast<int>(i)), [&](int j) {
             if (static_cast<std::size_t>(j) > i && sameLevel(pieces[i].edge, pieces[j].edge, pointTol))
                 meet(pieces[i], pieces[j], tol);
         });
     auto* cut = new CObArray;
+    reserveEdges(cut, static_cast<INT_PTR>(pieces.size()));
     for (const Piece& p : pieces) {
         if (p.cuts.empty()) {
             cut->Add(p.edge);
@@ -309,6 +310,7 @@ void pairSegmentSides(CObArray* edges, const AcGeTol& tol, SegmentPlan& plan) {
     for (std::size_t p = 0; p < endCount; ++p)
         if (degree[p] > 2) junctions[static_cast<std::size_t>(parts.find(static_cast<int>(p)))] = 1;
     auto* ordered = new CObArray;
+    reserveEdges(ordered, 2 * static_cast<INT_PTR>(count));
     CObArray apart;
     for (int i = 0; i < count; ++i) {
         WallEdge* e = edgeAt(edges, i);
