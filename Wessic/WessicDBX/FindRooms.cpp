@@ -733,6 +733,7 @@ int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityIds, CObArray* room
     tol.setEqualPoint(tolerance);
     tol.setEqualVector(tolerance);
     auto* edges = new CObArray;
+    reserveEdges(edges, entityIds.length());
     // Entities that gave edges, and whether the last of them is a closed polyline: one closed
     // polyline on its own is an outline drawn as such and stays a boundary.
     int sources = 0;
@@ -752,9 +753,11 @@ int getRoomsArrayFrom2dSegments(AcArray<AcDbObjectId>& entityIds, CObArray* room
         entity->close();
     }
     splitCrossingSegments(edges, tol);
-    pairSegmentSides(edges, tol);
+    SegmentPlan plan;
+    plan.keepLoneLoop = sources == 1 && closedPolyline;
+    pairSegmentSides(edges, tol, plan);
     auto* found = static_cast<CRoomObArray*>(rooms);
-    const int count = traceAndNestBoundaries(found, edges, entityIds, tol, false, false, false, sources == 1 && closedPolyline);
+    const int count = traceAndNestBoundaries(found, edges, entityIds, tol, false, false, false, &plan);
     clearRepeatedRooms(found, tol);
     return count;
 }

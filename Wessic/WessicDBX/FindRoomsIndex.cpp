@@ -18,12 +18,23 @@ BoxIndex::BoxIndex(std::vector<Box> boxes) : m_boxes(std::move(boxes)) {
     m_side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(m_boxes.size())))));
     m_cellW = std::max((x1 - m_x0) / m_side, 1e-12);
     m_cellH = std::max((y1 - m_y0) / m_side, 1e-12);
-    m_cells.resize(static_cast<std::size_t>(m_side) * static_cast<std::size_t>(m_side));
+    const std::size_t side = static_cast<std::size_t>(m_side);
+    m_cellStart.assign(side * side + 1, 0);
+    m_firstCell.reserve(m_boxes.size());
+    for (const Box& b : m_boxes) {
+        m_firstCell.emplace_back(cellX(b.x0), cellY(b.y0));
+        for (int cy = cellY(b.y0); cy <= cellY(b.y1); ++cy)
+            for (int cx = cellX(b.x0); cx <= cellX(b.x1); ++cx) ++m_cellStart[static_cast<std::size_t>(cy) * side + static_cast<std::size_t>(cx) + 1];
+    }
+    for (std::size_t c = 0; c < side * side; ++c) m_cellStart[c + 1] += m_cellStart[c];
+    m_items.resize(static_cast<std::size_t>(m_cellStart.back()));
+    std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         const Box& b = m_boxes[i];
         for (int cy = cellY(b.y0); cy <= cellY(b.y1); ++cy)
             for (int cx = cellX(b.x0); cx <= cellX(b.x1); ++cx)
-                m_cells[static_cast<std::size_t>(cy) * m_side + cx].push_back(static_cast<int>(i));
+                m_items[static_cast<std::size_t>(fill[static_cast<std::size_t>(cy) * side + static_cast<std::size_t>(cx)]++)] =
+                    static_cast<int>(i);
     }
 }
 
@@ -33,18 +44,49 @@ int BoxIndex::cellY(double y) const { return std::clamp(static_cast<int>(std::fl
 
 std::vector<int> BoxIndex::meeting(const Box& query) const {
     std::vector<int> found;
-    if (m_boxes.empty()) return found;
-    for (int cy = cellY(query.y0); cy <= cellY(query.y1); ++cy)
-        for (int cx = cellX(query.x0); cx <= cellX(query.x1); ++cx)
-            for (int i : m_cells[static_cast<std::size_t>(cy) * m_side + cx])
-                if (m_boxes[static_cast<std::size_t>(i)].meets(query)) found.push_back(i);
+    forEachMeeting(query, [&](int i) { found.push_back(i); });
     std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
+KeyTable::KeyTable(std::size_t expected) {
+    int bits = 4;
+    while ((std::size_t{1} << bits) < expected + expected / 3) ++bits;
+    size(bits);
+}
+
+void KeyTable::size(int bits) {
+    std::vector<Slot> old = std::move(m_slots);
+    m_shift = 64 - bits;
+    m_mask = (std::size_t{1} << bits) - 1;
+    m_slots.assign(m_mask + 1, Slot{});
+    for (const Slot& slot : old)
+        if (slot.used) m_slots[slotOf(slot.key)] = slot;
+}
+
+int& KeyTable::at(unsigned long long key) {
+    std::size_t slot = slotOf(key);
+    if (!m_slots[slot].used) {
+        if (4 * (m_used + 1) > 3 * (m_mask + 1)) {
+            size(64 - m_shift + 1);
+            slot = slotOf(key);
+        }
+        ++m_used;
+        m_slots[slot].used = true;
+        m_slots[slot].key = key;
+    }
+    return m_slots[slot].value;
+}
+
+// A cell in use holds the ends of two edges or more where edges meet: the table is made for half
+// as many cells as ends, and grows only where most ends meet no other.
 EndPointIndex::EndPointIndex(const CObArray* edges, double tol)
-    : m_cell(std::max(2.0 * tol, 1e-9)), m_reach(tol * (1.0 + 1e-6)) {
+    : m_cell(std::max(8.0 * tol, 1e-9)),
+      m_reach(tol * (1.0 + 1e-6)),
+      m_heads(static_cast<std::size_t>(edges->GetSize())) {
+    const std::size_t entries = 2 * static_cast<std::size_t>(edges->GetSize());
+    m_next.reserve(entries);
+    m_edge.reserve(entries);
     for (INT_PTR i = 0; i < edges->GetSize(); ++i) {
         const WallEdge* e = edgeAt(edges, i);
         add(e->m_seg.startPoint(), static_cast<int>(i));
@@ -53,8 +95,11 @@ EndPointIndex::EndPointIndex(const CObArray* edges, double tol)
 }
 
 void EndPointIndex::add(const AcGePoint2d& p, int i) {
-    auto& list = m_cells[key(cellOf(p.x), cellOf(p.y))];
-    if (list.empty() || list.back() != i) list.push_back(i);
+    int& head = m_heads.at(key(cellOf(p.x), cellOf(p.y)));
+    if (head >= 0 && m_edge[static_cast<std::size_t>(head)] == i) return;
+    m_next.push_back(head);
+    m_edge.push_back(i);
+    head = static_cast<int>(m_edge.size()) - 1;
 }
 
 }  // namespace wessic

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -35,7 +34,7 @@ struct Piece {
 
     const AcGePoint2d start() const { return edge->m_seg.startPoint(); }
     const AcGePoint2d end() const { return edge->m_seg.endPoint(); }
-    bool isEnd(const AcGePoint2d& p, const AcGeTol& tol) const { return p.isEqualTo(start(), tol) || p.isEqualTo(end(), tol); }
+    bool isEnd(const AcGePoint2d& p, double tol) const { return samePoint(p, start(), tol) || samePoint(p, end(), tol); }
     // The distance of a point from the edge (a line's computed here: most edges are lines).
     double distanceTo(const AcGePoint2d& p) const {
         if (edge->m_bArc) return curve->distanceTo(p);
@@ -43,7 +42,7 @@ struct Piece {
         const AcGeVector2d d = end() - a, ap = p - a;
         const double squared = d.dotProduct(d);
         const double t = squared > 0.0 ? std::clamp(ap.dotProduct(d) / squared, 0.0, 1.0) : 0.0;
-        return (ap - d * t).length();
+        return lengthOf(ap - d * t);
     }
     // Where along the edge a point of it lies: the fraction of a line, the angle of an arc.
     double along(const AcGePoint2d& p) const {
@@ -77,7 +76,7 @@ void crossLines(const Piece& a, const Piece& b, std::vector<AcGePoint2d>& points
     const AcGePoint2d p = a.start(), q = b.start();
     const AcGeVector2d r = a.end() - p, s = b.end() - q;
     const double den = r.x * s.y - r.y * s.x;
-    if (std::fabs(den) <= 1e-12 * r.length() * s.length()) return;
+    if (std::fabs(den) <= 1e-12 * lengthOf(r) * lengthOf(s)) return;
     const AcGeVector2d pq = q - p;
     const double t = (pq.x * s.y - pq.y * s.x) / den, u = (pq.x * r.y - pq.y * r.x) / den;
     if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) return;
@@ -91,7 +90,7 @@ void meet(Piece& a, Piece& b, const AcGeTol& tol) {
     for (Piece* one : {&a, &b}) {
         Piece& other = one == &a ? b : a;
         for (const AcGePoint2d& p : {one->start(), one->end()})
-            if (other.distanceTo(p) <= pointTol && !other.isEnd(p, tol)) other.cuts.push_back(p);
+            if (other.distanceTo(p) <= pointTol && !other.isEnd(p, pointTol)) other.cuts.push_back(p);
     }
     std::vector<AcGePoint2d> crossings;
     if (!a.edge->m_bArc && !b.edge->m_bArc) {
@@ -109,7 +108,7 @@ void meet(Piece& a, Piece& b, const AcGeTol& tol) {
         if (found && count >= 2) crossings.push_back(p2);
     }
     for (const AcGePoint2d& x : crossings)
-        if (!a.isEnd(x, tol) && !b.isEnd(x, tol) && a.distanceTo(x) <= pointTol && b.distanceTo(x) <= pointTol) {
+        if (!a.isEnd(x, pointTol) && !b.isEnd(x, pointTol) && a.distanceTo(x) <= pointTol && b.distanceTo(x) <= pointTol) {
             a.cuts.push_back(x);
             b.cuts.push_back(x);
         }
@@ -187,12 +186,14 @@ void splitCrossingSegments(CObArray* edges, const AcGeTol& tol) {
         pieces.push_back({e, curveOf(e), {}});
         boxes.push_back(boxOf(pieces.back(), pointTol));
     }
-    const BoxIndex index(boxes);
+    const BoxIndex index(std::move(boxes));
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        for (int j : index.meeting(boxes[i]))
+        index.forEachMeeting(index.box(static_cast<int>(i)), [&](int j) {
             if (static_cast<std::size_t>(j) > i && sameLevel(pieces[i].edge, pieces[j].edge, pointTol))
                 meet(pieces[i], pieces[j], tol);
+        });
     auto* cut = new CObArray;
+    reserveEdges(cut, static_cast<INT_PTR>(pieces.size()));
     for (const Piece& p : pieces) {
         if (p.cuts.empty()) {
             cut->Add(p.edge);
@@ -206,99 +207,134 @@ void splitCrossingSegments(CObArray* edges, const AcGeTol& tol) {
     delete cut;
 }
 
-void pairSegmentSides(CObArray* edges, const AcGeTol& tol) {
+bool SegmentPlan::inLoneLoop(const WallEdge* e) const {
+    return std::binary_search(loneLoopEdges.begin(), loneLoopEdges.end(), e);
+}
+
+void pairSegmentSides(CObArray* edges, const AcGeTol& tol, SegmentPlan& plan) {
     const double pointTol = tol.equalPoint();
     const int count = static_cast<int>(edges->GetSize());
-    // End k of edge i is 2i + k; ends within the tolerance at one level are one point.
-    EndSets points(2 * static_cast<std::size_t>(count));
+    const std::size_t endCount = 2 * static_cast<std::size_t>(count);
+    // End k of edge i is 2i + k; ends within the tolerance at one level are one point. Each pair
+    // of ends is joined from the lower edge.
+    EndSets points(endCount);
     const EndPointIndex ends(edges, pointTol);
     for (int i = 0; i < count; ++i) {
         const WallEdge* e = edgeAt(edges, i);
         for (int k = 0; k < 2; ++k) {
             const AcGePoint2d p = k == 0 ? e->m_seg.startPoint() : e->m_seg.endPoint();
             ends.near(p, [&](int j) {
+                if (j < i) return;
                 const WallEdge* o = edgeAt(edges, j);
                 if (!sameLevel(e, o, pointTol)) return;
-                if (o->m_seg.startPoint().isEqualTo(p, tol)) points.join(2 * i + k, 2 * j);
-                if (o->m_seg.endPoint().isEqualTo(p, tol)) points.join(2 * i + k, 2 * j + 1);
+                if (samePoint(o->m_seg.startPoint(), p, pointTol)) points.join(2 * i + k, 2 * j);
+                if (samePoint(o->m_seg.endPoint(), p, pointTol)) points.join(2 * i + k, 2 * j + 1);
             });
         }
     }
+    std::vector<int> pointOf(endCount);
+    for (std::size_t end = 0; end < endCount; ++end) pointOf[end] = points.find(static_cast<int>(end));
     // Segments: edges between the same two points along the same course. The first edge of each
-    // stands for it; a third or later copy is dropped.
-    std::vector<int> segmentOf(count, -1), copies;
+    // stands for it; a third or later copy is dropped. The segments between two points are
+    // chained from a table keyed by the pair.
+    std::vector<int> segmentOf(static_cast<std::size_t>(count), -1), copies, nextBetween;
     std::vector<std::pair<int, int>> segmentEnds;
-    std::vector<std::vector<int>> segmentsAt(static_cast<std::size_t>(2 * count));
-    std::vector<char> dropped(count, 0);
+    std::vector<char> dropped(static_cast<std::size_t>(count), 0);
+    segmentEnds.reserve(static_cast<std::size_t>(count));
+    copies.reserve(2 * static_cast<std::size_t>(count));
+    nextBetween.reserve(static_cast<std::size_t>(count));
+    KeyTable firstBetween(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const WallEdge* e = edgeAt(edges, i);
-        const int a = points.find(2 * i), b = points.find(2 * i + 1);
+        const int a = pointOf[2 * static_cast<std::size_t>(i)], b = pointOf[2 * static_cast<std::size_t>(i) + 1];
         if (a == b) continue;
-        for (int s : segmentsAt[a]) {
-            const auto [sa, sb] = segmentEnds[s];
-            const WallEdge* first = edgeAt(edges, copies[2 * s]);
-            if (!((sa == a && sb == b) || (sa == b && sb == a)) || first->m_bArc != e->m_bArc) continue;
-            if (e->m_bArc && !first->m_ptOnArc.isEqualTo(e->m_ptOnArc, tol)) continue;
-            segmentOf[i] = s;
+        const unsigned long long pair =
+            (static_cast<unsigned long long>(std::min(a, b)) << 32) | static_cast<unsigned>(std::max(a, b));
+        int& first = firstBetween.at(pair);
+        int* link = &first;
+        int found = -1;
+        for (int s = first; s >= 0; s = nextBetween[static_cast<std::size_t>(s)]) {
+            link = &nextBetween[static_cast<std::size_t>(s)];
+            const WallEdge* course = edgeAt(edges, copies[2 * static_cast<std::size_t>(s)]);
+            if (course->m_bArc != e->m_bArc || (e->m_bArc && !course->m_ptOnArc.isEqualTo(e->m_ptOnArc, tol))) continue;
+            found = s;
             break;
         }
-        if (segmentOf[i] < 0) {
-            segmentOf[i] = static_cast<int>(segmentEnds.size());
+        if (found < 0) {
+            found = static_cast<int>(segmentEnds.size());
+            *link = found;
             segmentEnds.emplace_back(a, b);
             copies.insert(copies.end(), {i, -1});
-            segmentsAt[a].push_back(segmentOf[i]);
-            segmentsAt[b].push_back(segmentOf[i]);
-        } else if (copies[2 * segmentOf[i] + 1] < 0) {
-            copies[2 * segmentOf[i] + 1] = i;
+            nextBetween.push_back(-1);
+        } else if (copies[2 * static_cast<std::size_t>(found) + 1] < 0) {
+            copies[2 * static_cast<std::size_t>(found) + 1] = i;
         } else {
-            dropped[i] = 1;
+            dropped[static_cast<std::size_t>(i)] = 1;
         }
+        segmentOf[static_cast<std::size_t>(i)] = found;
     }
     // Segments that end free, and those that lead only to them, are taken off; what remains is
     // joined at its points into parts of the plan.
     const std::size_t segments = segmentEnds.size();
-    std::vector<int> degree(static_cast<std::size_t>(2 * count), 0);
-    for (const auto& [a, b] : segmentEnds) ++degree[a], ++degree[b];
+    std::vector<int> degree(endCount, 0);
+    for (const auto& [a, b] : segmentEnds) ++degree[static_cast<std::size_t>(a)], ++degree[static_cast<std::size_t>(b)];
+    // The segments at each point, point by point.
+    std::vector<int> atStart(endCount + 1, 0), at(2 * segments);
+    for (std::size_t p = 0; p < endCount; ++p) atStart[p + 1] = atStart[p] + degree[p];
+    {
+        std::vector<int> fill(atStart.begin(), atStart.end() - 1);
+        for (std::size_t g = 0; g < segments; ++g)
+            for (int q : {segmentEnds[g].first, segmentEnds[g].second})
+                at[static_cast<std::size_t>(fill[static_cast<std::size_t>(q)]++)] = static_cast<int>(g);
+    }
     std::vector<char> hanging(segments, 0);
     std::vector<int> loose;
-    for (int p = 0; p < 2 * count; ++p)
-        if (degree[p] == 1) loose.push_back(p);
+    for (std::size_t p = 0; p < endCount; ++p)
+        if (degree[p] == 1) loose.push_back(static_cast<int>(p));
     while (!loose.empty()) {
-        const int p = loose.back();
+        const std::size_t p = static_cast<std::size_t>(loose.back());
         loose.pop_back();
-        for (int s : segmentsAt[p]) {
-            if (hanging[s]) continue;
-            hanging[s] = 1;
-            for (int q : {segmentEnds[s].first, segmentEnds[s].second})
-                if (--degree[q] == 1) loose.push_back(q);
+        for (int k = atStart[p]; k < atStart[p + 1]; ++k) {
+            const std::size_t g = static_cast<std::size_t>(at[static_cast<std::size_t>(k)]);
+            if (hanging[g]) continue;
+            hanging[g] = 1;
+            for (int q : {segmentEnds[g].first, segmentEnds[g].second})
+                if (--degree[static_cast<std::size_t>(q)] == 1) loose.push_back(q);
         }
     }
-    EndSets parts(static_cast<std::size_t>(2 * count));
-    for (std::size_t s = 0; s < segments; ++s)
-        if (!hanging[s]) parts.join(segmentEnds[s].first, segmentEnds[s].second);
+    EndSets parts(endCount);
+    for (std::size_t g = 0; g < segments; ++g)
+        if (!hanging[g]) parts.join(segmentEnds[g].first, segmentEnds[g].second);
     // A part whose points all join two segments is a loop of its own.
-    std::vector<char> junctions(static_cast<std::size_t>(2 * count), 0);
-    for (int p = 0; p < 2 * count; ++p)
-        if (degree[p] > 2) junctions[parts.find(p)] = 1;
+    std::vector<char> junctions(endCount, 0);
+    for (std::size_t p = 0; p < endCount; ++p)
+        if (degree[p] > 2) junctions[static_cast<std::size_t>(parts.find(static_cast<int>(p)))] = 1;
     auto* ordered = new CObArray;
+    reserveEdges(ordered, 2 * static_cast<INT_PTR>(count));
     CObArray apart;
     for (int i = 0; i < count; ++i) {
         WallEdge* e = edgeAt(edges, i);
-        if (dropped[i]) {
+        if (dropped[static_cast<std::size_t>(i)]) {
             delete e;
             continue;
         }
-        const int s = segmentOf[i];
-        if (s >= 0 && hanging[s]) {
+        const int g = segmentOf[static_cast<std::size_t>(i)];
+        if (g >= 0 && hanging[static_cast<std::size_t>(g)]) {
             apart.Add(e);
             continue;
         }
         ordered->Add(e);
-        if (s < 0 || copies[2 * s + 1] >= 0 || !junctions[parts.find(segmentEnds[s].first)]) continue;
+        if (g < 0) continue;
+        if (!junctions[static_cast<std::size_t>(parts.find(segmentEnds[static_cast<std::size_t>(g)].first))]) {
+            plan.loneLoopEdges.push_back(e);
+            continue;
+        }
+        if (copies[2 * static_cast<std::size_t>(g) + 1] >= 0) continue;
         auto* side = new WallEdge(e);
         reverse(side);
         ordered->Add(side);
     }
+    std::sort(plan.loneLoopEdges.begin(), plan.loneLoopEdges.end());
     ordered->Append(apart);
     edges->RemoveAll();
     edges->Append(*ordered);
@@ -311,24 +347,27 @@ void clearRepeatedRooms(CRoomObArray* rooms, const AcGeTol& tol) {
         const RoomBoundary* b = rooms->boundaryAt(i);
         return b->m_bFinished && b->m_bIsRoom && b->m_pRing != nullptr;
     };
-    std::map<std::array<double, 4>, std::vector<int>> byExtents;
+    // The rooms by their extents, in index order where the extents are the same.
+    std::vector<std::pair<std::array<double, 4>, int>> byExtents;
     for (int i = 0; i < static_cast<int>(rooms->GetSize()); ++i) {
         if (!isRoom(i)) continue;
         AcGePoint2d a, b;
         rooms->boundaryAt(i)->m_pRing->getExtents(a, b);
-        byExtents[{a.x, a.y, b.x, b.y}].push_back(i);
+        byExtents.push_back({{a.x, a.y, b.x, b.y}, i});
     }
+    std::sort(byExtents.begin(), byExtents.end());
     auto liesOn = [&](const AecGeRing& ring, const AecGeRing& other) {
         for (const AecGeRingSeg& seg : ring.segments())
             if (other.pointLocation(seg.startPoint(), pointTol) != kAecGeOnBoundary) return false;
         return true;
     };
-    for (const auto& [extents, same] : byExtents)
-        for (std::size_t p = 0; p < same.size(); ++p)
-            for (std::size_t q = p + 1; q < same.size() && isRoom(same[p]); ++q) {
-                if (!isRoom(same[q])) continue;
-                RoomBoundary* first = rooms->boundaryAt(same[p]);
-                RoomBoundary* second = rooms->boundaryAt(same[q]);
+    for (std::size_t group = 0, end = 0; group < byExtents.size(); group = end) {
+        while (end < byExtents.size() && byExtents[end].first == byExtents[group].first) ++end;
+        for (std::size_t p = group; p < end; ++p)
+            for (std::size_t q = p + 1; q < end && isRoom(byExtents[p].second); ++q) {
+                if (!isRoom(byExtents[q].second)) continue;
+                RoomBoundary* first = rooms->boundaryAt(byExtents[p].second);
+                RoomBoundary* second = rooms->boundaryAt(byExtents[q].second);
                 const AecGeRing& a = *first->m_pRing;
                 const AecGeRing& b = *second->m_pRing;
                 if (a.segments().size() != b.segments().size() || std::fabs(a.area() - b.area()) > pointTol * a.perimeter() ||
@@ -339,6 +378,7 @@ void clearRepeatedRooms(CRoomObArray* rooms, const AcGeTol& tol) {
                 outline->m_bFinished = false;
                 outline->m_bIsRoom = false;
             }
+    }
 }
 
 }  // namespace wessic

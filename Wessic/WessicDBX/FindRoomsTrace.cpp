@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -106,6 +107,7 @@ public:
         m_bits[static_cast<std::size_t>(i) >> 6] |= bit(i);
         m_words[static_cast<std::size_t>(i) >> 12] |= bit(i >> 6);
     }
+    bool contains(int i) const { return (m_bits[static_cast<std::size_t>(i) >> 6] & bit(i)) != 0; }
     void erase(int i) {
         std::uint64_t& word = m_bits[static_cast<std::size_t>(i) >> 6];
         word &= ~bit(i);
@@ -125,6 +127,57 @@ private:
     static std::uint64_t bit(int i) { return std::uint64_t{1} << (i & 63); }
     std::vector<std::uint64_t> m_bits, m_words;
 };
+
+// Two edges that close a walk bound a face when they are different curves: a line and an arc,
+// or two arcs through different points. Two lines between the same points, or an arc and its own
+// way back, only go there and back.
+bool boundFace(const WallEdge* a, const WallEdge* b, const AcGeTol& tol) {
+    if (a->m_bArc != b->m_bArc) return true;
+    return a->m_bArc && !a->m_ptOnArc.isEqualTo(b->m_ptOnArc, tol);
+}
+
+// A short ring of straight segments that turns by at most a right angle at every corner, and
+// whose segments other than neighbours keep their extents apart (grown as the ring's own test
+// grows them), neither crosses nor touches itself: neighbours meet at their corner only, others
+// nowhere. Most rooms are such rings, and the ring's own test is left for the others.
+bool plainlySimple(const AecGeRingSegArray& segs, double tol) {
+    const std::size_t n = segs.size();
+    if (n < 4 || n >= 32) return false;
+    struct Extents {
+        double x0, y0, x1, y1;
+    };
+    Extents boxes[32];
+    const double grow = 2.0 * tol + 1e-9;
+    for (std::size_t i = 0; i < n; ++i) {
+        const AecGeRingSeg& seg = segs[i];
+        if (seg.isArc()) return false;
+        const AecGeRingSeg& next = segs[(i + 1) % n];
+        const AcGePoint2d a = seg.startPoint(), b = seg.endPoint();
+        if ((b - a).dotProduct(next.endPoint() - next.startPoint()) < 0.0) return false;
+        boxes[i] = {std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow, std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow};
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const Extents& p = boxes[i];
+            const Extents& q = boxes[j];
+            if (p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1) return false;
+        }
+    return true;
+}
+
+// Whether the ring crosses or touches itself. Two segments share both their ends: they may meet
+// there and nowhere else.
+bool crossesItself(const AecGeRing& ring, double tol) {
+    const auto& segs = ring.segments();
+    if (plainlySimple(segs, tol)) return false;
+    if (segs.size() != 2) return ring.isSelfIntersecting(tol);
+    AecGeRing first;
+    first.append(segs[0]);
+    for (const AcGePoint2d& p : first.intersectWith(segs[1], tol))
+        if (p.distanceTo(segs[0].startPoint()) > tol && p.distanceTo(segs[0].endPoint()) > tol) return true;
+    return false;
+}
 
 AcDbObjectId getRoomErrorLayerId() {
     AcDbObjectId id;
@@ -181,7 +234,7 @@ bool addEdgesToPolyline(AcDbPolyline* polyline, const CObArray* edges, double wi
     return true;
 }
 
-void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
+void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol, bool keepTwoEdgeFaces) {
     const int count = static_cast<int>(edges->GetSize());
     if (count == 0) return;
     FinderState& state = finderState();
@@ -194,8 +247,9 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
     std::vector<int> path;
     const bool showProgress = state.progress && !state.islandTest;
     if (state.progress) startFinderMeter(32760, 0, count);
-    const EndPointIndex index(edges, tol.equalPoint());
-    const double levelTol = tol.equalPoint() / 10.0;
+    const double pointTol = tol.equalPoint();
+    const EndPointIndex index(edges, pointTol);
+    const double levelTol = pointTol / 10.0;
     std::vector<char> forbidden(count, 0);
     std::vector<int> forbiddenList;
     auto clearForbidden = [&] {
@@ -231,11 +285,11 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
         // chooses among them, else the only one is taken.
         continuing.clear();
         index.near(end, [&](int i) {
-            if (i == current) return;
+            if (i == current || !unvisited.contains(i) || forbidden[i]) return;
             const WallEdge* e = edgeAt(edges, i);
-            if (e->m_bVisited || forbidden[i] || std::fabs(e->m_dLevel - level) > levelTol) return;
-            const bool atEnd = e->m_seg.endPoint().isEqualTo(end, tol);
-            if (!atEnd && !e->m_seg.startPoint().isEqualTo(end, tol)) return;
+            if (std::fabs(e->m_dLevel - level) > levelTol) return;
+            const bool atEnd = samePoint(e->m_seg.endPoint(), end, pointTol);
+            if (!atEnd && !samePoint(e->m_seg.startPoint(), end, pointTol)) return;
             for (const Continuation& c : continuing)
                 if (c.index == i) return;
             continuing.push_back({i, atEnd});
@@ -260,7 +314,7 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
                 boundary->m_dElevation = level;
                 nextEdge->m_bUsed = true;
                 boundary->m_pEdges->Add(nextEdge);
-                boundary->m_dLength = start.distanceTo(end) + end.distanceTo(nextEdge->m_seg.endPoint());
+                boundary->m_dLength = distanceOf(start, end) + distanceOf(end, nextEdge->m_seg.endPoint());
                 boundary->m_dSpare = 0.0;
                 rooms->Add(boundary);
                 path.assign({current, next});
@@ -271,14 +325,16 @@ void traceBoundaries(CObArray* edges, CRoomObArray* rooms, const AcGeTol& tol) {
                 nextEdge->m_bUsed = true;
                 boundary->m_pEdges->Add(nextEdge);
                 path.push_back(next);
-                boundary->m_dLength += end.distanceTo(nextEdge->m_seg.endPoint());
+                boundary->m_dLength += distanceOf(end, nextEdge->m_seg.endPoint());
             }
-            if (!nextEdge->m_seg.endPoint().isEqualTo(start, tol)) {
+            if (!samePoint(nextEdge->m_seg.endPoint(), start, pointTol)) {
                 current = next;
                 continue;
             }
-            // Closed: a walk of two edges closes nothing.
-            if (boundary->m_pEdges->GetSize() == 2) {
+            // Closed: a walk of two edges closes nothing, unless asked to keep the faces that two
+            // different curves bound.
+            if (boundary->m_pEdges->GetSize() == 2 &&
+                !(keepTwoEdgeFaces && boundFace(edgeAt(boundary->m_pEdges, 0), edgeAt(boundary->m_pEdges, 1), tol))) {
                 WallEdge* first = edgeAt(boundary->m_pEdges, 0);
                 first->m_bUsed = false;
                 visit(path.front(), false);
@@ -367,7 +423,7 @@ void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
                 INT_PTR j = -1;
                 auto consider = [&](INT_PTR m) {
                     if (m <= i || m + 1 >= k || (j >= 0 && m >= j)) return;
-                    if (p.distanceTo(edgeAt(edges, m)->m_seg.endPoint()) < pointTol) j = m;
+                    if (distanceOf(p, edgeAt(edges, m)->m_seg.endPoint()) < pointTol) j = m;
                 };
                 if (ends) ends->near(p, consider);
                 else
@@ -398,7 +454,7 @@ void buildBoundaryRings(CRoomObArray* rooms, const AcGeTol& tol) {
         const auto& segs = ring->segments();
         const bool twoLines = segs.size() == 2 && !segs[0].isArc() && !segs[1].isArc();
         if (segs.size() > 1 && !twoLines && segs.back().endPoint() == segs.front().startPoint() &&
-            ring->isValid(pointTol) && !ring->isSelfIntersecting(pointTol)) {
+            ring->isValid(pointTol) && !crossesItself(*ring, pointTol)) {
             b->m_pRing = ring;
             b->m_bOwnsRing = true;
         } else {
@@ -584,6 +640,8 @@ void testWallIsland(CRoomObArray* rooms, int i, const CObArray* edges,
 void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
     std::vector<BoxIndex::Box> boxes;
     std::vector<AcGePoint2d> firstPoints;
+    boxes.reserve(static_cast<std::size_t>(n));
+    firstPoints.reserve(static_cast<std::size_t>(n));
     const double margin = 2.0 * pointTol;
     for (int i = 0; i < n; ++i) {
         const AecGeRing* ring = rooms->boundaryAt(i)->m_pRing;
@@ -597,14 +655,31 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
         const AcGePoint2d& p = firstPoints[inner];
         return index.box(outer).meets({p.x, p.y, p.x, p.y});
     };
-    std::vector<std::pair<int, int>> pairs;
+    // The pairs in ascending order, each once: gathered by their lower index, and the partners of
+    // each lower index sorted on their own (most rings have a few; the outline of a plan has all).
+    std::vector<std::pair<int, int>> met;
     for (int i = 0; i < n; ++i) {
         const AcGePoint2d& p = firstPoints[i];
-        for (int j : index.meeting({p.x, p.y, p.x, p.y}))
-            if (j != i) pairs.emplace_back(std::min(i, j), std::max(i, j));
+        index.forEachMeeting({p.x, p.y, p.x, p.y}, [&](int j) {
+            if (j != i) met.emplace_back(std::min(i, j), std::max(i, j));
+        });
     }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    std::vector<int> from(static_cast<std::size_t>(n) + 1, 0), partners(met.size());
+    for (const auto& [a, b] : met) ++from[static_cast<std::size_t>(a) + 1];
+    for (std::size_t a = 0; a < static_cast<std::size_t>(n); ++a) from[a + 1] += from[a];
+    {
+        std::vector<int> fill(from.begin(), from.end() - 1);
+        for (const auto& [a, b] : met) partners[static_cast<std::size_t>(fill[static_cast<std::size_t>(a)]++)] = b;
+    }
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(met.size());
+    for (int a = 0; a < n; ++a) {
+        const auto first = partners.begin() + from[static_cast<std::size_t>(a)];
+        const auto last = partners.begin() + from[static_cast<std::size_t>(a) + 1];
+        std::sort(first, last);
+        for (auto b = first; b != last; ++b)
+            if (b == first || *b != *(b - 1)) pairs.emplace_back(a, *b);
+    }
     // The segments of each ring met by another ring's extents, through an index per ring made
     // when first needed. A ring whose extents meet no segment of the outer ring lies wholly on
     // one side of it, well away from it: the side of its first point decides, and the pieces
@@ -629,30 +704,36 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
         }
         return *index;
     };
-    // Where a point lies against the outer ring: only segments whose extents meet the ray from the
-    // point towards +x can lie near it or cross the ray (an arc's extents hold its whole circle),
-    // so the ring's test runs on those alone, in ring order, with the same answer.
-    auto locate = [&](int outer, const AcGePoint2d& p) {
+    // The segments of the outer ring that a test of points in `box` against it needs, in ring
+    // order: only segments whose extents meet the band from the box towards +x can lie near the
+    // points or cross their rays (an arc's extents hold its whole circle). Beyond the box a
+    // straight segment level with the rays crosses none of them and is left out.
+    auto nearSegments = [&](int outer, const BoxIndex::Box& box) {
         const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
+        const BoxIndex& index = segmentIndex(outer);
         AecGeRing near;
-        for (int s : segmentIndex(outer).meeting({p.x, p.y, boxes[static_cast<std::size_t>(outer)].x1, p.y}))
-            near.append(segments[static_cast<std::size_t>(s)]);
-        return near.pointLocation(p, pointTol);
+        for (int s : index.meeting({box.x0, box.y0, boxes[static_cast<std::size_t>(outer)].x1, box.y1})) {
+            const AecGeRingSeg& seg = segments[static_cast<std::size_t>(s)];
+            if (!seg.isArc() && seg.startPoint().y == seg.endPoint().y && !index.box(s).meets(box)) continue;
+            near.append(seg);
+        }
+        return near;
     };
-    // The ring's test needs of the outer ring only the segments that meet the inner ring's
-    // extents or the band from them towards +x: those the inner ring can touch, and those the
-    // rays of its points cross. A room on the edge of a large plan is tested against the few
+    // Where a point lies against the outer ring: the ring's test on the segments near the point
+    // and its ray, with the same answer.
+    auto locate = [&](int outer, const AcGePoint2d& p) {
+        return nearSegments(outer, {p.x, p.y, p.x, p.y}).pointLocation(p, pointTol);
+    };
+    // The ring's test needs of the outer ring only the segments near the inner ring's extents and
+    // the rays of its points. A room on the edge of a large plan is tested against the few
     // segments of the outline beside it.
     auto isInside = [&](int inner, int outer) {
         const AecGeRing* ring = rooms->boundaryAt(inner)->m_pRing;
         const BoxIndex::Box& box = boxes[static_cast<std::size_t>(inner)];
-        if (segmentIndex(outer).meeting(box).empty())
-            return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
-        const auto& segments = rooms->boundaryAt(outer)->m_pRing->segments();
-        AecGeRing near;
-        for (int s : segmentIndex(outer).meeting({box.x0, box.y0, boxes[static_cast<std::size_t>(outer)].x1, box.y1}))
-            near.append(segments[static_cast<std::size_t>(s)]);
-        return ring->isInside(near, pointTol);
+        bool apart = true;
+        segmentIndex(outer).forEachMeeting(box, [&](int) { apart = false; });
+        if (apart) return locate(outer, firstPoints[static_cast<std::size_t>(inner)]) == kAecGeInside;
+        return ring->isInside(nearSegments(outer, box), pointTol);
     };
     // A ring inside another lies within its extents (up to the tolerance): rooms side by side
     // are told apart without the ring test.
@@ -674,13 +755,47 @@ void nestByContainment(CRoomObArray* rooms, int n, double pointTol) {
     }
 }
 
+// What a boundary of plain segments is made of: a loop that meets no other segment, a face of a
+// line plan (walked counter-clockwise, its lines walked on both sides), or neither (the outline
+// around a line plan, or any boundary of walls).
+enum class LoopKind { other, lone, planFace };
+
+// The kinds of the boundaries, each worked out when first asked.
+class LoopKinds {
+public:
+    LoopKinds(CRoomObArray* rooms, int n, const SegmentPlan* plan)
+        : m_rooms(rooms), m_plan(plan), m_kinds(static_cast<std::size_t>(n), unknown) {}
+    LoopKind of(int i) {
+        char& kind = m_kinds[static_cast<std::size_t>(i)];
+        if (kind == unknown) kind = static_cast<char>(workOut(i));
+        return static_cast<LoopKind>(kind);
+    }
+
+private:
+    static constexpr char unknown = -1;
+    LoopKind workOut(int i) const {
+        if (m_plan == nullptr) return LoopKind::other;
+        const RoomBoundary* b = m_rooms->boundaryAt(i);
+        INT_PTR lone = 0;
+        const INT_PTR count = b->m_pEdges->GetSize();
+        for (INT_PTR m = 0; m < count; ++m) lone += m_plan->inLoneLoop(edgeAt(b->m_pEdges, m)) ? 1 : 0;
+        if (lone == count) return LoopKind::lone;
+        if (lone == 0 && b->m_pRing->signedArea() > 0.0) return LoopKind::planFace;
+        return LoopKind::other;
+    }
+    CRoomObArray* m_rooms;
+    const SegmentPlan* m_plan;
+    std::vector<char> m_kinds;
+};
+
 }  // namespace
 
 int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<AcDbObjectId>& wallIds,
                            const AcGeTol& tol, bool exactWalls, bool /*allRooms*/, bool islandTest,
-                           bool keepLoneLoop) {
+                           const SegmentPlan* plan) {
     FinderState& state = finderState();
-    traceBoundaries(edges, rooms, tol);
+    const bool keepLoneLoop = plan != nullptr && plan->keepLoneLoop;
+    traceBoundaries(edges, rooms, tol, plan != nullptr);
     int n = static_cast<int>(rooms->GetSize());
     state.progress = n > 10;
     auto deleteEdgeList = [&](bool all) {
@@ -720,6 +835,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     }
     nestByContainment(rooms, n, tol.equalPoint());
     for (int i : outlines) takeAsHole(rooms, i);
+    LoopKinds kinds(rooms, n, plan);
     const bool meter = state.progress;
     if (meter) startFinderMeter(32761, 0, n);
     if (islandTest) {
@@ -741,21 +857,19 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
     if (meter) restoreStatusBar();
     deleteEdgeList(false);
 
+    // The boundaries that contain j, in index order (the peel leaves these lists as they are).
     auto containersOf = [&](int j) {
         const RoomBoundary* b = rooms->boundaryAt(j);
-        std::vector<int> list;
-        for (int m = 0; m < b->m_iIsContainedCount; ++m) list.push_back(b->getIsContainedAt(m));
-        return list;
+        const int* first = b->m_aIsContained.asArrayPtr();
+        return std::span<const int>(first, static_cast<std::size_t>(b->m_iIsContainedCount));
     };
-    auto candidates = [&] {
-        int count = 0;
-        for (int i = 0; i < n; ++i) {
-            const RoomBoundary* b = rooms->boundaryAt(i);
-            if (b->m_bIsRoom && !b->m_bFinished) ++count;
-        }
-        return count;
-    };
-    for (int left = candidates(); left > 0; left = candidates()) {
+    // The room candidates not finished: counted once, then less those each pass finishes or clears.
+    int left = 0;
+    for (int i = 0; i < n; ++i) {
+        const RoomBoundary* b = rooms->boundaryAt(i);
+        if (b->m_bIsRoom && !b->m_bFinished) ++left;
+    }
+    while (left > 0) {
         std::vector<int> level, containers;
         for (int i = 0; i < n; ++i) {
             RoomBoundary* b = rooms->boundaryAt(i);
@@ -766,13 +880,17 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
         }
         if (level.empty()) break;
         // Every boundary that contains j is in j's list of containers, in index order: only
-        // those are looked at.
+        // those are looked at. A face of a line plan directly around a lone loop, or around a
+        // face that touches it (cut off its ring where they touch), is no wall outline: it takes
+        // the loop or the face as a hole and stays a room.
         for (int j : level)
             for (int k : containersOf(j)) {
-                const RoomBoundary* c = rooms->boundaryAt(k);
+                RoomBoundary* c = rooms->boundaryAt(k);
                 if (k == j || !c->m_bIsRoom || c->m_bFinished || !holds(c, j)) continue;
                 if (!isDirectContainer(rooms, k, j)) continue;
-                if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
+                if (kinds.of(k) == LoopKind::planFace && kinds.of(j) != LoopKind::other)
+                    moveContainedToSubtraction(c, j);
+                else if (std::find(containers.begin(), containers.end(), k) == containers.end()) containers.push_back(k);
                 break;
             }
         for (int k : containers) {
@@ -787,6 +905,7 @@ int traceAndNestBoundaries(CRoomObArray* rooms, CObArray* edges, const AcArray<A
                 RoomBoundary* o = rooms->boundaryAt(m);
                 if (m != j && o->m_bIsRoom && !o->m_bFinished) dropContained(o, j);
             }
+        left -= static_cast<int>(level.size() + containers.size());
     }
     for (int i = 0; i < n; ++i)
         if (rooms->boundaryAt(i)->m_bFinished) removeNestedSubtractions(rooms->boundaryAt(i), rooms);

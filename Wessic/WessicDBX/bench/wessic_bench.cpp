@@ -7,7 +7,7 @@
 //   double lines:   each room's clear outline and the outer outline split per wall, corners clean
 //                   (440 / 4,224 / 40,400 lines, a room per cell);
 //   walls:          one wall of width 0.2 on every grid edge (a room per cell).
-// It reports the finder's time (the call alone, the best of a few runs) with the rooms it found
+// It reports the finder's time (the call alone, the best of five runs) with the rooms it found
 // and their total area, checks both, and compares with the reference: the polygonize of a
 // general-purpose geometry library on the same lines (lines that cross are noded first, as
 // polygonize needs; for walls their faces), measured in the same run. Aims: at 10,000 rooms no
@@ -31,6 +31,9 @@
 namespace {
 
 constexpr double kWall = 0.2;
+// Runs of each timing, of which the best counts: enough that a busy machine rarely spoils the
+// small plans' times, which the growth is worked out from.
+constexpr int kRuns = 5;
 
 using arch::testing::GridPlan;
 using arch::testing::PlanLine;
@@ -68,7 +71,7 @@ Result measure(const std::vector<PlanLine>& lines, bool asWalls) {
             r.boundaries = asWalls ? getRoomsArray(d.ids, none, rooms.get(), 0.005)
                                    : getRoomsArrayFrom2dSegments(d.ids, rooms.get(), 0.005);
         },
-        [&] { rooms = std::make_unique<CRoomObArray>(); }, 3);
+        [&] { rooms = std::make_unique<CRoomObArray>(); }, kRuns);
     for (int i = 0; i < rooms->GetSize(); ++i) {
         const RoomBoundary* b = rooms->boundaryAt(i);
         if (!b->m_bFinished || !b->m_bIsRoom) continue;
@@ -118,7 +121,7 @@ int main() {
             const int n = sizes[s];
             const GridPlan g = arch::testing::makeGridPlan(n, n, 2425u + static_cast<unsigned>(n));
             const Result r = measure(k.lines(g), k.asWalls);
-            const auto reference = arch::testing::polygonizeReference(k.referenceLines(g), 3, k.crossing);
+            const auto reference = arch::testing::polygonizeReference(k.referenceLines(g), kRuns, k.crossing);
             seconds[s] = r.seconds;
             std::printf("%-14s %7d %9d %11d %7d %12.3f %9.3f %11.3f %9d\n", k.name, n * n, r.entities, r.boundaries,
                         r.rooms, r.area, r.seconds, reference.seconds, reference.polygons);

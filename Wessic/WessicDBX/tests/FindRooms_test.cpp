@@ -380,6 +380,48 @@ TEST(FindRooms2d, LinePlans) {
          },
          {16, 18, 3, 3}},
         {"one line", [](Drawing& d) { d.line(0, 0, 10, 0); }, {}},
+        // A closed loop that meets no other line, standing in a room of the plan: a room of its
+        // own and a hole of the room around it.
+        {"loop of lines standing in a room",
+         [&](Drawing& d) {
+             base(d), d.line(4, 0, 4, 4);
+             d.line(6, 1, 8, 1), d.line(8, 1, 8, 3), d.line(8, 3, 6, 3), d.line(6, 3, 6, 1);
+         },
+         {16, 20, 4}},
+        {"closed polyline standing in a room", [&](Drawing& d) { base(d), d.line(4, 0, 4, 4), d.rectangle(5, 1, 8, 3); },
+         {16, 18, 6}},
+        {"circle of two arcs standing in a room",
+         [&](Drawing& d) {
+             base(d), d.line(4, 0, 4, 4);
+             d.post(new AcDbArc(Pt(7, 2, 0), 1.0, 0.0, std::numbers::pi));
+             d.post(new AcDbArc(Pt(7, 2, 0), 1.0, std::numbers::pi, 2 * std::numbers::pi));
+         },
+         {16, 24 - std::numbers::pi, std::numbers::pi}},
+        // Two loops, one in the other, are a wall drawn as its two outlines: the room inside it
+        // and the room around it, with the wall as a hole.
+        {"wall of two outlines standing in a room",
+         [&](Drawing& d) { base(d), d.line(4, 0, 4, 4), d.rectangle(5, 0.5, 9, 3.5), d.rectangle(5.2, 0.7, 8.8, 3.3); },
+         {16, 12, 3.6 * 2.6}},
+        {"loop touching a side of the room with a corner",
+         [&](Drawing& d) {
+             base(d), d.line(4, 0, 4, 4);
+             d.line(8, 0, 9, 1), d.line(9, 1, 8, 2), d.line(8, 2, 7, 1), d.line(7, 1, 8, 0);
+         },
+         {16, 22, 2}},
+        // A bay of an arc closed by a line across it is a room of two edges.
+        {"arc bay closed by a line",
+         [&](Drawing& d) {
+             base(d), d.line(4, 0, 4, 4);
+             d.post(new AcDbArc(Pt(10, 2, 0), 2.0, -std::numbers::pi / 2, std::numbers::pi / 2));
+         },
+         {16, 24, 2 * std::numbers::pi}},
+        {"circle halved by a line",
+         [](Drawing& d) {
+             d.post(new AcDbArc(Pt(0, 0, 0), 2.0, 0.0, std::numbers::pi));
+             d.post(new AcDbArc(Pt(0, 0, 0), 2.0, std::numbers::pi, 2 * std::numbers::pi));
+             d.line(-2, 0, 2, 0);
+         },
+         {2 * std::numbers::pi, 2 * std::numbers::pi}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,6 +429,65 @@ TEST(FindRooms2d, LinePlans) {
         c.build(d);
         getRoomsArrayFrom2dSegments(d.segments, &d.rooms, 0.005);
         expectRoomAreas(d.rooms, c.areas, 1e-9);
+    }
+}
+
+// A walk closed by two edges: a face when they are different curves and plain segments are
+// traced, else a way there and back (and, from walls, always dropped). Each pair, from (0,0) to
+// (4,0) and back, is traced beside a unit square on (10,0).
+TEST(FindRooms2d, WalksClosedByTwoEdges) {
+    struct Edge {
+        AcGePoint2d from, to;
+        bool arc;
+        AcGePoint2d onArc;
+    };
+    const Edge out{{0, 0}, {4, 0}, false, {}}, back{{4, 0}, {0, 0}, false, {}};
+    const Edge upOut{{0, 0}, {4, 0}, true, {2, 2}}, upBack{{4, 0}, {0, 0}, true, {2, 2}};
+    const Edge downBack{{4, 0}, {0, 0}, true, {2, -1}};
+    // Below the chord the arc through (2,-1) is a segment of the circle of radius 2.5 about (2,1.5).
+    const double half = 2 * std::numbers::pi, below = 6.25 * std::acos(0.6) - 3.0;
+    struct Case {
+        const char* name;
+        Edge first, second;
+        bool plainSegments;
+        double area;  // of the face the two edges bound; 0 for none
+    };
+    const Case cases[] = {
+        {"line and line back", out, back, true, 0.0},
+        {"arc and the same arc back", upOut, upBack, true, 0.0},
+        {"line closed by an arc", out, upBack, true, half},
+        {"arc closed by a line", upOut, back, true, half},
+        {"two arcs apart", upOut, downBack, true, half + below},
+        {"line closed by an arc, from walls", out, upBack, false, 0.0},
+    };
+    AcGeTol tol;
+    tol.setEqualPoint(0.005);
+    tol.setEqualVector(0.005);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* edges = new CObArray;
+        const Edge square[] = {{{10, 0}, {11, 0}, false, {}}, {{11, 0}, {11, 1}, false, {}}, {{11, 1}, {10, 1}, false, {}},
+                               {{10, 1}, {10, 0}, false, {}}};
+        for (const Edge& e : {c.first, c.second, square[0], square[1], square[2], square[3]}) {
+            auto* edge = new WallEdge;
+            edge->m_seg.set(e.from, e.to);
+            edge->m_bArc = e.arc;
+            edge->m_ptOnArc = e.onArc;
+            edges->Add(edge);
+        }
+        wessic::SegmentPlan plan;
+        CRoomObArray rooms;
+        AcArray<AcDbObjectId> none;
+        const int count =
+            wessic::traceAndNestBoundaries(&rooms, edges, none, tol, false, false, false, c.plainSegments ? &plan : nullptr);
+        ASSERT_EQ(count, c.area > 0.0 ? 2 : 1);
+        std::vector<double> areas;
+        for (int i = 0; i < rooms.GetSize(); ++i) areas.push_back(ringArea(rooms.boundaryAt(i)));
+        std::sort(areas.begin(), areas.end());
+        EXPECT_NEAR(areas.front(), 1.0, 1e-9);
+        if (count == 2) {
+            EXPECT_NEAR(areas.back(), c.area, 1e-9 * c.area);
+        }
     }
 }
 
