@@ -45,6 +45,22 @@ public:
     static int normalSet(const ZUB_C3DObjects& o) { return o.normalSet; }
     static int selectionOwned(const ZUB_C3DObjects& o) { return o.selectionOwned; }
     static void entityName(const ZUB_C3DObjects& o, ads_name out) { CopyAds_Name(out, o.entityName); }
+    // G as a polyface mesh held in memory only (nothing read from the drawing).
+    static void loadGrid(ZUB_C3DObjects& o) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) o.AddPoint(ZUB_CPoint3D(x, y, 0, 1e-12));
+        o.faceRecords.assign(500, C3D_FaceRecord{0, {0, 0, 0, 0}});
+        for (int k = 0; k < 4; ++k) {
+            const short v = static_cast<short>((k / 2) * 3 + (k % 2) + 1);
+            o.faceRecords[static_cast<std::size_t>(k)] =
+                C3D_FaceRecord{4, {v, static_cast<short>(v + 1), static_cast<short>(v + 4), static_cast<short>(v + 3)}};
+        }
+        o.faceCount = 4;
+        o.vertexCount = 9;
+        o.hasFaces = 1;
+        o.polyFlags = 64;
+        o.facesLoaded = 1;
+    }
     static void setWriteLock(ZUB_C3DObjects& o, int lock) { o.writeLock = lock; }
     // Face lists of the intersection records, in list order.
     static std::vector<std::vector<unsigned>> recordFaces(const ZUB_C3DObjects& o) {
