@@ -32,11 +32,12 @@ class ZUB_CStrLine3D;
 class ZUB_C3DIntersPMesh;
 class ZUB_C3DObjPolygon;
 
-// The class stays hidden; the members other modules use are exported one by one.
+// The class stays hidden; the members other modules use are exported one by one (the default
+// constructor, ReadObject and EntityToGeometry for modules that read bodies from the drawing).
 class ZUB_C3DObjects : public ZUB_CPoly3D {
 public:
     // An empty body with room for 500 vertices, or for the given number.
-    ZUB_C3DObjects();
+    DORVAN18_EXPORT ZUB_C3DObjects();
     explicit ZUB_C3DObjects(unsigned int capacity);
     // The polyline's points, header and entity fields; a polyline with faces makes the body
     // ready for intersections. Source kind 3.
