@@ -158,6 +158,9 @@ protected:
     // when a face gives no exit towards it) across the faces.
     int WalkSection(ZUB_C3DIntersPMesh& record, ZUB_CPlane& section, const ZUB_CPoint3D& toward,
                     const ZUB_CPoint3D* fallback);
+    // Appends the record of a vertex that hit the face at `hit`, with the other faces holding
+    // that point unless verticesOnly is set.
+    int AddHitRecord(int vertex, int face, const ZUB_CPoint3D& hit, int verticesOnly);
     // Appends to the record's face list every other face that holds its hit point.
     int AddFacesAtHitPoint(ZUB_C3DIntersPMesh& record, int hitFace);
     // Frame shared by the polygon, directions and plane forms after the form's own work.

@@ -154,6 +154,17 @@ int ZUB_C3DObjects::AddFacesAtHitPoint(ZUB_C3DIntersPMesh& record, int hitFace) 
     return 1;
 }
 
+int ZUB_C3DObjects::AddHitRecord(int vertex, int face, const ZUB_CPoint3D& hit, int verticesOnly) {
+    const int number = AddWorkPoint(hit);
+    if (!ZUB_CHECK_AS(kSource, number >= 0)) return 0;
+    auto* record = new ZUB_C3DIntersPMesh(static_cast<unsigned short>(vertex));
+    intersections.AddTail(record);
+    record->faces.Add(static_cast<UINT>(face));
+    record->points.Add(static_cast<UINT>(number));
+    record->hitPoint = hit;
+    return verticesOnly || AddFacesAtHitPoint(*record, face) ? 1 : 0;
+}
+
 int ZUB_C3DObjects::WalkSection(ZUB_C3DIntersPMesh& record, ZUB_CPlane& section, const ZUB_CPoint3D& toward,
                                 const ZUB_CPoint3D* fallback) {
     ZUB_CPoint3D from;
@@ -204,14 +215,7 @@ int ZUB_C3DObjects::ProjectAlongDirection(ZUB_CPoly3D& polygon, const ZUB_CPoint
         int face = -1;
         if (!FindFaceHitByLine(line, p, hit, face)) return 0;
         if (face < 0) continue;
-        const int number = AddWorkPoint(hit);
-        if (!ZUB_CHECK_AS(kSource, number >= 0)) return 0;
-        auto* record = new ZUB_C3DIntersPMesh(static_cast<unsigned short>(i));
-        intersections.AddTail(record);
-        record->faces.Add(static_cast<UINT>(face));
-        record->points.Add(static_cast<UINT>(number));
-        record->hitPoint = hit;
-        if (!verticesOnly && !AddFacesAtHitPoint(*record, face)) return 0;
+        if (!AddHitRecord(i, face, hit, verticesOnly)) return 0;
     }
     if (verticesOnly) return 1;
 
@@ -286,14 +290,7 @@ int ZUB_C3DObjects::ProjectAlongDirections(ZUB_CPoly3D& polygon, ZUB_CPoly3D& di
             }
             if (face < 0) continue;
         }
-        const int number = AddWorkPoint(hit);
-        if (!ZUB_CHECK_AS(kSource, number >= 0)) return 0;
-        auto* record = new ZUB_C3DIntersPMesh(static_cast<unsigned short>(i));
-        intersections.AddTail(record);
-        record->faces.Add(static_cast<UINT>(face));
-        record->points.Add(static_cast<UINT>(number));
-        record->hitPoint = hit;
-        if (!verticesOnly && !AddFacesAtHitPoint(*record, face)) return 0;
+        if (!AddHitRecord(i, face, hit, verticesOnly)) return 0;
     }
     if (verticesOnly) return 1;
 

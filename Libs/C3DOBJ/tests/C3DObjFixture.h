@@ -18,6 +18,7 @@
 #include "AcDbLayerTable.h"
 #include "AcDbPolyFaceMesh.h"
 #include "AcDbVertex.h"
+#include "C3DObjGrid.h"
 #include "C3DTestRecords.h"
 #include "ZUB_C3DIntersPMesh.h"
 #include "ZUB_C3DObjPolygon.h"
@@ -181,18 +182,8 @@ protected:
     void gridFaces(const ACHAR* layer) {
         for (int k = 0; k < 4; ++k) face3d(gridFace(k), layer);
     }
-    // G as one polyface mesh: vertices row by row from (0,0), faces f0 .. f3.
-    AcDbObjectId gridMesh(const ACHAR* layer, double dx = 0.0) {
-        auto* m = new AcDbPolyFaceMesh;
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x) m->appendVertex(new AcDbPolyFaceMeshVertex(AcGePoint3d(x + dx, y, 0)));
-        for (int k = 0; k < 4; ++k) {
-            const short v = static_cast<short>((k / 2) * 3 + (k % 2) + 1);
-            m->appendFaceRecord(new AcDbFaceRecord(v, static_cast<short>(v + 1), static_cast<short>(v + 4),
-                                                   static_cast<short>(v + 3)));
-        }
-        return append(m, layer);
-    }
+    // G as one polyface mesh.
+    AcDbObjectId gridMesh(const ACHAR* layer, double dx = 0.0) { return append(newGridMesh(dx), layer); }
     static void nameOf(AcDbObjectId id, ads_name& name) { acdbGetAdsName(name, id); }
     // A body read from the mesh (or the first of the faces) and turned into faces.
     static int readBody(ZUB_C3DObjects& body, AcDbObjectId id) {

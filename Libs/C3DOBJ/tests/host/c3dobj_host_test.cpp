@@ -7,9 +7,8 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbLayerTable.h"
-#include "AcDbPolyFaceMesh.h"
 #include "AcDbPolyline.h"
-#include "AcDbVertex.h"
+#include "C3DObjGrid.h"
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 #include "win/text.h"
@@ -38,23 +37,10 @@ protected:
         ent->close();
     }
 
-    // The 2 x 2 grid of unit faces, moved by dx.
-    static AcDbPolyFaceMesh* grid(double dx) {
-        auto* m = new AcDbPolyFaceMesh;
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x) m->appendVertex(new AcDbPolyFaceMeshVertex(AcGePoint3d(x + dx, y, 0)));
-        for (int k = 0; k < 4; ++k) {
-            const short v = static_cast<short>((k / 2) * 3 + (k % 2) + 1);
-            m->appendFaceRecord(new AcDbFaceRecord(v, static_cast<short>(v + 1), static_cast<short>(v + 4),
-                                                   static_cast<short>(v + 3)));
-        }
-        return m;
-    }
-
     void makeDrawing() {
         AcDbDatabase db(true, true);
-        append(db, grid(0), L"MESHA");
-        append(db, grid(10), L"MESHB");
+        append(db, c3dobjtest::newGridMesh(0), L"MESHA");
+        append(db, c3dobjtest::newGridMesh(10), L"MESHB");
         auto* hole = new AcDbPolyline;
         const AcGePoint2d corners[] = {{10.8, 0.8}, {11.2, 0.8}, {11.2, 1.2}, {10.8, 1.2}};
         for (unsigned i = 0; i < 4; ++i) hole->addVertexAt(i, corners[i]);
