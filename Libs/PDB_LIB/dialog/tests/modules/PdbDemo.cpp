@@ -1,0 +1,52 @@
+// A module that runs one toolkit dialog, so that the toolkit can be tried from a host script.
+//   PDBDEMO  asks for a dialog-definition file and a dialog, shows the dialog with OK and Cancel,
+//            a check box "mit" and a push button "pick" that closes the dialog, asks for a point,
+//            prints it and reopens the dialog; at the end it prints the status and the check box.
+#include <string>
+
+#include "PDB_Dialog.h"
+#include "accmd.h"
+#include "acedinput.h"
+#include "acedprint.h"
+#include "acrxdefs.h"
+#include "rxdlinker.h"
+
+namespace {
+
+constexpr const ACHAR* kGroup = L"PDB_DEMO";
+
+void pickPoint() {
+    ads_point point = {0, 0, 0};
+    if (acedGetPoint(nullptr, L"Point: ", point) != RTNORM) return;
+    acutPrintf(L"picked %g,%g\n", point[0], point[1]);
+}
+
+void pdbDemo() {
+    ACHAR file[260] = {};
+    ACHAR dialog[260] = {};
+    if (acedGetString(0, L"DCL file: ", file, 260) != RTNORM) return;
+    if (acedGetString(0, L"Dialog: ", dialog, 260) != RTNORM) return;
+    if (!PDB_Init(file)) return;
+    int16_t channel = -1;
+    if (PDB_New_Begin(dialog, 1, &channel, nullptr) && PDB_Inp_Check(channel, nullptr, 0, L"mit", 0) &&
+        PDB_Inp_Push(channel, pickPoint, 1, nullptr, L"pick", 0, 0)) {
+        int status = -1;
+        PDB_New_Start(channel, &status);
+        PDB_WIDGET* mit = PDB_IsPDBStart() ? PDB_Typ_Widg(channel, 2, L"mit") : nullptr;
+        acutPrintf(L"PDBDEMO status %d mit %s\n", status, mit ? mit->text : L"");
+        PDB_New_End(channel);
+    }
+    PDB_Ende();
+}
+
+}  // namespace
+
+extern "C" PDBDEMO_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    if (message == AcRx::kInitAppMsg) {
+        acrxDynamicLinker->unlockApplication(appId);
+        acedRegCmds->addCommand(kGroup, L"PDBDEMO", L"PDBDEMO", ACRX_CMD_MODAL, pdbDemo);
+    } else if (message == AcRx::kUnloadAppMsg) {
+        acedRegCmds->removeGroup(kGroup);
+    }
+    return AcRx::kRetOK;
+}
