@@ -14,6 +14,7 @@
 #include "ZUB_CCfgPlavex.h"
 #include "ZubConfiguration.h"
 #include "ZubPlvxDict.h"
+#include "DorvanUIResources.h"
 #include "dorvanui_fixture.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
@@ -98,7 +99,16 @@ TEST(ConfigDefinition, FirstDefinitionOfAKeyStaysAndLookupCountsCase) {
     EXPECT_EQ(list.GetNextRecord(), nullptr);
 }
 
-class ConfigTest : public DorvanUITest {};
+// The classes under test are linked into this program: their texts come from the English
+// library loaded for this copy of the language switch.
+class ConfigTest : public DorvanUITest {
+protected:
+    void SetUp() override {
+        DorvanUITest::SetUp();
+        BuildLanguageTable(dorvanUI());
+        ASSERT_EQ(LoadOwnLanguageLibrary(9), 1);
+    }
+};
 
 TEST_F(ConfigTest, TheLanguageLibraryHoldsAllKeyDefinitions) {
     ZUB_CCfgPlavex definitions;

@@ -11,6 +11,7 @@
 #include "ZUB_CProjectFile.h"
 #include "ZubFilelist.h"
 #include "ZubWinDrives.h"
+#include "DorvanUIResources.h"
 #include "dorvanui_fixture.h"
 #include "fileapi.h"
 #include "win/paths.h"
@@ -46,7 +47,16 @@ std::wstring lastMessage() {
     return L"";
 }
 
-class FilesTest : public DorvanUITest {};
+// The classes under test are linked into this program: their texts come from the English
+// library loaded for this copy of the language switch.
+class FilesTest : public DorvanUITest {
+protected:
+    void SetUp() override {
+        DorvanUITest::SetUp();
+        BuildLanguageTable(dorvanUI());
+        ASSERT_EQ(LoadOwnLanguageLibrary(9), 1);
+    }
+};
 
 TEST_F(FilesTest, MakeDirMakesEveryLevelAndTurnsSlashesIntoBackslashes) {
     wchar_t path[] = L"C:/mk/a/b";

@@ -42,7 +42,7 @@ void changeConfiguration() {
     else values.AddValue(new ZUB_CObjCfgRecord(L"WDA", 0.3));
     const int written = values.SaveValuesInFile();
     ZubConfiguration drawing;
-    const int stored = drawing.SaveAllValues(values, nullptr);
+    const int stored = drawing.SaveAllValues(values, static_cast<AcDbDatabase*>(nullptr));
     acutPrintf(L"\nDUICFG %d %d", written, stored);
 }
 
