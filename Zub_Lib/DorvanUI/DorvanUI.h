@@ -142,8 +142,8 @@ DORVANUI_EXPORT int ZUB_readDwgAfterNew(AcDbDatabase* database, const ACHAR* fil
 // ---- Files and folders ----------------------------------------------------------------------
 
 // Makes the folder path level by level (a slash counts as a backslash and comes back as one in
-// the caller's text). The drive's root must exist, else the box 20226 names it and nothing is
-// made; a level that cannot be made shows the box 20025 with that partial path. With
+// the caller's text). A path with a drive letter needs the drive's root, else the box 20226
+// names it and nothing is made; a level that cannot be made shows the box 20025 with that partial path. With
 // `keepCurrentFolder` the result is 1 once the path exists; without it the path is made the
 // current folder of the process and the result tells whether that worked. 0 for a null path and
 // every failure (reported under "MKDIR").

@@ -28,7 +28,9 @@ int ZUB_MakeDir(ACHAR* path, int keepCurrentFolder) {
     if (path == nullptr) return 0;
     if (ZUB_ExistDirectory(path)) return finish(path, keepCurrentFolder);
     std::wstring walk(path);
-    bool drive = true;
+    // Only a path that begins with a drive letter has a drive to check; a path below a folder the
+    // drive table does not map ("\tmp\...") is made from its root.
+    bool drive = walk.size() > 1 && walk[1] == L':';
     for (std::size_t cut = nextSeparator(walk, 0);; cut = nextSeparator(walk, cut + 1)) {
         const std::wstring partial = walk.substr(0, cut);
         if (drive) {
