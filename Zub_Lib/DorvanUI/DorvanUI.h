@@ -139,8 +139,17 @@ DORVANUI_EXPORT int ZUB_closeOtherDrawing(AcDbDatabase*& database, const int& sa
 // Dorvan18 looks it up by its C++ name.
 DORVANUI_EXPORT int ZUB_readDwgAfterNew(AcDbDatabase* database, const ACHAR* fileName);
 
-// ---- Folders --------------------------------------------------------------------------------
+// ---- Files and folders ----------------------------------------------------------------------
 
-// Nonzero when the folder exists or was made. With `createAll` the missing folders on the way
-// are made too; without it only the last one is made. 0 for a null or empty path.
-DORVANUI_EXPORT int ZUB_MakeDir(const CString& path, int createAll);
+// Makes the folder path level by level (a slash counts as a backslash and comes back as one in
+// the caller's text). A path with a drive letter needs the drive's root, else the box 20226
+// names it and nothing is made; a level that cannot be made shows the box 20025 with that partial path. With
+// `keepCurrentFolder` the result is 1 once the path exists; without it the path is made the
+// current folder of the process and the result tells whether that worked. 0 for a null path and
+// every failure (reported under "MKDIR").
+DORVANUI_EXPORT int ZUB_MakeDir(ACHAR* path, int keepCurrentFolder);
+// The same on a copy of the path, for callers that keep their own text.
+DORVANUI_EXPORT int ZUB_MakeDir(const CString& path, int keepCurrentFolder);
+// Starts "notepad <fileName>" and gives the editor's window the focus when one is found: 1 when
+// the program started, else 0.
+DORVANUI_EXPORT int ZUB_EditRun(const ACHAR* fileName);

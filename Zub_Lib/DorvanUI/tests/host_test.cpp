@@ -2,6 +2,7 @@
 // its commands and about box, and leaves with the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -149,3 +150,26 @@ TEST_F(DorvanUIInHost, IncompleteSupportPathIsToldAndLoadsNoMenu) {
 }
 
 }  // namespace
+
+// The configuration, project and folder helpers through the probe's commands: a values file
+// rewritten and its values kept in the saved drawing, a project file made, a folder path made.
+TEST_F(DorvanUIInHost, ConfigurationProjectAndFoldersThroughTheProbe) {
+    fs::create_directories(dir_.path() / "Proj");
+    write("Proj/ARCH.CFG", "WDA 5001 0.250000\r\n");
+    write("helpers.scr", "DUICFG C:\\Proj\\ARCH.CFG\nDUIPROJECT C:\\Proj\nDUIMKDIR C:/t/u/v\n");
+    const std::string probe = std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx";
+    const auto run = runWithRegistry("--load DorvanUI.arx --load '" + probe + "' --script helpers.scr --save out.dxf");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(read(dir_.path() / "Proj" / "ARCH.CFG"), "WDA 5001 0.300000\r\n");
+    const std::string project = read(dir_.path() / "proj" / "project.pvx") + read(dir_.path() / "Proj" / "project.pvx");
+    EXPECT_TRUE(has(project, "[PLAVEX Project]")) << project;
+    EXPECT_TRUE(has(project, "Vorgabezeichnung=Arch.Dwt")) << project;
+    EXPECT_TRUE(has(run.out, "DUIMKDIR 1 C:\\t\\u\\v")) << run.out;
+    EXPECT_TRUE(fs::is_directory(dir_.path() / "t" / "u" / "v"));
+    std::string drawing = read(dir_.path() / "out.dxf");
+    std::erase(drawing, '\r');
+    EXPECT_TRUE(has(drawing, "ZUB_CONFIGURATION")) << "the values stored in the drawing";
+    const auto wda = drawing.find("\nWDA\n 70\n");
+    ASSERT_NE(wda, std::string::npos) << drawing;
+    EXPECT_TRUE(has(drawing.substr(wda, 60), "\n 70\n5001\n 40\n0.3\n")) << drawing.substr(wda, 60);
+}

@@ -90,7 +90,9 @@ TEST_F(DorvanUIScreens, MessagesByNumberFindTheirStringIds) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {1425, L"string 1425"},  {1424, L"message 1424"}, {1643, L"string 1643"},
+        // 1425 is a key definition of the language library itself; 1643 only the probe holds.
+        {1425, L"* Version der Konfiguration#VERSION#Allgemein#C#-1"},
+        {1424, L"message 1424"}, {1643, L"string 1643"},
         {1644, L"message 1644"}, {0, L"message 0"},
     };
     for (const auto& c : cases) {

@@ -111,7 +111,8 @@ UINT GetDriveTypeW(LPCWSTR rootPathName);
 // Figures of the file system behind the drive's folder, in 4096-byte clusters of 8 sectors.
 BOOL GetDiskFreeSpaceW(LPCWSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
                        LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters);
-// An empty volume name, a serial number of the file system, 255 characters per name and "NTFS".
+// The volume name set by win::setVolumeName (winlegacy.h; empty unless set), a serial number of
+// the file system, 255 characters per name and "NTFS".
 BOOL GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeNameBuffer, DWORD volumeNameSize,
                            LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
                            LPDWORD fileSystemFlags, LPWSTR fileSystemNameBuffer, DWORD fileSystemNameSize);

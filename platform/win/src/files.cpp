@@ -1,4 +1,5 @@
 #include "fileapi.h"
+#include "winlegacy.h"
 #include "win/ui_driver.h"
 
 #include <dirent.h>
@@ -733,9 +734,12 @@ BOOL GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeNameBuffer, DWORD 
     struct statvfs sv {};
     if (::statvfs(folder->c_str(), &sv) != 0) return failErrno(*folder);
     const std::wstring fileSystem = L"NTFS";
-    if ((volumeNameBuffer && volumeNameSize < 1) || (fileSystemNameBuffer && fileSystemNameSize < fileSystem.size() + 1))
+    const auto letter = driveOfRoot(rootPathName);
+    const std::wstring volume = letter ? win::volumeNameOf(*letter) : std::wstring();
+    if ((volumeNameBuffer && volumeNameSize < volume.size() + 1) ||
+        (fileSystemNameBuffer && fileSystemNameSize < fileSystem.size() + 1))
         return fail(ERROR_INSUFFICIENT_BUFFER);
-    if (volumeNameBuffer) volumeNameBuffer[0] = L'\0';
+    if (volumeNameBuffer) std::wmemcpy(volumeNameBuffer, volume.c_str(), volume.size() + 1);
     if (fileSystemNameBuffer) std::wmemcpy(fileSystemNameBuffer, fileSystem.c_str(), fileSystem.size() + 1);
     auto fsid = static_cast<ULONGLONG>(sv.f_fsid);
     if (volumeSerialNumber) *volumeSerialNumber = static_cast<DWORD>(fsid ^ (fsid >> 32));
