@@ -9,6 +9,8 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbDwgMemoryFiler.h"
+#include "AcDbDxfItemFiler.h"
 #include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
 #include "ArchOpenBlocksPersReactor.h"
@@ -138,4 +140,58 @@ TEST_F(OpeningReactorTest, OneReactorObjectPerReference) {
     EXPECT_EQ(carried, first);
     const AcDbVoidPtrArray* reactors = open->reactors();
     EXPECT_EQ(reactors->length(), 1);
+}
+
+// Filing keeps the element; data of a newer version are refused from DWG and DXF alike, and a
+// refused DXF read leaves what later writes file untouched.
+TEST_F(OpeningReactorTest, FilingKeepsTheElementAndRefusesNewerVersions) {
+    const AcDbObjectId e = element();
+    const ArchOpenBlocksPersReactor source(e);
+    for (Adesk::Int16 version : {1, 2}) {
+        SCOPED_TRACE(version);
+        AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db());
+        source.AcDbObject::dwgOutFields(&filer);
+        filer.writeInt16(version);
+        filer.writeSoftPointerId(AcDbSoftPointerId(e));
+        filer.rewind();
+        ArchOpenBlocksPersReactor read;
+        EXPECT_EQ(read.dwgInFields(&filer), version == 1 ? Acad::eOk : Acad::eMakeMeProxy);
+        EXPECT_EQ(read.elementId(), version == 1 ? e : AcDbObjectId());
+    }
+
+    AcDbDxfItemFiler out(AcDb::kFileFiler, db());
+    ASSERT_EQ(source.dxfOutFields(&out), Acad::eOk);
+    const AcDbDxfItemList written = out.items();
+    std::size_t marker = 0;
+    while (marker < written.size() && !(written[marker] == AcDbDxfItem::ofText(100, L"ArchOpenBlocksPersReactor")))
+        ++marker;
+    ASSERT_LT(marker + 2, written.size());
+    ASSERT_EQ(written[marker + 1], AcDbDxfItem::ofInt(170, 1));
+
+    struct Case {
+        const char* name;
+        AcDbDxfItemList items;
+        Acad::ErrorStatus expected;
+    };
+    AcDbDxfItemList newer = written, unmarked = written;
+    newer[marker + 1] = AcDbDxfItem::ofInt(170, 2);
+    unmarked.erase(unmarked.begin() + static_cast<long>(marker));
+    const Case cases[] = {
+        {"current", written, Acad::eOk},
+        {"newer version", newer, Acad::eMakeMeProxy},
+        {"not at the subclass", unmarked, Acad::eBadDxfSequence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbDxfItemFiler in(AcDb::kFileFiler, db());
+        in.setItems(c.items);
+        ArchOpenBlocksPersReactor read;
+        EXPECT_EQ(read.dxfInFields(&in), c.expected);
+        if (c.expected == Acad::eOk) {
+            EXPECT_EQ(read.elementId(), e);
+        }
+    }
+    AcDbDxfItemFiler again(AcDb::kFileFiler, db());
+    ASSERT_EQ(source.dxfOutFields(&again), Acad::eOk);
+    EXPECT_EQ(again.items(), written) << "the refused version stays out of later writes";
 }
