@@ -55,6 +55,32 @@ std::string drawing() {
     return dxf;
 }
 
+// Wall lines a-c (200-202) and x, y (203, 204), a face f (205), an opening's element line E (206)
+// whose data carry the fire class, and a reference R (207) of the opening block with the class
+// in its attribute.
+std::string openingDrawing() {
+    std::string dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nPLAVEX-ARCH\n70\n0\n"
+                      "0\nENDTAB\n0\nENDSEC\n"
+                      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nOEFF\n70\n2\n10\n0\n20\n0\n30\n0\n"
+                      "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n0.2\n1\n\n3\nFire class?\n2\nT_BKL\n70\n0\n"
+                      "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+                      "0\nSECTION\n2\nENTITIES\n";
+    dxf += line("200", "MW2A", 0, 0, 1, 0);
+    dxf += line("201", "MW2A", 1, 0, 2, 0);
+    dxf += line("202", "MW2A", 4, 0, 5, 0);
+    dxf += line("203", "MW2A", 2, 0, 3, 0);
+    dxf += line("204", "MW2A", 3, 0, 4, 0);
+    dxf += "0\n3DFACE\n5\n205\n8\nMW3A\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n0\n32\n2.5\n"
+           "13\n0\n23\n0\n33\n2.5\n";
+    dxf += line("206", "0", 0, 5, 1, 5);
+    dxf += "1001\nPLAVEX-ARCH\n1002\n{\n1000\nOEFF\n1000\nBrand_KL\n1000\nF30\n1002\n}\n";
+    dxf += "0\nINSERT\n5\n207\n8\n0\n66\n1\n2\nOEFF\n10\n0\n20\n5\n30\n0\n"
+           "0\nATTRIB\n5\n208\n8\n0\n10\n0\n20\n5\n30\n0\n40\n0.2\n1\nF30\n2\nT_BKL\n70\n0\n"
+           "0\nSEQEND\n5\n209\n8\n0\n";
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    return dxf;
+}
+
 class ElemProbeInHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,4 +133,49 @@ TEST_F(ElemProbeInHost, KindsHeightsScalesAndTheStoredSet) {
                                               "print(' '.join(sorted(e.dxf.handle for e in doc.modelspace())))\n");
     if (!read) GTEST_SKIP() << "no Python with ezdxf";
     EXPECT_EQ(*read, "100 101 102 103 104 105 106 107\n");
+}
+
+TEST_F(ElemProbeInHost, ListsReferencesAndTheOpeningReactorReachTheSavedDrawing) {
+    std::ofstream(dir_.path() / "opening.dxf") << openingDrawing();
+    std::ofstream(dir_.path() / "probe.scr") << "EPMAKELL\nWA1\n#200\n#201\n#202\n<Enter>\n"
+                                                 "EPINSLL\nWA1\n#203\n#204\n<Enter>\n#201\n0\n"
+                                                 "EPREF\n#200\n#205\n"
+                                                 "EPPBMAKELL\nR7\n#202\n#203\n<Enter>\n"
+                                                 "EPWATCH\n#207\n#206\n"
+                                                 "-ATTEDIT\nY\nOEFF\nT_BKL\n*\n#207\n<Enter>\nV\nR\nF90\n";
+    const std::string probe = std::string(ELEM_PROBE_DIR) + "/ElemProbe.arx";
+    ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' opening.dxf --script probe.scr --save saved.dxf"), 0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    for (const char* expected : {"EPMAKELL 5100", "EPINSLL 5100", "EPREF 5100", "EPPBMAKELL 5100"})
+        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+    EXPECT_EQ(out_.find("EPWATCH 0"), std::string::npos) << out_;
+
+    // Each entity's data of the application as one line of values, then the reactor entries.
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    if e.has_xdata('PLAVEX-ARCH'):\n"
+        "        print(e.dxf.handle, ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')))\n"
+        "reactors = doc.rootdict['ARCH']['ARCH_OPEN_BLOCK_PERS_OBJ_REACTOR']\n"
+        "print('reactors', ' '.join(sorted(reactors.keys())))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    const std::string lines = "\n" + *read;
+    const auto dataOf = [&](const std::string& handle) {
+        const std::size_t at = lines.find("\n" + handle + " ");
+        return at == std::string::npos ? std::string() : lines.substr(at + 1, lines.find('\n', at + 1) - at - 1);
+    };
+    const struct {
+        const char* handle;
+        const char* part;
+    } expected[] = {
+        {"200", "{ LL WA1 0 201 }"}, {"201", "{ LL WA1 200 203 }"}, {"203", "{ LL WA1 201 204 }"},
+        {"204", "{ LL WA1 203 202 }"}, {"202", "{ LL WA1 204 0 }"}, {"200", "{ 3D 205 }"},
+        {"205", "{ 3D_REF 200 }"}, {"202", "{ LL R7 0 203 }"}, {"203", "{ LL R7 202 0 }"}, {"206", "{ OEFF Brand_KL F90 }"},
+    };
+    for (const auto& e : expected)
+        EXPECT_NE(dataOf(e.handle).find(e.part), std::string::npos) << e.handle << " " << e.part << "\n" << *read;
+    EXPECT_NE(read->find("reactors REACTOR_ID207"), std::string::npos) << *read;
 }
