@@ -1,5 +1,6 @@
 // End to end: archhost loads Dorvan18.dbx and a probe of the older element model's helpers, on a
-// small drawing of wall lines, other kinds of entities and a line linked to its vertical face.
+// small drawing of wall lines, other kinds of entities and a line linked to its vertical face, and
+// on one of wall lines linked into lists and an opening whose block reference is watched.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
