@@ -1,5 +1,6 @@
 // End to end: archhost loads Dorvan18.dbx and a probe of the older element model's helpers, on a
-// small drawing of wall lines, other kinds of entities and a line linked to its vertical face.
+// small drawing of wall lines, other kinds of entities and a line linked to its vertical face, and
+// on one of wall lines linked into lists and an opening whose block reference is watched.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -32,27 +33,60 @@ std::string line(const char* handle, const char* layer, double x1, double y1, do
     return s.str();
 }
 
+// A drawing that knows the application's name, of the blocks and entities given as DXF text.
+std::string drawingOf(const std::string& blocks, const std::string& entities) {
+    std::string dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nPLAVEX-ARCH\n70\n0\n"
+                      "0\nENDTAB\n0\nENDSEC\n";
+    if (!blocks.empty()) dxf += "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+    return dxf + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
 // Five lines on old wall layers and others, an ellipse, a lightweight polyline, a circle, then a
 // line whose "3D" entry names a missing handle and then a vertical face (bottom at z 0, top at
 // 2.5 and 2.8).
 std::string drawing() {
-    std::string dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nPLAVEX-ARCH\n70\n0\n"
-                      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-    dxf += line("100", "M_WAND", 0, 0, 4, 0);
-    dxf += line("101", "m_2", 0, 1, 4, 1);
-    dxf += line("102", "M_", 0, 2, 4, 2);
-    dxf += line("103", "M1_WAND", 0, 3, 4, 3);
-    dxf += line("104", "A_WAND", 0, 4, 4, 4);
-    dxf += "0\nELLIPSE\n5\n105\n8\n0\n10\n10\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n210\n0\n220\n0\n230\n1\n"
-           "40\n0.5\n41\n0\n42\n6.283185307179586\n";
-    dxf += "0\nLWPOLYLINE\n5\n106\n8\n0\n90\n2\n70\n0\n10\n0\n20\n6\n10\n4\n20\n6\n";
-    dxf += "0\nCIRCLE\n5\n107\n8\n0\n10\n20\n20\n0\n30\n0\n40\n1\n";
-    dxf += line("108", "0", 0, 10, 4, 10);
-    dxf += "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\nFFFF\n1005\n109\n1002\n}\n";
-    dxf += "0\n3DFACE\n5\n109\n8\n0\n10\n0\n20\n10\n30\n0\n11\n4\n21\n10\n31\n0\n12\n4\n22\n10\n32\n2.8\n"
-           "13\n0\n23\n10\n33\n2.5\n";
-    dxf += "0\nENDSEC\n0\nEOF\n";
-    return dxf;
+    std::string entities;
+    const struct {
+        const char* handle;
+        const char* layer;
+    } walls[] = {{"100", "M_WAND"}, {"101", "m_2"}, {"102", "M_"}, {"103", "M1_WAND"}, {"104", "A_WAND"}};
+    double y = 0;
+    for (const auto& w : walls) {
+        entities += line(w.handle, w.layer, 0, y, 4, y);
+        ++y;
+    }
+    entities += "0\nELLIPSE\n5\n105\n8\n0\n10\n10\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n210\n0\n220\n0\n230\n1\n"
+                "40\n0.5\n41\n0\n42\n6.283185307179586\n";
+    entities += "0\nLWPOLYLINE\n5\n106\n8\n0\n90\n2\n70\n0\n10\n0\n20\n6\n10\n4\n20\n6\n";
+    entities += "0\nCIRCLE\n5\n107\n8\n0\n10\n20\n20\n0\n30\n0\n40\n1\n";
+    entities += line("108", "0", 0, 10, 4, 10);
+    entities += "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\nFFFF\n1005\n109\n1002\n}\n";
+    entities += "0\n3DFACE\n5\n109\n8\n0\n10\n0\n20\n10\n30\n0\n11\n4\n21\n10\n31\n0\n12\n4\n22\n10\n32\n2.8\n"
+                "13\n0\n23\n10\n33\n2.5\n";
+    return drawingOf("", entities);
+}
+
+// Wall lines a-c (200-202) and x, y (203, 204), a face f (205), an opening's element line E (206)
+// whose data carry the fire class, and a reference R (207) of the opening block with the class
+// in its attribute.
+std::string openingDrawing() {
+    const std::string blocks = "0\nBLOCK\n8\n0\n2\nOEFF\n70\n2\n10\n0\n20\n0\n30\n0\n"
+                               "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n0.2\n1\n\n3\nFire class?\n2\nT_BKL\n70\n0\n"
+                               "0\nENDBLK\n8\n0\n";
+    std::string entities;
+    const struct {
+        const char* handle;
+        double x;
+    } walls[] = {{"200", 0}, {"201", 1}, {"202", 4}, {"203", 2}, {"204", 3}};
+    for (const auto& w : walls) entities += line(w.handle, "MW2A", w.x, 0, w.x + 1, 0);
+    entities += "0\n3DFACE\n5\n205\n8\nMW3A\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n0\n32\n2.5\n"
+                "13\n0\n23\n0\n33\n2.5\n";
+    entities += line("206", "0", 0, 5, 1, 5);
+    entities += "1001\nPLAVEX-ARCH\n1002\n{\n1000\nOEFF\n1000\nBrand_KL\n1000\nF30\n1002\n}\n";
+    entities += "0\nINSERT\n5\n207\n8\n0\n66\n1\n2\nOEFF\n10\n0\n20\n5\n30\n0\n"
+                "0\nATTRIB\n5\n208\n8\n0\n10\n0\n20\n5\n30\n0\n40\n0.2\n1\nF30\n2\nT_BKL\n70\n0\n"
+                "0\nSEQEND\n5\n209\n8\n0\n";
+    return drawingOf(blocks, entities);
 }
 
 class ElemProbeInHost : public ::testing::Test {
@@ -60,7 +94,14 @@ protected:
     void SetUp() override {
         fs::create_directories(dir_.path() / "c");
         fs::create_directories(dir_.path() / "registry");
-        std::ofstream(dir_.path() / "walls.dxf") << drawing();
+    }
+
+    // Runs the host with Dorvan18 and the probe on the drawing and the script, saving "saved.dxf".
+    int runProbe(const std::string& dxf, const std::string& script) {
+        std::ofstream(dir_.path() / "drawing.dxf") << dxf;
+        std::ofstream(dir_.path() / "probe.scr") << script;
+        const std::string probe = std::string(ELEM_PROBE_DIR) + "/ElemProbe.arx";
+        return run("--load Dorvan18.dbx --load '" + probe + "' drawing.dxf --script probe.scr --save saved.dxf");
     }
 
     int run(const std::string& args) {
@@ -81,14 +122,13 @@ protected:
 }  // namespace
 
 TEST_F(ElemProbeInHost, KindsHeightsScalesAndTheStoredSet) {
-    std::ofstream(dir_.path() / "probe.scr") << "EPKIND\n"
-                                                 "EP3D\n#108\n"
-                                                 "USERR1\n50\nEPSCALE\nUSERR1\n0\nEPSCALE\n"
-                                                 "TILEMODE\n0\nCVPORT\n1\nEPSCALE\nTILEMODE\n1\n"
-                                                 "EPSSSET\n#100\n#106\n#101\n<Enter>\n"
-                                                 "EPSSGET\n";
-    const std::string probe = std::string(ELEM_PROBE_DIR) + "/ElemProbe.arx";
-    ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' walls.dxf --script probe.scr --save saved.dxf"), 0)
+    ASSERT_EQ(runProbe(drawing(), "EPKIND\n"
+                                  "EP3D\n#108\n"
+                                  "USERR1\n50\nEPSCALE\nUSERR1\n0\nEPSCALE\n"
+                                  "TILEMODE\n0\nCVPORT\n1\nEPSCALE\nTILEMODE\n1\n"
+                                  "EPSSSET\n#100\n#106\n#101\n<Enter>\n"
+                                  "EPSSGET\n"),
+              0)
         << out_ << err_;
     EXPECT_EQ(err_, "");
     for (const char* expected : {
@@ -107,4 +147,47 @@ TEST_F(ElemProbeInHost, KindsHeightsScalesAndTheStoredSet) {
                                               "print(' '.join(sorted(e.dxf.handle for e in doc.modelspace())))\n");
     if (!read) GTEST_SKIP() << "no Python with ezdxf";
     EXPECT_EQ(*read, "100 101 102 103 104 105 106 107\n");
+}
+
+TEST_F(ElemProbeInHost, ListsReferencesAndTheOpeningReactorReachTheSavedDrawing) {
+    ASSERT_EQ(runProbe(openingDrawing(), "EPMAKELL\nWA1\n#200\n#201\n#202\n<Enter>\n"
+                                         "EPINSLL\nWA1\n#203\n#204\n<Enter>\n#201\n0\n"
+                                         "EPREF\n#200\n#205\n"
+                                         "EPPBMAKELL\nR7\n#202\n#203\n<Enter>\n"
+                                         "EPWATCH\n#207\n#206\n"
+                                         "-ATTEDIT\nY\nOEFF\nT_BKL\n*\n#207\n<Enter>\nV\nR\nF90\n"),
+              0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    for (const char* expected : {"EPMAKELL 5100", "EPINSLL 5100", "EPREF 5100", "EPPBMAKELL 5100"})
+        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+    EXPECT_EQ(out_.find("EPWATCH 0"), std::string::npos) << out_;
+
+    // Each entity's data of the application as one line of values, then the reactor entries.
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    if e.has_xdata('PLAVEX-ARCH'):\n"
+        "        print(e.dxf.handle, ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')))\n"
+        "reactors = doc.rootdict['ARCH']['ARCH_OPEN_BLOCK_PERS_OBJ_REACTOR']\n"
+        "print('reactors', ' '.join(sorted(reactors.keys())))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    const std::string lines = "\n" + *read;
+    const auto dataOf = [&](const std::string& handle) {
+        const std::size_t at = lines.find("\n" + handle + " ");
+        return at == std::string::npos ? std::string() : lines.substr(at + 1, lines.find('\n', at + 1) - at - 1);
+    };
+    const struct {
+        const char* handle;
+        const char* part;
+    } expected[] = {
+        {"200", "{ LL WA1 0 201 }"}, {"201", "{ LL WA1 200 203 }"}, {"203", "{ LL WA1 201 204 }"},
+        {"204", "{ LL WA1 203 202 }"}, {"202", "{ LL WA1 204 0 }"}, {"200", "{ 3D 205 }"},
+        {"205", "{ 3D_REF 200 }"}, {"202", "{ LL R7 0 203 }"}, {"203", "{ LL R7 202 0 }"}, {"206", "{ OEFF Brand_KL F90 }"},
+    };
+    for (const auto& e : expected)
+        EXPECT_NE(dataOf(e.handle).find(e.part), std::string::npos) << e.handle << " " << e.part << "\n" << *read;
+    EXPECT_NE(read->find("reactors REACTOR_ID207"), std::string::npos) << *read;
 }

@@ -6,16 +6,27 @@
 //   EPSCALE  "EPSCALE <ZUB_GetScaleOfMansfen>"
 //   EPSSSET  selects entities and stores the set (ZUB_SetSelectionSet)
 //   EPSSGET  "EPSSGET <ZUB_GetSelectionSet> <handles of the set>"
+//   EPMAKELL, EPPBMAKELL  a list name and a selection, "<COMMAND> <make_ll / pb_make_ll>"
+//   EPINSLL  a list name, a selection, a reference pick and a mode, "EPINSLL <insert_obj_in_ll>"
+//   EPREF    picks a 2D and a 3D element, "EPREF <ref_2d3d>"
+//   EPWATCH  picks a block reference and an element, lets the reference carry the element's
+//            opening reactor, "EPWATCH <handle of the reactor the reference carries, else 0>"
 #include <string>
 
 #include "AcDbObjectId.h"
+#include "AcDbObjectPointer.h"
+#include "ArchOpenBlocksPersReactor.h"
+#include "EedEntityHelpers.h"
+#include "EedLists.h"
 #include "MyEntityAccess.h"
 #include "MySets.h"
+#include "PbEedLists.h"
 #include "PbEntityKinds.h"
 #include "ZubOldDrawing.h"
 #include "accmd.h"
 #include "acedads.h"
 #include "acedentsel.h"
+#include "acedinput.h"
 #include "acedprint.h"
 #include "acedss.h"
 #include "acrxdefs.h"
@@ -79,6 +90,56 @@ void printSet() {
     acutPrintf(L"\nEPSSGET %d%s", result, handles.c_str());
 }
 
+// A list name and a selection, then `make` over them.
+void makeList(const ACHAR* command, int (*make)(const ACHAR*, const ads_name)) {
+    ACHAR name[64] = {};
+    ads_name set;
+    if (acedGetString(0, nullptr, name, 64) != RTNORM) return;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
+    acutPrintf(L"\n%s %d", command, make(name, set));
+    acedSSFree(set);
+}
+
+void makeEedList() { makeList(L"EPMAKELL", make_ll); }
+void makePbList() { makeList(L"EPPBMAKELL", pb_make_ll); }
+
+void insertIntoList() {
+    ACHAR name[64] = {};
+    ads_name set, reference;
+    ads_point picked;
+    int mode = 0;
+    if (acedGetString(0, nullptr, name, 64) != RTNORM) return;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
+    if (acedEntSel(nullptr, reference, picked) == RTNORM && acedGetInt(nullptr, &mode) == RTNORM)
+        acutPrintf(L"\nEPINSLL %d", insert_obj_in_ll(name, set, reference, mode));
+    acedSSFree(set);
+}
+
+void reference2d3d() {
+    ads_name ent2d, ent3d;
+    ads_point picked;
+    if (acedEntSel(nullptr, ent2d, picked) != RTNORM || acedEntSel(nullptr, ent3d, picked) != RTNORM) return;
+    acutPrintf(L"\nEPREF %d", ref_2d3d(ent2d, ent3d));
+}
+
+void watchBlock() {
+    ads_name blockRef, element;
+    ads_point picked;
+    if (acedEntSel(nullptr, blockRef, picked) != RTNORM || acedEntSel(nullptr, element, picked) != RTNORM) return;
+    AcDbObjectId refId, elementId;
+    if (acdbGetObjectId(refId, blockRef) != Acad::eOk || acdbGetObjectId(elementId, element) != Acad::eOk) return;
+    ArchOpenBlocksPersReactor::AppendBlockRef(blockRef, elementId);
+    AcDbObjectPointer<AcDbObject> open(refId, AcDb::kForRead);
+    AcDbObjectId reactorId;
+    std::wstring handle = L"0";
+    if (open.openStatus() == Acad::eOk && ArchOpenBlocksPersReactor::hasIt(open.object(), reactorId) != 0) {
+        ACHAR text[17] = {};
+        reactorId.handle().getIntoAsciiBuffer(text, 17);
+        handle = text;
+    }
+    acutPrintf(L"\nEPWATCH %s", handle.c_str());
+}
+
 }  // namespace
 
 extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
@@ -89,6 +150,11 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         acedRegCmds->addCommand(kGroup, L"EPSCALE", L"EPSCALE", ACRX_CMD_MODAL, printScale);
         acedRegCmds->addCommand(kGroup, L"EPSSSET", L"EPSSSET", ACRX_CMD_MODAL, storeSet);
         acedRegCmds->addCommand(kGroup, L"EPSSGET", L"EPSSGET", ACRX_CMD_MODAL, printSet);
+        acedRegCmds->addCommand(kGroup, L"EPMAKELL", L"EPMAKELL", ACRX_CMD_MODAL, makeEedList);
+        acedRegCmds->addCommand(kGroup, L"EPPBMAKELL", L"EPPBMAKELL", ACRX_CMD_MODAL, makePbList);
+        acedRegCmds->addCommand(kGroup, L"EPINSLL", L"EPINSLL", ACRX_CMD_MODAL, insertIntoList);
+        acedRegCmds->addCommand(kGroup, L"EPREF", L"EPREF", ACRX_CMD_MODAL, reference2d3d);
+        acedRegCmds->addCommand(kGroup, L"EPWATCH", L"EPWATCH", ACRX_CMD_MODAL, watchBlock);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
