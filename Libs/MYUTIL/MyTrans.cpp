@@ -3,32 +3,11 @@
 #include "PDB_Error.h"
 #include "acedtrans.h"
 #include "adscodes.h"
+#include "detail/ZubTransSystems.h"
 
 namespace {
 
-enum CoordinateSystem : short { kWorld = 0, kUser = 1, kDisplay = 2 };
-
-resbuf systemCode(short code) {
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    rb.resval.rint = code;
-    return rb;
-}
-
-resbuf entitySystem(const ads_name entity) {
-    resbuf rb{};
-    rb.restype = RTENAME;
-    rb.resval.rlname[0] = entity[0];
-    rb.resval.rlname[1] = entity[1];
-    return rb;
-}
-
-resbuf extrusionSystem(const ads_point extrusion) {
-    resbuf rb{};
-    rb.restype = RT3DPOINT;
-    for (int i = 0; i < 3; ++i) rb.resval.rpoint[i] = extrusion[i];
-    return rb;
-}
+using namespace zub::trans;
 
 // The host's transform of the point as a position, written over the point when it succeeds.
 int transform(ads_point point, const resbuf& from, const resbuf& to) {

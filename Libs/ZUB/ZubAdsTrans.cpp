@@ -5,34 +5,11 @@
 #include "PDB_Error.h"
 #include "acedtrans.h"
 #include "detail/ZubCheck.h"
+#include "detail/ZubTransSystems.h"
 
 namespace {
 
-constexpr short kWcs = 0;
-constexpr short kUcs = 1;
-constexpr short kDcs = 2;
-
-resbuf systemCode(short code) {
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    rb.resval.rint = code;
-    return rb;
-}
-
-resbuf extrusion(const ads_point normal) {
-    resbuf rb{};
-    rb.restype = RT3DPOINT;
-    for (int i = 0; i < 3; ++i) rb.resval.rpoint[i] = normal[i];
-    return rb;
-}
-
-resbuf entitySystem(const ads_name entity) {
-    resbuf rb{};
-    rb.restype = RTENAME;
-    rb.resval.rlname[0] = entity[0];
-    rb.resval.rlname[1] = entity[1];
-    return rb;
-}
+using namespace zub::trans;
 
 // Transforms point into out, which is written only on success; the failure is reported.
 int transform(const ads_point point, const resbuf& from, const resbuf& to, ads_point out) {
@@ -47,30 +24,30 @@ int transform(const ads_point point, const resbuf& from, const resbuf& to, ads_p
 }  // namespace
 
 int UCSToWCS(const ads_point point, ads_point out) {
-    return transform(point, systemCode(kUcs), systemCode(kWcs), out);
+    return transform(point, systemCode(kUser), systemCode(kWorld), out);
 }
 
 int WCSToUCS(const ads_point point, ads_point out, int /*flag*/) {
-    return transform(point, systemCode(kWcs), systemCode(kUcs), out);
+    return transform(point, systemCode(kWorld), systemCode(kUser), out);
 }
 
 int ECSToUCS(const ads_name entity, ads_point point, int flatten) {
-    const int status = transform(point, entitySystem(entity), systemCode(kUcs), point);
+    const int status = transform(point, entitySystem(entity), systemCode(kUser), point);
     if (flatten != 0) point[2] = 0.0;
     return status;
 }
 
 int UCSToECS(const ads_name entity, ads_point point) {
-    return transform(point, systemCode(kUcs), entitySystem(entity), point);
+    return transform(point, systemCode(kUser), entitySystem(entity), point);
 }
 
 int UCSToECS_Norm(const ads_point normal, ads_point point) {
-    return transform(point, systemCode(kUcs), extrusion(normal), point);
+    return transform(point, systemCode(kUser), extrusionSystem(normal), point);
 }
 
 int trans_p_wink(const ads_point normal, const ads_point point, ads_point out, ads_real* angle) {
-    const resbuf from = systemCode(kUcs);
-    const resbuf to = extrusion(normal);
+    const resbuf from = systemCode(kUser);
+    const resbuf to = extrusionSystem(normal);
     if (out != point)
         for (int i = 0; i < 3; ++i) out[i] = point[i];
     if (transform(point, from, to, out) != RTNORM || angle == nullptr) return RTNORM;
@@ -83,5 +60,5 @@ int trans_p_wink(const ads_point normal, const ads_point point, ads_point out, a
 }
 
 int UCSToDCS(const ads_point point, ads_point out) {
-    return transform(point, systemCode(kUcs), systemCode(kDcs), out);
+    return transform(point, systemCode(kUser), systemCode(kDisplay), out);
 }

@@ -6,7 +6,25 @@
 #include <optional>
 #include <string>
 
+#include "winreg.h"
+
 namespace aced::profile {
+
+// A registry key opened or made by the profile's readers, closed when it goes.
+struct Key {
+    HKEY handle = nullptr;
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    ~Key() {
+        if (handle != nullptr) RegCloseKey(handle);
+    }
+};
+
+// The text value `name` of an open key; nothing when it is missing or not a text.
+std::optional<std::wstring> readText(HKEY key, const wchar_t* name);
+// Writes `text` as the text value `name`; false when the registry refuses.
+bool writeText(HKEY key, const wchar_t* name, const std::wstring& text);
 
 // The key path of the current profile ("...\Profiles\<profile>"). With `make`, what is missing
 // is made as the host makes it at its first start: "CurVer" = "ACAD-4001:409" and the profile
