@@ -10,6 +10,7 @@
 #include "AcDbLayerTable.h"
 #include "AcDbPolyline.h"
 #include "arch_ezdxf.h"
+#include "arch_layer_append.h"
 #include "archhost_fixture.h"
 #include "win/text.h"
 
@@ -19,23 +20,7 @@ class GeomInHost : public arch::testing::ArchHostFixture {
 protected:
     GeomInHost() : ArchHostFixture("geom-host-test") {}
 
-    static void append(AcDbDatabase& db, AcDbEntity* ent, const ACHAR* layer) {
-        AcDbLayerTable* layers = nullptr;
-        ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
-        if (!layers->has(layer)) {
-            auto* rec = new AcDbLayerTableRecord;
-            rec->setName(layer);
-            ASSERT_EQ(layers->add(rec), Acad::eOk);
-            rec->close();
-        }
-        layers->close();
-        AcDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(ms->appendAcDbEntity(ent), Acad::eOk);
-        ms->close();
-        EXPECT_EQ(ent->setLayer(layer), Acad::eOk);  // a layer of the entity's own drawing
-        ent->close();
-    }
+    static void append(AcDbDatabase& db, AcDbEntity* ent, const ACHAR* layer) { arch::testing::appendOnLayer(db, ent, layer); }
 
     static AcDb3dPolyline* polyline3d(std::initializer_list<AcGePoint3d> points) {
         AcGePoint3dArray vertices;
