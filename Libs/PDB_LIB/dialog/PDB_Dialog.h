@@ -163,9 +163,16 @@ DORVANUI_EXPORT int PDB_CheckReal(const wchar_t* text, int16_t* width, int32_t* 
 DORVANUI_EXPORT int PDB_CheckInt(const wchar_t* text, int16_t* width);
 // Makes the point the decimal separator of the run-time library's number reading; always 1.
 DORVANUI_EXPORT int PDB_ProbeDecimalPoint();
-// The image information dialog of a tile; 1 when it was shown.
+// The image information dialog of a tile from INFO.INI and INFO.SLB; 1 when it was shown.
 DORVANUI_EXPORT int PDB_ImageInfo(const wchar_t* dialogName, const wchar_t* key);
+// The information dialog's term action: shows the chosen term's long text.
+DORVANUI_EXPORT void PDB_ImageInfoTermSelected();
 // Opens a help file with the help engine; its result, 0 without a main window.
 DORVANUI_EXPORT int ZUB_Help(const wchar_t* helpFile, int32_t command, uintptr_t data);
 
 }  // extern "C"
+
+#include <string>
+#include <vector>
+// Appends the non-empty parts of a comma-separated text, blanks kept; 1 when any was added.
+DORVANUI_EXPORT int PDB_SplitNumberList(const wchar_t* text, std::vector<std::wstring>* list);

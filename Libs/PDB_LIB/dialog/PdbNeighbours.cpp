@@ -1,25 +1,10 @@
-// Least forms of the toolkit's neighbours that its frame calls: the vector image drawing, the
-// image information and the help call.
+// Least form of the vector image drawing that the toolkit's frame calls.
 // Each answers what the frame needs and no more.
 #include <cwchar>
 #include <cwctype>
 
 #include "PdbToolkit.h"
 #include "ZubAtof.h"
-#include "winhelp.h"
-#include "rxmfcapi.h"
-
-extern "C" {
-
-int PDB_ImageInfo(const wchar_t*, const wchar_t*) { return 0; }
-
-int ZUB_Help(const wchar_t* helpFile, int32_t command, uintptr_t data) {
-    HWND main = adsw_acadMainWnd();
-    if (!main) return 0;
-    return WinHelpW(main, helpFile, static_cast<UINT>(command), data);
-}
-
-}  // extern "C"
 
 namespace pdb {
 

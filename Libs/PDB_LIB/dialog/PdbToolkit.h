@@ -93,6 +93,7 @@ struct Toolkit {
 
     bool okPressed = false, cancelPressed = false, helpPressed = false;
     bool infoReturn = false;
+    int16_t infoChannel = -1;  // the channel of the image information dialog
     bool extraContext = false;
     PDB_WIDGET* current = nullptr;
     PDB_WIDGET* highlightedFill = nullptr;

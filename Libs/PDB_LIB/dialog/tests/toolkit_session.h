@@ -33,6 +33,13 @@ inline constexpr const char* kDcl =
     "  : edit_box { key = \"wert\"; }\n"
     "  : list_box { key = \"liste\"; multiple_select = true; }\n"
     "  : row { : button { key = \"ok_but\"; } : button { key = \"cn_but\"; } }\n"
+    "}\n"
+    "dlgPlvxBildInfo : dialog {\n"
+    "  : text { key = \"key_txtInfoTitel\"; }\n"
+    "  : image { key = \"key_imgInfoSlide\"; width = 20; height = 8; }\n"
+    "  : list_box { key = \"key_lbListeBegriffe\"; }\n"
+    "  : edit_box { key = \"key_edtLangtextBegriffe\"; }\n"
+    "  : button { key = \"ok_but\"; }\n"
     "}\n";
 
 class Environment : public ::testing::Environment {
