@@ -154,6 +154,18 @@ DORVANUI_EXPORT int PDB_Chn_List(int16_t channel, const wchar_t* key, PDB_LIST_E
 DORVANUI_EXPORT const wchar_t* PDB_ListReadSelectStr(int16_t channel, const wchar_t* key);
 DORVANUI_EXPORT int PDB_ListReadSelectInt(int16_t channel, const wchar_t* key);
 
+// ---- Vector images ---------------------------------------------------------------------------
+// Element kinds: 1 closed polygon, 2 polyline, 3 arc through three points, 4 dashed polyline,
+// 5 filled rectangle (two corners). The image copies the extents of the element list built last,
+// so a list is wrapped into its image before the next list is started.
+
+DORVANUI_EXPORT int PDB_Cr_Vekt_El(PDB_VEKT_EL** head, int kind, int colour, int count, const float* x, const float* y);
+DORVANUI_EXPORT void PDB_Dl_Vekt_El(PDB_VEKT_EL** head);
+DORVANUI_EXPORT PDB_VEKT_BILD* PDB_Vc_Creat_Bld(PDB_VEKT_EL* elements, const wchar_t* name, int colour);
+DORVANUI_EXPORT int PDB_Vc_Delet_Bld(PDB_VEKT_BILD* image);
+// Shows another image (or none) in a vector image tile; 1 when it was drawn.
+DORVANUI_EXPORT int PDB_Chn_Vektor(int16_t channel, const wchar_t* key, PDB_VEKT_BILD* image);
+
 // ---- Neighbours of the toolkit --------------------------------------------------------------
 
 // Number checks of edit boxes: accept the text and give its print format (width, exponent flag,
