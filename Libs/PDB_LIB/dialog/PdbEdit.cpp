@@ -119,9 +119,7 @@ bool acceptReal(PDB_WIDGET& w, const wchar_t* text, const CheckList* list, std::
     int16_t width = 0, decimals = 0;
     int32_t exponent = 0;
     if (!PDB_CheckReal(text, &width, &exponent, &decimals)) return false;
-    std::wstring format = win::format(exponent ? L"%%%d%c%dE" : L"%%%d%c%df", static_cast<int>(width), L'.',
-                                      static_cast<int>(decimals < 0 ? 0 : decimals));
-    scratch = win::format(format.c_str(), ZUB_atof(text));
+    scratch = printReal(text, width, exponent, decimals);
     double value = ZUB_atof(scratch.c_str());
     if (value < limits.lower || value > limits.upper) {
         box(kInfoBox, 39050, value, limits.lower, limits.upper);
@@ -135,8 +133,7 @@ bool acceptInt(PDB_WIDGET& w, const wchar_t* text, const CheckList* list, std::w
     Limits limits = intLimits(list);
     int16_t width = 0;
     if (!PDB_CheckInt(text, &width)) return false;
-    std::wstring format = win::format(L"%%%dd", static_cast<int>(width));
-    scratch = win::format(format.c_str(), static_cast<int>(std::wcstol(text, nullptr, 10)));
+    scratch = printInt(text, width);
     int value = narrowed(scratch);
     if (value < limits.lower || value > limits.upper) {
         box(kErrorBox, 39051, value, static_cast<int>(limits.lower), static_cast<int>(limits.upper));
@@ -175,6 +172,17 @@ bool acceptString(PDB_WIDGET& w, const wchar_t* text, const CheckList* list, std
 }
 
 }  // namespace
+
+std::wstring printReal(const wchar_t* text, int16_t width, int32_t exponent, int16_t decimals) {
+    std::wstring format = win::format(exponent ? L"%%%d%c%dE" : L"%%%d%c%df", static_cast<int>(width), L'.',
+                                      static_cast<int>(decimals < 0 ? 0 : decimals));
+    return win::format(format.c_str(), ZUB_atof(text ? text : L""));
+}
+
+std::wstring printInt(const wchar_t* text, int16_t width) {
+    std::wstring format = win::format(L"%%%dd", static_cast<int>(width));
+    return win::format(format.c_str(), static_cast<int>(std::wcstol(text ? text : L"", nullptr, 10)));
+}
 
 void editDispatch(int slot, ads_callback_packet* packet) {
     PDB_ProbeDecimalPoint();
