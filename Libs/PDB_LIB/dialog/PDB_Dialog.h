@@ -127,14 +127,64 @@ DORVANUI_EXPORT int PDB_EditSetNoDone(int16_t channel, const wchar_t* key);
 DORVANUI_EXPORT PDB_WIDGET* PDB_Widg_Adr(int16_t channel);
 DORVANUI_EXPORT int PDB_Chn_Slide_Img(int16_t channel, const wchar_t* key, const wchar_t* slide);
 
+// ---- Entry lists and list boxes -------------------------------------------------------------
+// Entries come from the run-time heap with their own text copies; texts compare without regard
+// to case. The list-box operations find the box by its key (message 39019 without a key) and
+// answer 0 (none, -1) when it is missing; PDB_Ins_List and PDB_DeleteSlctStr replace the list
+// and must be given the head variable that the box shows.
+
+// Appends an entry; number -1 numbers it by its position.
+DORVANUI_EXPORT int PDB_Cr_Liste(PDB_LIST_EL** head, const wchar_t* text, int selected, PDB_ACTION action, int number);
+// Inserts in sorted order without duplicates and renumbers 0, 1, 2 ...
+DORVANUI_EXPORT int PDB_Cr_L_Srt(PDB_LIST_EL** head, const wchar_t* text, int selected, PDB_ACTION action);
+DORVANUI_EXPORT void PDB_Dl_Liste(PDB_LIST_EL** head);
+DORVANUI_EXPORT int PDB_ListElementsCount(PDB_LIST_EL* head);
+// Appends to a list box; select 1 makes the new entry the only selected one.
+DORVANUI_EXPORT int PDB_Add_List(int16_t channel, const wchar_t* key, const wchar_t* text, PDB_ACTION action, int select);
+// Inserts before the entry at the position (nothing at or beyond the end) and renumbers.
+DORVANUI_EXPORT int PDB_Ins_List(int16_t channel, const wchar_t* key, const wchar_t* text, PDB_ACTION action,
+                                 int select, int position, PDB_LIST_EL** head);
+// Removes the selected entries and renumbers the rest.
+DORVANUI_EXPORT int PDB_Dlt_List(int16_t channel, const wchar_t* key);
+DORVANUI_EXPORT int PDB_DeleteSlctStr(int16_t channel, const wchar_t* key, PDB_LIST_EL** head);
+DORVANUI_EXPORT int PDB_Slc_List(int16_t channel, const wchar_t* key, int position);
+DORVANUI_EXPORT int PDB_ListChangeStringByKanal(int16_t channel, const wchar_t* key, const wchar_t* text, int number);
+// Shows another list of the caller's (the old one is not freed).
+DORVANUI_EXPORT int PDB_Chn_List(int16_t channel, const wchar_t* key, PDB_LIST_EL* list);
+DORVANUI_EXPORT const wchar_t* PDB_ListReadSelectStr(int16_t channel, const wchar_t* key);
+DORVANUI_EXPORT int PDB_ListReadSelectInt(int16_t channel, const wchar_t* key);
+
+// ---- Vector images ---------------------------------------------------------------------------
+// Element kinds: 1 closed polygon, 2 polyline, 3 arc through three points, 4 dashed polyline,
+// 5 filled rectangle (two corners). The image copies the extents of the element list built last,
+// so a list is wrapped into its image before the next list is started.
+
+DORVANUI_EXPORT int PDB_Cr_Vekt_El(PDB_VEKT_EL** head, int kind, int colour, int count, const float* x, const float* y);
+DORVANUI_EXPORT void PDB_Dl_Vekt_El(PDB_VEKT_EL** head);
+DORVANUI_EXPORT PDB_VEKT_BILD* PDB_Vc_Creat_Bld(PDB_VEKT_EL* elements, const wchar_t* name, int colour);
+DORVANUI_EXPORT int PDB_Vc_Delet_Bld(PDB_VEKT_BILD* image);
+// Shows another image (or none) in a vector image tile; 1 when it was drawn.
+DORVANUI_EXPORT int PDB_Chn_Vektor(int16_t channel, const wchar_t* key, PDB_VEKT_BILD* image);
+
 // ---- Neighbours of the toolkit --------------------------------------------------------------
 
-// Number checks of edit boxes: accept the text and give its print format.
+// Number checks of edit boxes: accept the text and give its print format (width, exponent flag,
+// decimals; filled also on a refusal). A refused real text has shown its message; a refused
+// integer text shows none. A null text is accepted with the defaults.
 DORVANUI_EXPORT int PDB_CheckReal(const wchar_t* text, int16_t* width, int32_t* exponent, int16_t* decimals);
 DORVANUI_EXPORT int PDB_CheckInt(const wchar_t* text, int16_t* width);
-// The image information dialog of a tile; 1 when it was shown.
+// Makes the point the decimal separator of the run-time library's number reading; always 1.
+DORVANUI_EXPORT int PDB_ProbeDecimalPoint();
+// The image information dialog of a tile from INFO.INI and INFO.SLB; 1 when it was shown.
 DORVANUI_EXPORT int PDB_ImageInfo(const wchar_t* dialogName, const wchar_t* key);
+// The information dialog's term action: shows the chosen term's long text.
+DORVANUI_EXPORT void PDB_ImageInfoTermSelected();
 // Opens a help file with the help engine; its result, 0 without a main window.
 DORVANUI_EXPORT int ZUB_Help(const wchar_t* helpFile, int32_t command, uintptr_t data);
 
 }  // extern "C"
+
+#include <string>
+#include <vector>
+// Appends the non-empty parts of a comma-separated text, blanks kept; 1 when any was added.
+DORVANUI_EXPORT int PDB_SplitNumberList(const wchar_t* text, std::vector<std::wstring>* list);

@@ -482,15 +482,14 @@ bool formatEdit(ads_hdlg handle, PDB_WIDGET& w) {
             box(kErrorBox, 39040, w.text, w.key);
             return false;
         }
-        printed = win::format(exponent ? L"%*.*E" : L"%*.*f", static_cast<int>(width), static_cast<int>(decimals),
-                              ZUB_atof(w.text));
+        printed = printReal(w.text, width, exponent, decimals);
     } else if (w.valueType == 2) {
         int16_t width = 0;
         if (!PDB_CheckInt(w.text, &width)) {
             box(kErrorBox, 39041, w.text, w.key);
             return false;
         }
-        printed = win::format(L"%*d", static_cast<int>(width), static_cast<int>(std::wcstol(w.text, nullptr, 10)));
+        printed = printInt(w.text, width);
     }
     setText(w, printed.c_str());
     ads_set_tile(handle, w.key, printed.c_str());

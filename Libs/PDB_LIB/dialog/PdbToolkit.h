@@ -93,6 +93,7 @@ struct Toolkit {
 
     bool okPressed = false, cancelPressed = false, helpPressed = false;
     bool infoReturn = false;
+    int16_t infoChannel = -1;  // the channel of the image information dialog
     bool extraContext = false;
     PDB_WIDGET* current = nullptr;
     PDB_WIDGET* highlightedFill = nullptr;
@@ -163,5 +164,8 @@ PDB_WIDGET* PDB_Out_Widg(int channel, const wchar_t* key);
 // Draws a vector image tile (background and elements); 1 drawn.
 int drawVectorTile(ads_hdlg dialog, PDB_WIDGET& record, PDB_VEKT_BILD* image);
 void editDispatch(int slot, ads_callback_packet* packet);
+// An accepted number text printed in the format its check gave.
+std::wstring printReal(const wchar_t* text, int16_t width, int32_t exponent, int16_t decimals);
+std::wstring printInt(const wchar_t* text, int16_t width);
 
 }  // namespace pdb

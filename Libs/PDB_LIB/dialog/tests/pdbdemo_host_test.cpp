@@ -49,4 +49,22 @@ TEST_F(PdbDemoHost, AnExhaustedScriptCancelsTheDialog) {
     EXPECT_NE(r.out.find("PDBDEMO status 0 mit 0"), std::string::npos) << r.out;
 }
 
+TEST_F(PdbDemoHost, ARefusedNumberKeepsTheDialogOpenUntilItIsMended) {
+    write("empty.scr", "");
+    ASSERT_EQ(run("--script empty.scr --save in.dxf").exitCode, 0);
+    write("pdb.dcl",
+          "zahl : dialog { label = \"Zahl\";\n"
+          "  : edit_box { key = \"wert\"; label = \"Wert\"; }\n"
+          "  : row { : button { key = \"ok_but\"; label = \"OK\"; is_default = true; }\n"
+          "          : button { key = \"cn_but\"; label = \"Cancel\"; is_cancel = true; } }\n"
+          "}\n");
+    write("edit.scr",
+          "PDBEDIT\npdb\n@dcl wert type \"12,5\" leave\n@dcl ok_but action\n@dcl wert type \"3.25\" leave\n"
+          "@dcl ok_but action\n");
+    const auto r = run("--load DorvanUI.arx --load PdbDemo.arx --script edit.scr in.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("unzulässiges Symbol  \",\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("PDBEDIT status 1 wert 3.25"), std::string::npos) << r.out;
+}
+
 }  // namespace

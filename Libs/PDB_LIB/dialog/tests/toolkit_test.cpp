@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PDB_Dialog.h"
+#include "toolkit_session.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
 #include "aced/output.h"
@@ -18,42 +19,9 @@
 
 namespace {
 
-const arch::testing::TempFolder& folder() {
-    static const arch::testing::TempFolder f{"pdb-dialog-test"};
-    return f;
-}
+using namespace pdb_test;
 
-constexpr const char* kDcl =
-    "d : dialog {\n"
-    "  : button { key = \"open\"; } : button { key = \"plain\"; } : button { key = \"hide\"; }\n"
-    "  : radio_button { key = \"r1\"; } : radio_button { key = \"r2\"; } : radio_button { key = \"r3\"; }\n"
-    "  : toggle { key = \"mit\"; }\n"
-    "  : row { : button { key = \"ok_but\"; } : button { key = \"cn_but\"; } }\n"
-    "}\n";
-
-class Environment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(folder().path());
-        ::setenv("ARCH_SUPPORT_DIR", folder().path().c_str(), 1);
-        for (const char* name : {"t.dcl", "abcdefghijklmnopqrs.dcl", "demo.dcl", "demo.x"})
-            std::ofstream(folder().file(name)) << kDcl;
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"DorvanUI.arx", false));
-    }
-};
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
-
-std::vector<std::wstring> boxes() {
-    std::vector<std::wstring> out;
-    for (const auto& r : win::ui::transcript())
-        if (r.kind == "msgbox") out.push_back(r.text);
-    return out;
-}
-
-void events(std::initializer_list<const wchar_t*> list) {
-    for (const wchar_t* e : list) win::ui::inputQueue().pushEvent(e);
-}
 
 class Toolkit : public ::testing::Test {
 protected:

@@ -2,6 +2,9 @@
 //   PDBDEMO  asks for a dialog-definition file and a dialog, shows the dialog with OK and Cancel,
 //            a check box "mit" and a push button "pick" that closes the dialog, asks for a point,
 //            prints it and reopens the dialog; at the end it prints the status and the check box.
+//   PDBEDIT  asks for a dialog-definition file and shows its dialog "zahl" with a real-number box
+//            "wert" (limits 0 and 10, initially 1.5); at the end it prints the status and the box's
+//            text.
 #include <string>
 
 #include "PDB_Dialog.h"
@@ -39,12 +42,30 @@ void pdbDemo() {
     PDB_Ende();
 }
 
+void pdbEdit() {
+    ACHAR file[260] = {};
+    if (acedGetString(0, L"DCL file: ", file, 260) != RTNORM) return;
+    if (!PDB_Init(file)) return;
+    int16_t channel = -1;
+    const wchar_t* limits[] = {L"0", L"10", nullptr};
+    if (PDB_New_Begin(L"zahl", 1, &channel, nullptr) &&
+        PDB_Button_Edt(channel, nullptr, L"1.5", L"wert", 1, limits, 0)) {
+        int status = -1;
+        PDB_New_Start(channel, &status);
+        PDB_WIDGET* wert = PDB_IsPDBStart() ? PDB_Typ_Widg(channel, 8, L"wert") : nullptr;
+        acutPrintf(L"PDBEDIT status %d wert %s\n", status, wert ? wert->text : L"");
+        PDB_New_End(channel);
+    }
+    PDB_Ende();
+}
+
 }  // namespace
 
 extern "C" PDBDEMO_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     if (message == AcRx::kInitAppMsg) {
         acrxDynamicLinker->unlockApplication(appId);
         acedRegCmds->addCommand(kGroup, L"PDBDEMO", L"PDBDEMO", ACRX_CMD_MODAL, pdbDemo);
+        acedRegCmds->addCommand(kGroup, L"PDBEDIT", L"PDBEDIT", ACRX_CMD_MODAL, pdbEdit);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
