@@ -33,4 +33,7 @@ public:
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new KavrinEnvironment);
 
 }  // namespace
+
+std::filesystem::path errorLogFolder() { return tempFolder() / "c"; }
+
 }  // namespace kavrintest

@@ -16,6 +16,9 @@ namespace kavrintest {
 // The folder of the test modules (outside the host's module folder).
 inline std::filesystem::path testModuleFolder() { return KAVRIN_TEST_MODULE_DIR; }
 
+// The folder that stands for drive C:, where the error logs of this process are written.
+std::filesystem::path errorLogFolder();
+
 using WorkingDrawing = arch::testing::WorkingDrawing;
 
 }  // namespace kavrintest
