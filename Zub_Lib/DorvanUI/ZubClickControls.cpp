@@ -15,12 +15,29 @@ constexpr WPARAM kLeftButtonDown = 0x0001;
 // Two releases whose whole seconds differ by less than this make a double click.
 constexpr std::uint64_t kPairSeconds = 3;
 
-// The edit whose button was shown last; cleared when it goes.
-CEditWithClick* activeEdit = nullptr;
-// The whole second of the last single release of the click edits.
-std::optional<std::uint64_t> lastEditRelease;
+// The whole second of the last single left-button release on controls of one kind: a release
+// less than kPairSeconds after it completes a pair, which is then used up.
+class ReleasePair {
+public:
+    bool completes() {
+        const std::uint64_t now = win::ui::clockMilliseconds() / 1000;
+        if (last_ && now - *last_ < kPairSeconds) {
+            last_.reset();
+            return true;
+        }
+        last_ = now;
+        return false;
+    }
 
-std::uint64_t clockSeconds() { return win::ui::clockMilliseconds() / 1000; }
+private:
+    std::optional<std::uint64_t> last_;
+};
+
+// The control of each kind whose button was shown last; cleared when it goes.
+CEditWithClick* activeEdit = nullptr;
+CComboWithClick* activeCombo = nullptr;
+ReleasePair editReleases;
+ReleasePair comboReleases;
 
 }  // namespace
 
@@ -64,11 +81,11 @@ CEditWithClick::~CEditWithClick() {
     if (activeEdit == this) activeEdit = nullptr;
 }
 
-CRect CEditWithClick::buttonRect(const CRect& client) {
+CRect CEditWithClick::buttonRect(const CRect& client, bool narrowFromLeft) {
     CRect r = client;
     r.top += 1;
     r.bottom -= 1;
-    r.left = client.Width() < kButtonWidth ? client.left - 1 : client.right - kButtonWidth;
+    r.left = narrowFromLeft && client.Width() < kButtonWidth ? client.left - 1 : client.right - kButtonWidth;
     r.right = client.right - 1;
     return r;
 }
@@ -101,13 +118,7 @@ LRESULT CEditWithClick::OnDoubleClick(WPARAM, LPARAM) {
 }
 
 LRESULT CEditWithClick::OnRelease(WPARAM, LPARAM) {
-    const std::uint64_t now = clockSeconds();
-    if (m_buttonEnabled && lastEditRelease && now - *lastEditRelease < kPairSeconds) {
-        lastEditRelease.reset();
-        showButton();
-    } else {
-        lastEditRelease = now;
-    }
+    if (editReleases.completes() && m_buttonEnabled) showButton();
     return Default();
 }
 
@@ -139,6 +150,85 @@ void CEditWithClick::chooseForActive() {
     edit->SetSel(chosen.GetLength(), chosen.GetLength());
     edit->SetModify(TRUE);
     edit->SetFocus();
+}
+
+// ---- CComboWithClick ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CComboWithClick, CComboBox)
+ON_MESSAGE(WM_CREATE, &CComboWithClick::OnCreateCombo)
+ON_MESSAGE(WM_LBUTTONDBLCLK, &CComboWithClick::OnDoubleClick)
+ON_CONTROL_REFLECT_EX(CBN_DBLCLK, &CComboWithClick::OnDoubleClickNotification)
+ON_MESSAGE(WM_LBUTTONUP, &CComboWithClick::OnRelease)
+END_MESSAGE_MAP()
+
+CComboWithClick::CComboWithClick() = default;
+
+CComboWithClick::~CComboWithClick() {
+    if (activeCombo == this) activeCombo = nullptr;
+}
+
+bool CComboWithClick::createButton(int showCommand) {
+    if (m_buttonCreated && m_button.GetSafeHwnd()) return true;
+    CRect client;
+    GetClientRect(&client);
+    m_button.m_onRelease = &CComboWithClick::chooseForActive;
+    m_buttonCreated =
+        m_button.Create(L"...", WS_CHILD | WS_TABSTOP, CEditWithClick::buttonRect(client, false), this, kFloatingButtonId)
+            ? 1
+            : 0;
+    if (m_buttonCreated) m_button.ShowWindow(showCommand);
+    return m_buttonCreated != 0;
+}
+
+LRESULT CComboWithClick::OnCreateCombo(WPARAM, LPARAM) {
+    const LRESULT result = Default();
+    createButton(SW_HIDE);
+    return result;
+}
+
+void CComboWithClick::showButton() {
+    if (!m_buttonEnabled || !createButton(SW_HIDE)) return;
+    activeCombo = this;
+    m_button.ShowWindow(SW_SHOW);
+    m_button.SetFocus();
+}
+
+LRESULT CComboWithClick::OnDoubleClick(WPARAM, LPARAM) {
+    showButton();
+    return Default();
+}
+
+BOOL CComboWithClick::OnDoubleClickNotification() {
+    showButton();
+    return FALSE;
+}
+
+LRESULT CComboWithClick::OnRelease(WPARAM, LPARAM) {
+    if (comboReleases.completes() && m_buttonEnabled) showButton();
+    return Default();
+}
+
+void CComboWithClick::chooseForActive() {
+    CComboWithClick* combo = activeCombo;
+    if (!combo || !combo->GetSafeHwnd()) return;
+    const int selected = combo->GetCurSel();
+    CString old;
+    if (selected != CB_ERR) combo->GetLBText(selected, old);
+    CString chosen;
+    if (combo->m_chooser) {
+        LPCWSTR text = combo->m_chooser(old.GetString(), combo->GetParent());
+        chosen = text ? text : L"";
+    } else {
+        chosen = old;
+        if (!ZUB_OpenDirAV(old, chosen, nullptr, nullptr, nullptr, nullptr) || chosen.IsEmpty()) return;
+    }
+    if (!chosen.IsEmpty()) {
+        if (selected != CB_ERR) combo->DeleteString(static_cast<UINT>(selected));
+        const int index = combo->AddString(chosen.GetString());
+        combo->SetCurSel(index);
+        ::SendMessageW(combo->GetSafeHwnd(), CB_SETEDITSEL, 0, MAKELPARAM(chosen.GetLength(), chosen.GetLength()));
+    }
+    combo->SetFocus();
 }
 
 // ---- CListCtrlMouseMove ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CButton.h"
+#include "CComboBox.h"
 #include "CEdit.h"
 #include "CListCtrl.h"
 #include "atltypes.h"
@@ -44,8 +45,9 @@ public:
     DORVANUI_EXPORT CEditWithClick();
     DORVANUI_EXPORT ~CEditWithClick() override;
 
-    // The button's place over the right end of a client rectangle.
-    static CRect buttonRect(const CRect& client);
+    // The button's place over the right end of a client rectangle; for a rectangle narrower
+    // than the button with `narrowFromLeft` it starts 1 pixel left of it.
+    static CRect buttonRect(const CRect& client, bool narrowFromLeft = true);
 
     CFloatingButton m_button;
     int m_buttonCreated = 0;
@@ -61,6 +63,31 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void showButton();
+    static void chooseForActive();
+};
+
+// The combo box of the same kind; its action chooses with the folders-only open dialog and puts
+// the result in place of the selected entry.
+class CComboWithClick : public CComboBox {
+public:
+    CComboWithClick();
+    ~CComboWithClick() override;
+
+    CFloatingButton m_button;
+    int m_buttonCreated = 0;
+    ZubChooserCallback m_chooser = nullptr;
+    int m_buttonEnabled = 1;
+
+protected:
+    LRESULT OnCreateCombo(WPARAM, LPARAM);
+    LRESULT OnDoubleClick(WPARAM, LPARAM);
+    BOOL OnDoubleClickNotification();
+    LRESULT OnRelease(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool createButton(int showCommand);
     void showButton();
     static void chooseForActive();
 };

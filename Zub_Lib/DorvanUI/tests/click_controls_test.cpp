@@ -1,5 +1,7 @@
 // The click edit with its "..." button, and the list control that keeps the mouse point.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ZubClickControls.h"
 #include "dorvanui_fixture.h"
@@ -154,6 +156,49 @@ TEST_F(ClickControls, EscapeInAFreshEditClearsTheMarkAndMovesTheFocusOnce) {
     edit_.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(edit_.GetModify());
     EXPECT_EQ(CWnd::GetFocus(), &edit_);
+}
+
+TEST_F(ClickControls, ComboButtonReplacesTheSelectedEntry) {
+    struct Case {
+        const char* desc;
+        ZubChooserCallback chooser;
+        const wchar_t* script;
+        std::vector<std::wstring> want;
+        std::wstring selected;
+    };
+    const Case cases[] = {
+        {"the owner's chooser", &chooseFixed, L"", {L"C:\\B", L"C:\\Chosen"}, L"C:\\Chosen"},
+        {"an empty choice keeps the entries", &chooseNothing, L"", {L"C:\\A", L"C:\\B"}, L"C:\\A"},
+        {"the folder dialog", nullptr, L"@folder \"C:\\Data\"\n", {L"C:\\B", L"C:\\Data"}, L"C:\\Data"},
+        {"the folder dialog cancelled", nullptr, L"@folder cancel\n", {L"C:\\A", L"C:\\B"}, L"C:\\A"},
+    };
+    fs::create_directories(onDriveC("Data"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        CComboWithClick combo;
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, RECT{0, 40, 200, 200}, &parent_, 1003));
+        combo.AddString(L"C:\\A");
+        combo.AddString(L"C:\\B");
+        combo.SetCurSel(0);
+        combo.m_chooser = c.chooser;
+        win::ui::inputQueue().clear();
+        win::ui::inputQueue().loadScript(c.script);
+        combo.SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+        ASSERT_TRUE(combo.m_button.GetSafeHwnd() && combo.m_button.IsWindowVisible());
+        combo.m_button.SendMessage(WM_LBUTTONUP, 0, 0);
+        std::vector<std::wstring> entries;
+        for (int i = 0; i < combo.GetCount(); ++i) {
+            CString t;
+            combo.GetLBText(i, t);
+            entries.push_back(t.GetString());
+        }
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, c.want);
+        CString selected;
+        combo.GetLBText(combo.GetCurSel(), selected);
+        EXPECT_EQ(std::wstring(selected.GetString()), c.selected);
+        combo.DestroyWindow();
+    }
 }
 
 TEST_F(ClickControls, ListKeepsTheLastMousePoint) {
