@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ZubCEdit.h"
 #include "ZubClickControls.h"
 #include "dorvanui_fixture.h"
 #include "win/ui_driver.h"
@@ -209,6 +210,26 @@ TEST_F(ClickControls, ListKeepsTheLastMousePoint) {
     list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(17, 3));
     EXPECT_EQ(list.GetCurrentPoint(), CPoint(17, 3));
     list.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace dorvanuitest
+
+namespace dorvanuitest {
+namespace {
+
+TEST_F(ClickControls, MirroringEditKeepsItsTextAndShowsItOnFocus) {
+    ZubCEdit mirror;
+    ASSERT_TRUE(mirror.Create(WS_CHILD | WS_VISIBLE, RECT{0, 40, 200, 60}, &parent_, 1004));
+    mirror.SetWindowText(L"Flur");
+    mirror.SendMessage(WM_REFLECT_BASE + WM_COMMAND, MAKEWPARAM(1004, EN_CHANGE), 0);
+    EXPECT_EQ(std::wstring(mirror.m_text.GetString()), L"Flur");
+    mirror.m_text = L"Küche";
+    mirror.SetFocus();
+    CString shown;
+    mirror.GetWindowText(shown);
+    EXPECT_EQ(std::wstring(shown.GetString()), L"Küche");
+    mirror.DestroyWindow();
 }
 
 }  // namespace
