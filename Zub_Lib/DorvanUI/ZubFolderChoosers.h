@@ -23,7 +23,6 @@ public:
     CString GetPathName() const { return path_; }
 
 private:
-    int firstPaint_ = 0;
     CString path_;
     CWnd* parent_ = nullptr;
 };
