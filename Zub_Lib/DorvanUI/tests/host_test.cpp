@@ -149,6 +149,17 @@ TEST_F(DorvanUIInHost, IncompleteSupportPathIsToldAndLoadsNoMenu) {
     EXPECT_FALSE(has(run.out, "menu \"load")) << run.out;
 }
 
+// The folder browser from a command: the chosen folder, or nothing when cancelled.
+TEST_F(DorvanUIInHost, FolderChoiceThroughTheProbe) {
+    fs::create_directories(dir_.path() / "Data");
+    write("folder.scr", "DUIFOLDER\n@folder \"C:\\Data\"\nDUIFOLDER\n@folder cancel\n");
+    const std::string probe = std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx";
+    const auto run = runWithRegistry("--load DorvanUI.arx --load '" + probe + "' --script folder.scr");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(has(run.out, "DUIFOLDER C:\\Data\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "DUIFOLDER \n") || run.out.ends_with("DUIFOLDER ")) << run.out;
+}
+
 }  // namespace
 
 // The configuration, project and folder helpers through the probe's commands: a values file

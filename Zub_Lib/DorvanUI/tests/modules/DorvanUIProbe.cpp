@@ -2,7 +2,8 @@
 // about box for the application "Spaces" 15.0; DUICFG <file> reads a values file, sets WDA to
 // 0.3, writes the file and stores the values in the current drawing; DUIPROJECT <folder> opens
 // and closes the folder's project file; DUIMKDIR <path> makes the folder path, keeping the
-// current folder, and prints "DUIMKDIR <result> <path as it came back>". As an extension module its texts
+// current folder, and prints "DUIMKDIR <result> <path as it came back>"; DUIFOLDER lets the
+// user choose a folder from "C:\" and prints "DUIFOLDER <folder>" ("" when cancelled). As an extension module its texts
 // (DorvanUIProbe.res.txt) join the resource chain, so that texts by number that no language
 // library holds can be found there.
 #include "CString.h"
@@ -10,6 +11,7 @@
 #include "ZUB_CCfgFile.h"
 #include "ZUB_CProjectFile.h"
 #include "ZubConfiguration.h"
+#include "ZubFolderChoosers.h"
 #include "acedinput.h"
 #include "acedprint.h"
 #include "accmd.h"
@@ -60,6 +62,11 @@ void makeFolders() {
     acutPrintf(L"\nDUIMKDIR %d %s", result, path);
 }
 
+void chooseFolder() {
+    const CString folder = AVSelectDirectory(L"C:\\", nullptr);
+    acutPrintf(L"\nDUIFOLDER %s", folder.GetString());
+}
+
 }  // namespace
 
 extern "C" DORVANUIPROBE_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -80,6 +87,7 @@ extern "C" DORVANUIPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode
         acedRegCmds->addCommand(kGroup, L"DUICFG", L"DUICFG", ACRX_CMD_MODAL, &changeConfiguration);
         acedRegCmds->addCommand(kGroup, L"DUIPROJECT", L"DUIPROJECT", ACRX_CMD_MODAL, &openProject);
         acedRegCmds->addCommand(kGroup, L"DUIMKDIR", L"DUIMKDIR", ACRX_CMD_MODAL, &makeFolders);
+        acedRegCmds->addCommand(kGroup, L"DUIFOLDER", L"DUIFOLDER", ACRX_CMD_MODAL, &chooseFolder);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
