@@ -142,7 +142,9 @@ TEST_F(ClickControls, ButtonPutsTheChosenTextIntoTheEdit) {
         edit_.m_button.SendMessage(WM_LBUTTONUP, 0, 0);
         EXPECT_EQ(text(), c.want);
         EXPECT_EQ(edit_.GetModify() != FALSE, c.modified);
-        if (c.modified) EXPECT_EQ(CWnd::GetFocus(), &edit_);
+        if (c.modified) {
+            EXPECT_EQ(CWnd::GetFocus(), &edit_);
+        }
     }
 }
 

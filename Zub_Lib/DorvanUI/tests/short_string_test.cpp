@@ -61,8 +61,9 @@ TEST_F(ShortString, TooWideTextsAreCutToTheLongestFittingLengthWithDots) {
         const std::wstring kept = got.substr(0, got.size() - 3);
         EXPECT_EQ(text.compare(0, kept.size(), kept), 0);
         EXPECT_LE(width(kept) + c.offset + dots, c.column);
-        if (kept.size() + 1 < text.size())
+        if (kept.size() + 1 < text.size()) {
             EXPECT_GT(width(text.substr(0, kept.size() + 1)) + c.offset + dots, c.column);
+        }
     }
 }
 
