@@ -160,6 +160,25 @@ TEST_F(DorvanUIInHost, FolderChoiceThroughTheProbe) {
     EXPECT_TRUE(has(run.out, "DUIFOLDER \n") || run.out.ends_with("DUIFOLDER ")) << run.out;
 }
 
+// The fence drag from a command: the start point and the placed points; a step back takes the
+// last placed point away; nothing of the drag stays in the drawing.
+TEST_F(DorvanUIInHost, FenceDragThroughTheProbe) {
+    write("fence.scr", "DUIMLINE\n0,0\n3,0\n3,4\n<Enter>\nDUIMLINE\n1,1\n2,1\nZur\xC3\xBC" "ck\n<Enter>\n"
+                       "DUIMLINE\nAbstandszaun\n0\n5,5\n6,5\n7,5\n<Enter>\n"
+                       "DUIMLINE\nAbstandszaun\n0.25\n0,0\n<Enter>\nDUIMLINE\nAbstandszaun\n<Enter>\n0,0\n<Enter>\n");
+    const std::string probe = std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx";
+    const auto run = runWithRegistry("--load DorvanUI.arx --load '" + probe + "' --script fence.scr --save out.dxf");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(has(run.out, "DUIMLINE 3 0,0 3,0 3,4")) << run.out;
+    EXPECT_TRUE(has(run.out, "DUIMLINE 0")) << run.out;
+    EXPECT_TRUE(has(run.out, "Neue Breite f\xC3\xBCr Abstandszaun <1.000>: ")) << run.out;
+    EXPECT_TRUE(has(run.out, "DUIMLINE 3 5,5 6,5 7,5")) << run.out;
+    EXPECT_TRUE(has(run.out, "Neue Breite f\xC3\xBCr Abstandszaun <0.250>: ")) << run.out;
+    const std::string saved = read(dir_.path() / "out.dxf");
+    EXPECT_NE(saved.find("ACAD_MLINESTYLE"), std::string::npos);
+    EXPECT_EQ(saved.find("\nMLINE\n"), std::string::npos);
+}
+
 }  // namespace
 
 // The configuration, project and folder helpers through the probe's commands: a values file

@@ -17,6 +17,7 @@
 #include "AcDbHatch.h"
 #include "AcDbLine.h"
 #include "AcDbMText.h"
+#include "AcDbMline.h"
 #include "AcDbPoint.h"
 #include "AcDbPolyFaceMesh.h"
 #include "AcDbPolyline.h"

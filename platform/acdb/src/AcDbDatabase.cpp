@@ -5,6 +5,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabaseReactor.h"
 #include "AcDbDictionary.h"
+#include "AcDbMlineStyle.h"
 #include "AcDbDimStyleTable.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
@@ -104,6 +105,18 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument)
             auto* groups = new AcDbDictionary;
             if (nod->setAt(L"ACAD_GROUP", groups, groupsId) == Acad::eOk) groups->close();
             else delete groups;
+            // The multi-line styles, with "STANDARD".
+            AcDbObjectId stylesId, standardId;
+            auto* styles = new AcDbDictionary;
+            if (nod->setAt(L"ACAD_MLINESTYLE", styles, stylesId) == Acad::eOk) {
+                auto* standardStyle = new AcDbMlineStyle;
+                standardStyle->initMlineStyle();
+                if (styles->setAt(L"STANDARD", standardStyle, standardId) == Acad::eOk) standardStyle->close();
+                else delete standardStyle;
+                styles->close();
+            } else {
+                delete styles;
+            }
             nod->close();
         }
 

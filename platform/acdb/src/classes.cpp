@@ -10,6 +10,7 @@
 #include "AcDbEntity.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLinetypeTable.h"
+#include "AcDbMlineStyle.h"
 #include "AcDbObjectReactor.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbTextStyleTable.h"
@@ -69,6 +70,7 @@ struct RegisterClasses {
         AcDbDictionaryIterator::rxInit();
         AcDbDictionary::rxInit();
         AcDbXrecord::rxInit();
+        AcDbMlineStyle::rxInit();
         AcDbSymbolTable::rxInit();
         AcDbSymbolTableRecord::rxInit();
         AcDbBlockTable::rxInit();

@@ -35,7 +35,7 @@ protected:
 TEST_F(DictionaryTest, IteratesInTheOrderOfAdding) {
     AcDbObjectId id;
     for (const wchar_t* key : {L"ZETA", L"ALPHA", L"MID"}) ASSERT_EQ(put(key, id), Acad::eOk);
-    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"ZETA", L"ALPHA", L"MID"};
+    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"ZETA", L"ALPHA", L"MID"};
     EXPECT_EQ(keys(), expected);
 }
 
@@ -49,9 +49,9 @@ TEST_F(DictionaryTest, SetAtReplacesAndErasesTheOldEntry) {
     AcDbObjectId found;
     ASSERT_EQ(nod->getAt(L"KEY", found), Acad::eOk);
     EXPECT_EQ(found, second);
-    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"key", L"AFTER"};
+    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"key", L"AFTER"};
     EXPECT_EQ(keys(), expected) << "the replaced entry keeps its place";
-    EXPECT_EQ(nod->numEntries(), 3u);
+    EXPECT_EQ(nod->numEntries(), 4u);
 }
 
 TEST_F(DictionaryTest, RefusedKeysGiveStatus33) {
@@ -65,7 +65,7 @@ TEST_F(DictionaryTest, RefusedKeysGiveStatus33) {
         AcDbObjectId id;
         EXPECT_EQ(static_cast<int>(put(c.key, id)), 33);
     }
-    EXPECT_EQ(nod->numEntries(), 1u) << "nothing was added";
+    EXPECT_EQ(nod->numEntries(), 2u) << "nothing was added";
 }
 
 TEST_F(DictionaryTest, AnonymousKeysAreMadeUnique) {
@@ -132,7 +132,7 @@ TEST_F(DictionaryTest, LookupsFollowRemovalsRenamesAndMoves) {
     std::wstring name;
     ASSERT_EQ(nod->nameAt(c, name), Acad::eOk);
     EXPECT_EQ(name, L"EPSILON");
-    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"Delta", L"EPSILON"};
+    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"Delta", L"EPSILON"};
     EXPECT_EQ(keys(), expected);
 }
 
@@ -153,7 +153,7 @@ TEST_F(DictionaryTest, ErasedEntriesAreSeenOnlyByTheIterator) {
     obj->erase();
     obj->close();
     EXPECT_FALSE(nod->has(L"E"));
-    EXPECT_EQ(nod->numEntries(), 1u);
+    EXPECT_EQ(nod->numEntries(), 2u);
     bool seen = false;
     AcDbDictionaryIterator* it = nod->newIterator();
     for (; !it->done(); it->next()) seen = seen || it->objectId() == id;

@@ -311,7 +311,7 @@ TEST_F(DbTest, DictionaryRoundTripsThroughDxfWithItsOrder) {
     std::vector<std::wstring> keys;
     for (; !it->done(); it->next()) keys.push_back(it->name());
     delete it;
-    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"B", L"A"};
+    const std::vector<std::wstring> expected = {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"B", L"A"};
     EXPECT_EQ(keys, expected);
 }
 

@@ -22,6 +22,7 @@ public:
         kNoChange = -6,
         kNull = -5,
         kCancel = -4,
+        kOther = -3,
         kNormal = 0,
         kKW1 = 1, kKW2, kKW3, kKW4, kKW5, kKW6, kKW7, kKW8, kKW9,
     };

@@ -3,7 +3,8 @@
 // 0.3, writes the file and stores the values in the current drawing; DUIPROJECT <folder> opens
 // and closes the folder's project file; DUIMKDIR <path> makes the folder path, keeping the
 // current folder, and prints "DUIMKDIR <result> <path as it came back>"; DUIFOLDER lets the
-// user choose a folder from "C:\" and prints "DUIFOLDER <folder>" ("" when cancelled). As an extension module its texts
+// user choose a folder from "C:\" and prints "DUIFOLDER <folder>" ("" when cancelled); DUIMLINE
+// drags a distance fence and prints "DUIMLINE <count>" and each point "x,y". As an extension module its texts
 // (DorvanUIProbe.res.txt) join the resource chain, so that texts by number that no language
 // library holds can be found there.
 #include "CString.h"
@@ -12,6 +13,7 @@
 #include "ZUB_CProjectFile.h"
 #include "ZubConfiguration.h"
 #include "ZubFolderChoosers.h"
+#include "ZubMlineJig.h"
 #include "acedinput.h"
 #include "acedprint.h"
 #include "accmd.h"
@@ -67,6 +69,13 @@ void chooseFolder() {
     acutPrintf(L"\nDUIFOLDER %s", folder.GetString());
 }
 
+void dragFence() {
+    AcGePoint3dArray points;
+    createMlineJig(points);
+    acutPrintf(L"\nDUIMLINE %d", points.length());
+    for (const AcGePoint3d& p : points) acutPrintf(L" %g,%g", p.x, p.y);
+}
+
 }  // namespace
 
 extern "C" DORVANUIPROBE_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -88,6 +97,7 @@ extern "C" DORVANUIPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode
         acedRegCmds->addCommand(kGroup, L"DUIPROJECT", L"DUIPROJECT", ACRX_CMD_MODAL, &openProject);
         acedRegCmds->addCommand(kGroup, L"DUIMKDIR", L"DUIMKDIR", ACRX_CMD_MODAL, &makeFolders);
         acedRegCmds->addCommand(kGroup, L"DUIFOLDER", L"DUIFOLDER", ACRX_CMD_MODAL, &chooseFolder);
+        acedRegCmds->addCommand(kGroup, L"DUIMLINE", L"DUIMLINE", ACRX_CMD_MODAL, &dragFence);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }

@@ -10,6 +10,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbMlineStyle.h"
 #include "AcDbDimStyleTable.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbLayerTable.h"
@@ -167,6 +168,10 @@ private:
     AcDbObjectId ownerSpaceOf(const DxfRecord& rec) const;
     void readObjects();
     void finish();
+    // Adds obj under a new handle and enters it in dict under key; the id, null on failure.
+    AcDbObjectId addOpen(AcDbObject* obj, AcDbDictionary* dict, const wchar_t* key);
+    // The multi-line style dictionary with "STANDARD", made where the file lacks them.
+    void ensureMlineStyles(AcDbDictionary* nod);
     void registerApplications();
     // Layouts and the block records of model and paper space, paired as an audit pairs them.
     void pairLayouts();
@@ -1120,22 +1125,36 @@ void Builder::registerApplications() {
     }
 }
 
+AcDbObjectId Builder::addOpen(AcDbObject* obj, AcDbDictionary* dict, const wchar_t* key) {
+    const AcDbObjectId id = add(obj, nullptr);
+    AcDbObject* added = nullptr;
+    if (id.isNull() || acdbOpenAcDbObject(added, id, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId();
+    AcDbObjectId ignored;
+    dict->setAt(key, added, ignored);
+    added->close();
+    return id;
+}
+
+void Builder::ensureMlineStyles(AcDbDictionary* nod) {
+    AcDbObjectId stylesId;
+    if (nod->getAt(L"ACAD_MLINESTYLE", stylesId) != Acad::eOk || AcDbDictionary::cast(Store::peek(stylesId)) == nullptr)
+        stylesId = addOpen(new AcDbDictionary, nod, L"ACAD_MLINESTYLE");
+    AcDbDictionary* styles = nullptr;
+    if (stylesId.isNull() || acdbOpenObject(styles, stylesId, AcDb::kForWrite) != Acad::eOk) return;
+    if (!styles->has(L"STANDARD")) {
+        auto* standard = new AcDbMlineStyle;
+        standard->initMlineStyle();
+        addOpen(standard, styles, L"STANDARD");
+    }
+    styles->close();
+}
+
 void Builder::finish() {
-    // The groups dictionary every drawing has.
+    // The groups and multi-line style dictionaries every drawing has.
     AcDbDictionary* nod = nullptr;
     if (acdbOpenObject(nod, m_store.roots.namedObjects, AcDb::kForWrite) == Acad::eOk) {
-        if (!nod->has(L"ACAD_GROUP")) {
-            auto* groups = new AcDbDictionary;
-            const AcDbObjectId id = add(groups, nullptr);
-            if (!id.isNull()) {
-                AcDbObjectId ignored;
-                AcDbObject* groupsObj = nullptr;
-                if (acdbOpenAcDbObject(groupsObj, id, AcDb::kForWrite) == Acad::eOk) {
-                    nod->setAt(L"ACAD_GROUP", groupsObj, ignored);
-                    groupsObj->close();
-                }
-            }
-        }
+        if (!nod->has(L"ACAD_GROUP")) addOpen(new AcDbDictionary, nod, L"ACAD_GROUP");
+        ensureMlineStyles(nod);
         nod->close();
     }
     registerApplications();

@@ -12,8 +12,9 @@
 // Files from older programs are completed as the host does: subclass markers are supplied for
 // records without any, the model and paper space blocks, layer "0", the line types ByBlock,
 // ByLayer and Continuous, the text and dimension style "Standard", the application "ACAD", the
-// viewport "*Active" and the "ACAD_GROUP" dictionary are made when the file lacks them, and the
-// applications named by extended data are registered.
+// viewport "*Active", the "ACAD_GROUP" dictionary and the "ACAD_MLINESTYLE" dictionary with its
+// style "STANDARD" are made when the file lacks them, and the applications named by extended
+// data are registered.
 #pragma once
 
 #include "dxf/DxfDocument.h"

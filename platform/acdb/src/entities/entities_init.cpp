@@ -33,6 +33,7 @@ void acdbInitEntityClasses() {
     AcDbRegion::rxInit();
     AcDbViewport::rxInit();
     AcDbPoint::rxInit();
+    AcDbMline::rxInit();
     acrxBuildClassHierarchy();
 }
 
