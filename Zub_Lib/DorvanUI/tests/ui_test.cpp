@@ -2,6 +2,7 @@
 // the loaded module.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -217,7 +218,10 @@ TEST(ArchBitmapPictures, PaletteFromTheColourTableAndPixelsAfterIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);
-        std::ifstream in(std::string(ARCH_SOURCE_DIR) + "/Zub_Lib/DorvanUI/res/" + c.file, std::ios::binary);
+        // The build copies the picture files into a folder beside this test program.
+        const std::filesystem::path folder =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "dorvanui_pictures";
+        std::ifstream in(folder / c.file, std::ios::binary);
         const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(file.size(), 54u);
         const std::vector<char> pixels(file.begin() + 54 + static_cast<long>(c.tableBytes), file.end());
