@@ -142,30 +142,33 @@ int PDB_Inp_Push(int16_t channel, PDB_ACTION action, int hideFlag, const wchar_t
     return addRecord(channel, key, r) ? 1 : 0;
 }
 
+namespace {
+
+// A check box or radio button record: on only for 1, its value as text and as a number.
+NewRecord toggleRecord(uint32_t kind, int on, PDB_ACTION action, int mode) {
+    NewRecord r;
+    r.kind = kind;
+    r.text = on == 1 ? L"1" : L"0";
+    r.action = action;
+    r.valueType = 2;
+    r.integer = on == 1 ? 1 : 0;
+    r.mode = mode;
+    return r;
+}
+
+}  // namespace
+
 int PDB_Inp_Check(int16_t channel, PDB_ACTION action, int checked, const wchar_t* key, int mode) {
     int go = admit(channel, L"PDB_Inp_Check", key, L"Checkboxes");
     if (go != 1) return go == 2 ? 1 : 0;
-    NewRecord r;
-    r.kind = kCheck;
-    r.text = checked == 1 ? L"1" : L"0";
-    r.action = action;
-    r.valueType = 2;
-    r.integer = checked == 1 ? 1 : 0;
-    r.mode = mode;
-    return addRecord(channel, key, r) ? 1 : 0;
+    return addRecord(channel, key, toggleRecord(kCheck, checked, action, mode)) ? 1 : 0;
 }
 
 int PDB_Inp_Radio(int16_t channel, PDB_ACTION action, int on, int group, const wchar_t* key, int mode) {
     int go = admit(channel, L"PDB_Inp_Radio", key, L"Radiobuttons");
     if (go != 1) return go == 2 ? 1 : 0;
-    NewRecord r;
-    r.kind = kRadio;
-    r.text = on == 1 ? L"1" : L"0";
-    r.action = action;
-    r.valueType = 2;
-    r.integer = on == 1 ? 1 : 0;
+    NewRecord r = toggleRecord(kRadio, on, action, mode);
     r.frameColour = group;
-    r.mode = mode;
     return addRecord(channel, key, r) ? 1 : 0;
 }
 
