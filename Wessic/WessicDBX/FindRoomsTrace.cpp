@@ -166,17 +166,9 @@ bool plainlySimple(const AecGeRingSegArray& segs, double tol) {
     return true;
 }
 
-// Whether the ring crosses or touches itself. Two segments share both their ends: they may meet
-// there and nowhere else.
+// Whether the ring crosses or touches itself.
 bool crossesItself(const AecGeRing& ring, double tol) {
-    const auto& segs = ring.segments();
-    if (plainlySimple(segs, tol)) return false;
-    if (segs.size() != 2) return ring.isSelfIntersecting(tol);
-    AecGeRing first;
-    first.append(segs[0]);
-    for (const AcGePoint2d& p : first.intersectWith(segs[1], tol))
-        if (p.distanceTo(segs[0].startPoint()) > tol && p.distanceTo(segs[0].endPoint()) > tol) return true;
-    return false;
+    return !plainlySimple(ring.segments(), tol) && ring.isSelfIntersecting(tol);
 }
 
 AcDbObjectId getRoomErrorLayerId() {

@@ -554,13 +554,16 @@ bool AecGeRing::isValid(double tol) const {
 
 bool AecGeRing::isSelfIntersecting(double tol) const {
     const std::size_t n = m_segs.size();
-    // Whether segments i < j meet other than at the vertex that neighbours share.
+    // Whether segments i < j meet other than at the vertices that neighbours share (both ends
+    // of a ring of two segments).
     const auto meetOddly = [&](std::size_t i, std::size_t j) {
         const std::vector<AcGePoint2d> meet = aecge::intersect(m_segs[i], m_segs[j], tol);
         const bool next = j == i + 1, prev = i == 0 && j == n - 1;
         if (!next && !prev) return !meet.empty();
-        const AcGePoint2d shared = next ? m_segs[i].endPoint() : m_segs[i].startPoint();
-        return std::any_of(meet.begin(), meet.end(), [&](const AcGePoint2d& p) { return p.distanceTo(shared) > tol; });
+        return std::any_of(meet.begin(), meet.end(), [&](const AcGePoint2d& p) {
+            return (!next || p.distanceTo(m_segs[i].endPoint()) > tol) &&
+                   (!prev || p.distanceTo(m_segs[i].startPoint()) > tol);
+        });
     };
     if (n < 32) {
         for (std::size_t i = 0; i < n; ++i)
