@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "AcDbHostApplicationServices.h"
@@ -109,14 +109,20 @@ double polylineRooms(int rooms) {
     return seconds;
 }
 
-// The net area of every room of the drawing.
-std::map<AcDbObjectId, double> roomAreas(AcDbDatabase* db) {
-    std::map<AcDbObjectId, double> areas;
+// The net area of every room of the drawing, in the order of the drawing's rooms (a missing
+// room has no area). One block of memory: what the check leaves behind between two timed edits
+// is not for the next edit's allocations to clear up.
+std::vector<std::pair<AcDbObjectId, double>> roomAreas(AcDbDatabase* db) {
     const AcDbObjectIdArray ids = QuorvelSpacePrefs::getIdArrayRoom(db);
+    std::vector<std::pair<AcDbObjectId, double>> areas;
+    areas.reserve(static_cast<std::size_t>(ids.length()));
     for (int i = 0; i < ids.length(); ++i) {
         QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        areas[ids[i]] = room->getdFlaecheNetto();
+        if (acdbOpenObject(room, ids[i], AcDb::kForRead) != Acad::eOk) {
+            areas.emplace_back(ids[i], -1.0);
+            continue;
+        }
+        areas.emplace_back(ids[i], room->getdFlaecheNetto());
         room->close();
     }
     return areas;
@@ -144,7 +150,7 @@ double wallRooms(int rooms) {
     // The end of the wall goes 0.1 across it (less than half its width, so that it stays on the
     // wall it meets): the room on one side loses about a triangle of the wall's length and that,
     // the room on the other side gains it.
-    const std::map<AcDbObjectId, double> before = roomAreas(db);
+    const std::vector<std::pair<AcDbObjectId, double>> before = roomAreas(db);
     constexpr double kAcross = 0.1;
     AecDbWall* wall = nullptr;
     double triangle = 0.0;
@@ -155,12 +161,13 @@ double wallRooms(int rooms) {
     bool followed = true;
     const auto check = [&](int done) {
         if (done == 0) return;
-        const std::map<AcDbObjectId, double> now = roomAreas(db);
+        const std::vector<std::pair<AcDbObjectId, double>> now = roomAreas(db);
         int changed = 0;
         double net = 0.0;
-        for (const auto& [id, area] : before) {
-            const auto it = now.find(id);
-            const double change = it == now.end() ? 1e300 : it->second - area;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const double area = before[i].second;
+            const bool same = i < now.size() && now[i].first == before[i].first && now[i].second >= 0.0;
+            const double change = same ? now[i].second - area : 1e300;
             if (std::abs(change) > 1e-6 * area) {
                 ++changed;
                 net += change;

@@ -85,6 +85,38 @@ TEST_F(UpdateQueue, QueueingFollowsUndo) {
     EXPECT_EQ(queueOf(db.get()), (Entries{{ids[0], 0x1}}));
 }
 
+// The queue's changes are undone from records of what changed, in step with a change of another
+// setting in the same command, which is undone from the object's copy.
+TEST_F(UpdateQueue, EveryKindOfQueueChangeIsUndoneInOrderWithOtherSettings) {
+    using Entries = std::vector<std::pair<AcDbObjectId, int>>;
+    P::appendIdRoomToUpdate(ids[0], 0x1, db.get());
+    P::appendIdRoomToUpdate(ids[1], 0x8, db.get());
+    const int increment = P::getIntMember(P::kRoomNumberIncrement, db.get());
+    db->startUndoGroup();
+    P::appendIdRoomToUpdate(ids[0], 0x10, db.get());  // widened
+    P::appendIdRoomToUpdate(ids[2], 0x2, db.get());   // appended
+    P::setKeyFirstRoomToUpdate(0x4, db.get());        // replaced
+    P::setIntMember(P::kRoomNumberIncrement, increment + 2, db.get());
+    P::setFirstRoomUpdateOk(db.get());                // head taken
+    AcDbObjectIdArray both;
+    both.append(ids[0]);
+    both.append(ids[1]);
+    P::appendIdRoomToUpdate(both, 0x40, db.get());    // one appended, one widened
+    db->endUndoGroup();
+    ASSERT_EQ(queueOf(db.get()), (Entries{{ids[1], 0x48}, {ids[2], 0x2}, {ids[0], 0x40}}));
+    db->startUndoGroup();
+    P::setFirstRoomUpdateOk(db.get());
+    P::setFirstRoomUpdateOk(db.get());
+    db->endUndoGroup();
+    ASSERT_EQ(queueOf(db.get()), (Entries{{ids[0], 0x40}}));
+
+    db->undo(1);
+    EXPECT_EQ(queueOf(db.get()), (Entries{{ids[1], 0x48}, {ids[2], 0x2}, {ids[0], 0x40}}));
+    db->undo(1);
+    EXPECT_EQ(queueOf(db.get()), (Entries{{ids[0], 0x1}, {ids[1], 0x8}}));
+    EXPECT_EQ(P::getIntMember(P::kRoomNumberIncrement, db.get()), increment);
+}
+
 TEST_F(UpdateQueue, RoomNumberCounterAdvancesByTheIncrement) {
     EXPECT_EQ(P::RoomNumber(0, db.get()), 1);
     P::setIntMember(P::kRoomNumberIncrement, 5, db.get());

@@ -65,7 +65,7 @@ int callPerformUpdate(AcRxClass* ownerClass, AcDbObject* owner, int memberType, 
 }
 void callAssertWriteEnabled(AcRxClass* ownerClass, AcDbObject* owner, int autoUndo, int recordModified) {
     if (ownerClass != QuorvelSpacePrefs::desc() || owner == nullptr) return;
-    owner->assertWriteEnabled(autoUndo != 0, recordModified != 0);
+    static_cast<QuorvelSpacePrefs*>(owner)->assertMemberWriteEnabled(autoUndo, recordModified);
 }
 
 bool isFileFiler(const AcDbDwgFiler* pFiler) { return pFiler->filerType() == AcDb::kFileFiler; }

@@ -110,6 +110,11 @@ public:
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+    // Takes back one change of the update queue (the records the queue writes itself).
+    Acad::ErrorStatus applyPartialUndo(AcDbDwgFiler* pFiler, AcRxClass* pClass) override;
+    // The member store's write access: without a copy for undo while the queue is being stored,
+    // whose own records say what changed.
+    void assertMemberWriteEnabled(int autoUndo, int recordModified);
 
     // ---- access (QuorvelSpacePrefs_access.cpp) -------------------------------------------------
     static int openForRead(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb);
@@ -240,6 +245,11 @@ private:
     // OR the reasons of `ids` into the queue held in `queueIds`/`queueBits`; true when changed.
     static bool mergeIntoQueue(AcDbObjectIdArray& queueIds, AcDbIntArray& queueBits, const AcDbObjectId& id,
                                int reasons, bool& appended);
+    // Write access for a change of the queue and the head of its undo record (null when undo is
+    // not recording).
+    AcDbDwgFiler* beginQueueChange(Adesk::Int16 kind);
+    // Stores the queue (the ids only when given) through the member store.
+    void storeQueue(const AcDbObjectIdArray* ids, const AcDbIntArray& bits);
 
     Adesk::Int16 m_objectVersion = kCurrentVersion;
     ZUB_CStdMember m_member;
@@ -258,6 +268,7 @@ private:
     int m_origColor = -1;
     AcGePoint3d m_legendPoint;
     int m_inUpdate = 0;
+    bool m_storingQueue = false;
     AcDbObjectId m_curViewCfg;
     CWatchNewAecDbAreaGroup* m_areaGroupWatcher = nullptr;  // not owned
     std::unique_ptr<ZUB_CAecGrossArea> m_grossArea;

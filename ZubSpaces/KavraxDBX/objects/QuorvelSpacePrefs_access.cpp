@@ -2,6 +2,8 @@
 // the room-number counter and the values that live while the drawing is open.
 #include <cwchar>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "AcDbHostApplicationServices.h"
 #include "AecDrawingSetup.h"
@@ -169,6 +171,71 @@ void QuorvelSpacePrefs::setIdArrayHier(const AcDbObjectIdArray& ids, AcDbDatabas
 }
 
 // ---- update queue ----------------------------------------------------------------------------------
+// The queue changes at every edit of a room. Its changes reach the undo log as records of what
+// changed (the length before an append with the reasons it widened, the head an update took off),
+// so that an edit does not copy the whole settings object with its lists of every room.
+
+namespace {
+
+constexpr Adesk::Int16 kQueueAppended = 1;  // the member store's own records are 0
+constexpr Adesk::Int16 kQueueHeadTaken = 2;
+
+}  // namespace
+
+void QuorvelSpacePrefs::assertMemberWriteEnabled(int autoUndo, int recordModified) {
+    assertWriteEnabled(autoUndo != 0 && !m_storingQueue, recordModified != 0);
+}
+
+AcDbDwgFiler* QuorvelSpacePrefs::beginQueueChange(Adesk::Int16 kind) {
+    assertWriteEnabled(false, true);
+    AcDbDwgFiler* undo = undoFiler();
+    if (undo == nullptr) return nullptr;
+    undo->writeAddress(desc());
+    undo->writeInt16(kind);
+    return undo;
+}
+
+void QuorvelSpacePrefs::storeQueue(const AcDbObjectIdArray* ids, const AcDbIntArray& bits) {
+    m_storingQueue = true;
+    if (ids != nullptr) m_member.setObjectIdArrayMember(kQueueIds, *ids, 1);
+    m_member.setIntArrayMember(kQueueReasons, bits, 1);
+    m_storingQueue = false;
+}
+
+Acad::ErrorStatus QuorvelSpacePrefs::applyPartialUndo(AcDbDwgFiler* pFiler, AcRxClass* pClass) {
+    if (pClass != desc()) return ArchCBasisNOD::applyPartialUndo(pFiler, pClass);
+    Adesk::Int16 kind = 0;
+    if (pFiler->readInt16(&kind) != Acad::eOk) return pFiler->filerStatus();
+    if (kind != kQueueAppended && kind != kQueueHeadTaken) return m_member.applyPartialUndoStdMember(pFiler);
+    AcDbObjectIdArray ids = m_member.getObjectIdArrayMember(kQueueIds);
+    AcDbIntArray bits = m_member.getIntArrayMember(kQueueReasons);
+    if (kind == kQueueHeadTaken) {
+        AcDbSoftPointerId id;
+        Adesk::Int32 reasons = 0, hadReasons = 0;
+        if (pFiler->readSoftPointerId(&id) != Acad::eOk || pFiler->readInt32(&reasons) != Acad::eOk ||
+            pFiler->readInt32(&hadReasons) != Acad::eOk)
+            return pFiler->filerStatus();
+        ids.insertAt(0, id);
+        if (hadReasons != 0) bits.insertAt(0, reasons);
+        storeQueue(&ids, bits);
+        return Acad::eOk;
+    }
+    Adesk::Int32 length = 0, widened = 0;
+    if (pFiler->readInt32(&length) != Acad::eOk || pFiler->readInt32(&widened) != Acad::eOk)
+        return pFiler->filerStatus();
+    if (length < 0 || widened < 0) return Acad::eInvalidInput;
+    const bool idsChanged = length < ids.length();
+    if (idsChanged) ids.setLogicalLength(length);
+    if (length < bits.length()) bits.setLogicalLength(length);
+    for (Adesk::Int32 i = 0; i < widened; ++i) {
+        Adesk::Int32 at = 0, reasons = 0;
+        if (pFiler->readInt32(&at) != Acad::eOk || pFiler->readInt32(&reasons) != Acad::eOk)
+            return pFiler->filerStatus();
+        if (at >= 0 && at < bits.length()) bits[at] = reasons;
+    }
+    storeQueue(idsChanged ? &ids : nullptr, bits);
+    return Acad::eOk;
+}
 
 bool QuorvelSpacePrefs::mergeIntoQueue(AcDbObjectIdArray& queueIds, AcDbIntArray& queueBits,
                                        const AcDbObjectId& id, int reasons, bool& appended) {
@@ -210,9 +277,10 @@ void QuorvelSpacePrefs::appendIdRoomToUpdateDirect(const AcDbObjectId& id, int r
 
 void QuorvelSpacePrefs::appendIdRoomToUpdateDirect(const AcDbObjectIdArray& ids, int reasons) {
     if (ids.isEmpty() || reasons == 0) return;
-    assertWriteEnabled(true, true);
+    const AcDbIntArray& before = m_member.intArrayMemberRef(kQueueReasons);
     AcDbObjectIdArray queueIds = m_member.getObjectIdArrayMember(kQueueIds);
-    AcDbIntArray queueBits = m_member.getIntArrayMember(kQueueReasons);
+    AcDbIntArray queueBits = before;
+    const int length = queueIds.length();
     bool changed = false, appended = false;
     if (ids.length() == 1) {
         changed = mergeIntoQueue(queueIds, queueBits, ids[0], reasons, appended);
@@ -234,8 +302,19 @@ void QuorvelSpacePrefs::appendIdRoomToUpdateDirect(const AcDbObjectIdArray& ids,
         }
     }
     if (!changed) return;
-    if (appended) m_member.setObjectIdArrayMember(kQueueIds, queueIds, 1);
-    m_member.setIntArrayMember(kQueueReasons, queueBits, 1);
+    // The entries already queued whose reasons widened, for the undo record.
+    std::vector<std::pair<int, int>> widened;
+    for (int i = 0; i < before.length() && i < length; ++i)
+        if (queueBits[i] != before[i]) widened.emplace_back(i, before[i]);
+    if (AcDbDwgFiler* undo = beginQueueChange(kQueueAppended)) {
+        undo->writeInt32(length);
+        undo->writeInt32(static_cast<Adesk::Int32>(widened.size()));
+        for (const auto& [at, old] : widened) {
+            undo->writeInt32(at);
+            undo->writeInt32(old);
+        }
+    }
+    storeQueue(appended ? &queueIds : nullptr, queueBits);
 }
 
 int QuorvelSpacePrefs::getNumRoomsToUpdate(AcDbDatabase* pDb) {
@@ -265,9 +344,15 @@ int QuorvelSpacePrefs::getKeyFirstRoomToUpdate(AcDbDatabase* pDb) {
 void QuorvelSpacePrefs::setKeyFirstRoomToUpdate(int reasons, AcDbDatabase* pDb) {
     withWrite(pDb, [&](QuorvelSpacePrefs* p) {
         AcDbIntArray bits = p->m_member.getIntArrayMember(kQueueReasons);
-        if (bits.isEmpty()) return;
+        if (bits.isEmpty() || bits[0] == reasons) return;
+        if (AcDbDwgFiler* undo = p->beginQueueChange(kQueueAppended)) {
+            undo->writeInt32(p->m_member.objectIdArrayMemberRef(kQueueIds).length());
+            undo->writeInt32(1);
+            undo->writeInt32(0);
+            undo->writeInt32(bits[0]);
+        }
         bits[0] = reasons;
-        p->m_member.setIntArrayMember(kQueueReasons, bits, 1);
+        p->storeQueue(nullptr, bits);
     });
 }
 
@@ -276,10 +361,14 @@ void QuorvelSpacePrefs::setFirstRoomUpdateOk(AcDbDatabase* pDb) {
         AcDbObjectIdArray ids = p->m_member.getObjectIdArrayMember(kQueueIds);
         AcDbIntArray bits = p->m_member.getIntArrayMember(kQueueReasons);
         if (ids.isEmpty()) return;
+        if (AcDbDwgFiler* undo = p->beginQueueChange(kQueueHeadTaken)) {
+            undo->writeSoftPointerId(ids[0]);
+            undo->writeInt32(bits.isEmpty() ? 0 : bits[0]);
+            undo->writeInt32(bits.isEmpty() ? 0 : 1);
+        }
         ids.removeAt(0);
         if (!bits.isEmpty()) bits.removeAt(0);
-        p->m_member.setObjectIdArrayMember(kQueueIds, ids, 1);
-        p->m_member.setIntArrayMember(kQueueReasons, bits, 1);
+        p->storeQueue(&ids, bits);
     });
 }
 

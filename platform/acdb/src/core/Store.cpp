@@ -403,7 +403,7 @@ void Store::changeHeader(const wchar_t* name, const std::function<void(Header&)>
     if (m_undo.recording() && !m_undo.headerRecorded()) {
         UndoRecord rec;
         rec.kind = UndoRecord::kHeader;
-        rec.header = m_header;
+        rec.header = std::make_unique<Header>(m_header);
         m_undo.add(std::move(rec));
         m_undo.markHeaderRecorded();
     }
@@ -444,7 +444,7 @@ Acad::ErrorStatus Store::undo(int groups) {
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             UndoRecord& rec = *it;
             if (rec.kind == UndoRecord::kHeader) {
-                m_header = rec.header;
+                if (rec.header) m_header = *rec.header;
                 continue;
             }
             AcDbObject* obj = rec.stub != nullptr ? rec.stub->object.get() : nullptr;

@@ -22,7 +22,8 @@ struct UndoRecord {
     AcDbStub* stub = nullptr;
     std::vector<std::uint8_t> bytes;
     bool wasErased = false;
-    Header header;
+    // Only header records carry the variables; the others stay small, as a command writes many.
+    std::unique_ptr<Header> header;
 };
 
 class UndoLog {
