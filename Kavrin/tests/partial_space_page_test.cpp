@@ -95,6 +95,7 @@ protected:
         win::ui::inputQueue().clear();
         win::ui::clearTranscript();
         win::ui::clearRunFailure();
+        win::ui::setStrict(true);
         aecEnsureStandardContent(db.get());
         aecProvideViewReps(db.get());
         aecEnsureZoneContent(db.get());
@@ -132,6 +133,7 @@ protected:
         AfxSetResourceHandle(AecRmFindResourceModule(L"Kavrax"));
     }
     void TearDown() override {
+        EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
         AfxSetResourceHandle(previousResources);
         COptionsProperty::setUiState(nullptr);
         win::ui::setEventHandler(L"probe", {});
@@ -143,6 +145,8 @@ protected:
         acedSSSetFirst(nullptr, nullptr);
         deleteAreaGroupWatcher(db.get());
         win::ui::inputQueue().clear();
+        win::ui::setStrict(false);
+        win::ui::clearRunFailure();
         WorkingDrawing::TearDown();
     }
 
@@ -437,8 +441,8 @@ TEST_F(PartialSpacePage, RoomFaceShowsTheRoomsGroupAPickFollowsTheLeafAndAssignM
     script(L"@dialog sheet page \"Partial Areas and Area Groups\"\n@probe\n"
            L"@pick\n@probe\n@dialog sheet click 1172\n@probe\n@dialog sheet click 1172\n@probe\n"
            L"@dialog sheet tree 1165 select \"Gross Floor Area/Storage\"\n@dialog sheet click 1171\n@probe\n"
-           L"@miss\n@probe\n@dialog sheet close\n");
-    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+           L"@miss\n@probe\n@dialog sheet click \"Close\"\n");
+    EXPECT_EQ(sheet.DoModal(), IDOK);
     win::ui::setEventHandler(L"pick", {});
     win::ui::setEventHandler(L"miss", {});
     EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
@@ -452,8 +456,10 @@ TEST_F(PartialSpacePage, RoomFaceShowsTheRoomsGroupAPickFollowsTheLeafAndAssignM
     EXPECT_DOUBLE_EQ(zooms[2], 1.0);
     EXPECT_DOUBLE_EQ(zooms[3], 1.25);
     EXPECT_TRUE(closeShown);
+    // Closing applied the Space description page too, whose area group is now Storage: the
+    // room's own area followed the leaf's.
     const std::vector<AcDbObjectId> inStorage = membersOf(storage);
-    EXPECT_EQ(inStorage, std::vector<AcDbObjectId>{firstArea});
+    EXPECT_EQ(inStorage, (std::vector<AcDbObjectId>{firstArea, area}));
     const std::vector<AcDbObjectId> inOffice = membersOf(office);
     EXPECT_EQ(std::count(inOffice.begin(), inOffice.end(), firstArea), 0);
     AcDbObjectId leafGroup;
@@ -489,8 +495,8 @@ TEST_F(PartialSpacePage, SplitAreaReopensWithTheFirstNewLeafCurrentAndTheSheetMo
         modified = !sheet.GetDlgItem(IDCANCEL)->IsWindowEnabled();
         page = sheet.GetActiveIndex();
     });
-    script(L"@probe\n@dialog sheet close\n");
-    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    script(L"@probe\n@dialog sheet click \"Close\"\n");
+    EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
     EXPECT_EQ(page, 2);
     EXPECT_EQ(current, children().first);
