@@ -5,6 +5,7 @@
 
 #include "AcDbDictionary.h"
 #include "AcDbObjectPointer.h"
+#include "AecDbZone.h"
 #include "AecPropertySets.h"
 #include "OptionsProperty.h"
 #include "PDB_Error.h"
@@ -89,6 +90,14 @@ AcDbObjectId partialSpaceOfRoom(const AcDbObjectId& room, bool& notRoom) {
     }
     const AcDbObjectIdArray geometry = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
     return geometry.isEmpty() ? AcDbObjectId::kNull : geometry[0];
+}
+
+bool hasAreaStyles(AcDbDatabase* db) {
+    AcDbDictionary* root = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk) return false;
+    const bool has = root->has(kAecAreaStyles);
+    root->close();
+    return has;
 }
 
 // The names of the drawing's property set definitions for spaces: listing "AecDbSpace" and
@@ -223,6 +232,8 @@ void CProPagePartialSpace::initSettingsFace() {
 
 void CProPagePartialSpace::initAreaStyle() {
     AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
+    // A drawing without area styles offers none; that is no failure.
+    if (!hasAreaStyles(db)) return;
     ZUB_CAecAreaStyle::fillListBox(&m_listAreaStyle, 1, db);
     if (m_listAreaStyle.GetCount() <= 0) return;
     AcDbObjectId style = Prefs::getObjectIdMember(Prefs::kIdAreaStyle, db);
@@ -321,14 +332,20 @@ BOOL CProPagePartialSpace::OnSetActive() {
     m_bSingle = m_pSheet->m_bOverview;
     const int mode = zubpage::toolMode();
     const AcDbObjectIdArray& rooms = zubpage::selectedSpaces();
+    // A partial area kept from an earlier showing counts only while the room still shows it.
+    auto keepShownLeaf = [this] {
+        if (m_view.partialSpaceOf(m_pPsiCurrent).isNull()) m_pPsiCurrent = nullptr;
+    };
     if (mode == QuorvelSpaceBase::kEinRaum && rooms.length() > 0) {
         m_view.setRoom(rooms[0], nullptr, 1.0);
+        keepShownLeaf();
         m_idRoom = rooms[0];
         setCurrentRoomByIndex(0);
     } else if (mode == QuorvelSpaceBase::kMehrereRaeume) {
         showItem(this, kIdSingle, true);
         if (m_pSheet->m_bOverview) showItem(this, kIdSpin, true);
         m_view.setRoom(rooms.length() > 0 ? rooms[0] : AcDbObjectId::kNull, nullptr, 1.0);
+        keepShownLeaf();
         setCurrentRoomByIndex(-1);
     }
     m_cStrWasTun = m_pSheet->getModeText();
@@ -494,6 +511,8 @@ void CProPagePartialSpace::OnDeltaposSpin(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CProPagePartialSpace::OnSelchangeRootGroup() {
+    // What was typed stays when the controls are updated from the members.
+    UpdateData(TRUE);
     fillGroupTree();
     refreshGroupTree();
     UpdateData(FALSE);

@@ -59,7 +59,8 @@ TEST_F(RootAreaGroupHost, TheSettingsPageSetsTheRootGroupAndTheRoomFaceAssignsBe
     EXPECT_NE(setup.out.find("Plase select the gross area:"), std::string::npos) << setup.out;
     EXPECT_EQ(setup.out.find("The area group currently assigned is not defined!"), std::string::npos) << setup.out;
     std::string room;
-    for (const auto& r : arch::testing::readDxfRecords(read(dir_.path() / "plan.dxf"))["ENTITIES"])
+    auto saved = arch::testing::readDxfRecords(read(dir_.path() / "plan.dxf"));
+    for (const auto& r : saved["ENTITIES"])
         if (r.type == "ARCH_SPACE") room = r.first(5);
     ASSERT_FALSE(room.empty()) << setup.out;
 

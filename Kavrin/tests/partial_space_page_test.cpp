@@ -352,10 +352,10 @@ TEST_F(PartialSpacePage, SettingsFaceOffersRootsStylesAndSpaceSetsAndApplyStores
         autoStored = Prefs::getIntMember(Prefs::kAutoGrossArea, db.get());
         buttonsOff = !page.m_btnUpdate.IsWindowEnabled() && !page.m_btnAssignGrossArea.IsWindowEnabled();
     });
-    script(L"@dialog sheet page \"Partial Areas and Area Groups\"\n@probe\n"
+    // The name typed before another root group is chosen stays.
+    script(L"@dialog sheet page \"Partial Areas and Area Groups\"\n@probe\n@dialog sheet type 1174 \"NGF\"\n"
            L"@dialog sheet select 1164 \"Zeta\"\n@dialog sheet check 1177 on\n@probe\n"
-           L"@dialog sheet type 1174 \"NGF\"\n@dialog sheet check 5433 on\n@dialog sheet type 5440 \"2.5\"\n"
-           L"@dialog sheet ok\n");
+           L"@dialog sheet check 5433 on\n@dialog sheet type 5440 \"2.5\"\n@dialog sheet ok\n");
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
     EXPECT_EQ(roots, (std::vector<std::wstring>{L"Gross Floor Area", L"Zeta"}));
