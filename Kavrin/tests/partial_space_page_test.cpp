@@ -304,6 +304,28 @@ TEST(PartSpaceView, OverlapsGoToTheFirstItemAndClicksAreTestedWhereTheItemIsDraw
     EXPECT_EQ(view.leafAt(POINT{2, 20}), nullptr);
 }
 
+TEST(PartialSpacePageZoom, StepsStopOnceTheFactorIsAtItsLimitAndWithoutALeafGoBackToTheWholeRoom) {
+    CProPagePartialSpace page;  // no sheet: the view is not refitted
+    auto* leaf = reinterpret_cast<archPartialSpaceImp*>(0x10);
+    const struct {
+        archPartialSpaceImp* current;
+        double before;
+        bool in;
+        double after;
+    } cases[] = {
+        {leaf, 0.8, true, 1.0},          {leaf, 1.0, true, 1.25},       {leaf, 999.0, true, 999.0 / 0.8},
+        {leaf, 1000.0, true, 1000.0},    {leaf, 0.00011, false, 0.000088}, {leaf, 0.0001, false, 0.0001},
+        {nullptr, 5.0, true, 1.0},       {nullptr, 5.0, false, 1.0},
+    };
+    for (const auto& c : cases) {
+        page.m_pPsiCurrent = c.current;
+        page.m_dZoom = c.before;
+        if (c.in) page.OnZoomIn();
+        else page.OnZoomOut();
+        EXPECT_NEAR(page.m_dZoom, c.after, 1e-12) << c.before << (c.in ? " in" : " out");
+    }
+}
+
 // ---- the settings face ------------------------------------------------------------------------
 
 TEST_F(PartialSpacePage, SettingsFaceOffersRootsStylesAndSpaceSetsAndApplyStoresThem) {
@@ -325,9 +347,12 @@ TEST_F(PartialSpacePage, SettingsFaceOffersRootsStylesAndSpaceSetsAndApplyStores
     Prefs::setObjectIdMember(Prefs::kIdGrossAreaGroup, AcDbObjectId::kNull, db.get());
     Prefs::setObjectIdMember(Prefs::kIdAreaStyle, AcDbObjectId::kNull, db.get());
     Prefs::setIntMember(Prefs::kAutoGrossArea, 0, db.get());
+    AcDbObjectId partialStyle;
+    ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Partial", AecDbAreaStyle::desc(), partialStyle), Acad::eOk);
 
     COptionsProperty sheet(nullptr);
     std::vector<std::wstring> roots, sets;
+    std::vector<AcDbObjectId> storedStyles;
     CString scale, style, root;
     int autoStored = -1;
     bool buttonsOff = false, viewHidden = false, treeHasOffice = false;
@@ -345,30 +370,34 @@ TEST_F(PartialSpacePage, SettingsFaceOffersRootsStylesAndSpaceSetsAndApplyStores
             sets.emplace_back(text.GetString());
         }
         page.m_listRootGroup.GetLBText(page.m_listRootGroup.GetCurSel(), root);
-        page.m_editScale.GetWindowText(scale);
+        if (scale.IsEmpty()) page.m_editScale.GetWindowText(scale);  // as the page showed it
         page.m_listAreaStyle.GetLBText(page.m_listAreaStyle.GetCurSel(), style);
         viewHidden = !page.m_view.IsWindowVisible();
         treeHasOffice = page.m_treeGroups.FindPath(L"Gross Floor Area/Office") != nullptr;
         autoStored = Prefs::getIntMember(Prefs::kAutoGrossArea, db.get());
+        storedStyles.push_back(Prefs::getObjectIdMember(Prefs::kIdAreaStyle, db.get()));
         buttonsOff = !page.m_btnUpdate.IsWindowEnabled() && !page.m_btnAssignGrossArea.IsWindowEnabled();
     });
     // The name typed before another root group is chosen stays.
     script(L"@dialog sheet page \"Partial Areas and Area Groups\"\n@probe\n@dialog sheet type 1174 \"NGF\"\n"
            L"@dialog sheet select 1164 \"Zeta\"\n@dialog sheet check 1177 on\n@probe\n"
-           L"@dialog sheet check 5433 on\n@dialog sheet type 5440 \"2.5\"\n@dialog sheet ok\n");
+           L"@dialog sheet check 5433 on\n@dialog sheet type 5440 \"2.5\"\n@dialog sheet select 1167 \"Partial\"\n@probe\n"
+           L"@dialog sheet ok\n");
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
     EXPECT_EQ(roots, (std::vector<std::wstring>{L"Gross Floor Area", L"Zeta"}));
     EXPECT_EQ(sets, std::vector<std::wstring>{L"Spaces"});
     EXPECT_EQ(std::wstring(root.GetString()), L"Zeta");  // the last probe: after choosing Zeta
     EXPECT_EQ(std::wstring(scale.GetString()), L"1.000");
-    EXPECT_EQ(std::wstring(style.GetString()), std::wstring(ZUB_CAecAreaStyle(ZUB_CAecAreaStyle::getIdStandard(db.get())).getcStrName().GetString()));
+    EXPECT_EQ(std::wstring(style.GetString()), L"Partial");
     EXPECT_TRUE(viewHidden);
     EXPECT_FALSE(treeHasOffice);  // the tree of Zeta
     EXPECT_EQ(autoStored, 1);     // stored before Apply
     EXPECT_TRUE(buttonsOff);
-    // The standard style was stored as soon as it was read; Apply stored the rest.
-    EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdAreaStyle, db.get()), ZUB_CAecAreaStyle::getIdStandard(db.get()));
+    // The standard style was stored as soon as it was read, the chosen one as soon as it was
+    // chosen; Apply stored the rest.
+    const AcDbObjectId standard = ZUB_CAecAreaStyle::getIdStandard(db.get());
+    EXPECT_EQ(storedStyles, (std::vector<AcDbObjectId>{standard, standard, partialStyle}));
     EXPECT_EQ(Prefs::getObjectIdMember(Prefs::kIdGrossAreaGroup, db.get()), zeta);
     EXPECT_EQ(std::wstring(Prefs::getCStringMember(Prefs::kNetAreaName, db.get()).GetString()), L"NGF");
     bool total = true, partials = false;
