@@ -183,8 +183,8 @@ extern "C" int BLD_A_Vekt_Vorb(int16_t* channel) {
     set.channel = ch;
     if (channel != nullptr) *channel = ch;
     set.choice = -1;
-    // A first page that is not full, or the end of the set, leaves nothing to page to.
-    set.nextDisabled = set.lastDisabled = (set.count < set.pageSize || atEnd(set)) ? 1 : 0;
+    // A first page that took the whole set leaves nothing to page to.
+    set.nextDisabled = set.lastDisabled = atEnd(set) ? 1 : 0;
     if (!addTiles(set)) {
         PDB_New_End(ch);
         set.channel = -1;
