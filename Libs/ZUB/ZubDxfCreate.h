@@ -5,9 +5,10 @@
 // Conventions: points are arrays of three doubles, angles radians; results are ADS status codes
 // (5100 success, -5001 failure) unless stated. Layer and colour follow one rule: in the tool-set
 // edition the layer configuration sets the layer by the given name taken as a key; otherwise, or
-// when that fails, test_layer makes sure the layer exists and the entity is put on it by name. A
-// negative colour means by layer (256). Failures are reported once to the internal-error log; an
-// entity that cannot be placed in model space is deleted.
+// when that fails, test_layer makes sure the layer exists and the entity is put on it by name.
+// Colour -1 means by layer (256); references, lines and faces take any negative colour so, the
+// polylines other values as 16-bit colour indices. Failures are reported once to the
+// internal-error log; an entity that cannot be placed in model space is deleted.
 //
 // The pending free polyline (dxf_pline to dxf_seqend) is one process-wide state, separate from a
 // block builder's; two free polylines cannot be collected at the same time. Host main thread only.
