@@ -430,6 +430,38 @@ TEST_F(PartialSpace, AreaObjectsFollowDivisionsAndNames) {
     if (kept != nullptr) kept->close();
 }
 
+// A leaf given its area object twice keeps one: the first is erased, while the room's own
+// space, which stands as the undivided root's area, stays. The group's name reaches the node and
+// the area object's description.
+TEST_F(PartialSpace, AreaObjectAssignedTwiceLeavesOneAndShowsItsGroup) {
+    const AcDbObjectId id = room10x6();
+    archPartialSpace* ps = open(id);
+    archPartialSpaceImp* leaf = ps->root();
+    AcDbObjectId first, second;
+    ASSERT_TRUE(leaf->assignAreaStyle(first));
+    ASSERT_TRUE(leaf->assignAreaStyle(second));
+    AcDbObjectId zoneId;
+    ASSERT_EQ(aecAddZone(db.get(), L"Office", AcDbObjectId(), AcGePoint3d::kOrigin, zoneId), Acad::eOk);
+    EXPECT_EQ(leaf->setAreaGroupPtr(zoneId), Acad::eOk);
+    EXPECT_EQ(leaf->areaGroupName(), L"Office");
+    // Not an area group: only the id changes.
+    EXPECT_EQ(leaf->setAreaGroupPtr(spaceId), Acad::eOk);
+    AcDbObjectId group;
+    leaf->areaGroupPtr(group);
+    EXPECT_EQ(group, spaceId);
+    EXPECT_EQ(leaf->areaGroupName(), L"Office");
+    ps->close();
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(object, first, AcDb::kForRead), Acad::eWasErased);
+    AecDbArea* area = nullptr;
+    ASSERT_EQ(aecOpenObject(area, second, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(area->description(), L"Office");
+    area->close();
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForRead), Acad::eOk);
+    space->close();
+}
+
 TEST_F(PartialSpace, RemovingBorders) {
     // One division: the merged leaf keeps the first area object, which covers the room.
     {
