@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "arch_dxf_records.h"
 #include "archhost_fixture.h"
@@ -52,6 +54,67 @@ TEST_F(MelvorAppHost, RoomDividedIntoTwoAssignedPartialAreas) {
     }
     EXPECT_EQ(areas, 2);
     EXPECT_EQ(lines, 0);
+}
+
+// A closed 5 by 2.5 polyline in a metre drawing whose area check is on for market type 1.
+constexpr const char* kCheckedPlan =
+    "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n"
+    "10\n0\n20\n0\n10\n5\n20\n0\n10\n5\n20\n2.5\n10\n0\n20\n2.5\n0\nENDSEC\n"
+    "0\nSECTION\n2\nOBJECTS\n"
+    "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n3\nARCH\n350\nD1\n"
+    "0\nDICTIONARY\n5\nD1\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nAREA_CHECK\n350\nD2\n"
+    "0\nDICTIONARY\n5\nD2\n330\nD1\n100\nAcDbDictionary\n281\n1\n3\nAREA_CHECK_SETTING\n350\nD3\n"
+    "0\nXRECORD\n5\nD3\n330\nD2\n100\nAcDbXrecord\n280\n1\n60\n1\n60\n1\n0\nENDSEC\n0\nEOF\n";
+
+std::vector<arch::testing::DxfRecord> entitiesOf(const std::string& text, const std::string& type) {
+    std::vector<arch::testing::DxfRecord> found;
+    auto sections = readDxfRecords(text);
+    for (const auto& r : sections["ENTITIES"])
+        if (r.type == type) found.push_back(r);
+    return found;
+}
+
+// A room's area object is kept once however often it is assigned, comes back after it was
+// erased, and its area group, once the labels are shown, explodes into its area, check and name.
+TEST_F(MelvorAppHost, AreaGroupOfARoomIsLabelledWithAreaCheckAndName) {
+    std::filesystem::create_directories(dir_.path() / "c" / "CAD" / "korva_support" / "korva_fm-data");
+    write("area_check.csv", "2713\r\n2\r\nDiscount\r\nSupermarket\r\nOffice;10;20;12;25\r\n");
+    ::setenv("ARCH_SUPPORT_DIR", dir_.path().string().c_str(), 1);
+    write("plan.dxf", kCheckedPlan);
+    write("one.scr", "Arch_PolyRooms\n2,1\n<Enter>\nARCH_ASSG_SP\n2,1\nARCH_ASSG_SP\n2,1\n");
+    const HostRun one = run("--load Melvor.arx --script one.scr --save one.dxf plan.dxf");
+    ASSERT_EQ(one.exitCode, 0) << one.out << one.err;
+    const std::string first = read(dir_.path() / "one.dxf");
+    const auto areas = entitiesOf(first, "AEC_AREA");
+    ASSERT_EQ(areas.size(), 1u) << one.out;
+    const auto spaces = entitiesOf(first, "AEC_SPACE");
+    ASSERT_EQ(spaces.size(), 1u);
+
+    write("two.scr", "ERASE #" + areas[0].first(5) + " <Enter>\n-AECZONEADD\nOffice\n<Enter>\n20,0\n"
+                     "-AECZONEATTACH\nOffice\n#" + spaces[0].first(5) + " <Enter>\n");
+    const HostRun two = run("--load Melvor.arx --script two.scr --save two.dxf one.dxf");
+    ASSERT_EQ(two.exitCode, 0) << two.out << two.err;
+    const std::string second = read(dir_.path() / "two.dxf");
+    const auto kept = entitiesOf(second, "AEC_AREA");
+    ASSERT_EQ(kept.size(), 1u) << "restored when saved";
+    EXPECT_EQ(kept[0].first(5), areas[0].first(5));
+    const auto zones = entitiesOf(second, "AEC_ZONE");
+    ASSERT_EQ(zones.size(), 1u);
+
+    write("three.scr", "-AECDISPLAYSETADDREP \"Plan Medium Detail (100)\" ArchAreaGroupDispRep <Enter>\n"
+                       "EXPLODE #" + zones[0].first(5) + " <Enter>\n");
+    const HostRun three = run("--load Melvor.arx --script three.scr --save three.dxf two.dxf");
+    ASSERT_EQ(three.exitCode, 0) << three.out << three.err;
+    std::vector<std::string> texts;
+    for (const auto& t : entitiesOf(read(dir_.path() / "three.dxf"), "TEXT")) {
+        char line[200] = {};
+        std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f", t.first(1).c_str(), std::stod(t.first(10)),
+                      std::stod(t.first(20)), std::stod(t.first(40)));
+        texts.emplace_back(line);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"12.50  30.000 -0.175 0.350", "\\U+2713 30.300 -0.175 0.350",
+                                               "Office 21.125 -0.125 0.250"}))
+        << three.out;
 }
 
 // Proxies of classes "ARCH_OLD" (this program's), "Arch_Other" and "OTHER_APP", each may be
