@@ -860,12 +860,12 @@ protected:
 };
 
 TEST_F(AreaGroupColour, RepresentationIsFoundByNameAmongThoseOfAreaGroups) {
-    EXPECT_EQ(findAreaGroupDispRep(L"aecdbdisprepzone"), zoneRep);
+    EXPECT_EQ(findDisplayRepByName(AecDbZone::desc(), L"aecdbdisprepzone"), zoneRep);
     AcDbObjectId planRep;
     ASSERT_EQ(aecRepOfClass(db.get(), AecDbDispRepZonePlan::desc(), planRep, false), Acad::eOk);
-    EXPECT_EQ(findAreaGroupDispRep(L"AecDbDispRepZonePlan"), planRep);
+    EXPECT_EQ(findDisplayRepByName(AecDbZone::desc(), L"AecDbDispRepZonePlan"), planRep);
     for (const ACHAR* other : {L"AecDbDispRepWallPlan", L"Area Group", L""})
-        EXPECT_TRUE(findAreaGroupDispRep(other).isNull()) << other;
+        EXPECT_TRUE(findDisplayRepByName(AecDbZone::desc(), other).isNull()) << other;
 }
 
 TEST_F(AreaGroupColour, GroupColourComesFromItsOwnStyleOrDefaultProperties) {
@@ -877,7 +877,7 @@ TEST_F(AreaGroupColour, GroupColourComesFromItsOwnStyleOrDefaultProperties) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].repId, zoneRep);
     EXPECT_NE(made[0].propsId, aecDefaultDisplayProps(zoneRep));
-    EXPECT_EQ(getAreaGroupDispPropsOverride(plain, zoneRep), made[0].propsId);
+    EXPECT_EQ(getOrCreateDisplayOverride(plain, zoneRep), made[0].propsId);
     setHatch(aecDefaultDisplayProps(zoneRep), 6);   // the group keeps its own copy
     EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(plain), 4);
 
@@ -913,12 +913,12 @@ TEST_F(AreaGroupColour, FailuresAnswerMinusOneOrZero) {
 
     // Properties without the component, or none at all: 0.
     const AcDbObjectId group = zone();
-    const AcDbObjectId props = getAreaGroupDispPropsOverride(group, zoneRep);
+    const AcDbObjectId props = getOrCreateDisplayOverride(group, zoneRep);
     ASSERT_FALSE(props.isNull());
-    EXPECT_EQ(getDispComponentColor(props, L"Hatch"), 256);
-    EXPECT_EQ(getDispComponentColor(props, L"hatch"), 0);
-    EXPECT_EQ(getDispComponentColor(props, L"Nothing"), 0);
-    EXPECT_EQ(getDispComponentColor(AcDbObjectId(), L"Hatch"), 0);
+    EXPECT_EQ(getComponentColorIndex(props, L"Hatch"), 256);
+    EXPECT_EQ(getComponentColorIndex(props, L"hatch"), 0);
+    EXPECT_EQ(getComponentColorIndex(props, L"Nothing"), 0);
+    EXPECT_EQ(getComponentColorIndex(AcDbObjectId(), L"Hatch"), 0);
 
     // A drawing without the representation for area groups: -1.
     AcDbObject* rep = nullptr;
