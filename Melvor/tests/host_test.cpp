@@ -117,6 +117,83 @@ TEST_F(MelvorAppHost, AreaGroupOfARoomIsLabelledWithAreaCheckAndName) {
         << three.out;
 }
 
+// A drawing with the layer "Check" (handle A0) and, when given, the area-check record's chain
+// after its subclass marker.
+std::string marketPlan(const std::string& record) {
+    std::string text =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n5\nA0\n2\nCheck\n70\n0\n62\n7\n6\nContinuous\n"
+        "0\nENDTAB\n0\nENDSEC\n";
+    if (!record.empty())
+        text += "0\nSECTION\n2\nOBJECTS\n"
+                "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n3\nARCH\n350\nD1\n"
+                "0\nDICTIONARY\n5\nD1\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nAREA_CHECK\n350\nD2\n"
+                "0\nDICTIONARY\n5\nD2\n330\nD1\n100\nAcDbDictionary\n281\n1\n3\nAREA_CHECK_SETTING\n350\nD3\n"
+                "0\nXRECORD\n5\nD3\n330\nD2\n100\nAcDbXrecord\n280\n1\n" + record + "0\nENDSEC\n";
+    return text + "0\nEOF\n";
+}
+
+// The saved area-check record as "60:<type> 60:<on> 330:<Check|null>".
+std::string savedSetting(const std::string& text) {
+    auto sections = readDxfRecords(text);
+    std::string handle;
+    for (const auto& r : sections["OBJECTS"])
+        for (std::size_t i = 0; i + 1 < r.groups.size(); ++i)
+            if (r.type == "DICTIONARY" && r.groups[i] == std::pair<int, std::string>(3, "AREA_CHECK_SETTING"))
+                handle = r.groups[i + 1].second;
+    for (const auto& r : sections["OBJECTS"]) {
+        if (r.first(5) != handle) continue;
+        std::string chain;
+        bool data = false;
+        for (const auto& [code, value] : r.groups) {
+            if (code == 100) data = true;
+            if (!data || (code != 60 && code != 330)) continue;
+            if (!chain.empty()) chain += ' ';
+            chain += std::to_string(code) + ":" + (code != 330 ? value : value == "A0" ? "Check" : "null");
+        }
+        return chain;
+    }
+    return "none";
+}
+
+int regenerations(const std::string& out) {
+    int count = 0;
+    for (std::size_t at = out.find("_REGEN"); at != std::string::npos; at = out.find("_REGEN", at + 1)) ++count;
+    return count;
+}
+
+// The market-type dialog stores what was chosen, and only when something changed.
+TEST_F(MelvorAppHost, MarketTypeDialogWritesTheAreaCheckSettingWhenChanged) {
+    std::filesystem::create_directories(dir_.path() / "c" / "CAD" / "korva_support" / "korva_fm-data");
+    write("area_check.csv", "2713\r\n2\r\nDiscount\r\nSupermarket\r\nOffice;10;20;12;25\r\n");
+    ::setenv("ARCH_SUPPORT_DIR", dir_.path().string().c_str(), 1);
+    struct Case {
+        const char* name;
+        std::string record, script, saved;
+        int regens;
+    };
+    const Case cases[] = {
+        {"no setting: nothing chosen, nothing written", "", "@dialog 128 ok\n", "60:-1 60:0 330:null", 0},
+        {"market type, check and layer chosen", "",
+         "@dialog 128 select 1044 \"Supermarket\"\n@dialog 128 check 1043 on\n@dialog 128 select 1045 \"Check\"\n"
+         "@dialog 128 ok\n",
+         "60:1 60:1 330:Check", 1},
+        {"layer 0 is stored as none and shown again", "60\n1\n60\n1\n330\nA0\n",
+         "@dialog 128 select 1045 \"0\"\n@dialog 128 ok\nARCH_MARKET_TYPE\n@dialog 128 ok\n", "60:1 60:1 330:null", 1},
+        {"a stored layer is shown again", "60\n1\n60\n1\n330\nA0\n", "@dialog 128 ok\n", "60:1 60:1 330:Check", 0},
+        {"an index beyond the market types selects none", "60\n5\n60\n1\n", "@dialog 128 ok\n", "60:-1 60:1 330:null", 1},
+        {"only the check box", "60\n1\n60\n0\n", "@dialog 128 check 1043 on\n@dialog 128 ok\n", "60:1 60:1 330:null", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("market.dxf", marketPlan(c.record));
+        write("market.scr", "ARCH_MARKET_TYPE\n" + c.script);
+        const HostRun r = run("--load Melvor.arx --script market.scr --save saved.dxf market.dxf");
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(savedSetting(read(dir_.path() / "saved.dxf")), c.saved) << r.out;
+        EXPECT_EQ(regenerations(r.out), c.regens) << r.out;
+    }
+}
+
 // Proxies of classes "ARCH_OLD" (this program's), "Arch_Other" and "OTHER_APP", each may be
 // erased.
 constexpr const char* kProxies =
