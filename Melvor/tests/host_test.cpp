@@ -194,6 +194,41 @@ TEST_F(MelvorAppHost, MarketTypeDialogWritesTheAreaCheckSettingWhenChanged) {
     }
 }
 
+// Page 108 of the labels' display properties writes the drawing's area check only when the market
+// type or the check box changed.
+TEST_F(MelvorAppHost, LabelPageWritesTheAreaCheckWhenItChanged) {
+    std::filesystem::create_directories(dir_.path() / "c" / "CAD" / "korva_support" / "korva_fm-data");
+    write("area_check.csv", "2713\r\n2\r\nDiscount\r\nSupermarket\r\nOffice;10;20;12;25\r\n");
+    ::setenv("ARCH_SUPPORT_DIR", dir_.path().string().c_str(), 1);
+    write("market.dxf", marketPlan(""));
+    write("zone.scr", "-AECZONEADD\nOffice\n<Enter>\n20,0\n");
+    const HostRun made = run("--load Melvor.arx --script zone.scr --save zone.dxf market.dxf");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const auto zones = entitiesOf(read(dir_.path() / "zone.dxf"), "AEC_ZONE");
+    ASSERT_EQ(zones.size(), 1u);
+    const std::string edit = "-AECDISPLAYPROPS #" + zones[0].first(5) + " ArchAreaGroupDispRep Default\n"
+                             "@dialog sheet page \"Area Text\"\n";
+    struct Case {
+        const char* name;
+        std::string script, saved;
+        int regens;
+    };
+    const Case cases[] = {
+        {"unchanged", edit + "@dialog sheet type 1005 \"0.5\"\n@dialog sheet ok\n", "60:-1 60:0 330:null", 0},
+        {"market type and check", edit + "@dialog sheet select 1044 \"Supermarket\"\n@dialog sheet check 1043 on\n"
+                                         "@dialog sheet ok\n",
+         "60:1 60:1 330:null", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("edit.scr", c.script);
+        const HostRun r = run("--load Melvor.arx --script edit.scr --save edited.dxf zone.dxf");
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(savedSetting(read(dir_.path() / "edited.dxf")), c.saved) << r.out;
+        EXPECT_EQ(regenerations(r.out), c.regens) << r.out;
+    }
+}
+
 // Proxies of classes "ARCH_OLD" (this program's), "Arch_Other" and "OTHER_APP", each may be
 // erased.
 constexpr const char* kProxies =
