@@ -229,6 +229,59 @@ TEST_F(MelvorAppHost, LabelPageWritesTheAreaCheckWhenItChanged) {
     }
 }
 
+// The drawing language as the core library keeps it: the second number of "Language_Settings".
+std::string savedLanguage(const std::string& text) {
+    auto sections = readDxfRecords(text);
+    std::string handle;
+    for (const auto& r : sections["OBJECTS"])
+        for (std::size_t i = 0; i + 1 < r.groups.size(); ++i)
+            if (r.type == "DICTIONARY" && r.groups[i] == std::pair<int, std::string>(3, "Language_Settings"))
+                handle = r.groups[i + 1].second;
+    for (const auto& r : sections["OBJECTS"]) {
+        if (r.first(5) != handle || handle.empty()) continue;
+        std::vector<std::string> numbers;
+        bool data = false;
+        for (const auto& [code, value] : r.groups) {
+            if (code == 100) data = true;
+            else if (data && code >= 60 && code <= 79) numbers.push_back(value);
+        }
+        return numbers.size() > 1 ? numbers[1] : "none";
+    }
+    return "none";
+}
+
+// The market type chosen in its dialog and the drawing language chosen from the status bar are
+// both saved, and each regenerates the drawing; the language pane changes nothing when the
+// current language or nothing is chosen.
+TEST_F(MelvorAppHost, MarketTypeAndLanguageChosenInOneRun) {
+    std::filesystem::create_directories(dir_.path() / "c" / "CAD" / "korva_support" / "korva_fm-data");
+    write("area_check.csv", "2713\r\n2\r\nDiscount\r\nSupermarket\r\nOffice;10;20;12;25\r\n");
+    ::setenv("ARCH_SUPPORT_DIR", dir_.path().string().c_str(), 1);
+    write("market.dxf", marketPlan(""));
+    struct Case {
+        const char* name;
+        std::string script, setting, language;
+        int regens;
+    };
+    const std::string market = "ARCH_MARKET_TYPE\n@dialog 128 select 1044 \"Supermarket\"\n"
+                               "@dialog 128 check 1043 on\n@dialog 128 select 1045 \"Check\"\n@dialog 128 ok\n";
+    const Case cases[] = {
+        {"both", market + "@statusbar \"Language Selection\" click\n@menu 2\n", "60:1 60:1 330:Check", "1", 2},
+        {"the current language", "@statusbar \"Language Selection\" rclick\n@menu 1\n", "none", "none", 0},
+        {"no language", "@statusbar \"Language Selection\" click\n@menu none\n", "none", "none", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("run.scr", c.script);
+        const HostRun r = run("--load Melvor.arx --script run.scr --save saved.dxf market.dxf");
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        const std::string saved = read(dir_.path() / "saved.dxf");
+        EXPECT_EQ(savedSetting(saved), c.setting);
+        EXPECT_EQ(savedLanguage(saved), c.language) << r.out;
+        EXPECT_EQ(regenerations(r.out), c.regens) << r.out;
+    }
+}
+
 // Proxies of classes "ARCH_OLD" (this program's), "Arch_Other" and "OTHER_APP", each may be
 // erased.
 constexpr const char* kProxies =
