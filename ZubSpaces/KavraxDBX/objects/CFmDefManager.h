@@ -19,6 +19,7 @@
 #define KAVRAXDBX_EXPORT
 #endif
 
+class AcDbDatabase;
 class AcDbObject;
 class CFmExtensionList;
 class CWnd;
@@ -47,6 +48,11 @@ public:
     ListPtr getSharedList(const AcDbObjectId& id);
     ListPtr getSharedList(AcDbObject* obj);
     ListPtr getSharedListFromName(const CString& name);
+
+    // The FM folder of the user's settings (registry "ZubSpaces", "FMDataPath"); empty when none.
+    static CString configuredFmFolder();
+    // A drawing without an FM folder takes the user's, when that folder exists; 1 when it did.
+    static int takeConfiguredFolder(AcDbDatabase* pDb);
 
     // 1 with the list name of the object; 0 when it has none.
     static int getListnameFromObject(CString& name, const AcDbObjectId& id);
