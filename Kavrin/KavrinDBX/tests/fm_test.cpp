@@ -471,6 +471,7 @@ TEST_F(FmManager, AnUnreadableFileIsKeptAsBackupBeforeItIsReplaced) {
 }
 
 TEST_F(FmManager, WithoutAUsableFolderTheListLivesOnDriveC) {
+    // None set: drive C: is stored; one only unreachable now (a drive not mounted) is kept.
     for (const wchar_t* stored : {L"", L"C:\\NoSuchFolder"}) {
         fs::remove(kavraxtest::tempFolder() / "c" / "STANDARD.csv");
         CFmExtensionList::setPath(stored);
@@ -479,8 +480,19 @@ TEST_F(FmManager, WithoutAUsableFolderTheListLivesOnDriveC) {
         EXPECT_EQ(readBytes(kavraxtest::tempFolder() / "c" / "STANDARD.csv"), commentLines());
         CString folderNow;
         EXPECT_EQ(CFmExtensionList::getPath(folderNow), 1);
-        EXPECT_STREQ(folderNow.GetString(), L"C:");
+        EXPECT_STREQ(folderNow.GetString(), *stored == L'\0' ? L"C:" : stored);
     }
+}
+
+TEST_F(FmManager, AReplacedListLivesWhileAHolderKeepsIt) {
+    writeList("STANDARD.csv", 1);
+    const CFmDefManager::ListPtr held = manager.getSharedListFromName(L"STANDARD");
+    const std::weak_ptr<CFmExtensionList> loose = manager.getSharedListFromName(L"STANDARD");
+    manager.getListFromName(L"STANDARD", nullptr);
+    EXPECT_FALSE(loose.expired()) << "kept for a caller of the plain form until the next replacement";
+    manager.getListFromName(L"STANDARD", nullptr);
+    EXPECT_TRUE(loose.expired());
+    EXPECT_EQ(held->GetCount(), 1);
 }
 
 // A drawing names its FM folder; one outside drive C: and the user's FM folder is not written in.
@@ -494,9 +506,12 @@ TEST_F(FmManager, AFolderOutsideDriveCIsNotWrittenIn) {
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(fs::is_empty(outside.path()));
         EXPECT_EQ(readBytes(kavraxtest::tempFolder() / "c" / "STANDARD.csv"), commentLines());
+        // A folder outside is replaced in the drawing; ".." on drive C: leads nowhere that exists,
+        // so that one is only unreachable and stays stored.
         CString folderNow;
         EXPECT_EQ(CFmExtensionList::getPath(folderNow), 1);
-        EXPECT_STREQ(folderNow.GetString(), L"C:");
+        const bool outsideNamed = stored == outside.path().string();
+        EXPECT_STREQ(folderNow.GetString(), outsideNamed ? L"C:" : win::fromUtf8(stored).c_str());
         manager.removeAll();
     }
     // A folder on drive C: is used as it is.

@@ -64,6 +64,7 @@ private:
     void cache(const CString& name, const ListPtr& list);
 
     std::map<CString, ListPtr> m_cache;
-    // Lists replaced in the cache, kept for callers of the plain forms until removeAll.
+    // Lists replaced in the cache, kept for callers of the plain forms until the next replacement
+    // finds no holder of the shared form (a page) left.
     std::vector<ListPtr> m_replaced;
 };

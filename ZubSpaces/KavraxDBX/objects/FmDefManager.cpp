@@ -91,6 +91,8 @@ void CFmDefManager::removeAll() {
 }
 
 void CFmDefManager::cache(const CString& name, const ListPtr& list) {
+    // A replaced list lives on while a holder of the shared form (a page) keeps it.
+    std::erase_if(m_replaced, [](const ListPtr& replaced) { return replaced.use_count() == 1; });
     auto& entry = m_cache[name];
     if (entry) m_replaced.push_back(entry);
     entry = list;
@@ -163,9 +165,13 @@ CFmDefManager::ListPtr CFmDefManager::listOfName(const CString& name) {
         return nullptr;
     }
     CString folder;
-    if (!CFmExtensionList::getPath(folder) || !isReadableFolder(folder)) {
+    if (!CFmExtensionList::getPath(folder)) {
         folder = L"C:";
         CFmExtensionList::setPath(folder);
+    } else if (!isReadableFolder(folder)) {
+        // Only unreachable now (a drive not mounted): this request uses drive C:, the drawing
+        // keeps the user's folder.
+        folder = L"C:";
     } else if (const CString trusted = trustedFmFolder(folder); trusted != folder) {
         folder = trusted;
         CFmExtensionList::setPath(folder);
@@ -174,7 +180,6 @@ CFmDefManager::ListPtr CFmDefManager::listOfName(const CString& name) {
     if (!list) return nullptr;
     list->setListName(name);
     cache(name, list);
-    CFmExtensionList::setPath(folder);
     return list;
 }
 
