@@ -226,6 +226,6 @@ private:
 };
 
 // Whole number of a text as the C library's atoi reads it ("12abc" 12, "abc" 0).
-int ZubFmAtoi(const CString& text);
+KAVRAXDBX_EXPORT int ZubFmAtoi(const CString& text);
 // A double printed with "%lf".
 CString ZubFmLf(double value);
