@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,19 +133,27 @@ std::string marketPlan(const std::string& record) {
     return text + "0\nEOF\n";
 }
 
+// The saved record that a dictionary of the drawing holds under `key`; null when none.
+const arch::testing::DxfRecord* savedEntry(const std::map<std::string, std::vector<arch::testing::DxfRecord>>& sections,
+                                           const std::string& key) {
+    const auto objects = sections.find("OBJECTS");
+    if (objects == sections.end()) return nullptr;
+    std::string handle;
+    for (const auto& r : objects->second)
+        for (std::size_t i = 0; i + 1 < r.groups.size(); ++i)
+            if (r.type == "DICTIONARY" && r.groups[i] == std::pair<int, std::string>(3, key)) handle = r.groups[i + 1].second;
+    for (const auto& r : objects->second)
+        if (!handle.empty() && r.first(5) == handle) return &r;
+    return nullptr;
+}
+
 // The saved area-check record as "60:<type> 60:<on> 330:<Check|null>".
 std::string savedSetting(const std::string& text) {
-    auto sections = readDxfRecords(text);
-    std::string handle;
-    for (const auto& r : sections["OBJECTS"])
-        for (std::size_t i = 0; i + 1 < r.groups.size(); ++i)
-            if (r.type == "DICTIONARY" && r.groups[i] == std::pair<int, std::string>(3, "AREA_CHECK_SETTING"))
-                handle = r.groups[i + 1].second;
-    for (const auto& r : sections["OBJECTS"]) {
-        if (r.first(5) != handle) continue;
+    const auto sections = readDxfRecords(text);
+    if (const arch::testing::DxfRecord* r = savedEntry(sections, "AREA_CHECK_SETTING")) {
         std::string chain;
         bool data = false;
-        for (const auto& [code, value] : r.groups) {
+        for (const auto& [code, value] : r->groups) {
             if (code == 100) data = true;
             if (!data || (code != 60 && code != 330)) continue;
             if (!chain.empty()) chain += ' ';
@@ -231,17 +240,11 @@ TEST_F(MelvorAppHost, LabelPageWritesTheAreaCheckWhenItChanged) {
 
 // The drawing language as the core library keeps it: the second number of "Language_Settings".
 std::string savedLanguage(const std::string& text) {
-    auto sections = readDxfRecords(text);
-    std::string handle;
-    for (const auto& r : sections["OBJECTS"])
-        for (std::size_t i = 0; i + 1 < r.groups.size(); ++i)
-            if (r.type == "DICTIONARY" && r.groups[i] == std::pair<int, std::string>(3, "Language_Settings"))
-                handle = r.groups[i + 1].second;
-    for (const auto& r : sections["OBJECTS"]) {
-        if (r.first(5) != handle || handle.empty()) continue;
+    const auto sections = readDxfRecords(text);
+    if (const arch::testing::DxfRecord* r = savedEntry(sections, "Language_Settings")) {
         std::vector<std::string> numbers;
         bool data = false;
-        for (const auto& [code, value] : r.groups) {
+        for (const auto& [code, value] : r->groups) {
             if (code == 100) data = true;
             else if (data && code >= 60 && code <= 79) numbers.push_back(value);
         }
