@@ -1,6 +1,7 @@
 // End to end: archhost loads Dorvan18.dbx and a probe of the older element model's helpers, on a
-// small drawing of wall lines, other kinds of entities and a line linked to its vertical face, and
-// on one of wall lines linked into lists and an opening whose block reference is watched.
+// small drawing of wall lines, other kinds of entities and a line linked to its vertical face, on
+// one of wall lines linked into lists and an opening whose block reference is watched, and on one
+// of a wall line, a bulged polyline and two lines that the polyline helpers change.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -87,6 +88,16 @@ std::string openingDrawing() {
                 "0\nATTRIB\n5\n208\n8\n0\n10\n0\n20\n5\n30\n0\n40\n0.2\n1\nF30\n2\nT_BKL\n70\n0\n"
                 "0\nSEQEND\n5\n209\n8\n0\n";
     return drawingOf(blocks, entities);
+}
+
+// A wall line on "MW2A" at height 5 (300), a lightweight polyline (0,0) -> (3,4) with bulge 0.5
+// (301) and two lines p and q (302, 303).
+std::string polylineDrawing() {
+    std::string entities = "0\nLINE\n5\n300\n8\nMW2A\n10\n0\n20\n0\n30\n5\n11\n10\n21\n0\n31\n5\n";
+    entities += "0\nLWPOLYLINE\n5\n301\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n42\n0.5\n10\n3\n20\n4\n";
+    entities += line("302", "0", 0, 8, 2, 8);
+    entities += line("303", "0", 0, 9, 2, 9);
+    return drawingOf("", entities);
 }
 
 class ElemProbeInHost : public ::testing::Test {
@@ -190,4 +201,43 @@ TEST_F(ElemProbeInHost, ListsReferencesAndTheOpeningReactorReachTheSavedDrawing)
     for (const auto& e : expected)
         EXPECT_NE(dataOf(e.handle).find(e.part), std::string::npos) << e.handle << " " << e.part << "\n" << *read;
     EXPECT_NE(read->find("reactors REACTOR_ID207"), std::string::npos) << *read;
+}
+
+TEST_F(ElemProbeInHost, PolylinesMadeReplacedReversedAndRecoloured) {
+    ASSERT_EQ(runProbe(polylineDrawing(), "EPPOLICL\n256\n"
+                                          "EPTOPOLI\n#300\n"
+                                          "EPREVERSE\n#301\n"
+                                          "EPCOLOR\n#302\n1234\n"
+                                          "EPCOLOR\n#303\n-3\n"),
+              0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    for (const char* expected : {"EPPOLICL 5100", "EPTOPOLI 5100", "EPREVERSE 5100", "EPCOLOR 5100"})
+        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    t = e.dxftype()\n"
+        "    if t == 'POLYLINE':\n"
+        "        pts = ' '.join('%g,%g' % (v.dxf.location.x, v.dxf.location.y) for v in e.vertices)\n"
+        "        print('POLYLINE', e.dxf.layer, e.dxf.color, int(e.is_closed), pts)\n"
+        "    elif t == 'LWPOLYLINE':\n"
+        "        pts = ' '.join('%g,%g,%g' % (p[0], p[1], p[4]) for p in e.get_points())\n"
+        "        print('LWPOLYLINE', 'old' if e.dxf.handle == '301' else 'new', e.dxf.layer,\n"
+        "              '%g' % e.dxf.elevation, pts)\n"
+        "    else:\n"
+        "        print(t, e.dxf.handle, e.dxf.color)\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    for (const char* expected : {
+             "POLYLINE Z__29 256 1 0,0 4,0 4,3 0,3\n",
+             "LWPOLYLINE new MW2A 5 0,0,0 10,0,0\n",
+             "LWPOLYLINE old 0 0 3,4,-0.5 0,0,0\n",
+             "LINE 302 256\n",
+             "LINE 303 0\n",
+         })
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    EXPECT_EQ(read->find("LINE 300"), std::string::npos) << "the wall line is replaced\n" << *read;
 }
