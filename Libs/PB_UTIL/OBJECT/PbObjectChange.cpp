@@ -328,6 +328,8 @@ int pb_change_color_of_elements(const ads_name set, int color) {
     return changeEachMember(set, [&](const ads_name member) { pb_change_color_from_obj(member, color); });
 }
 
+int pb_change_color_of_set(const ads_name set, int color) { return pb_change_color_of_elements(set, color); }
+
 int pb_change_layer_of_elements(const ads_name set, const ACHAR* layer) {
     return changeEachMember(set, [&](const ads_name member) { pb_change_layer_from_obj(member, layer); });
 }

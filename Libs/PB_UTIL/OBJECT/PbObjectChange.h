@@ -71,6 +71,8 @@ int pb_change_scale_of_block(const ads_name ent, double scale);
 int pb_change_color_of_elements(const ads_name set, int color);
 DORVAN18_EXPORT int pb_change_layer_of_elements(const ads_name set, const ACHAR* layer);
 int pb_change_stil_of_elements(const ads_name set, const ACHAR* style);
+// The colour on every member (1234: by layer); RTERROR, reported, when the set cannot be read.
+DORVAN18_EXPORT int pb_change_color_of_set(const ads_name set, int color);
 
 // ---- Attributes of a block reference ----
 // Walks the attributes that follow the block reference up to the first entity that is no
