@@ -100,6 +100,25 @@ std::string polylineDrawing() {
     return drawingOf("", entities);
 }
 
+// A line threaded into a list: the record "{", "LL", name, predecessor, successor, "}".
+std::string listed(const char* handle, double x1, double y1, double x2, double y2, const char* list,
+                   const char* pred, const char* succ) {
+    return line(handle, "MW2A", x1, y1, x2, y2) + "1001\nPLAVEX-ARCH\n1002\n{\n1000\nLL\n1000\n" + list +
+           "\n1005\n" + pred + "\n1005\n" + succ + "\n1002\n}\n";
+}
+
+// A ring l1-l4 (400-403) threaded "R7", a wall side w1-w3 (410-412) threaded "WA1" whose w2
+// runs backwards, and a block "GESCHOSS" without references.
+std::string wallListDrawing() {
+    const std::string blocks = "0\nBLOCK\n8\n0\n2\nGESCHOSS\n70\n0\n10\n0\n20\n0\n30\n0\n" + line("", "0", 0, 0, 1, 1) +
+                               "0\nENDBLK\n8\n0\n";
+    std::string entities = listed("400", 0, 0, 4, 0, "R7", "0", "401") + listed("401", 4, 0, 4, 3, "R7", "400", "402") +
+                           listed("402", 4, 3, 0, 3, "R7", "401", "403") + listed("403", 0, 3, 0, 0, "R7", "402", "0");
+    entities += listed("410", 0, 10, 1, 10, "WA1", "0", "411") + listed("411", 2, 10, 1, 10, "WA1", "410", "412") +
+                listed("412", 2, 10, 3, 10, "WA1", "411", "0");
+    return drawingOf(blocks, entities);
+}
+
 class ElemProbeInHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -240,4 +259,30 @@ TEST_F(ElemProbeInHost, PolylinesMadeReplacedReversedAndRecoloured) {
          })
         EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
     EXPECT_EQ(read->find("LINE 300"), std::string::npos) << "the wall line is replaced\n" << *read;
+}
+
+TEST_F(ElemProbeInHost, ListsWalkedWallsOrientedAndAStoreyBlockInserted) {
+    ASSERT_EQ(runProbe(wallListDrawing(), "EPLIST\n#402\nR7\n"
+                                          "EPORIENT\n#410\n<Enter>\n"
+                                          "EPFINDBLOCK\nGESCHOSS\n5,5\n"),
+              0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    for (const char* expected : {"EPLIST 5100 400 401 402 403", "EPORIENT 5100", "EPFINDBLOCK 5100"})
+        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    if e.dxftype() == 'LINE':\n"
+        "        print('LINE', e.dxf.handle, '%g,%g' % (e.dxf.start.x, e.dxf.start.y), '%g,%g' % (e.dxf.end.x, e.dxf.end.y))\n"
+        "    elif e.dxftype() == 'INSERT':\n"
+        "        print('INSERT', e.dxf.name, '%g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    for (const char* expected : {"LINE 410 0,10 1,10\n", "LINE 411 1,10 2,10\n", "LINE 412 2,10 3,10\n",
+                                 "INSERT GESCHOSS 5,5\n"})
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    EXPECT_EQ(read->find("INSERT GESCHOSS", read->find("INSERT GESCHOSS") + 1), std::string::npos) << *read;
 }

@@ -16,6 +16,11 @@
 //   EPTOPOLI picks a LINE or ARC, "EPTOPOLI <pb_elem_to_poli>"
 //   EPREVERSE picks a two-vertex polyline, "EPREVERSE <pb_change_direction_poli>"
 //   EPCOLOR  picks an entity and reads a colour, "EPCOLOR <pb_change_color_from_obj>"
+//   EPLIST   picks an entity and reads a list name, "EPLIST <pb_get_listelements> <handles of the
+//            set in its order>"
+//   EPORIENT selects elements, "EPORIENT <pb_orient_wall_lists>"
+//   EPFINDBLOCK reads a block name, "EPFINDBLOCK <pb_find_or_insert_block>" (which asks for the
+//            insertion point itself)
 #include <string>
 
 #include "AcDbObjectId.h"
@@ -26,10 +31,13 @@
 #include "MyEntityAccess.h"
 #include "MySets.h"
 #include "PbEedLists.h"
+#include "PbEedWalk.h"
+#include "PbElementSearch.h"
 #include "PbEntityKinds.h"
 #include "PbObjectChange.h"
 #include "PbPolyline.h"
 #include "PbPolylineEdit.h"
+#include "PbWallElements.h"
 #include "ZubOldDrawing.h"
 #include "accmd.h"
 #include "acedads.h"
@@ -183,6 +191,38 @@ void changeColor() {
     acutPrintf(L"\nEPCOLOR %d", pb_change_color_from_obj(ent, color));
 }
 
+void printList() {
+    ads_name ent, set;
+    ads_point picked;
+    ACHAR name[64] = {};
+    if (acedEntSel(nullptr, ent, picked) != RTNORM || acedGetString(0, nullptr, name, 64) != RTNORM) return;
+    if (acedSSAdd(nullptr, nullptr, set) != RTNORM) return;
+    const int result = pb_get_listelements(name, ent, set);
+    std::wstring handles;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name member;
+        if (acedSSName(set, i, member) == RTNORM) handles += L" " + handleOf(member);
+    }
+    acedSSFree(set);
+    acutPrintf(L"\nEPLIST %d%s", result, handles.c_str());
+}
+
+void orientWalls() {
+    ads_name set, scratch = {0, 0};
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
+    acutPrintf(L"\nEPORIENT %d", pb_orient_wall_lists(set, scratch));
+    acedSSFree(set);
+}
+
+void findBlock() {
+    ACHAR name[64] = {};
+    if (acedGetString(0, nullptr, name, 64) != RTNORM) return;
+    ads_name found = {0, 0};
+    acutPrintf(L"\nEPFINDBLOCK %d", pb_find_or_insert_block(name, found));
+}
+
 }  // namespace
 
 extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
@@ -202,6 +242,9 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         acedRegCmds->addCommand(kGroup, L"EPTOPOLI", L"EPTOPOLI", ACRX_CMD_MODAL, elementToPolyline);
         acedRegCmds->addCommand(kGroup, L"EPREVERSE", L"EPREVERSE", ACRX_CMD_MODAL, reversePolyline);
         acedRegCmds->addCommand(kGroup, L"EPCOLOR", L"EPCOLOR", ACRX_CMD_MODAL, changeColor);
+        acedRegCmds->addCommand(kGroup, L"EPLIST", L"EPLIST", ACRX_CMD_MODAL, printList);
+        acedRegCmds->addCommand(kGroup, L"EPORIENT", L"EPORIENT", ACRX_CMD_MODAL, orientWalls);
+        acedRegCmds->addCommand(kGroup, L"EPFINDBLOCK", L"EPFINDBLOCK", ACRX_CMD_MODAL, findBlock);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
