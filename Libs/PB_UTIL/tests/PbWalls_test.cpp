@@ -98,12 +98,14 @@ TEST_F(PbWallsTest, WalkingARingFromAnyMember) {
     ASSERT_EQ(pb_get_list_tail(l2, tail, L"R7"), RTNORM);
     EXPECT_EQ(handleOf(tail), handleOf(l4));
 
-    // Two heads of one list in a set: the later one.
+    // Two heads of one list in a set: the later one in set order.
+    thread(L"R9", {&l2});
+    thread(L"R9", {&l4});
     ads_name two;
-    setOf({&l1, &l2, &one}, two);
-    thread(L"R8", {&l2});
-    ASSERT_EQ(pb_get_list_head_in_set(two, head, L"R7"), RTNORM);
-    EXPECT_EQ(handleOf(head), handleOf(l1));
+    setOf({&l1, &l2, &l4, &one}, two);
+    ASSERT_EQ(pb_get_list_head_in_set(two, head, L"R9"), RTNORM);
+    EXPECT_EQ(handleOf(head), handleOf(l4));
+    EXPECT_EQ(pb_get_list_head_in_set(two, head, L"R5"), RTERROR) << "no member carries the list";
     acedSSFree(two);
 }
 
