@@ -9,6 +9,7 @@
 #include "PbAllgem.h"
 #include "PbEedLists.h"
 #include "PbEntityKinds.h"
+#include "PbHandLists.h"
 #include "acedads.h"
 #include "acedss.h"
 #include "detail/ZubCheck.h"
@@ -18,21 +19,8 @@ namespace {
 
 using zub::detail::ScopedChain;
 
-struct Name {
-    ads_name n;
-};
-
-// The members in order; false (reported) when the set cannot be read.
-bool membersOf(const ads_name set, std::vector<Name>& out) {
-    Adesk::Int32 length = 0;
-    if (!ZUB_CHECK(acedSSLength(set, &length) == RTNORM)) return false;
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        Name m;
-        if (!ZUB_CHECK(acedSSName(set, i, m.n) == RTNORM)) return false;
-        out.push_back(m);
-    }
-    return true;
-}
+using Name = pb::Member;
+using pb::membersOf;
 
 bool add(const ads_name ent, ads_name set) { return ZUB_CHECK(acedSSAdd(ent, set, set) == RTNORM); }
 
@@ -71,39 +59,22 @@ int groupMatches(const ads_name ent, int code, const ACHAR* pattern) {
     return 0;
 }
 
-bool isText(const resbuf* rb, int code, const ACHAR* text) {
-    return rb != nullptr && rb->restype == code && rb->resval.rstring != nullptr &&
-           (text == nullptr || std::wcscmp(rb->resval.rstring, text) == 0);
-}
-
-// The handles of the first entry named by one of the names: after 1002 "{" the 1000 items are
-// compared (another item sends the scan back to "{"); after the name one 1070 item is skipped
-// and the 1005 items taken. `take` gets each handle and says whether to go on. RTNORM when the
-// entry's closing 1002 item was reached.
+// The handles of the first entry named by one of the names (after the name one 1070 item is
+// skipped, then the 1005 items taken); `take` gets each handle and says whether to go on. RTNORM
+// when the entry's closing 1002 item was reached.
 template <class Take>
 int walkEntry(const ads_name ent, std::initializer_list<const ACHAR*> names, Take take) {
     ScopedChain chain(My_entgetx(ent));
-    bool inRun = false;
-    for (const resbuf* rb = chain.get(); rb != nullptr; rb = rb->rbnext) {
-        if (isText(rb, 1002, L"{")) {
-            inRun = true;
-            continue;
-        }
-        if (!inRun) continue;
-        if (rb->restype != 1000) {
-            inRun = false;
-            continue;
-        }
-        bool named = false;
-        for (const ACHAR* n : names) named = named || isText(rb, 1000, n);
-        if (!named) continue;
-        const resbuf* item = rb->rbnext;
-        if (item != nullptr && item->restype == 1070) item = item->rbnext;
-        for (; item != nullptr; item = item->rbnext) {
-            if (item->restype == 1002) return RTNORM;
-            if (item->restype == 1005 && !take(item->resval.rstring)) return RTNORM;
-        }
-        return RTERROR;
+    const resbuf* item = pb::afterRecordName(chain.get(), [names](const ACHAR* name) {
+        for (const ACHAR* n : names)
+            if (std::wcscmp(name, n) == 0) return true;
+        return false;
+    });
+    if (item == nullptr) return RTERROR;
+    if (item->restype == 1070) item = item->rbnext;
+    for (; item != nullptr; item = item->rbnext) {
+        if (item->restype == 1002) return RTNORM;
+        if (item->restype == 1005 && !take(item->resval.rstring)) return RTNORM;
     }
     return RTERROR;
 }
@@ -129,6 +100,17 @@ int readEntries(const ads_name ent, std::initializer_list<const ACHAR*> names, L
 }
 
 }  // namespace
+
+bool pb::membersOf(const ads_name set, std::vector<Member>& out) {
+    Adesk::Int32 length = 0;
+    if (!ZUB_CHECK(acedSSLength(set, &length) == RTNORM)) return false;
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        Member m;
+        if (!ZUB_CHECK(acedSSName(set, i, m.n) == RTNORM)) return false;
+        out.push_back(m);
+    }
+    return true;
+}
 
 int pb_o_set(ads_name set) { return ZUB_CHECK(acedSSAdd(nullptr, nullptr, set) == RTNORM) ? RTNORM : RTERROR; }
 

@@ -6,6 +6,8 @@
 // host set operation (length, member, add, delete) is reported and gives RTERROR, leaving what
 // was done so far.
 #pragma once
+#include <vector>
+
 #include "PbStructLists.h"
 #include "adsdef.h"
 
@@ -64,3 +66,16 @@ int pb_read_3d_loe_elements(const ads_name ent, LISTE_ENAME** list);
 // Erases the 3D elements of the 2D element's "3D" entry, then the entry; always RTNORM.
 DORVAN18_EXPORT int pb_del_3d(const ads_name ent);
 }
+
+namespace pb {
+
+struct Member {
+    ads_name n;
+};
+
+// The members of the set in order, appended to `out`; false (reported) when the set or a member
+// cannot be read.
+bool membersOf(const ads_name set, std::vector<Member>& out);
+
+}  // namespace pb
+

@@ -37,20 +37,8 @@ constexpr int kCancelled = -5002;
 constexpr int kYellow = 2;
 constexpr int kNameSize = 20;
 
-struct Name {
-    ads_name n;
-};
-
-bool membersOf(const ads_name set, std::vector<Name>& out) {
-    Adesk::Int32 length = 0;
-    if (!ZUB_CHECK(acedSSLength(set, &length) == RTNORM)) return false;
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        Name m;
-        if (!ZUB_CHECK(acedSSName(set, i, m.n) == RTNORM)) return false;
-        out.push_back(m);
-    }
-    return true;
-}
+using Name = pb::Member;
+using pb::membersOf;
 
 double plan(const ads_point a, const ads_point b) {
     double d = 0.0;

@@ -25,21 +25,8 @@ ScopedChain readElementData(const ads_name ent) {
 
 // The group after the first name of a "{" run that matches the pattern; null without one.
 const resbuf* afterMatchingName(const resbuf* chain, const ACHAR* pattern) {
-    bool inRun = false;
-    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
-        if (eed::isOpening(rb)) {
-            inRun = true;
-            continue;
-        }
-        if (!inRun) continue;
-        if (rb->restype != 1000) {
-            inRun = false;
-            continue;
-        }
-        if (pattern != nullptr && eed::textOf(rb) != nullptr && acutWcMatch(eed::textOf(rb), pattern) == RTNORM)
-            return rb->rbnext;
-    }
-    return nullptr;
+    if (pattern == nullptr) return nullptr;
+    return pb::afterRecordName(chain, [pattern](const ACHAR* name) { return acutWcMatch(name, pattern) == RTNORM; });
 }
 
 // Every handle of the matching record up to its next 1002 group; RTNORM when it was reached.

@@ -35,3 +35,30 @@ DORVAN18_EXPORT resbuf* pb_build_xdata_list(int type, ...);
 // groups. RTNORM.
 DORVAN18_EXPORT int pb_print_rb_chain(const resbuf* chain, int extendedOnly);
 }
+
+namespace pb {
+
+// The group after the first 1000 name of a "{" run that `match` accepts: after a 1002 "{" the
+// 1000 groups that follow are tested one by one; a group of another kind waits for the next
+// "{". Null when no name is accepted.
+template <class Match>
+const resbuf* afterRecordName(const resbuf* chain, Match match) {
+    bool inRun = false;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype == 1002 && rb->resval.rstring != nullptr && rb->resval.rstring[0] == L'{' &&
+            rb->resval.rstring[1] == 0) {
+            inRun = true;
+            continue;
+        }
+        if (!inRun) continue;
+        if (rb->restype != 1000) {
+            inRun = false;
+            continue;
+        }
+        if (rb->resval.rstring != nullptr && match(rb->resval.rstring)) return rb->rbnext;
+    }
+    return nullptr;
+}
+
+}  // namespace pb
+

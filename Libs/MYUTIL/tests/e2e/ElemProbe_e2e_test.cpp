@@ -145,6 +145,11 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Every expected text appears in what the host printed.
+    void expectPrinted(std::initializer_list<const char*> expected) const {
+        for (const char* e : expected) EXPECT_NE(out_.find(e), std::string::npos) << e << "\n" << out_;
+    }
+
     const arch::testing::TempFolder dir_{"elem-probe-test"};
     std::string out_, err_;
 };
@@ -231,8 +236,7 @@ TEST_F(ElemProbeInHost, PolylinesMadeReplacedReversedAndRecoloured) {
               0)
         << out_ << err_;
     EXPECT_EQ(err_, "");
-    for (const char* expected : {"EPPOLICL 5100", "EPTOPOLI 5100", "EPREVERSE 5100", "EPCOLOR 5100"})
-        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+    expectPrinted({"EPPOLICL 5100", "EPTOPOLI 5100", "EPREVERSE 5100", "EPCOLOR 5100"});
 
     const auto read = arch::testing::runEzdxf(
         dir_.path() / "saved.dxf",
@@ -268,8 +272,7 @@ TEST_F(ElemProbeInHost, ListsWalkedWallsOrientedAndAStoreyBlockInserted) {
               0)
         << out_ << err_;
     EXPECT_EQ(err_, "");
-    for (const char* expected : {"EPLIST 5100 400 401 402 403", "EPORIENT 5100", "EPFINDBLOCK 5100"})
-        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+    expectPrinted({"EPLIST 5100 400 401 402 403", "EPORIENT 5100", "EPFINDBLOCK 5100"});
 
     const auto read = arch::testing::runEzdxf(
         dir_.path() / "saved.dxf",
