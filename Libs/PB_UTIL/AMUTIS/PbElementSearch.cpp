@@ -24,6 +24,7 @@
 #include "acedgraph.h"
 #include "acedinput.h"
 #include "acedprint.h"
+#include "acedsysvar.h"
 #include "acedss.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
@@ -40,14 +41,22 @@ bool hasRecord(const ads_name ent, std::initializer_list<const ACHAR*> names) {
     return false;
 }
 
-// One pick: the status of the pick (5000 for an empty one), RTNORM when `accept` takes it.
+// Whether the pick that failed was an empty answer (Enter) rather than a miss.
+bool emptyAnswer() {
+    constexpr short kNullResponse = 52;
+    resbuf rb{};
+    return acedGetVar(L"ERRNO", &rb) == RTNORM && rb.restype == RTSHORT && rb.resval.rint == kNullResponse;
+}
+
+// One pick: RTNORM when `accept` takes the entity; 5000 for an empty pick, -5002 for a cancel,
+// RTERROR for a miss or an entity not taken.
 template <class Accept>
 int pickOne(const ACHAR* prompt, ads_name ent, bool highlight, Accept accept) {
     ads_name got;
     ads_point at;
     const int status = acedEntSel(prompt, got, at);
     if (status == RTCAN) return kCancelled;
-    if (status != RTNORM) return RTNONE;
+    if (status != RTNORM) return emptyAnswer() ? RTNONE : RTERROR;
     if (!accept(got)) return RTERROR;
     if (highlight) acedRedraw(got, kHighlight);
     pb_copy_entity_p(got, ent);

@@ -300,7 +300,8 @@ TEST_F(PbSearchTest, WallBlocksArePickedUntilAnEmptyPick) {
     reference(0, {}, wallBlock);
     setElementData(wallBlock, acutBuildList(1002, L"{", 1000, L"EINF", 1005, L"0", 1002, L"}", RTNONE));
     append(new AcDbLine(AcGePoint3d(20, 20, 0), AcGePoint3d(30, 20, 0)), line);
-    script(L"#" + handleOf(line) + L"\n#" + handleOf(wallBlock) + L"\n<Enter>\n");
+    // A plain line and a miss ask again; Enter ends.
+    script(L"#" + handleOf(line) + L"\n500,500\n#" + handleOf(wallBlock) + L"\n<Enter>\n");
     ads_name set = {0, 0};
     pb_o_set(set);
     ASSERT_EQ(pb_select_wall_blocks(L"\nBlock: ", set), RTNORM);
