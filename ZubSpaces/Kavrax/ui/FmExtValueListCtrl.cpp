@@ -1,5 +1,7 @@
 #include "FmExtValueListCtrl.h"
 
+#include "FmExtListCommon.h"
+
 #include "AcDbObjectPointer.h"
 #include "CFmExtData.h"
 #include "CFmExtensionElement.h"
@@ -167,10 +169,7 @@ void CFmExtValueListCtrl::FillList(CPropertyPage* page, const AcDbObjectIdArray&
         ++m_iAnzZeilen;
     }
     Scroll(CSize(m_iScrollPosX, m_iScrollPosY));
-    if (GetItemCount() > 0) {
-        SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        EnsureVisible(0, FALSE);
-    }
+    zubfmlist::selectFirstRow(*this);
 }
 
 int CFmExtValueListCtrl::DoTheClick(const int& bKlick) {
@@ -220,18 +219,7 @@ int CFmExtValueListCtrl::FillComboBox(CComboBox& combo) {
     return combo.GetCount();
 }
 
-void CFmExtValueListCtrl::SelectStringInComboBox(const CString& start) {
-    if (m_pComboInList == nullptr) return;
-    for (int i = 0; i < m_pComboInList->GetCount(); ++i) {
-        CString entry;
-        m_pComboInList->GetLBText(i, entry);
-        const int comma = entry.Find(L',');
-        if ((comma < 0 ? entry : entry.Left(comma)) == start) {
-            m_pComboInList->SetCurSel(i);
-            return;
-        }
-    }
-}
+void CFmExtValueListCtrl::SelectStringInComboBox(const CString& start) { zubfmlist::selectByKey(m_pComboInList, start); }
 
 int CFmExtValueListCtrl::ChangeStringByRowCol(int row, int col, CString value) {
     CFmExtensionElement* field = fieldAt(row);
@@ -277,13 +265,5 @@ void CFmExtValueListCtrl::Itemchanged(NMHDR*, LRESULT* pResult) {
 }
 
 void CFmExtValueListCtrl::Columnclick(NMHDR* pNMHDR, LRESULT* pResult) {
-    const int col = reinterpret_cast<const NMLISTVIEW*>(pNMHDR)->iSubItem;
-    if (col == m_iLastSort) m_iSortierung = -m_iSortierung;
-    m_iLastSort = col;
-    SortItems(compareRows, static_cast<DWORD_PTR>(col));
-    if (GetItemCount() > 0) {
-        SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        EnsureVisible(0, FALSE);
-    }
-    if (pResult != nullptr) *pResult = 0;
+    zubfmlist::sortByClickedColumn(*this, pNMHDR, pResult, compareRows);
 }

@@ -13,26 +13,21 @@
 #include "CFmExtensionList.h"
 #include "FmExtValueListCtrl.h"
 #include "ZubSpacesApp.h"
-#include "arch_working_drawing.h"
+#include "fm_list_fixture.h"
 #include "win/paths.h"
 
 namespace {
 
+using fmlisttest::add;
+
 namespace fs = std::filesystem;
 using Values = CFmExtValueListCtrl;
 
-CFmExtensionElement* add(CFmExtensionList& list, const wchar_t* line) {
-    auto* field = new CFmExtensionElement(&list);
-    field->createFromFile(line);
-    list.AddTail(field);
-    return field;
-}
 
-class FmValueList : public arch::testing::WorkingDrawing {
+class FmValueList : public fmlisttest::FmListDrawing {
 protected:
     void SetUp() override {
-        WorkingDrawing::SetUp();
-        ASSERT_EQ(CZubAecSpacesApp::initStandardDictEntries(db.get()), 1);
+        FmListDrawing::SetUp();
         native = fs::path(*win::paths::toNative(L"C:\\FmValues"));
         fs::remove_all(native);
         fs::create_directories(native);
