@@ -1,5 +1,7 @@
 #include "FmExtDefineListCtrl.h"
 
+#include "FmExtListCommon.h"
+
 #include "CFmExtData.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
@@ -50,11 +52,6 @@ CString digits(int n) {
     return t;
 }
 
-// The key of a drop-down entry: its text up to the first comma.
-CString keyOf(const CString& entry) {
-    const int comma = entry.Find(L',');
-    return comma < 0 ? entry : entry.Left(comma);
-}
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
@@ -235,11 +232,6 @@ void CFmExtDefineListCtrl::markModified() {
     if (m_pPage != nullptr) m_pPage->SetModified(TRUE);
 }
 
-void CFmExtDefineListCtrl::selectFirstRow() {
-    if (GetItemCount() == 0) return;
-    SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    EnsureVisible(0, FALSE);
-}
 
 void CFmExtDefineListCtrl::InitColumns() {
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -262,7 +254,7 @@ void CFmExtDefineListCtrl::FillList(CPropertyPage* page) {
         ++m_iAnzZeilen;
     }
     Scroll(CSize(m_iScrollPosX, m_iScrollPosY));
-    selectFirstRow();
+    zubfmlist::selectFirstRow(*this);
 }
 
 int CFmExtDefineListCtrl::DoTheClick(const int&) {
@@ -291,17 +283,7 @@ int CFmExtDefineListCtrl::FillComboBox(CComboBox& combo) {
     return combo.GetCount();
 }
 
-void CFmExtDefineListCtrl::SelectStringInComboBox(const CString& start) {
-    if (m_pComboInList == nullptr) return;
-    for (int i = 0; i < m_pComboInList->GetCount(); ++i) {
-        CString entry;
-        m_pComboInList->GetLBText(i, entry);
-        if (keyOf(entry) == start) {
-            m_pComboInList->SetCurSel(i);
-            return;
-        }
-    }
-}
+void CFmExtDefineListCtrl::SelectStringInComboBox(const CString& start) { zubfmlist::selectByKey(m_pComboInList, start); }
 
 int CFmExtDefineListCtrl::ChangeStringByRowCol(int row, int col, CString value) {
     CFmExtensionElement* field = fieldAt(row);
@@ -333,12 +315,7 @@ void CFmExtDefineListCtrl::Endlabeledit(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CFmExtDefineListCtrl::Columnclick(NMHDR* pNMHDR, LRESULT* pResult) {
-    const int col = reinterpret_cast<const NMLISTVIEW*>(pNMHDR)->iSubItem;
-    if (col == m_iLastSort) m_iSortierung = -m_iSortierung;
-    m_iLastSort = col;
-    SortItems(compareRows, static_cast<DWORD_PTR>(col));
-    selectFirstRow();
-    if (pResult != nullptr) *pResult = 0;
+    zubfmlist::sortByClickedColumn(*this, pNMHDR, pResult, compareRows);
 }
 
 void CFmExtDefineListCtrl::Itemchanged(NMHDR*, LRESULT* pResult) {

@@ -54,5 +54,4 @@ private:
     CFmExtensionElement* fieldAt(int row) const;
     void writeRow(int row, const CFmExtensionElement& field);
     void markModified();
-    void selectFirstRow();
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -109,6 +110,56 @@ TEST_F(FmHost, RoomsShowTheirRectangleAndUniqueNumberOnTheirStamps) {
     }
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"})) << *keys;
+}
+
+// The FM-Data page as a new user meets it: an FM folder chosen, a field added and named in the
+// defaults of spaces, then a value given to both rooms at once.
+class FmPageHost : public arch::testing::ArchHostFixture {
+protected:
+    FmPageHost() : ArchHostFixture("fm-page-host") {}
+    void SetUp() override {
+        const fs::path c = dir_.path() / "c";
+        fs::create_directories(dir_.path() / "registry");
+        fs::create_directories(c / "FM");
+        fs::copy_file(fs::path(ARCH_SOURCE_DIR) / "examples" / "user-settings.reg", dir_.path() / "registry/HKEY_CURRENT_USER.reg");
+        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "' ARCH_DRIVE_C='" + c.string() + "'";
+    }
+};
+
+TEST_F(FmPageHost, AFieldDefinedOnThePageTakesAValueForBothRooms) {
+    write("fm.scr",
+          "RECTANG\n0,0\n5,4\nRECTANG\n6,0\n11,4\nArch_PolyRooms\n2.5,2\n8.5,2\n<Enter>\n"
+          "Arch_Space\n<Enter>\n@dialog sheet page \"FM-Data\"\n@dialog sheet click 1093\n@folder \"C:\\FM\"\n"
+          "@dialog sheet click 1084\n@dialog sheet label 1156 0 \"area2\"\n@dialog sheet ok\n"
+          "Arch_Space\nALL\n<Enter>\n@dialog sheet page \"FM-Data\"\n@dialog sheet cell 1155 0 1 click\n"
+          "@dialog sheet type 0 \"Oak\"\n@dialog sheet key Enter\n@dialog sheet ok\n");
+    const HostRun made = run("--load Kavrax.arx --script fm.scr --save fm.dxf");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    // Drive C: knows no letter case: FM\Standard.csv is the file the list "STANDARD" was read from.
+    std::string standard, names;
+    for (const auto& entry : fs::directory_iterator(dir_.path() / "c" / "FM")) {
+        std::string name = entry.path().filename().string();
+        names += name + " ";
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (name == "standard.csv") standard = read(entry.path());
+    }
+    EXPECT_NE(standard.find("\nAREA2;"), std::string::npos) << names << "\n" << standard;
+    auto records = arch::testing::readDxfRecords(read(dir_.path() / "fm.dxf"));
+    int rooms = 0, oak = 0;
+    for (const auto& record : records["ENTITIES"]) {
+        if (record.type != "ARCH_SPACE") continue;
+        ++rooms;
+        bool named = false;
+        for (const auto& [code, value] : record.groups) {
+            if (value == "AREA2") named = true;
+            if (named && value == "Oak") {
+                ++oak;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(rooms, 2);
+    EXPECT_EQ(oak, 2) << made.out;
 }
 
 }  // namespace

@@ -10,18 +10,14 @@
 #include "FmExtDefineListCtrl.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
-#include "arch_working_drawing.h"
+#include "fm_list_fixture.h"
 
 namespace {
 
+using fmlisttest::add;
+
 using List = CFmExtDefineListCtrl;
 
-CFmExtensionElement* add(CFmExtensionList& list, const wchar_t* line) {
-    auto* field = new CFmExtensionElement(&list);
-    field->createFromFile(line);
-    list.AddTail(field);
-    return field;
-}
 
 std::vector<std::wstring> choices(const CFmExtensionElement& field, int col) {
     CStringArray texts;
@@ -31,13 +27,7 @@ std::vector<std::wstring> choices(const CFmExtensionElement& field, int col) {
     return out;
 }
 
-class FmDefineList : public arch::testing::WorkingDrawing {
-protected:
-    void SetUp() override {
-        WorkingDrawing::SetUp();
-        ASSERT_EQ(CZubAecSpacesApp::initStandardDictEntries(db.get()), 1);
-    }
-};
+using FmDefineList = fmlisttest::FmListDrawing;
 
 TEST_F(FmDefineList, EditorsByKindAndColumn) {
     constexpr auto N = List::kNoEditor, E = List::kEditBox, D = List::kDropDown;
