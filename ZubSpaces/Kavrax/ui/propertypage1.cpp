@@ -75,6 +75,14 @@ int leadingNumber(const CString& text) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMyPropertyPage1, COptionsPage)
+ON_BN_CLICKED(1001, &CMyPropertyPage1::OnCopyRaumbezeichnung)
+ON_BN_CLICKED(1002, &CMyPropertyPage1::OnAcceptDefaults)
+ON_BN_CLICKED(1003, &CMyPropertyPage1::OnDeleteRaumbezeichnung)
+ON_BN_CLICKED(1004, &CMyPropertyPage1::OnCopyBelagOrHierarchie)
+ON_BN_CLICKED(1005, &CMyPropertyPage1::OnDeleteBelagOrHierarchie)
+ON_BN_CLICKED(1007, &CMyPropertyPage1::OnImportRaumbezeichnungen)
+ON_BN_CLICKED(1009, &CMyPropertyPage1::OnImportBelaegeOrHierarchien)
+ON_CBN_SELCHANGE(1038, &CMyPropertyPage1::OnSelchangeAreaGroup)
 ON_BN_CLICKED(kIdSingle, &CMyPropertyPage1::OnSingle)
 ON_NOTIFY(UDN_DELTAPOS, kIdSpin, &CMyPropertyPage1::OnDeltaposSpin)
 END_MESSAGE_MAP()
@@ -88,6 +96,9 @@ CMyPropertyPage1::~CMyPropertyPage1() = default;
 void CMyPropertyPage1::DoDataExchange(CDataExchange* pDX) {
     COptionsPage::DoDataExchange(pDX);
     DDX_Control(pDX, kIdColor, m_btnColor);
+    DDX_Control(pDX, 1066, m_listHierbez);
+    DDX_Control(pDX, 1065, m_listRaumbez);
+    DDX_Control(pDX, 1064, m_listBelag);
     DDX_Text(pDX, kIdTask, m_cStrWasTun);
     DDX_Text(pDX, 1057, m_cStrFaktor);
     DDX_Text(pDX, 1055, m_cStrFarbe);
@@ -133,6 +144,8 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     const int mode = zubpage::toolMode();
     switch (mode) {
     case 1:
+        m_listBelag.InitColumns();
+        m_listRaumbez.InitColumns();
         fillDesignationLists();
         fillAreaGroupCombo();
         selectCurrentDesignations();
@@ -141,8 +154,12 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     case 11:
         if (m_pSheet) m_pSheet->setbGroupMode(1);
         showGroupControls();
+        m_listHierbez.InitColumns();
         break;
     case 9: case 10: case 23: case 24:
+        selectCurrentDesignations();
+        m_listBelag.InitColumns();
+        m_listRaumbez.InitColumns();
         fillDesignationLists();
         selectCurrentDesignations();
         fillAreaGroupCombo();
@@ -150,6 +167,8 @@ BOOL CMyPropertyPage1::OnInitDialog() {
         break;
     case 13:
     case 14: {
+        m_listBelag.InitColumns();
+        m_listRaumbez.InitColumns();
         showAreaGroupInfo();
         // With the overview on only the sheet's current space is read: the page then shows
         // what Apply writes back into that space.
@@ -170,6 +189,7 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     case 16: {
         if (m_pSheet) m_pSheet->setbGroupMode(1);
         showGroupControls();
+        m_listHierbez.InitColumns();
         const AcDbObjectIdArray& groups = zubpage::selectedGroups();
         for (int i = 0; i < groups.length(); ++i) loadGroup(i);
         fillHierarchyList();
