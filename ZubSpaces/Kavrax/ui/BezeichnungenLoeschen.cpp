@@ -145,7 +145,13 @@ int HierarchiebezeichnungLoeschen(ArchCHierarchiebezeichnung* entry, AcDbDatabas
     if (!moveUsers(ids, QuorvelSpaceBase::kIdBezeichnung, id, standard,
                    [&name] { ZUB_printf(KavrinGetMessage(5101), name); }))
         return 0;
+    // The scan opens every designation, this one too: it is only read meanwhile.
+    entry->downgradeOpen();
     const int removed = ArchCHierarchiebezeichnung::removeHierarchiebezeichnungFromPossibleChilds(id);
+    if (entry->upgradeOpen() != Acad::eOk) {
+        ZubInternalError(0, kSource, __LINE__);
+        return 0;
+    }
     if (!complete) return 0;
     entry->erase();
     return removed;
