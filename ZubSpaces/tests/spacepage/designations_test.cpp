@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AcDbObjectPointer.h"
+#include "AecDbZone.h"
 #include "BezeichnungenLoeschen.h"
 #include "CBodenbelag_Common.h"
 #include "CDlgNodImport.h"
@@ -460,6 +461,32 @@ TEST_F(Designations, TheHierarchyListEditsTheNumberingInItsCells) {
         EXPECT_TRUE(shown);
         EXPECT_TRUE(namesHidden);
     }
+}
+
+TEST_F(Designations, TheChosenAreaGroupBecomesCurrentAndShowsItsStyleAndColour) {
+    AcDbObjectId zone;
+    ASSERT_EQ(aecAddZone(db.get(), L"Wohnen", AcDbObjectId::kNull, AcGePoint3d::kOrigin, zone), Acad::eOk);
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kEinRaum;
+    theSpacesAppUI.m_aIdsRaeume.setLogicalLength(0);
+    theSpacesAppUI.m_aIdsRaeume.append(rooms[0]);
+    COptionsProperty sheet(nullptr);
+    CMyPropertyPage1& page = sheet.m_page1;
+    ProbeEvents offer{[&] {
+        CComboBox* combo = static_cast<CComboBox*>(page.GetDlgItem(1038));
+        combo->SetItemData(combo->AddString(L"Wohnen"), static_cast<DWORD_PTR>(zone.asOldId()));
+    }, L"offer"};
+    std::vector<AcDbObjectId> chosen;
+    std::wstring colour;
+    ProbeEvents probe{[&] {
+        chosen.push_back(g_idAreaGroup);
+        CString text;
+        page.GetDlgItem(1055)->GetWindowText(text);
+        colour = text.GetString();
+    }};
+    runSheet(sheet, L"@offer\n@dialog sheet select 1038 \"Wohnen\"\n@probe\n"
+                    L"@dialog sheet select 1038 \" varies\"\n@probe\n@dialog sheet cancel\n");
+    EXPECT_EQ(chosen, (std::vector<AcDbObjectId>{zone, AcDbObjectId::kNull}));
+    EXPECT_EQ(colour, L"-1");
 }
 
 // ---- the import dialog --------------------------------------------------------------------------
