@@ -16,6 +16,7 @@
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZUB_MVBlock.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateMark.h"
@@ -84,6 +85,10 @@ ON_BN_CLICKED(1007, &CMyPropertyPage1::OnImportRaumbezeichnungen)
 ON_BN_CLICKED(1009, &CMyPropertyPage1::OnImportBelaegeOrHierarchien)
 ON_CBN_SELCHANGE(1038, &CMyPropertyPage1::OnSelchangeAreaGroup)
 ON_BN_CLICKED(kIdSingle, &CMyPropertyPage1::OnSingle)
+ON_EN_CHANGE(kIdNumber, &CMyPropertyPage1::OnChangeNumber)
+ON_BN_CLICKED(kIdRadioPrompt, &CMyPropertyPage1::OnAttributePrompt)
+ON_BN_CLICKED(kIdRadioTag, &CMyPropertyPage1::OnAttributeTag)
+ON_BN_CLICKED(kIdRadioValue, &CMyPropertyPage1::OnAttributeValue)
 ON_NOTIFY(UDN_DELTAPOS, kIdSpin, &CMyPropertyPage1::OnDeltaposSpin)
 END_MESSAGE_MAP()
 
@@ -99,6 +104,7 @@ void CMyPropertyPage1::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, 1066, m_listHierbez);
     DDX_Control(pDX, 1065, m_listRaumbez);
     DDX_Control(pDX, 1064, m_listBelag);
+    DDX_Control(pDX, 1063, m_listBlocks);
     DDX_Text(pDX, kIdTask, m_cStrWasTun);
     DDX_Text(pDX, 1057, m_cStrFaktor);
     DDX_Text(pDX, 1055, m_cStrFarbe);
@@ -116,8 +122,7 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     m_bInitialisiert = 1;
     m_bBlockPreview = 1;
     if (CWnd* tag = GetDlgItem(kIdRadioTag)) tag->ShowWindow(SW_HIDE);
-    m_iRadioValue = 0;
-    m_iRadioTag = m_iRadioPrompt = -1;
+    OnAttributeValue();
 
     CStringArray tags;
     if (Prefs::getCStringArrayMember(Prefs::kAttributeTags, tags, nullptr) && tags.GetSize() < kNumAttributeTags)
@@ -141,6 +146,7 @@ BOOL CMyPropertyPage1::OnInitDialog() {
         loadPageBlockSettings();
     }
 
+    m_listBlocks.InitColumns();
     const int mode = zubpage::toolMode();
     switch (mode) {
     case 1:
@@ -287,6 +293,9 @@ BOOL CMyPropertyPage1::OnSetActive() {
     default: break;
     }
 
+    // The variant that the current display configuration shows becomes the current row.
+    const int scale = ZUB_CMvBLockDef::getIndexCurScaleKavrin();
+    if (scale != -1) m_listBlocks.setiAktZeile(scale);
     fillBlockList();
     updateBlockPreview();
     m_cStrWasTun = m_pSheet->getModeText();

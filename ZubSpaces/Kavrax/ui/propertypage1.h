@@ -7,6 +7,7 @@
 
 #include "AcDbObjectId.h"
 #include "CBelagListCtrl.h"
+#include "CBlockListCtrl.h"
 #include "CEditableListCtrl.h"
 #include "CHierbezListCtrl.h"
 #include "CRaumbezListCtrl.h"
@@ -113,11 +114,19 @@ public:
     CRaumbezListCtrl m_listRaumbez;
     CBelagListCtrl m_listBelag;
     CHierbezListCtrl m_listHierbez;
+    CBlockListCtrl m_listBlocks;
+    // What the block preview shows: 0 tags, 1 prompts, 2 values.
+    int m_iPreviewMode = 2;
 
     // "single" clicked; the spin moved (a change of -1 shows the next space, any other the
     // previous one). Public so that the sheet's tests reach them as a click would.
     void OnSingle();
     void OnDeltaposSpin(NMHDR* pNMHDR, LRESULT* pResult);
+    // The number typed into 1012: stamp values 1 and 2, and 7 and 8 formatted after the path.
+    void OnChangeNumber();
+    void OnAttributePrompt();
+    void OnAttributeTag();
+    void OnAttributeValue();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

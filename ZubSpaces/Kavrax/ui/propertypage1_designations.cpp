@@ -155,6 +155,7 @@ void onHierarchyDesignationSelected(CWnd* window) {
     if (!g_idHierarchiebezeichnung.isNull()) page->m_pSheet->setAttributeFromDesignation(g_idHierarchiebezeichnung);
     page->UpdateData(FALSE);
     page->SetModified(TRUE);
+    page->OnChangeNumber();  // the number formatted by the designation now chosen
     page->updateAttributePreview(1);
 }
 
