@@ -7,6 +7,7 @@
 #include "AcDbObjectPointer.h"
 #include "AecApp.h"
 #include "CHierarchiebez_Common.h"
+#include "CTableToAcad.h"
 #include "OptionsProperty.h"
 #include "propertypage1.h"
 #include "propertypage1_objects.h"
@@ -201,6 +202,48 @@ TEST_F(StampBlocks, TheStoredPreviewTypeChoosesTheCheckedRadio) {
     EXPECT_FALSE(tagVisible);
     // VALUE chosen and OK: stored for the next showing.
     EXPECT_EQ(kavrax->profile()->getInt(L"Settings", L"PreviewType", -1), 2);
+}
+
+TEST_F(StampBlocks, TheInsertTableDialogRemembersWhatOkAccepted) {
+    struct Showing {
+        const char* desc;
+        const wchar_t* script;
+        std::vector<std::wstring> shown;  // layer of lines, layer of texts, text size, block
+    };
+    // One process: the first showing has the defaults, OK keeps its values, Cancel keeps none.
+    const Showing showings[] = {
+        {"first: the defaults", L"@probe\n@dialog 150 type 1136 \"Lines\"\n@dialog 150 type 1138 \"0.5\"\n@dialog 150 ok\n",
+         {L"0", L"0", L"0.3", L"Kavrin"}},
+        {"after OK", L"@probe\n@dialog 150 type 1136 \"Other\"\n@dialog 150 cancel\n", {L"Lines", L"0", L"0.5", L"Kavrin"}},
+        {"after Cancel", L"@probe\n@dialog 150 cancel\n", {L"Lines", L"0", L"0.5", L"Kavrin"}},
+    };
+    for (const Showing& s : showings) {
+        SCOPED_TRACE(s.desc);
+        CTableToAcad dialog(nullptr);
+        dialog.setDatabase(db.get());
+        std::vector<std::wstring> shown;
+        bool blockListed = false;
+        Probe probe{[&] {
+            for (const int id : {1136, 1137, 1138, 1135}) {
+                CString text;
+                dialog.GetDlgItem(id)->GetWindowText(text);
+                shown.emplace_back(text.GetString());
+            }
+            // The drawing has no block "Kavrin": it is added beside the drawing's blocks.
+            blockListed = dialog.m_cmbBlock.FindStringExact(-1, L"Kavrin") >= 0 &&
+                          dialog.m_cmbBlock.FindStringExact(-1, L"*Model_Space") >= 0;
+        }};
+        win::ui::inputQueue().loadScript(s.script);
+        dialog.DoModal();
+        EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
+        win::ui::clearRunFailure();
+        ASSERT_EQ(shown.size(), 4u);
+        EXPECT_EQ(shown[0], s.shown[0]);
+        EXPECT_EQ(shown[1], s.shown[1]);
+        EXPECT_DOUBLE_EQ(std::stod(shown[2]), std::stod(s.shown[2]));
+        EXPECT_EQ(shown[3], s.shown[3]);
+        EXPECT_TRUE(blockListed);
+    }
 }
 
 }  // namespace
