@@ -32,10 +32,12 @@ CString numberText(double value) {
 
 int iconOf(int shown) { return shown == 0 ? 0 : shown == 1 ? 1 : 2; }
 
-// The files "*.dwg" of the folder by name, searched file by file; the number added.
+// The files "*.dwg" of the folder: read-write ones by the combo box's own listing, else file by
+// file; the number added.
 int addDrawingsOf(CComboBox& combo, const CString& folder) {
     const CString pattern = folder + L"\\*.dwg";
     const int before = combo.GetCount();
+    if (combo.Dir(DDL_READWRITE, pattern) != CB_ERR) return combo.GetCount() - before;
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return 0;

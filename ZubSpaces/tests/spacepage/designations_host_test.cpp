@@ -1,6 +1,7 @@
 // archhost end to end: a room made from a closed polyline, then named and given a floor covering
 // of its own through the Space description page's lists (copy, rename, OK); a second run deletes
-// the covering again. The saved drawings are read back with ezdxf.
+// the covering again. The saved drawings are read back with ezdxf. Then the room's stamp block
+// and text height of one plot scale are chosen in the page's block list.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "arch_dxf_records.h"
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 
@@ -110,6 +112,32 @@ TEST_F(DesignationsHost, NamedAndCoveredOnThePageThenTheCoveringDeleted) {
     EXPECT_FALSE(afterDelete.handles.count("ZUB_BODENBELAG Parquet"));
     ASSERT_TRUE(afterDelete.handles.count("ZUB_BODENBELAG STANDARD"));
     EXPECT_TRUE(afterDelete.references.count(afterDelete.handles.at("ZUB_BODENBELAG STANDARD")));
+}
+
+TEST_F(DesignationsHost, TheBlockListChoosesTheStampBlockAndTextHeightOfAPlotScale) {
+    const HostRun made = runScript("make.scr", "RECTANG\n0,0\n5,4\nArch_PolyRooms\n2.5,2\n<Enter>\n", "", "made.dxf");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const HostRun chosen = runScript("blocks.scr",
+                                     "Arch_Space\n0,2\n<Enter>\n"
+                                     "@dialog sheet cell 1063 1 2 click\n@dialog sheet select 0 \"Number.dwg\"\n"
+                                     "@dialog sheet key Enter\n@dialog sheet cell 1063 1 3 click\n"
+                                     "@dialog sheet type 0 \"2.26\"\n@dialog sheet key Enter\n@dialog sheet ok\n",
+                                     "made.dxf", "blocks.dxf");
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.out << chosen.err;
+    const auto saved = arch::testing::readDxfRecords(read(dir_.path() / "blocks.dxf"));
+    std::vector<std::string> blocks, heights;
+    for (const arch::testing::DxfRecord& r : saved.at("ENTITIES")) {
+        if (r.type != "ARCH_SPACE") continue;
+        for (const auto& [code, value] : r.groups) {
+            if (code == 1 && (value == "Space1_Centered" || value == "Number")) blocks.push_back(value);
+            if (code == 40) heights.push_back(value);
+        }
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"Space1_Centered", "Number", "Number"}));
+    // The three text heights follow each other among the room's numbers: 5.0, 2.26 (3.5 before), 2.5.
+    std::string joined;
+    for (const std::string& h : heights) joined += h + " ";
+    EXPECT_NE(joined.find("5.0 2.26 2.5 "), std::string::npos) << joined;
 }
 
 }  // namespace
