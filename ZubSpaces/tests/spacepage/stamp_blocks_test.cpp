@@ -1,5 +1,7 @@
 // The Space description page's room-stamp block list and the stamp values it hands the sheet,
 // on two rooms made from walls.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -244,6 +246,65 @@ TEST_F(StampBlocks, TheInsertTableDialogRemembersWhatOkAccepted) {
         EXPECT_EQ(shown[3], s.shown[3]);
         EXPECT_TRUE(blockListed);
     }
+}
+
+TEST_F(StampBlocks, TheBlockNamesComeFromTheLanguageFolderElseFromTheBlockFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = spacepage::tempFolder() / "blocks";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "English");
+    fs::create_directories(folder / "Empty");
+    fs::create_directories(folder / "Folder.dwg");
+    const auto touch = [](const fs::path& file) { std::ofstream(file) << "0\nEOF\n"; };
+    touch(folder / "Room.dwg");
+    touch(folder / "Number.dxf");  // a drawing kept as DXF
+    touch(folder / "notes.txt");
+    touch(folder / "Locked.dwg");
+    fs::permissions(folder / "Locked.dwg", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    touch(folder / "English" / "Raum.dwg");
+    struct Case {
+        const char* desc;
+        const wchar_t* subFolder;
+        int varies;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {"the language folder", L"English", 0, {L"Raum.dwg"}},
+        {"a language folder that is missing", L"French", 0, {L"Number.dwg", L"Room.dwg"}},
+        {"an empty language folder", L"Empty", 0, {L"Number.dwg", L"Room.dwg"}},
+        {"names that vary", L"English", 4, {L"Raum.dwg", L" varies"}},
+    };
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const CString savedFolder = app.strBlockDir, savedSub = app.strBlockLangDir;
+    app.strBlockDir = folder.wstring().c_str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        app.strBlockLangDir = c.subFolder;
+        theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNeueRaeume;
+        COptionsProperty sheet(nullptr);
+        CMyPropertyPage1& page = sheet.m_page1;
+        std::vector<std::wstring> names;
+        int count = -1;
+        Probe probe{[&] {
+            g_aiVariesMaskReason[1] = c.varies;
+            auto* combo = static_cast<CComboBox*>(page.GetDlgItem(1038));
+            page.m_listBlocks.m_iAktZeile = 1;
+            page.m_listBlocks.m_iAktSpalte = 2;
+            count = page.m_listBlocks.FillComboBox(*combo);
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                std::vector<wchar_t> text(static_cast<std::size_t>(combo->GetLBTextLen(i)) + 1, L'\0');
+                combo->GetLBText(i, text.data());
+                names.emplace_back(text.data());
+            }
+            g_aiVariesMaskReason[1] = 0;
+        }};
+        runSheet(sheet, L"@probe\n@dialog sheet cancel\n");
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(count, static_cast<int>(c.names.size()));
+    }
+    app.strBlockDir = savedFolder;
+    app.strBlockLangDir = savedSub;
 }
 
 }  // namespace
