@@ -105,6 +105,7 @@ void CMyPropertyPage1::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, 1065, m_listRaumbez);
     DDX_Control(pDX, 1064, m_listBelag);
     DDX_Control(pDX, 1063, m_listBlocks);
+    DDX_Control(pDX, 1123, m_blockPreview);
     DDX_Text(pDX, kIdTask, m_cStrWasTun);
     DDX_Text(pDX, 1057, m_cStrFaktor);
     DDX_Text(pDX, 1055, m_cStrFarbe);
@@ -124,9 +125,12 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     if (CWnd* tag = GetDlgItem(kIdRadioTag)) tag->ShowWindow(SW_HIDE);
     OnAttributeValue();
 
+    // The preview gets the tags there are.
     CStringArray tags;
-    if (Prefs::getCStringArrayMember(Prefs::kAttributeTags, tags, nullptr) && tags.GetSize() < kNumAttributeTags)
-        ZubInternalError(0, kSource, __LINE__);  // the preview gets the tags there are
+    if (Prefs::getCStringArrayMember(Prefs::kAttributeTags, tags, nullptr)) {
+        m_blockPreview.InitAttributes(kNumAttributeTags);
+        for (int i = 0; i < tags.GetSize() && i < kNumAttributeTags; ++i) m_blockPreview.AddAttribute(tags[i], L"");
+    }
     initPreviewType();
 
     m_bImUpdate = 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AcDbObjectId.h"
+#include "ArchStreamBlockToWindow.h"
 #include "CBelagListCtrl.h"
 #include "CBlockListCtrl.h"
 #include "CEditableListCtrl.h"
@@ -115,8 +116,7 @@ public:
     CBelagListCtrl m_listBelag;
     CHierbezListCtrl m_listHierbez;
     CBlockListCtrl m_listBlocks;
-    // What the block preview shows: 0 tags, 1 prompts, 2 values.
-    int m_iPreviewMode = 2;
+    ArchStreamBlockToWindow m_blockPreview;
 
     // "single" clicked; the spin moved (a change of -1 shows the next space, any other the
     // previous one). Public so that the sheet's tests reach them as a click would.

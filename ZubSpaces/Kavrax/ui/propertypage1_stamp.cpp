@@ -1,9 +1,10 @@
-// The Space description page's stamp values, preview mode and block list. The block preview
-// window and the drawing thumbnail are not built yet: the page keeps the preview mode and the
-// current block, and asks nothing of them.
+// The Space description page's stamp values, its block preview and the block list. The drawing
+// thumbnail is not built: the tag mode hides the preview and shows nothing in its place.
 #include "propertypage1.h"
 
 #include "AecApp.h"
+#include "PDB_Error.h"
+#include "fileapi.h"
 #include "CHierarchiebez_Common.h"
 #include "OptionsProperty.h"
 #include "QuorvelSpaceBase.h"
@@ -114,6 +115,11 @@ void CMyPropertyPage1::OnChangeNumber() {
 
 namespace {
 
+// The block preview shown, or hidden for the tag mode (whose thumbnail is not built).
+void showPreview(CMyPropertyPage1& page, int shown) {
+    if (CWnd* preview = page.GetDlgItem(1123)) preview->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
 // 0 for the checked radio, 1 for the others.
 void checkRadio(int& prompt, int& tag, int& value, int mode) {
     prompt = mode == kPreviewPrompts ? 0 : 1;
@@ -128,8 +134,10 @@ void CMyPropertyPage1::OnAttributePrompt() {
     m_bBlockPreview = 1;
     checkRadio(m_iRadioPrompt, m_iRadioTag, m_iRadioValue, kPreviewPrompts);
     UpdateData(FALSE);
-    m_iPreviewMode = kPreviewPrompts;
+    showPreview(*this, m_bBlockPreview);
+    m_blockPreview.SetDisplayMode(kPreviewPrompts);
     updateAttributePreview(0);
+    if (m_bBlockPreview && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
 }
 
 void CMyPropertyPage1::OnAttributeValue() {
@@ -137,8 +145,10 @@ void CMyPropertyPage1::OnAttributeValue() {
     m_bBlockPreview = 1;
     checkRadio(m_iRadioPrompt, m_iRadioTag, m_iRadioValue, kPreviewValues);
     UpdateData(FALSE);
-    m_iPreviewMode = kPreviewValues;
+    showPreview(*this, m_bBlockPreview);
+    m_blockPreview.SetDisplayMode(kPreviewValues);
     updateAttributePreview(0);
+    if (m_bBlockPreview && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
 }
 
 void CMyPropertyPage1::OnAttributeTag() {
@@ -146,8 +156,10 @@ void CMyPropertyPage1::OnAttributeTag() {
     m_bBlockPreview = 0;
     checkRadio(m_iRadioPrompt, m_iRadioTag, m_iRadioValue, kPreviewTags);
     UpdateData(FALSE);
-    m_iPreviewMode = kPreviewTags;
+    showPreview(*this, m_bBlockPreview);
+    m_blockPreview.SetDisplayMode(kPreviewTags);
     updateAttributePreview(0);
+    if (m_bBlockPreview && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
 }
 
 void CMyPropertyPage1::initPreviewType() {
@@ -166,7 +178,8 @@ void CMyPropertyPage1::initPreviewType() {
     } else if (type == kPreviewValues) {
         m_iRadioValue = 0;
     }
-    if (m_bBlockPreview) m_iPreviewMode = type;
+    if (m_bBlockPreview) m_blockPreview.SetDisplayMode(type);
+    showPreview(*this, m_bBlockPreview);
 }
 
 void CMyPropertyPage1::savePreviewType() {
@@ -175,15 +188,43 @@ void CMyPropertyPage1::savePreviewType() {
     profile->setInt(kSection, kPreviewKey, m_iRadioTag == 0 ? kPreviewTags : m_iRadioPrompt == 0 ? kPreviewPrompts : kPreviewValues);
 }
 
-// Changed stamp values wait while the preview does not show values; the preview window that
-// takes them is not built yet, so they stay marked changed.
-void CMyPropertyPage1::updateAttributePreview(int) {}
+void CMyPropertyPage1::updateAttributePreview(int redraw) {
+    if (!m_bBlockPreview || m_pSheet == nullptr || m_iRadioValue != 0) return;  // changed values wait
+    int passed = 0;
+    for (int i = 0; i < 17; ++i) {
+        if (!m_pSheet->isAttributeChanged(i)) continue;
+        CString tag, text;
+        if (m_pSheet->getAttribute(i, tag, text) && m_blockPreview.SetAttributeValue(tag, text)) ++passed;
+    }
+    m_pSheet->clearAttributeChanges();
+    if ((passed > 0 || redraw) && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
+}
 
 void CMyPropertyPage1::updateBlockPreview() {
     const int row = m_listBlocks.getiAktZeile();
     if (row >= 0 && row < kVariants) {
         m_iAktTakeBlock = m_aiTakeBlock[row];
         m_cStrAktBlock = m_acStrBlockName[row];
+    }
+    if (m_iAktTakeBlock != 1 || m_cStrAktBlock.IsEmpty() || m_cStrAktBlock == zubpage::variesText()) return;
+    const CZubAecSpacesApp& app = GetAppFromDbx();
+    const auto exists = [](const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; };
+    CString path;
+    if (app.strBlockLangDir.IsEmpty()) {
+        path = app.strBlockDir + L"\\" + m_cStrAktBlock;
+        if (!exists(path)) ZubInternalErrorText(0, L"propertypage1", __LINE__, path);
+    } else {
+        path = app.strBlockDir + L"\\" + app.strBlockLangDir + L"\\" + m_cStrAktBlock;
+        if (!exists(path)) path = app.strBlockDir + L"\\" + m_cStrAktBlock;
+        if (!exists(path)) {
+            ZubInternalErrorText(0, L"propertypage1", __LINE__, path);
+            return;
+        }
+    }
+    m_blockPreview.SetBlockFile(path);
+    if (m_blockPreview.GetSafeHwnd() != nullptr) {
+        m_blockPreview.ShowWindow(m_bBlockPreview ? SW_SHOW : SW_HIDE);
+        m_blockPreview.Invalidate();
     }
 }
 
