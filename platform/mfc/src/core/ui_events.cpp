@@ -110,7 +110,8 @@ HWND findControlIn(HWND dlg, const Word& ctl) {
     }
     for (HWND c : d->children) {
         Window* w = find(c);
-        if (!w || w->kind == Kind::Dialog) continue;
+        // A tool tip is its owner's popup on the platform, never one of the dialog's controls.
+        if (!w || w->kind == Kind::Dialog || w->className == L"tooltips_class32") continue;
         if (ctl.quoted) {
             // Captions name buttons and labels; what is typed into a field is no caption.
             if ((w->kind == Kind::Button || w->kind == Kind::Static) &&
