@@ -90,7 +90,8 @@ void moveEntityToBottom(AcDbObjectId entityId, AcDbDatabase* database) {
     sortents->close();
 }
 
-bool findGroupOfEntity(AcDbObjectId entityId, AcDbObjectId& groupId) {
+bool findGroupOf(AcDbObjectId entityId, const std::function<bool(const wchar_t*, AcDbObjectId)>& matches,
+                 AcDbObjectId& groupId) {
     AcDbDatabase* db = nullptr;
     {
         AcDbObjectPointer<AcDbEntity> entity(entityId, AcDb::kForRead);
@@ -102,14 +103,20 @@ bool findGroupOfEntity(AcDbObjectId entityId, AcDbObjectId& groupId) {
     if (groups.openStatus() != Acad::eOk) return false;
     std::unique_ptr<AcDbDictionaryIterator> it(groups->newIterator());
     for (; it != nullptr && !it->done(); it->next()) {
-        AcDbObjectPointer<AcDbGroup> group(it->objectId(), AcDb::kForRead);
-        if (group.openStatus() != Acad::eOk) continue;
-        if (group->has(entityId)) {
+        if (matches(it->name(), it->objectId())) {
             groupId = it->objectId();
             return true;
         }
     }
     return false;
+}
+
+bool findGroupOfEntity(AcDbObjectId entityId, AcDbObjectId& groupId) {
+    const auto holdsEntity = [&](const wchar_t*, AcDbObjectId id) {
+        AcDbObjectPointer<AcDbGroup> group(id, AcDb::kForRead);
+        return group.openStatus() == Acad::eOk && group->has(entityId);
+    };
+    return findGroupOf(entityId, holdsEntity, groupId);
 }
 
 void explodeGroup(AcDbObjectId groupId, AcDbObjectIdArray& ids) {

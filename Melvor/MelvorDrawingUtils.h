@@ -4,6 +4,8 @@
 // opens what it needs and closes it again; none shows a message.
 #pragma once
 
+#include <functional>
+
 #include "AcDbArrays.h"
 #include "AcDbObjectId.h"
 
@@ -23,6 +25,11 @@ MELVOR_EXPORT AcDbObjectId ensureLayer(const wchar_t* name, int colour, const wc
 MELVOR_EXPORT AcDbObjectId getTextStyleId(AcDbDatabase* database, const wchar_t* styleName);
 // Puts the entity at the bottom of the draw order of model space (its table made when missing).
 MELVOR_EXPORT void moveEntityToBottom(AcDbObjectId entityId, AcDbDatabase* database = nullptr);
+// True, with its id, for the first entry of the group dictionary of the entity's drawing, in
+// dictionary order, that `matches` (key, group id) accepts; false when the entity or the
+// dictionary cannot be opened.
+MELVOR_EXPORT bool findGroupOf(AcDbObjectId entityId, const std::function<bool(const wchar_t*, AcDbObjectId)>& matches,
+                               AcDbObjectId& groupId);
 // True, with its id, for the first group of the entity's drawing, in dictionary order, that holds it.
 MELVOR_EXPORT bool findGroupOfEntity(AcDbObjectId entityId, AcDbObjectId& groupId);
 // Dissolves the group: each of its entities not yet in ids is appended, the group is erased and

@@ -155,25 +155,11 @@ bool rackGroupNameHasHandle(const CString& groupName, const CString& handle) {
 }
 
 bool findRackGroup(AcDbObjectId entityId, AcDbObjectId& groupId) {
-    CString handle;
-    AcDbDatabase* db = nullptr;
-    {
-        AcDbObjectPointer<AcDbEntity> entity(entityId, AcDb::kForRead);
-        if (entity.openStatus() != Acad::eOk) return false;
-        handle = handleText(*entity);
-        db = entity->database();
-    }
-    if (db == nullptr) return false;
-    AcDbObjectPointer<AcDbDictionary> groups(db->groupDictionaryId(), AcDb::kForRead);
-    if (groups.openStatus() != Acad::eOk) return false;
-    std::unique_ptr<AcDbDictionaryIterator> it(groups->newIterator());
-    for (; it != nullptr && !it->done(); it->next()) {
-        if (rackGroupNameHasHandle(CString(it->name()), handle)) {
-            groupId = it->objectId();
-            return true;
-        }
-    }
-    return false;
+    ACHAR buffer[17] = {};
+    entityId.handle().getIntoAsciiBuffer(buffer);
+    const CString handle(buffer);
+    const auto namesRack = [&](const wchar_t* key, AcDbObjectId) { return rackGroupNameHasHandle(CString(key), handle); };
+    return findGroupOf(entityId, namesRack, groupId);
 }
 
 void appendToGroup(AcDbObjectId groupId, const AcDbObjectIdArray& ids) {

@@ -7,7 +7,8 @@
 // highest handles and are drawn last, as in the host.
 //
 // Filing. DWG: object fields, soft pointer block, Int32 count, per pair soft pointer entity and
-// handle. DXF: 100 "AcDbSortentsTable", 330 block, per pair 331 entity and 5 sort handle.
+// handle. DXF (type SORTENTSTABLE): 100 "AcDbSortentsTable", 330 block, per pair 331 entity and 5
+// sort handle.
 #pragma once
 
 #include <utility>

@@ -121,7 +121,7 @@ TEST_F(GroupTest, GroupsAndDrawOrderSurviveDxf) {
     moveToBottom(moved);
     const std::string text = dxftest::save(*db);
     EXPECT_NE(text.find("\nGROUP\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\nSORTENTS\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\nSORTENTSTABLE\r\n"), std::string::npos);
 
     std::unique_ptr<AcDbDatabase> back = dxftest::open(text);
     auto byHandle = [&](AcDbObjectId id) {
