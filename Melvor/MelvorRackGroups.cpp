@@ -287,8 +287,8 @@ void groupRacksTextCommand() {
     ads_name picked = {0, 0};
     ads_point at = {0, 0, 0};
     AcDbObjectId id;
-    if (acedEntSel(L"\nSelect a text entity (MTEXT or TEXT): ", picked, at) != RTNORM ||
-        acdbGetObjectId(id, picked) != Acad::eOk) {
+    if (acedEntSel(L"\nSelect a text entity (MTEXT or TEXT): ", picked, at) != RTNORM) return;
+    if (acdbGetObjectId(id, picked) != Acad::eOk) {
         AfxMessageBox(L"Not a text entity selected!", MB_OK);
         return;
     }
