@@ -59,6 +59,14 @@ std::wstring pick(AcDbObjectId id) {
 
 std::wstring handleOf(AcDbObjectId id) { return pick(id).substr(1); }
 
+// The entity's layer name (the copy the entity hands out is freed).
+std::wstring layerOf(const AcDbEntity& entity) {
+    ACHAR* name = entity.layer();
+    const std::wstring text = name != nullptr ? name : L"";
+    std::free(name);
+    return text;
+}
+
 void type(std::initializer_list<std::wstring> tokens) {
     for (const std::wstring& t : tokens) win::ui::inputQueue().pushToken(t);
 }
@@ -304,7 +312,7 @@ TEST_F(RetailDrawing, HatchCopiedPlacedLikeTheRackThenMovedByType) {
     ASSERT_EQ(hatches.size(), 1u) << aced::output::captured();
     {
         AcDbObjectPointer<AcDbHatch> h(hatches[0], AcDb::kForRead);
-        EXPECT_STREQ(h->layer(), L"M_hatch_racks");
+        EXPECT_EQ(layerOf(*h), L"M_hatch_racks");
         EXPECT_EQ(h->colorIndex(), 256);
         EXPECT_FALSE(h->associative());
         EXPECT_TRUE(h->isSolidFill());
@@ -340,7 +348,7 @@ TEST_F(RetailDrawing, HatchCopiedPlacedLikeTheRackThenMovedByType) {
     aced::runTypedCommand(L"_ARCH_HATCH_RACK");
     ASSERT_EQ(modelSpaceOf<AcDbHatch>(), hatches);
     AcDbObjectPointer<AcDbHatch> h(hatches[0], AcDb::kForRead);
-    EXPECT_STREQ(h->layer(), L"M_hatch_racks_aktion");
+    EXPECT_EQ(layerOf(*h), L"M_hatch_racks_aktion");
     EXPECT_EQ(h->colorIndex(), 256);
     EXPECT_EQ(groups().size(), 1u);
 }
@@ -526,7 +534,7 @@ protected:
         std::vector<std::pair<AcGePoint3d, std::wstring>> result;
         for (AcDbObjectId id : modelSpaceOf<AecDbMvBlockRef>()) {
             AcDbObjectPointer<AecDbMvBlockRef> r(id, AcDb::kForRead);
-            result.emplace_back(r->location(), std::wstring(r->layer()));
+            result.emplace_back(r->location(), layerOf(*r));
         }
         return result;
     }
