@@ -720,6 +720,9 @@ Acad::ErrorStatus aecAddMvBlockDef(AcDbDatabase* db, const ACHAR* name,
         if ((es = def->addView(repId, index)) != Acad::eOk) return es;
         if ((es = def->addViewBlock(index, blockId)) != Acad::eOk) return es;
     }
+    // The plan sets show references of the drawing's definitions by the plan rep.
+    for (const auto& [repClass, blockName] : viewBlocks)
+        if (repClass == AecDbDispRepMvBlockRef::desc() && (es = aecAddRepToPlanSets(db, repClass)) != Acad::eOk) return es;
     return aecdb::addTo(db, kAecMvBlockDefs, name, def.release(), id);
 }
 
