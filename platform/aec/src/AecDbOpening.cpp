@@ -257,6 +257,62 @@ Adesk::Boolean AecOpeningGeo::subWorldDraw(AcGiWorldDraw* mode) {
     return Adesk::kTrue;
 }
 
+namespace {
+
+// The representations of the current top view set that work with the entity's class.
+std::vector<AcDbObjectId> repsInForce(const AcDbEntity* entity) {
+    std::vector<AcDbObjectId> found;
+    AcDbObjectId setId;
+    if (entity->database() == nullptr || aecCurrentTopViewSet(entity->database(), setId) != Acad::eOk) return found;
+    std::vector<AcDbObjectId> reps;
+    AecDbDispSet* set = nullptr;
+    if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return found;
+    for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
+    set->close();
+    for (const AcDbObjectId& repId : reps) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcRxClass* works = rep->worksWith();
+        rep->close();
+        if (works != nullptr && entity->isKindOf(works)) found.push_back(repId);
+    }
+    return found;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AecOpeningGeo::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray&, AcDbIntArray&) const {
+    for (const AcDbObjectId& repId : repsInForce(this)) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcGePoint3dArray points;
+        if (rep->getGripPoints(const_cast<AecOpeningGeo*>(this), points) == Acad::eOk) gripPoints.append(points);
+        rep->close();
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecOpeningGeo::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    Acad::ErrorStatus result = Acad::eOk;
+    int first = 0;
+    for (const AcDbObjectId& repId : repsInForce(this)) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcGePoint3dArray points;
+        if (rep->getGripPoints(this, points) != Acad::eOk) points.setLogicalLength(0);
+        AcDbIntArray own;
+        for (int i = 0; i < indices.length(); ++i)
+            if (indices[i] >= first && indices[i] < first + points.length()) own.append(indices[i] - first);
+        if (!own.isEmpty()) {
+            const Acad::ErrorStatus es = rep->moveGripPointsAt(this, own, offset);
+            if (result == Acad::eOk) result = es;
+        }
+        first += points.length();
+        rep->close();
+    }
+    return result;
+}
+
 Acad::ErrorStatus AecOpeningGeo::subErase(Adesk::Boolean erasing) {
     if (Acad::ErrorStatus es = AecDbGeo::subErase(erasing); es != Acad::eOk) return es;
     // The anchor belongs to the opening: it goes and comes back with it.
