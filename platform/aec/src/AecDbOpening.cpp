@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "AcDbExtents.h"
 #include "AecDbWall.h"
 #include "AecStream.h"
 #include "AecDrawingSetup.h"
@@ -280,6 +281,26 @@ std::vector<AcDbObjectId> repsInForce(const AcDbEntity* entity) {
 }
 
 }  // namespace
+
+Acad::ErrorStatus AecOpeningGeo::subGetGeomExtents(AcDbExtents& extents) const {
+    AcDbExtents box;
+    AcGeMatrix3d ecs;
+    getEcs(ecs);
+    for (double x : {0.0, m_width})
+        for (double y : {0.0, m_depth})
+            for (double z : {0.0, m_height}) box.addPoint(ecs * AcGePoint3d(x, y, z));
+    if (database() != nullptr) {
+        AecStreamObjExplode stream(database());
+        aecDrawThroughReps(&stream, const_cast<AecOpeningGeo*>(this));
+        for (AcDbEntity* drawn : stream.takeEntities()) {
+            AcDbExtents part;
+            if (drawn->getGeomExtents(part) == Acad::eOk) box.addExt(part);
+            delete drawn;
+        }
+    }
+    extents = box;
+    return Acad::eOk;
+}
 
 Acad::ErrorStatus AecOpeningGeo::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray&, AcDbIntArray&) const {
     for (const AcDbObjectId& repId : repsInForce(this)) {
