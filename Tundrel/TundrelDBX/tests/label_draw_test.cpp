@@ -27,6 +27,8 @@
 #include "ArchWindowDispRepPlan.h"
 #include "LabelCache.h"
 #include "LabelOffsets.h"
+#include "AecStreamGrips.h"
+#include "AcDbText.h"
 #include "AcDbRegAppTable.h"
 #include "ArchPosNumbering.h"
 #include "TundrelModule.h"
@@ -195,6 +197,21 @@ protected:
         const AcDbObjectId style = entity->styleId();
         entity->close();
         return style;
+    }
+
+    // The block "POSNR_SYMBOL" of the position-number symbol, its attribute tagged "posnr".
+    void addPosNumberBlock() {
+        AcDbBlockTable* blocks = nullptr;
+        ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(L"POSNR_SYMBOL");
+        ASSERT_EQ(blocks->add(block), Acad::eOk);
+        blocks->close();
+        auto* definition = new AcDbAttributeDefinition(AcGePoint3d(), L"", L"posnr", L"Number", AcDbObjectId());
+        definition->setHeight(2.5);
+        block->appendAcDbEntity(definition);
+        definition->close();
+        block->close();
     }
 
     AcDbObjectId wall, door, window;
@@ -545,17 +562,7 @@ TEST_F(PlanLabels, ARegenerationDrawsTheLabelAsSegmentsAndTexts) {
 }
 
 TEST_F(PlanLabels, PositionNumberSymbolWithItsNumberText) {
-    AcDbBlockTable* blocks = nullptr;
-    ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord;
-    block->setName(L"POSNR_SYMBOL");
-    ASSERT_EQ(blocks->add(block), Acad::eOk);
-    blocks->close();
-    auto* definition = new AcDbAttributeDefinition(AcGePoint3d(), L"", L"posnr", L"Number", AcDbObjectId());
-    definition->setHeight(2.5);
-    block->appendAcDbEntity(definition);
-    definition->close();
-    block->close();
+    addPosNumberBlock();
 
     show(ArchDoorDispRepPlan100::desc(), 100);
     struct Row {
@@ -611,19 +618,6 @@ protected:
         if (!getCurrOffsets(scale, entity, offsets, turn, lintel, material)) offsets.setLogicalLength(0);
         entity->close();
         return offsets;
-    }
-    void addPosNumberBlock() {
-        AcDbBlockTable* blocks = nullptr;
-        ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord;
-        block->setName(L"POSNR_SYMBOL");
-        ASSERT_EQ(blocks->add(block), Acad::eOk);
-        blocks->close();
-        auto* definition = new AcDbAttributeDefinition(AcGePoint3d(), L"", L"POSNR", L"Number", AcDbObjectId());
-        definition->setHeight(2.5);
-        block->appendAcDbEntity(definition);
-        definition->close();
-        block->close();
     }
 };
 
@@ -704,6 +698,29 @@ TEST_F(LabelGrips, AChainThatCannotBeStoredFailsTheMove) {
     app->close();
     apps->close();
     EXPECT_EQ(move(door, 0, AcGeVector3d(0.2, 0, 0)), Acad::eRegappIdNotFound);
+}
+
+TEST(GripStream, RecordsTextsAndBlocksUnderItsTransformOnly) {
+    AecStreamGrips stream(nullptr);
+    stream.pushModelTransform(AcGeMatrix3d::translation(AcGeVector3d(10, 5, 0)));
+    AcDbText text(AcGePoint3d(1, 2, 0), L"7");
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    AcDbMText mtext;
+    mtext.setLocation(AcGePoint3d(3, 0, 0));
+    AcDbBlockReference reference(AcGePoint3d(0, 4, 0), AcDbObjectId());
+    EXPECT_TRUE(stream.drawEntity(&text));
+    EXPECT_FALSE(stream.drawEntity(&line));
+    EXPECT_FALSE(stream.drawSegment(AcGePoint3d(), AcGePoint3d(1, 0, 0)));
+    stream.popModelTransform();
+    EXPECT_TRUE(stream.drawEntity(&mtext));
+    EXPECT_TRUE(stream.drawEntity(&reference));
+    ASSERT_EQ(stream.points().length(), 3);
+    EXPECT_EQ(stream.points()[0], AcGePoint3d(11, 7, 0));
+    EXPECT_EQ(stream.points()[1], AcGePoint3d(3, 0, 0));
+    EXPECT_EQ(stream.points()[2], AcGePoint3d(0, 4, 0));
+    EXPECT_TRUE(stream.slots().isEmpty()) << "slots come from the label core only";
+    EXPECT_EQ(stream.addOffsetSlot(6), 0);
+    EXPECT_FALSE(stream.wantsHatches());
 }
 
 TEST(LabelOffsetNames, ByScale) {

@@ -424,6 +424,18 @@ TEST_F(Numbering, TheNotificationNumbersDuringTheCommand) {
     EXPECT_EQ(entries().at(L"W1").useCount, 1) << "numbered once";
 }
 
+TEST_F(Numbering, AModelessOperationNumbersAtItsEnd) {
+    useSettings(2, 1);
+    tundrelWorkLists().labels.append(wall);
+    reactor().modelessOperationWillStart(L"ACAD_PROPERTIES");
+    EXPECT_TRUE(tundrelWorkLists().labels.isEmpty()) << "emptied at the start";
+    const AcDbObjectId window = tundreltest::addTestOpening(db.get(), wall, false, 0.2);
+    tundrelWorkLists().labels.append(window);
+    reactor().modelessOperationEnded(L"ACAD_PROPERTIES");
+    EXPECT_EQ(numberOf(window), L"F10");
+    EXPECT_FALSE(tundrelWorkLists().anyWork());
+}
+
 TEST_F(Numbering, ExportCommandsTurnMirrtextOnForTheirTimeAndWarnOfAUserCoordinateSystem) {
     db->setMirrtext(false);
     std::vector<std::wstring> boxes;

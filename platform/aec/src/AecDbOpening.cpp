@@ -262,22 +262,7 @@ namespace {
 
 // The representations of the current top view set that work with the entity's class.
 std::vector<AcDbObjectId> repsInForce(const AcDbEntity* entity) {
-    std::vector<AcDbObjectId> found;
-    AcDbObjectId setId;
-    if (entity->database() == nullptr || aecCurrentTopViewSet(entity->database(), setId) != Acad::eOk) return found;
-    std::vector<AcDbObjectId> reps;
-    AecDbDispSet* set = nullptr;
-    if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return found;
-    for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
-    set->close();
-    for (const AcDbObjectId& repId : reps) {
-        AecDbDispRep* rep = nullptr;
-        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
-        AcRxClass* works = rep->worksWith();
-        rep->close();
-        if (works != nullptr && entity->isKindOf(works)) found.push_back(repId);
-    }
-    return found;
+    return aecCurrentTopViewReps(entity->database(), entity->isA());
 }
 
 }  // namespace
