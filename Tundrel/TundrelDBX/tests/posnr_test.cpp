@@ -399,6 +399,19 @@ TEST_F(Numbering, EditsKeepTheUseCountAndANewSizeMovesTheEntry) {
     const auto found = entries();
     EXPECT_EQ(found.at(L"W1").useCount, 1);
     EXPECT_EQ(found.at(L"W2").useCount, 0) << "the entry made for the new size is free again";
+
+    // Made as wide as another numbered window: it takes that number, its own is freed.
+    const AcDbObjectId other = add(1.4);
+    EXPECT_EQ(numberOf(other), L"F15");
+    reactor().commandWillStart(L"PROPERTIES");
+    ASSERT_EQ(aecOpenObject(opening, window, AcDb::kForWrite), Acad::eOk);
+    opening->setWidth(1.4);
+    opening->close();
+    reactor().commandEnded(L"PROPERTIES");
+    EXPECT_EQ(numberOf(window), L"F15") << "written, though the change was told while the window could not be written";
+    const auto after = entries();
+    EXPECT_EQ(after.at(L"W1").useCount, 0);
+    EXPECT_EQ(after.at(L"W2").useCount, 2);
 }
 
 TEST_F(Numbering, SettingsCommandNumbersNothingAndACancelledCommandStillNumbers) {
