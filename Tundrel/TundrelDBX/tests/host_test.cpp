@@ -208,6 +208,20 @@ TEST_F(TundrelHost, WindowsAreNumberedAndADraggedLabelGripIsKept) {
     EXPECT_NEAR(offset[0], 0.2, 1e-9);
     EXPECT_NEAR(offset[1], 0.0, 1e-9);
     EXPECT_NEAR(offset[2], 0.0, 1e-9);
+
+    // The entries live on in the saved drawing: a window of the first size gets its number.
+    write("more.scr", "-AECWINDOWADD 1,0.15 0.5 1.01 1.51 0.9\n");
+    const HostRun more = run("--load TundrelDBX.dbx --script more.scr --save more.dxf out.dxf");
+    ASSERT_EQ(more.exitCode, 0) << more.out << more.err;
+    const auto reopened = readDxfRecords(read(dir_.path() / "more.dxf"));
+    EXPECT_EQ(keysOf(reopened, "POS_NR_DICT"), (std::vector<std::string>{"W1", "W2"}));
+    std::vector<std::string> now;
+    for (const auto& rec : reopened.at("OBJECTS"))
+        if (rec.type == "AEC_PROPERTY_SET")
+            for (const auto& [code, value] : rec.groups)
+                if (code == 1) now.push_back(value);
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, (std::vector<std::string>{"F10", "F10", "F15"}));
 }
 
 }  // namespace
