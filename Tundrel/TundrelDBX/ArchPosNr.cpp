@@ -1,7 +1,5 @@
 #include "ArchPosNr.h"
 
-#include <algorithm>
-
 #include "AcDbXrecord.h"
 #include "AecDbOpening.h"
 #include "AecNotification.h"
@@ -38,8 +36,6 @@ Acad::ErrorStatus readFlag(AcDbDwgFiler* filer, Adesk::Int32& value) {
     value = flag ? 1 : 0;
     return es;
 }
-
-bool contains(const AcDbObjectIdArray& ids, AcDbObjectId id) { return ids.contains(id); }
 
 }  // namespace
 
@@ -143,13 +139,13 @@ void ArchPosOpObj::modified(const AcDbObject* dbObj) {
     if (!dbObj->isKindOf(AecDbOpenFiller::desc())) return;
     AecNotificationService::instance()->postNotification(dbObj->database(), kAecArchOpNotification);
     AcDbObjectIdArray& modifiedList = tundrelWorkLists().modifiedOpenings;
-    if (!contains(modifiedList, dbObj->objectId())) modifiedList.append(dbObj->objectId());
+    if (!modifiedList.contains(dbObj->objectId())) modifiedList.append(dbObj->objectId());
 }
 
 void ArchPosOpObj::erased(const AcDbObject* dbObj, Adesk::Boolean erasing) {
     if (dbObj == nullptr || dbObj->objectId().isNull() || !erasing) return;
     AcDbObjectIdArray& erasedList = tundrelWorkLists().erasedOpenings;
-    if (!contains(erasedList, dbObj->objectId())) erasedList.append(dbObj->objectId());
+    if (!erasedList.contains(dbObj->objectId())) erasedList.append(dbObj->objectId());
 }
 
 void ArchPosOpObj::copied(const AcDbObject*, const AcDbObject*) {}
