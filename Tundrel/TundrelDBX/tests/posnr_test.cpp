@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AcDbDwgMemoryFiler.h"
+#include "AcDbHandle.h"
 #include "AcDbViewportTable.h"
 #include "AecDbOpening.h"
 #include "AecPropertySets.h"
@@ -412,6 +413,36 @@ TEST_F(Numbering, EditsKeepTheUseCountAndANewSizeMovesTheEntry) {
     const auto after = entries();
     EXPECT_EQ(after.at(L"W1").useCount, 0);
     EXPECT_EQ(after.at(L"W2").useCount, 2);
+}
+
+TEST_F(Numbering, ARecordThatCannotFollowKeepsTheOldNumberAndTheCounts) {
+    useSettings(2, 1);
+    const AcDbObjectId window = add(1.0);
+    add(1.2);
+    // The window's record is held open by another reader while the window is made 1.2 wide.
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(opened, window, AcDb::kForRead), Acad::eOk);
+    AcDbHandle handle;
+    opened->getAcDbHandle(handle);
+    opened->close();
+    ACHAR key[17] = {};
+    handle.getIntoAsciiBuffer(key, 17);
+    AcDbDictionary* records = getPlvxDict(L"POS_OP_DICT", false, db.get());
+    ASSERT_NE(records, nullptr);
+    AcDbObject* record = nullptr;
+    ASSERT_EQ(records->getAt(key, record, AcDb::kForRead), Acad::eOk);
+    records->close();
+    reactor().commandWillStart(L"PROPERTIES");
+    AecDbOpenFiller* opening = nullptr;
+    ASSERT_EQ(aecOpenObject(opening, window, AcDb::kForWrite), Acad::eOk);
+    opening->setWidth(1.2);
+    opening->close();
+    reactor().commandEnded(L"PROPERTIES");
+    record->close();
+    EXPECT_EQ(numberOf(window), L"F10") << "no number written that the record does not know";
+    const auto found = entries();
+    EXPECT_EQ(found.at(L"W1").useCount, 1);
+    EXPECT_EQ(found.at(L"W2").useCount, 1) << "the use taken for the window is given back";
 }
 
 TEST_F(Numbering, SettingsCommandNumbersNothingAndACancelledCommandStillNumbers) {
