@@ -68,29 +68,30 @@ TEST(PosNrRecords, EntriesReadTheirVersionsAndRefuseNewerOnes) {
     }
 }
 
+// What the object reads back of what it wrote.
+template <class T>
+void readBack(const T& written, T& read) {
+    AcDbDwgMemoryFiler filer;
+    ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+}
+
 TEST(PosNrRecords, RecordsAndEntriesWriteWhatTheyRead) {
-    ArchPosOpObj record;
+    ArchPosOpObj record, read;
     record.m_nKind = 1;
     record.m_nNumber = 7;
-    AcDbDwgMemoryFiler filer;
-    ASSERT_EQ(record.dwgOutFields(&filer), Acad::eOk);
-    filer.rewind();
-    ArchPosOpObj read;
-    ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+    readBack(record, read);
     EXPECT_EQ(read.m_nKind, 1);
     EXPECT_EQ(read.m_nNumber, 7);
     const ArchPosOpObj copy(read);
     EXPECT_EQ(copy.m_nNumber, 7);
 
-    ArchPosNrObj entry;
+    ArchPosNrObj entry, back;
     entry.m_dWidth = 1.26;
     entry.m_nUseCount = 2;
     entry.m_nNumber = 15;
-    AcDbDwgMemoryFiler entryFiler;
-    ASSERT_EQ(entry.dwgOutFields(&entryFiler), Acad::eOk);
-    entryFiler.rewind();
-    ArchPosNrObj back;
-    ASSERT_EQ(back.dwgInFields(&entryFiler), Acad::eOk);
+    readBack(entry, back);
     EXPECT_EQ(back.m_dWidth, 1.26);
     EXPECT_EQ(back.m_nUseCount, 2);
     EXPECT_EQ(back.m_nNumber, 15);
