@@ -414,21 +414,8 @@ namespace {
 
 // The first representation of the current top view set that works with mv block references.
 AcDbObjectId currentRefRep(AcDbDatabase* db) {
-    AcDbObjectId setId;
-    if (db == nullptr || aecCurrentTopViewSet(db, setId) != Acad::eOk) return AcDbObjectId();
-    AecDbDispSet* set = nullptr;
-    if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
-    std::vector<AcDbObjectId> reps;
-    for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
-    set->close();
-    for (const AcDbObjectId& repId : reps) {
-        AecDbDispRep* rep = nullptr;
-        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
-        AcRxClass* works = rep->worksWith();
-        rep->close();
-        if (works != nullptr && AecDbMvBlockRef::desc()->isDerivedFrom(works)) return repId;
-    }
-    return AcDbObjectId();
+    const std::vector<AcDbObjectId> reps = aecCurrentTopViewReps(db, AecDbMvBlockRef::desc());
+    return reps.empty() ? AcDbObjectId() : reps.front();
 }
 
 // The place of a view's first instance: the view blocks of the views before it.
