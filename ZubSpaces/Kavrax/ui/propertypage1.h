@@ -7,11 +7,11 @@
 
 #include "AcDbObjectId.h"
 #include "CEditableListCtrl.h"
-#include "OptionsCreatePage.h"
 #include "CString.h"
 #include "CToolTipCtrl.h"
 #include "MyColorButton.h"
 #include "OptionsPage.h"
+#include "optionspages.h"
 
 class QuorvelSpaceBase;
 struct NMHDR;
@@ -145,30 +145,9 @@ KAVRAX_EXPORT void assignSpaceDesignations(int index, const CString& number, con
 KAVRAX_EXPORT void assignGroupDesignations(int index, const CString& number, const AcDbObjectId& designation);
 KAVRAX_EXPORT void writeNumberAndBlockSettings(QuorvelSpaceBase* object, const CString& number);
 
-class CMyPropertyPage2 : public COptionsCreatePage {
-public:
-    enum { IDD = 113 };
-    CMyPropertyPage2() : COptionsCreatePage(IDD) {}
-    void applyToSpace(int) {}
-    void loadSpace(int) {}
-    void refreshIfActive() {}
-};
-
-class CMyPropertyPage4 : public COptionsPage {
-public:
-    enum { IDD = 115 };
-    CMyPropertyPage4() : COptionsPage(IDD) {}
-};
-
 class CMyPropertyPage5 : public COptionsPage, public ZUB_CSheetKeyHandler {
 public:
     enum { IDD = 140 };
     CMyPropertyPage5() : COptionsPage(IDD) {}
     int handleSheetKey(int) override { return 1; }
-};
-
-class CMyPropertyPage7 : public COptionsPage {
-public:
-    enum { IDD = 1102 };
-    CMyPropertyPage7() : COptionsPage(IDD) {}
 };
