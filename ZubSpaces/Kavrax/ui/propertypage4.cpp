@@ -5,6 +5,7 @@
 #include "ZubExcelDetect.h"
 #include "ZubSpacesApp.h"
 #include "ZubTestLayer.h"
+#include "adscodes.h"
 #include "commctrl.h"
 #include "ddx.h"
 #include "msgmap.h"
@@ -171,8 +172,8 @@ void CMyPropertyPage4::storeSettings() {
     Prefs::setDoubleMember(Prefs::kSketchTextHeight, m_dHoeheZahlen, nullptr);
     Prefs::setDoubleMember(Prefs::kSketchDimHeight, m_dHoeheMasse, nullptr);
     // A layer that cannot be made keeps the one stored.
-    if (test_layer(m_cStrLayerZahlen.GetString(), 0)) Prefs::setCStringMember(Prefs::kSketchTextLayer, m_cStrLayerZahlen, nullptr);
-    if (test_layer(m_cStrLayerMasse.GetString(), 0)) Prefs::setCStringMember(Prefs::kSketchDimLayer, m_cStrLayerMasse, nullptr);
+    if (test_layer(m_cStrLayerZahlen.GetString(), 0) == RTNORM) Prefs::setCStringMember(Prefs::kSketchTextLayer, m_cStrLayerZahlen, nullptr);
+    if (test_layer(m_cStrLayerMasse.GetString(), 0) == RTNORM) Prefs::setCStringMember(Prefs::kSketchDimLayer, m_cStrLayerMasse, nullptr);
     Prefs::setIntMember(Prefs::kEvaluationKind, m_iArtAuswertung, nullptr);
     storeAttributeList();
 }
