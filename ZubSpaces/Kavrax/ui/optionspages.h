@@ -94,7 +94,6 @@ private:
     void OnChangeLengthSuffix() { stampFieldChanged(1037); }
     void OnChangeAreaSuffix() { stampFieldChanged(1039); }
     void OnChangeVolumeSuffix() { stampFieldChanged(1040); }
-    void endSheet(int code);
     void loadDefaults();
     void loadSelection();
     void enableSpaceEdits();
@@ -170,7 +169,8 @@ private:
     void OnKindStandard();
     void OnKindAttributes();
     void OnKindStyles();
-    void endSheet(int code);
+    // The settings stored, then the sheet ended with the output's code.
+    void startEvaluation(int code);
 };
 
 // The module-wide switches of the sum-by-space-style evaluation: 1 at load, not stored.
@@ -222,7 +222,6 @@ private:
     void OnNewParent() { endSheet(1096); }
     void OnOpenDatabase() { endSheet(1099); }
     void OnUpdateDrawing() { endSheet(1101); }
-    void endSheet(int code);
     // Splits the path at its last backslash and stores the connection text; false without one.
     bool storePath(const CString& path);
 };

@@ -1,8 +1,8 @@
-// The pages of the options sheet built here: Space description (112), Options (113),
-// Evaluation (115), Assignments (140) and Database (1102).
+// The pages of the options sheet built here: Space description (112) and Assignments (140);
+// Options, Evaluation and Database come with optionspages.h.
 //
-// The other pages hold their dialog id and answer what the sheet asks of them without doing
-// anything: their own work comes later.
+// The Assignments page holds its dialog id and answers what the sheet asks of it without doing
+// anything: its own work comes later.
 #pragma once
 
 #include "AcDbObjectId.h"

@@ -441,12 +441,6 @@ void CMyPropertyPage2::OnExcelTemplates() {
     }
 }
 
-void CMyPropertyPage2::endSheet(int code) {
-    if (m_pSheet == nullptr) return;
-    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
-    m_pSheet->EndDialog(code);
-}
-
 void CMyPropertyPage2::OnAddObjects() { endSheet(kIdAddObjects); }
 void CMyPropertyPage2::OnRemoveObjects() { endSheet(kIdRemoveObjects); }
 

@@ -227,18 +227,16 @@ BOOL CMyPropertyPage4::OnApply() {
     return COptionsPage::OnApply();
 }
 
-void CMyPropertyPage4::endSheet(int code) {
+void CMyPropertyPage4::startEvaluation(int code) {
     // A failed check has shown its message: the settings are stored as far as they were read.
     if (GetSafeHwnd() != nullptr) UpdateData(TRUE);
     storeSettings();
     storeAttributeList();
-    if (m_pSheet == nullptr) return;
-    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
-    m_pSheet->EndDialog(code);
+    endSheet(code);
 }
 
-void CMyPropertyPage4::OnStartExcel() { endSheet(kIdExcel); }
-void CMyPropertyPage4::OnInsertIntoDrawing() { endSheet(kIdInsert); }
+void CMyPropertyPage4::OnStartExcel() { startEvaluation(kIdExcel); }
+void CMyPropertyPage4::OnInsertIntoDrawing() { startEvaluation(kIdInsert); }
 
 // ---- switches and kinds ----------------------------------------------------------------------
 

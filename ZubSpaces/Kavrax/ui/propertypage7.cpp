@@ -176,9 +176,3 @@ void CMyPropertyPage7::OnUpdateDatabase() {
     UpdateData(TRUE);
     endSheet(kIdUpdateDatabase);
 }
-
-void CMyPropertyPage7::endSheet(int code) {
-    if (m_pSheet == nullptr) return;
-    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
-    m_pSheet->EndDialog(code);
-}
