@@ -406,6 +406,31 @@ TEST_F(OptionsPages, ParentButtonsFollowTheFirstSpaceAndAutoSaveWaitsForApply) {
     EXPECT_EQ(show(sheet, L"@dialog sheet page \"Database\"\n@dialog sheet click 1098\n"), 1098);
 }
 
+TEST_F(OptionsPages, RemoveParentClearsTheDatabaseParentAndEndsTheSheet) {
+    ui.mode = 13;
+    {
+        COptionsProperty sheet(nullptr);
+        CMyPropertyPage7& page = databasePage(sheet);
+        bool open = false;
+        ProbeEvents look{[&] {
+            page.OnRemoveParent();  // nothing selected: nothing happens
+            open = sheet.m_hWnd != nullptr;
+        }};
+        EXPECT_EQ(show(sheet, L"@dialog sheet page \"Database\"\n@probe\n@dialog sheet cancel\n"), IDCANCEL);
+        EXPECT_TRUE(open);
+    }
+    ui.spaces.append(space(2.5));
+    {
+        AcDbObjectPointer<QuorvelSpace> room(ui.spaces[0], AcDb::kForWrite);
+        room->QuorvelSpaceBase::setIntMember(QuorvelSpaceBase::kParentDbKey, 7);
+    }
+    COptionsProperty sheet(nullptr);
+    databasePage(sheet);
+    EXPECT_EQ(show(sheet, L"@dialog sheet page \"Database\"\n@dialog sheet click 1107\n"), 1107);
+    AcDbObjectPointer<QuorvelSpace> room(ui.spaces[0], AcDb::kForRead);
+    EXPECT_EQ(room->QuorvelSpaceBase::getIntMember(QuorvelSpaceBase::kParentDbKey), 0);
+}
+
 // ---- About box ---------------------------------------------------------------------------
 
 TEST_F(OptionsPages, TheAboutBoxShowsTheVersionLineAndClosesWithOk) {
