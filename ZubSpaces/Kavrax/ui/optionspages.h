@@ -73,6 +73,7 @@ public:
     double m_dErrorWidth = 0.0;
     CString m_cStrErrorWidthShown;  // the width as edit 1184 showed it
     int m_iDiffers = 0;
+    int m_bLoaded = 0;  // the space values were read (defaults or spaces)
     int m_bToolTips = 1;
     CToolTipCtrl m_ToolTip;
 

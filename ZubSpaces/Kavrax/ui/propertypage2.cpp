@@ -132,6 +132,7 @@ void CMyPropertyPage2::loadDefaults() {
     m_cStrPrefix = Prefs::getCStringMember(Prefs::kHeightPrefix, nullptr);
     m_dFaktor = Prefs::getDoubleMember(Prefs::kAreaFactor, nullptr);
     m_iDiffers = 0;
+    m_bLoaded = 1;
 }
 
 void CMyPropertyPage2::loadSelection() {
@@ -292,6 +293,7 @@ void CMyPropertyPage2::loadSpace(const int& index) {
     takeOrMerge(m_cStrPrefix, space->QuorvelSpaceBase::getCStringMember(QuorvelSpaceBase::kHoehenPrefix), taken,
                 kPrefix, m_iDiffers);
     takeOrMerge(m_dFaktor, space->getDoubleMember(QuorvelSpace::kFlaechenfaktor), taken, kFactor, m_iDiffers);
+    m_bLoaded = 1;
 }
 
 void CMyPropertyPage2::applyToSpace(const int& index) {
@@ -300,6 +302,9 @@ void CMyPropertyPage2::applyToSpace(const int& index) {
         ZubInternalError(0, kSource, __LINE__);
         return;
     }
+    // A page that has read no space holds no space values: it writes none (the sheet steps
+    // through the spaces also while this page was never shown).
+    if (!m_bLoaded) return;
     AcDbObjectPointer<QuorvelSpace> space(spaces[index], AcDb::kForWrite);
     if (space.openStatus() != Acad::eOk) return;  // skipped
     if ((m_iDiffers & kSubdivision) == 0 && m_bTeilung != BST_INDETERMINATE)

@@ -128,6 +128,8 @@ TEST_F(OptionsPages, DifferingHeightsStayUntouchedUntilTheOverviewShowsOneSpace)
     ui.spaces.append(space(2.6));
     COptionsProperty sheet(nullptr);
     CMyPropertyPage2& page = sheet.m_page2;
+    page.applyToSpace(1);  // the sheet steps on while the page was never shown: nothing is written
+    EXPECT_DOUBLE_EQ(heightOf(ui.spaces[1]), 2.6);
     bool enabledWithBoth = true, enabledSingle = false;
     std::wstring single;
     ProbeEvents look{[&] {
