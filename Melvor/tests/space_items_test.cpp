@@ -1,0 +1,245 @@
+// The pending space items of the create-room dialog: what is recorded while the space command
+// runs and what applying gives each space.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
+#include "AecDbMvBlock.h"
+#include "AecDbSpace.h"
+#include "AecDbZone.h"
+#include "AecDrawingSetup.h"
+#include "AecGe.h"
+#include "AecPropertySets.h"
+#include "CWnd.h"
+#include "MelvorApp.h"
+#include "MelvorCreateRoomDlg.h"
+#include "MelvorSpaceItems.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubSpacesApp.h"
+#include "arch_working_drawing.h"
+#include "comutil.h"
+
+namespace {
+
+class SpaceItems : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        QuorvelSpacePrefs::initStandard(db.get());
+        aecEnsureStandardContent(db.get());
+        CZubAecSpacesApp::initStandardDictEntries(db.get());
+        AcDbObjectId formatId;
+        ASSERT_EQ(aecAddPropertySetDef(db.get(), L"Spaces", {L"AecDbSpace"}, false, m_defId), Acad::eOk);
+        AcDbObjectPointer<AecDbPropertySetDef> def(m_defId, AcDb::kForWrite);
+        Adesk::Int32 id = 0;
+        for (const wchar_t* name : {L"NUMMER", L"List_A"}) def->addManualProperty(name, 0, id);
+        ASSERT_EQ(aecAddMvBlockDef(db.get(), L"SpaceMid", {}, m_tagDefId), Acad::eOk);
+    }
+    void TearDown() override {
+        clearPendingSpaceItems();
+        applyPendingSpaceItems();  // ends the recording
+        if (MelvorApp* app = MelvorApp::getApp()) app->destroyCreateRoomDlg();
+        WorkingDrawing::TearDown();
+    }
+
+    // A space with its property set "Spaces", NUMMER "old" and List_A "old".
+    AcDbObjectId makeSpace(double x) {
+        AcDbObjectId id, setId;
+        EXPECT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({x, 0}, {x + 4, 3})), L"S", 2.5, false, id),
+                  Acad::eOk);
+        EXPECT_EQ(aecAttachPropertySet(id, m_defId, setId), Acad::eOk);
+        setText(id, L"NUMMER", L"old");
+        setText(id, L"List_A", L"old");
+        return id;
+    }
+    AcDbObjectId makeZone(const wchar_t* name, AcDbObjectId parent = AcDbObjectId()) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddZone(db.get(), name, AcDbObjectId(), AcGePoint3d(), id), Acad::eOk);
+        int added = 0;
+        if (!parent.isNull()) aecAttachToZone(parent, id, added);
+        return id;
+    }
+    AcDbObjectId makeTag(AcDbObjectId spaceId) {
+        AcDbObjectId id;
+        EXPECT_EQ(aecAddMvBlockRef(db.get(), m_tagDefId, AcGePoint3d(1, 1, 0), spaceId, id), Acad::eOk);
+        return id;
+    }
+
+    static AcDbObjectId setOf(AcDbObjectId spaceId) {
+        AcDbObjectPointer<AecDbSpace> space(spaceId, AcDb::kForRead);
+        const std::vector<AcDbObjectId> sets = aecPropertySetsOf(space.object());
+        return sets.empty() ? AcDbObjectId() : sets[0];
+    }
+    static void setText(AcDbObjectId spaceId, const wchar_t* name, const wchar_t* text) {
+        AcDbObjectPointer<AecDbPropertySet> set(setOf(spaceId), AcDb::kForWrite);
+        Adesk::Int32 id = 0;
+        ASSERT_EQ(set->propertyNameToId(name, id), Acad::eOk);
+        set->setValue(id, _variant_t(text));
+    }
+    static std::wstring text(AcDbObjectId spaceId, const wchar_t* name) {
+        AcDbObjectPointer<AecDbPropertySet> set(setOf(spaceId), AcDb::kForRead);
+        Adesk::Int32 id = 0;
+        std::wstring value;
+        if (set.openStatus() != Acad::eOk || set->propertyNameToId(name, id) != Acad::eOk) return L"<none>";
+        set->getValueAsText(id, value);
+        return value;
+    }
+    static std::wstring nameOf(AcDbObjectId spaceId) {
+        AcDbObjectPointer<AecDbSpace> space(spaceId, AcDb::kForRead);
+        return space->name();
+    }
+    static bool holds(AcDbObjectId zoneId, AcDbObjectId spaceId) {
+        AcDbObjectPointer<AecDbZone> zone(zoneId, AcDb::kForRead);
+        for (const AcDbObjectId& id : zone->attachedObjects())
+            if (id == spaceId) return true;
+        return false;
+    }
+    static std::unique_ptr<CSpaceItem> item(AcDbObjectId spaceId, AcDbObjectId tagId, AcDbObjectId zoneId,
+                                            bool fixedNumber, const wchar_t* number) {
+        auto result = std::make_unique<CSpaceItem>();
+        result->m_roomName = L"Sales";
+        result->m_prefix = fixedNumber ? L"" : L"EG";
+        result->m_number = number;
+        result->m_listName = L"A";
+        result->m_spaceId = spaceId;
+        result->m_tagId = tagId;
+        result->m_zoneId = zoneId;
+        result->m_fixedNumber = fixedNumber;
+        return result;
+    }
+
+    AcDbObjectId m_defId, m_tagDefId;
+};
+
+TEST_F(SpaceItems, ApplyingNamesAttachesNumbersAndTagsEachSpace) {
+    struct Case {
+        const char* name;
+        bool fixedNumber;
+        const wchar_t* number;
+        bool usePosition;
+        const wchar_t *nummer, *list;
+    };
+    const Case cases[] = {
+        {"zone with a number list", false, L"101", true, L"101", L"EG"},
+        {"list zone, empty number", false, L"", false, L"old", L"EG"},
+        {"fixed value with a number", true, L"7", false, L"7", L"old"},
+        {"fixed value, empty number: set untouched", true, L"", false, L"old", L"old"},
+    };
+    const AcDbObjectId zone = makeZone(L"Sales");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AcDbObjectId space = makeSpace(0), tag = makeTag(space);
+        auto pending = item(space, tag, zone, c.fixedNumber, c.number);
+        pending->m_usePosition = c.usePosition;
+        pending->m_tagPoint = AcGePoint3d(8, 9, 0);
+        startRecordingSpaceItems();
+        appendPendingSpaceItem(std::move(pending));
+        applyPendingSpaceItems();
+        EXPECT_FALSE(pendingSpaceItemsRecording());
+        EXPECT_TRUE(pendingSpaceItems().empty());
+        EXPECT_EQ(nameOf(space), L"Sales");
+        EXPECT_TRUE(holds(zone, space));
+        EXPECT_EQ(text(space, L"NUMMER"), c.nummer);
+        EXPECT_EQ(text(space, L"List_A"), c.list);
+        AcDbObjectPointer<AecDbMvBlockRef> placed(tag, AcDb::kForRead);
+        EXPECT_STREQ(placed->layer(), kSpaceTagLayer);
+        EXPECT_EQ(placed->location(), c.usePosition ? AcGePoint3d(8, 9, 0) : AcGePoint3d(1, 1, 0));
+        const AcDbVoidPtrArray* reactors = placed->reactors();
+        EXPECT_TRUE(reactors != nullptr && reactors->length() > 0);
+    }
+}
+
+TEST_F(SpaceItems, EditingChangesZoneMembershipOnlyWhenTheZoneChanged) {
+    const AcDbObjectId before = makeZone(L"Sales"), after = makeZone(L"Store");
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "zone changed" : "zone kept");
+        const AcDbObjectId space = makeSpace(0);
+        auto pending = item(space, AcDbObjectId(), changed ? after : before, true, L"5");
+        pending->m_modify = true;
+        pending->m_previousZoneId = before;
+        // Not attached to its previous zone: a kept zone must leave that as it is.
+        appendPendingSpaceItem(std::move(pending));
+        applyPendingSpaceItems();
+        EXPECT_FALSE(holds(before, space));
+        EXPECT_EQ(holds(after, space), changed);
+        EXPECT_EQ(text(space, L"NUMMER"), L"5");
+    }
+    const AcDbObjectId space = makeSpace(0);
+    int added = 0;
+    aecAttachToZone(before, space, added);
+    auto pending = item(space, AcDbObjectId(), after, true, L"");
+    pending->m_modify = true;
+    pending->m_previousZoneId = before;
+    appendPendingSpaceItem(std::move(pending));
+    applyPendingSpaceItems();
+    EXPECT_FALSE(holds(before, space));
+    EXPECT_TRUE(holds(after, space));
+}
+
+TEST_F(SpaceItems, ZoneOfASpaceOnlyWhenExactlyOneZoneBelowTheRootHoldsIt) {
+    const AcDbObjectId space = makeSpace(0);
+    AcDbObjectId found;
+    EXPECT_FALSE(findZoneOfSpace(space, found));  // no root set
+    const AcDbObjectId root = makeZone(L"BGF"), net = makeZone(L"NGF", root), sales = makeZone(L"Sales", net);
+    const AcDbObjectId store = makeZone(L"Store", net);
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, root, db.get());
+    EXPECT_FALSE(findZoneOfSpace(space, found));
+    int added = 0;
+    aecAttachToZone(sales, space, added);
+    ASSERT_TRUE(findZoneOfSpace(space, found));
+    EXPECT_EQ(found, sales);
+    aecAttachToZone(store, space, added);
+    found = AcDbObjectId();
+    EXPECT_FALSE(findZoneOfSpace(space, found));
+    EXPECT_TRUE(found.isNull());
+}
+
+TEST_F(SpaceItems, RecordingTakesTheDialogsChoicesAndTheTagAppendedNext) {
+    const AcDbObjectId root = makeZone(L"BGF"), sales = makeZone(L"Sales", root);
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, root, db.get());
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaGroup, sales, db.get());
+    const AcDbObjectId first = makeSpace(0), firstTag = makeTag(first), second = makeSpace(5);
+    auto record = [](AcDbObjectId id) {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        recordAppendedObject(object.object());
+    };
+    // Not recording, or recording without a dialog: nothing is kept.
+    record(first);
+    startRecordingSpaceItems();
+    record(first);
+    EXPECT_TRUE(pendingSpaceItems().empty());
+    // A tag while the list is empty is ignored.
+    CDlgCreateRoom* dialog = openCreateRoomDlg(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    record(firstTag);
+    EXPECT_TRUE(pendingSpaceItems().empty());
+    ASSERT_NE(dialog->GetDlgItem(1133), nullptr);
+    dialog->GetDlgItem(1133)->SetWindowText(L"101");
+    record(first);
+    record(firstTag);
+    record(second);
+    ASSERT_EQ(pendingSpaceItems().size(), 2u);
+    EXPECT_EQ(pendingSpaceItems()[0]->m_tagId, firstTag);
+    EXPECT_TRUE(pendingSpaceItems()[1]->m_tagId.isNull());
+    for (const auto& pending : pendingSpaceItems()) {
+        EXPECT_EQ(pending->m_zoneId, sales);
+        EXPECT_STREQ(pending->m_number.GetString(), L"101");
+        EXPECT_FALSE(pending->m_modify);
+    }
+    applyPendingSpaceItems();
+    EXPECT_EQ(text(first, L"NUMMER"), L"101");
+    EXPECT_EQ(text(second, L"NUMMER"), L"101");
+    EXPECT_TRUE(holds(sales, first) && holds(sales, second));
+}
+
+TEST(RoomNames, OnlyNamesWithoutControlCharactersOrQuotesAreSent) {
+    EXPECT_TRUE(isSendableRoomName(L"Sales floor 1"));
+    EXPECT_TRUE(isSendableRoomName(L""));
+    for (const wchar_t* name : {L"Sales\nERASE ALL", L"Sales\r", L"Tab\there", L"Say \"hi\"", L"Esc\x1b"})
+        EXPECT_FALSE(isSendableRoomName(name)) << name;
+}
+
+}  // namespace
