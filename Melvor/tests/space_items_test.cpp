@@ -7,20 +7,26 @@
 
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
+#include "AcEditor.h"
+#include "AcEditorReactor.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
 #include "AecDrawingSetup.h"
+#include "AecHostCommands.h"
 #include "AecGe.h"
 #include "AecPropertySets.h"
 #include "CWnd.h"
 #include "MelvorApp.h"
 #include "MelvorCreateRoomDlg.h"
 #include "MelvorSpaceItems.h"
+#include "CRaumbez_Common.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
+#include "aced/command_exec.h"
 #include "arch_working_drawing.h"
 #include "comutil.h"
+#include "win/ui_driver.h"
 
 namespace {
 
@@ -233,6 +239,109 @@ TEST_F(SpaceItems, RecordingTakesTheDialogsChoicesAndTheTagAppendedNext) {
     EXPECT_EQ(text(first, L"NUMMER"), L"101");
     EXPECT_EQ(text(second, L"NUMMER"), L"101");
     EXPECT_TRUE(holds(sales, first) && holds(sales, second));
+}
+
+std::wstring handleToken(AcDbObjectId id) {
+    wchar_t text[32] = {};
+    id.handle().getIntoAsciiBuffer(text);
+    return L"#" + std::wstring(text);
+}
+
+std::vector<std::wstring> messageBoxes() {
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    return boxes;
+}
+
+bool associative(AcDbObjectId spaceId) {
+    AcDbObjectPointer<AecDbSpace> space(spaceId, AcDb::kForRead);
+    return space->isAssociative();
+}
+
+// Records the commands that start.
+class StartedCommands : public AcEditorReactor {
+public:
+    StartedCommands() { acedEditor->addReactor(this); }
+    ~StartedCommands() override { acedEditor->removeReactor(this); }
+    void commandWillStart(const ACHAR* name) override { names.emplace_back(name); }
+    std::vector<std::wstring> names;
+};
+
+class SpaceCommands : public SpaceItems {
+protected:
+    void SetUp() override {
+        SpaceItems::SetUp();
+        // The host's own AEC commands, as the host registers them when it starts as the AEC product.
+        aecStartProduct();
+        win::ui::inputQueue().clear();
+        win::ui::clearTranscript();
+    }
+    void TearDown() override {
+        win::ui::inputQueue().clear();
+        SpaceItems::TearDown();
+    }
+    static void type(std::initializer_list<std::wstring> tokens) {
+        for (const std::wstring& t : tokens) win::ui::inputQueue().pushToken(t);
+    }
+};
+
+TEST_F(SpaceCommands, ModifyRefusesAnythingButOneSpaceOrItsTag) {
+    const AcDbObjectId first = makeSpace(0), second = makeSpace(5);
+    const AcDbObjectId zone = makeZone(L"Sales");
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> picks;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"two spaces", {handleToken(first), handleToken(second)}, L"This command can only be used to modify a single space!"},
+        {"a zone", {handleToken(zone)}, L"No Space selected!"},
+        {"nothing", {}, L"No Space selected!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win::ui::clearTranscript();
+        for (const std::wstring& pick : c.picks) type({pick});
+        type({L""});
+        aced::runTypedCommand(L"ARCH_MODIFY_SPACE");
+        EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{c.message});
+        EXPECT_EQ(nameOf(first), L"S");
+    }
+}
+
+TEST_F(SpaceCommands, ModifyThroughTheTagEditsItsSpace) {
+    const AcDbObjectId space = makeSpace(0), tag = makeTag(space);
+    setText(space, L"NUMMER", L"12");
+    type({handleToken(tag), L""});
+    win::ui::inputQueue().pushEvent(L"dialog 149 type 1133 \"202\"");
+    win::ui::inputQueue().pushEvent(L"dialog 149 ok");
+    aced::runTypedCommand(L"ARCH_MODIFY_SPACE");
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_EQ(text(space, L"NUMMER"), L"202");
+    // The space's name had no room-name entry: one was made, and the space keeps its name.
+    AcDbObjectId entry;
+    ArchCRaumbezeichnung::getIdFromUnicName(entry, L"S", db.get());
+    EXPECT_FALSE(entry.isNull());
+    EXPECT_EQ(nameOf(space), L"S");
+    EXPECT_TRUE(pendingSpaceItems().empty());
+}
+
+TEST_F(SpaceCommands, MakeAssociativeHandsOnlyTheOthersToTheHost) {
+    const AcDbObjectId loose = makeSpace(0), bound = makeSpace(5);
+    {
+        AcDbObjectPointer<AecDbSpace> space(bound, AcDb::kForWrite);
+        space->setAssociative(true);
+    }
+    StartedCommands started;
+    aced::runTypedCommand(L"ARCH_SPACE_MAKEASSO");
+    EXPECT_TRUE(associative(loose));
+    EXPECT_TRUE(associative(bound));
+    EXPECT_EQ(started.names, (std::vector<std::wstring>{L"ARCH_SPACE_MAKEASSO", L"ZOOM", L"SPACEMAKEASSOCIATIVE", L"ZOOM"}));
+    // All associative now: no zoom and no host command.
+    started.names.clear();
+    aced::runTypedCommand(L"ARCH_SPACE_MAKEASSO");
+    EXPECT_EQ(started.names, std::vector<std::wstring>{L"ARCH_SPACE_MAKEASSO"});
 }
 
 TEST(RoomNames, OnlyNamesWithoutControlCharactersOrQuotesAreSent) {

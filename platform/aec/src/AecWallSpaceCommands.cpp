@@ -258,7 +258,7 @@ void spaceAdd() {
 
 // The selected spaces become associative; other objects are left out.
 void spaceMakeAssociative() {
-    resbuf* filter = acutBuildList(0, L"AEC_SPACE", 0);
+    resbuf* filter = acutBuildList(RTDXF0, L"AEC_SPACE", 0);
     ads_name set{};
     const int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
     acutRelRb(filter);
