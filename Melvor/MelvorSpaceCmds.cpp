@@ -107,6 +107,10 @@ AcDbObjectId spaceOfPick(AcDbObjectId picked) {
 
 }  // namespace
 
+void forgetCheckedDrawing(AcDbDatabase* db) {
+    if (db == g_checkedDb) g_checkedDb = nullptr;
+}
+
 void createSpacesCommand() {
     AcApDocument* doc = acDocManager->curDocument();
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();

@@ -21,3 +21,7 @@ inline constexpr const wchar_t* kDefaultTagBlock = L"SpaceMid";
 // The multi-view block definitions of `db`, in dictionary order, whose views carry an attribute
 // showing a value of the property set "Spaces" (tag beginning with "SPACES:").
 MELVOR_EXPORT std::vector<std::wstring> spaceTagBlockNames(AcDbDatabase* db);
+
+// Forgets that `db` passed the property-set check of KAV_RIN_ACA: a drawing that goes away must
+// not lend its pass to a new one made at the same address.
+MELVOR_EXPORT void forgetCheckedDrawing(AcDbDatabase* db);

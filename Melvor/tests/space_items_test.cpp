@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "AcDbAttributeDefinition.h"
+#include "AcDbBlockTable.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
 #include "AcEditor.h"
@@ -19,13 +21,19 @@
 #include "CWnd.h"
 #include "MelvorApp.h"
 #include "MelvorCreateRoomDlg.h"
+#include "MelvorRegistryKey.h"
+#include "MelvorSpaceCmds.h"
 #include "MelvorSpaceItems.h"
+#include "CFmExtensionList.h"
 #include "CRaumbez_Common.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZubRegTestFolder.h"
 #include "ZubSpacesApp.h"
 #include "aced/command_exec.h"
+#include "aced/documents.h"
 #include "arch_working_drawing.h"
 #include "comutil.h"
+#include "rxregsvc.h"
 #include "win/ui_driver.h"
 
 namespace {
@@ -349,6 +357,160 @@ TEST(RoomNames, OnlyNamesWithoutControlCharactersOrQuotesAreSent) {
     EXPECT_TRUE(isSendableRoomName(L""));
     for (const wchar_t* name : {L"Sales\nERASE ALL", L"Sales\r", L"Tab\there", L"Say \"hi\"", L"Esc\x1b"})
         EXPECT_FALSE(isSendableRoomName(name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// KAV_RIN_ACA in a drawing without property-set definitions, so that the check passes once the
+// FM folder is set; the user's registry in a folder of its own.
+class CreateSpaces : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_registry = std::make_unique<ZubRegTestFolder>();
+        AcApDocument* doc = nullptr;
+        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+        db = doc->database();
+        QuorvelSpacePrefs::initStandard(db);
+        aecEnsureStandardContent(db);
+        CZubAecSpacesApp::initStandardDictEntries(db);
+        aecStartProduct();
+        CFmExtensionList::setPath(L"C:\\fm");
+        win::ui::inputQueue().clear();
+        win::ui::clearTranscript();
+    }
+    void TearDown() override {
+        win::ui::inputQueue().clear();
+        if (MelvorApp* app = MelvorApp::getApp()) app->destroyCreateRoomDlg();
+        clearPendingSpaceItems();
+        applyPendingSpaceItems();
+        forgetCheckedDrawing(db);
+        CFmExtensionList::setPath(L"");
+        aced::documents::closeAll(true);
+        db = nullptr;
+        m_registry.reset();
+    }
+    // A multi-view block definition whose view block carries an attribute with the tag.
+    void tagDefinition(const wchar_t* name, const wchar_t* attributeTag) {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto record = std::make_unique<AcDbBlockTableRecord>();
+        const std::wstring blockName = std::wstring(name) + L"_BLK";
+        record->setName(blockName.c_str());
+        AcDbObjectId blockId;
+        ASSERT_EQ(table->add(blockId, record.get()), Acad::eOk);
+        table->close();
+        AcDbBlockTableRecord* block = record.release();
+        auto attdef = std::make_unique<AcDbAttributeDefinition>(AcGePoint3d(), L"-", attributeTag, L"");
+        block->appendAcDbEntity(attdef.get());
+        attdef.release()->close();
+        block->close();
+        AcDbObjectId defId;
+        ASSERT_EQ(aecAddMvBlockDef(db, name, {{AecDbDispRepMvBlockRef::desc(), blockName}}, defId), Acad::eOk);
+    }
+    static std::wstring sentInput() {
+        std::wstring text;
+        for (const win::ui::ScriptItem& item : win::ui::inputQueue().takeAll()) text += item.text + L"|";
+        return text;
+    }
+    static CDlgCreateRoom* dialog() { return MelvorApp::getApp()->getCreateRoomDlg(); }
+
+    std::unique_ptr<ZubRegTestFolder> m_registry;
+    AcDbDatabase* db = nullptr;
+};
+
+TEST_F(CreateSpaces, TheCheckRunsForANewDrawingOrAfterAFailure) {
+    tagDefinition(L"SpaceMid", L"SPACES:NUMMER");
+    const std::wstring fmMissing = L"The FM-Data Path is not definied!";
+    auto run = [] {
+        win::ui::clearTranscript();
+        aced::runTypedCommand(L"KAV_RIN_ACA");
+        return messageBoxes();
+    };
+    CFmExtensionList::setPath(L"");
+    EXPECT_EQ(run(), std::vector<std::wstring>{fmMissing});
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(run(), std::vector<std::wstring>{fmMissing}) << "a failed check runs again";
+    CFmExtensionList::setPath(L"C:\\fm");
+    EXPECT_TRUE(run().empty());
+    EXPECT_NE(dialog(), nullptr);
+    EXPECT_TRUE(pendingSpaceItemsRecording());
+    EXPECT_EQ(sentInput(), L"SpaceAdd|_NA|STANDARD|");
+    CFmExtensionList::setPath(L"");
+    EXPECT_TRUE(run().empty()) << "the drawing passed already";
+    EXPECT_EQ(createRoomDlgsAlive(), 1) << "the dialog of the first run was destroyed";
+}
+
+TEST_F(CreateSpaces, AnEmptyTagSettingBecomesSpaceMidAndAMissingTagIsChosen) {
+    struct Case {
+        const char* name;
+        const wchar_t* setting;
+        bool spaceMid, shop;    // definitions in the drawing besides one without a "SPACES:" attribute
+        const wchar_t* choice;  // the entry chosen in 142; null: the chooser is cancelled
+        std::vector<std::wstring> boxes;
+        const wchar_t* stored;
+        bool opened;
+    };
+    const std::wstring missing = L"The MV-Block \"Old\" currently selected for the space tag could not be found! "
+                                 L"Please select another one!";
+    const std::wstring none = L"No MV-Blocks containing attributes for the property-set \"Spaces\" have been found!";
+    const std::wstring cancelled = L"No valid Tag has been set, command is cancelled!";
+    const Case cases[] = {
+        {"empty setting, SpaceMid defined", L"", true, false, nullptr, {}, L"SpaceMid", true},
+        {"missing, another chosen", L"Old", false, true, L"Shop", {missing}, L"Shop", true},
+        {"missing, none usable", L"Old", false, false, nullptr, {missing, none, cancelled}, L"Old", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        tagDefinition(L"Plain", L"NAME");
+        std::vector<std::wstring> usable;
+        if (c.spaceMid) {
+            tagDefinition(L"SpaceMid", L"SPACES:NUMMER");
+            usable.push_back(L"SpaceMid");
+        }
+        if (c.shop) {
+            tagDefinition(L"Shop", L"spaces:NUMMER");
+            usable.push_back(L"Shop");
+        }
+        EXPECT_EQ(spaceTagBlockNames(db), usable);
+        QuorvelSpacePrefs::setCStringMember(kTagBlockMember, c.setting, db);
+        if (c.choice != nullptr) {
+            win::ui::inputQueue().pushEvent(std::wstring(L"dialog 142 select 1017 \"") + c.choice + L"\"");
+            win::ui::inputQueue().pushEvent(L"dialog 142 ok");
+        }
+        aced::runTypedCommand(L"KAV_RIN_ACA");
+        EXPECT_EQ(messageBoxes(), c.boxes);
+        EXPECT_STREQ(QuorvelSpacePrefs::getCStringMember(kTagBlockMember, db).GetString(), c.stored);
+        EXPECT_EQ(dialog() != nullptr, c.opened);
+    }
+}
+
+TEST_F(CreateSpaces, ProfileValuesAreWrittenOnlyWhereTheyExistAndDiffer) {
+    tagDefinition(L"SpaceMid", L"SPACES:NUMMER");
+    const std::wstring profiles = std::wstring(acrxProductKey()) + L"\\Profiles";
+    const std::wstring settings = profiles + L"\\Mine\\Dialogs\\AecArchX60-SpaceAdd";
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.create(HKEY_CURRENT_USER, profiles.c_str()));
+        ASSERT_TRUE(key.setString(L"Mine", nullptr));
+        ASSERT_TRUE(key.create(HKEY_CURRENT_USER, settings.c_str()));
+        key.setDword(2, L"CreateType");
+        key.setDword(0, L"Associative");
+        key.setString(L"Old", L"SpaceTagName");
+    }
+    aced::runTypedCommand(L"KAV_RIN_ACA");
+    CRegistryKey key;
+    ASSERT_TRUE(key.openRead(HKEY_CURRENT_USER, settings.c_str()));
+    DWORD value = 0;
+    EXPECT_TRUE(key.getDword(value, L"CreateType") && value == 3);
+    EXPECT_TRUE(key.getDword(value, L"Associative") && value == 1);
+    EXPECT_FALSE(key.getDword(value, L"GeometryType")) << "a missing value is not created";
+    CString tag;
+    EXPECT_TRUE(key.getString(tag, L"SpaceTagName"));
+    EXPECT_STREQ(tag.GetString(), L"SpaceMid");
 }
 
 }  // namespace
