@@ -18,6 +18,8 @@
 #include "AecHostCommands.h"
 #include "AecGe.h"
 #include "AecPropertySets.h"
+#include "CButton.h"
+#include "CComboBox.h"
 #include "CWnd.h"
 #include "MelvorApp.h"
 #include "MelvorCreateRoomDlg.h"
@@ -27,6 +29,8 @@
 #include "CFmExtensionList.h"
 #include "CRaumbez_Common.h"
 #include "QuorvelSpacePrefs.h"
+#include "ZubCRegValues.h"
+#include "ZubReg.h"
 #include "ZubRegTestFolder.h"
 #include "ZubSpacesApp.h"
 #include "aced/command_exec.h"
@@ -511,6 +515,84 @@ TEST_F(CreateSpaces, ProfileValuesAreWrittenOnlyWhereTheyExistAndDiffer) {
     CString tag;
     EXPECT_TRUE(key.getString(tag, L"SpaceTagName"));
     EXPECT_STREQ(tag.GetString(), L"SpaceMid");
+}
+
+// Sends the notification `code` of control `id` to the dialog, as a click or a selection would.
+void notify(CWnd* dialog, int id, int code) {
+    CWnd* control = dialog->GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << id;
+    dialog->SendMessage(WM_COMMAND, static_cast<WPARAM>(id | (code << 16)), reinterpret_cast<LPARAM>(control->GetSafeHwnd()));
+}
+
+int spacesValue(const wchar_t* name) {
+    ZubCRegValues registry(1);
+    SetPlavexOtherProduct(L"Holdrak AEC Modules");
+    int value = -1;
+    if (!registry.SetSection(L"SpacesACA", L"") || !registry.GetPlvxRegVarInt(name, value)) return -1;
+    return value;
+}
+
+TEST_F(CreateSpaces, CreateRoomDialogOffersZonesNamesAndItsSwitches) {
+    AcDbObjectId root, sales;
+    int added = 0;
+    ASSERT_EQ(aecAddZone(db, L"BGF", AcDbObjectId(), AcGePoint3d(), root), Acad::eOk);
+    ASSERT_EQ(aecAddZone(db, L"Sales", AcDbObjectId(), AcGePoint3d(), sales), Acad::eOk);
+    aecAttachToZone(root, sales, added);
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, root, db);
+    // A second room name whose default zone is "Sales".
+    auto office = std::make_unique<ArchCRaumbezeichnung>();
+    ASSERT_EQ(office->init(L"Office", db), 1);
+    office->setIdVorgabeRaumart(sales);
+    office.release()->close();
+
+    CDlgCreateRoom* dialog = openCreateRoomDlg(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    // Missing switches are written as 0; the zone is not in the reference lists.
+    EXPECT_EQ(spacesValue(L"bDoUsePos"), 0);
+    EXPECT_EQ(spacesValue(L"bDoRotate"), 0);
+    auto* prefixes = static_cast<CComboBox*>(dialog->GetDlgItem(1062));
+    ASSERT_EQ(prefixes->GetCount(), 1);
+    CString text;
+    prefixes->GetLBText(0, text);
+    EXPECT_STREQ(text.GetString(), L"Zone not found in file \"ROOM_NR.txt\"");
+    EXPECT_FALSE(prefixes->IsWindowEnabled());
+    EXPECT_FALSE(dialog->GetDlgItem(2)->IsWindowVisible()) << "no Cancel while creating";
+
+    // "STANDARD" is not deleted and not even asked about.
+    notify(dialog, 1061, BN_CLICKED);
+    EXPECT_TRUE(messageBoxes().empty());
+
+    // New names: a quote is refused in 141, which stays; a name of the list is refused after it.
+    win::ui::inputQueue().pushEvent(L"dialog 141 type 1060 Shop\"A");
+    win::ui::inputQueue().pushEvent(L"dialog 141 ok");
+    win::ui::inputQueue().pushEvent(L"dialog 141 type 1060 \"Office\"");
+    win::ui::inputQueue().pushEvent(L"dialog 141 ok");
+    notify(dialog, 1058, BN_CLICKED);
+    EXPECT_EQ(messageBoxes(), (std::vector<std::wstring>{L"A space name must not contain control characters or double quotes!",
+                                                         L"This name is already contained in the list!"}));
+
+    // Choosing "Office" selects its zone and gives the running command the name.
+    auto* names = static_cast<CComboBox*>(dialog->GetDlgItem(1130));
+    names->SetCurSel(names->FindStringExact(-1, L"Office"));
+    notify(dialog, 1130, CBN_SELCHANGE);
+    auto* zones = static_cast<CComboBox*>(dialog->GetDlgItem(1038));
+    zones->GetLBText(zones->GetCurSel(), text);
+    EXPECT_STREQ(text.Trim().GetString(), L"Sales");
+    std::wstring sent;
+    for (const win::ui::ScriptItem& item : win::ui::inputQueue().takeAll()) sent += item.text + L"|";
+    EXPECT_EQ(sent, L"_NA|Office|");
+
+    // OK writes a changed switch, cancels the space command and keeps the room name.
+    static_cast<CButton*>(dialog->GetDlgItem(3043))->SetCheck(BST_CHECKED);
+    notify(dialog, 1, BN_CLICKED);
+    EXPECT_EQ(spacesValue(L"bDoUsePos"), 1);
+    EXPECT_EQ(spacesValue(L"bDoRotate"), 0);
+    sent.clear();
+    for (const win::ui::ScriptItem& item : win::ui::inputQueue().takeAll()) sent += item.text + L"|";
+    EXPECT_EQ(sent, L"<Esc>|");
+    AcDbObjectId officeId;
+    ArchCRaumbezeichnung::getIdFromUnicName(officeId, L"Office", db);
+    EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdRaumbezeichnung, db), officeId);
 }
 
 }  // namespace
