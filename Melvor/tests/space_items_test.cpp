@@ -2,7 +2,10 @@
 // runs and what applying gives each space.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AcDbAttributeDefinition.h"
@@ -34,6 +37,7 @@
 #include "ZubRegTestFolder.h"
 #include "ZubSpacesApp.h"
 #include "aced/command_exec.h"
+#include "acedss.h"
 #include "aced/documents.h"
 #include "arch_working_drawing.h"
 #include "comutil.h"
@@ -595,4 +599,84 @@ TEST_F(CreateSpaces, CreateRoomDialogOffersZonesNamesAndItsSwitches) {
     EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdRaumbezeichnung, db), officeId);
 }
 
+
+// The whole run as a user makes it: KAV_RIN_ACA, the number typed into the floating dialog, a
+// rectangle for the host's space command and Enter; the space gets its name, its tag on the tag
+// layer and its number in the property set that the tag names.
+TEST_F(CreateSpaces, ASpaceMadeBesideTheDialogGetsItsNameTagAndNumber) {
+    // The FM folder with the reference lists, and a drawing whose "Spaces" the check accepts.
+    const std::filesystem::path fm = m_registry->driveC() / "fm";
+    std::filesystem::create_directories(fm);
+    std::string standard;
+    for (const wchar_t* line : CFmExtensionList::kCommentLines) standard += std::string(line, line + std::wcslen(line)) + "\r\n";
+    standard += "NR_PREFIX;;;5;62;ZONE;;;0;;;;refs.txt;;1;\r\nCOSTCENTER;;;2;3;;;;0;;;;cost.txt;;1;\r\n";
+    std::ofstream(fm / "STANDARD.csv", std::ios::binary) << standard;
+    std::ofstream(fm / "refs.txt", std::ios::binary) << "head\r\nSales;X;EG;OG\r\n";
+    std::ofstream(fm / "cost.txt", std::ios::binary) << "100\r\n";
+    GetAppFromDbx().setToReloadFmExtensionLists();
+    AcDbObjectId defId;
+    ASSERT_EQ(aecAddPropertySetDef(db, L"Spaces", {L"AecDbSpace"}, false, defId), Acad::eOk);
+    {
+        AcDbObjectPointer<AecDbPropertySetDef> def(defId, AcDb::kForWrite);
+        Adesk::Int32 id = 0;
+        def->addManualProperty(L"NUMMER", kAecText, id);
+        def->addFormulaProperty(L"NR_PREFIX", L"P", id);
+    }
+    tagDefinition(L"SpaceMid", L"SPACES:NUMMER");
+    // The host's space command tags spaces with the block its profile names.
+    const std::wstring release = L"Software\\Autodesk\\AutoCAD\\R18.0";
+    const std::wstring product = std::wstring(acrxProductKey()).substr(release.size() + 1);
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.create(HKEY_CURRENT_USER, release.c_str()));
+        ASSERT_TRUE(key.setString(product.c_str(), L"CurVer"));
+        ASSERT_TRUE(key.create(HKEY_CURRENT_USER, (std::wstring(acrxProductKey()) + L"\\Profiles").c_str()));
+        ASSERT_TRUE(key.setString(L"Mine", nullptr));
+        ASSERT_TRUE(key.create(HKEY_CURRENT_USER,
+                               (std::wstring(acrxProductKey()) + L"\\Profiles\\Mine\\Dialogs\\AecArchX60-SpaceAdd").c_str()));
+        ASSERT_TRUE(key.setString(L"", L"SpaceTagName"));
+    }
+
+    aced::runTypedCommand(L"KAV_RIN_ACA");
+    ASSERT_TRUE(messageBoxes().empty()) << messageBoxes()[0];
+    ASSERT_NE(dialog(), nullptr);
+    dialog()->GetDlgItem(1133)->SetWindowText(L"101");
+    std::optional<win::ui::ScriptItem> command = win::ui::inputQueue().take();
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->text, L"SpaceAdd");
+    for (const wchar_t* token : {L"R", L"0,0", L"5,4", L""}) win::ui::inputQueue().pushToken(token);
+    aced::runTypedCommand(command->text);
+
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_FALSE(pendingSpaceItemsRecording());
+    std::vector<AcDbObjectId> spaces, tags;
+    ads_name all = {0, 0};
+    ASSERT_EQ(acedSSGet(L"X", nullptr, nullptr, nullptr, all), RTNORM);
+    Adesk::Int32 length = 0;
+    acedSSLength(all, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name name = {0, 0};
+        AcDbObjectId id;
+        acedSSName(all, i, name);
+        acdbGetObjectId(id, name);
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+        if (entity->isKindOf(AecDbSpace::desc())) spaces.push_back(id);
+        if (entity->isKindOf(AecDbMvBlockRef::desc())) tags.push_back(id);
+    }
+    acedSSFree(all);
+    ASSERT_EQ(spaces.size(), 1u);
+    ASSERT_EQ(tags.size(), 1u);
+    AcDbObjectPointer<AecDbSpace> space(spaces[0], AcDb::kForRead);
+    EXPECT_STREQ(space->name(), L"STANDARD");
+    AcDbObjectPointer<AecDbMvBlockRef> tag(tags[0], AcDb::kForRead);
+    EXPECT_STREQ(tag->layer(), kSpaceTagLayer);
+    const std::vector<AcDbObjectId> sets = aecPropertySetsOf(space.object());
+    ASSERT_EQ(sets.size(), 1u);
+    AcDbObjectPointer<AecDbPropertySet> set(sets[0], AcDb::kForRead);
+    Adesk::Int32 id = 0;
+    std::wstring number;
+    ASSERT_EQ(set->propertyNameToId(L"NUMMER", id), Acad::eOk);
+    set->getValueAsText(id, number);
+    EXPECT_EQ(number, L"101");
+}
 }  // namespace
