@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AcApDocManager.h"
+#include "AcDbDatabaseReactor.h"
 #include "AcDbDictionary.h"
 #include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
@@ -31,6 +32,26 @@ using Prefs = QuorvelSpacePrefs;
 
 // The drawing whose property-set definition and lists the last KAV_RIN_ACA found usable.
 AcDbDatabase* g_checkedDb = nullptr;
+
+// Forgets the checked drawing when it is deleted, so that a new drawing made at the same address
+// is checked again.
+class CheckedDrawingWatch : public AcDbDatabaseReactor {
+public:
+    void goodbye(const AcDbDatabase* dwg) override {
+        if (dwg == g_checkedDb) g_checkedDb = nullptr;
+    }
+};
+
+CheckedDrawingWatch& checkedDrawingWatch() {
+    static CheckedDrawingWatch watch;
+    return watch;
+}
+
+void rememberCheckedDrawing(AcDbDatabase* db) {
+    forgetCheckedDrawing(g_checkedDb);
+    g_checkedDb = db;
+    db->addReactor(&checkedDrawingWatch());
+}
 
 bool hasMvBlockDefinitionsDictionary(AcDbDatabase* db) {
     AcDbDictionary* named = nullptr;
@@ -108,8 +129,12 @@ AcDbObjectId spaceOfPick(AcDbObjectId picked) {
 }  // namespace
 
 void forgetCheckedDrawing(AcDbDatabase* db) {
-    if (db == g_checkedDb) g_checkedDb = nullptr;
+    if (db == nullptr || db != g_checkedDb) return;
+    db->removeReactor(&checkedDrawingWatch());
+    g_checkedDb = nullptr;
 }
+
+AcDbDatabase* checkedDrawing() { return g_checkedDb; }
 
 void createSpacesCommand() {
     AcApDocument* doc = acDocManager->curDocument();
@@ -117,7 +142,7 @@ void createSpacesCommand() {
     if (doc == nullptr || db == nullptr) return;
     if (db != g_checkedDb) {
         if (!checkPsetAndLists(db)) return;
-        g_checkedDb = db;
+        rememberCheckedDrawing(db);
     }
     const CString tagName = chooseTagBlock(db);
     if (tagName.IsEmpty()) return;

@@ -22,6 +22,8 @@ inline constexpr const wchar_t* kDefaultTagBlock = L"SpaceMid";
 // showing a value of the property set "Spaces" (tag beginning with "SPACES:").
 MELVOR_EXPORT std::vector<std::wstring> spaceTagBlockNames(AcDbDatabase* db);
 
-// Forgets that `db` passed the property-set check of KAV_RIN_ACA: a drawing that goes away must
-// not lend its pass to a new one made at the same address.
+// Forgets that `db` passed the property-set check of KAV_RIN_ACA (a deleted drawing is forgotten
+// by itself); the unload forgets the drawing so that no reactor of the module stays behind.
 MELVOR_EXPORT void forgetCheckedDrawing(AcDbDatabase* db);
+// The drawing that passed the check last; null when none.
+MELVOR_EXPORT AcDbDatabase* checkedDrawing();

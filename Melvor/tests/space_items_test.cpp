@@ -393,7 +393,6 @@ protected:
         if (MelvorApp* app = MelvorApp::getApp()) app->destroyCreateRoomDlg();
         clearPendingSpaceItems();
         applyPendingSpaceItems();
-        forgetCheckedDrawing(db);
         CFmExtensionList::setPath(L"");
         aced::documents::closeAll(true);
         db = nullptr;
@@ -448,6 +447,10 @@ TEST_F(CreateSpaces, TheCheckRunsForANewDrawingOrAfterAFailure) {
     CFmExtensionList::setPath(L"");
     EXPECT_TRUE(run().empty()) << "the drawing passed already";
     EXPECT_EQ(createRoomDlgsAlive(), 1) << "the dialog of the first run was destroyed";
+    EXPECT_EQ(checkedDrawing(), db);
+    MelvorApp::getApp()->destroyCreateRoomDlg();
+    aced::documents::closeAll(true);
+    EXPECT_EQ(checkedDrawing(), nullptr) << "a deleted drawing is forgotten";
 }
 
 TEST_F(CreateSpaces, AnEmptyTagSettingBecomesSpaceMidAndAMissingTagIsChosen) {
