@@ -334,6 +334,16 @@ TEST_F(SpaceCommands, ModifyThroughTheTagEditsItsSpace) {
     win::ui::inputQueue().pushEvent(L"dialog 149 ok");
     aced::runTypedCommand(L"ARCH_MODIFY_SPACE");
     EXPECT_TRUE(messageBoxes().empty());
+    // Dialog 149 in modify mode, as it was initialised: its title, Cancel shown, no switches.
+    const win::ui::UiRecord* shown = nullptr;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "snapshot" && r.detail.rfind(L"init 149", 0) == 0) shown = &r;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, L"Modify an existing space");
+    for (const wchar_t* hidden : {L"3043 Button hidden", L"3044 Button hidden"})
+        EXPECT_NE(shown->detail.find(hidden), std::wstring::npos) << shown->detail;
+    EXPECT_EQ(shown->detail.find(L"; 2 Button hidden"), std::wstring::npos) << shown->detail;
+    EXPECT_NE(shown->detail.find(L"1 Button \"Ok\""), std::wstring::npos) << shown->detail;
     EXPECT_EQ(text(space, L"NUMMER"), L"202");
     // The space's name had no room-name entry: one was made, and the space keeps its name.
     AcDbObjectId entry;
