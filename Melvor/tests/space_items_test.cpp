@@ -38,6 +38,7 @@
 #include "ZubSpacesApp.h"
 #include "aced/command_exec.h"
 #include "acedss.h"
+#include "acutmem.h"
 #include "aced/documents.h"
 #include "arch_working_drawing.h"
 #include "comutil.h"
@@ -45,6 +46,13 @@
 #include "win/ui_driver.h"
 
 namespace {
+
+std::wstring layerName(const AcDbEntity& entity) {
+    ACHAR* layer = entity.layer();
+    const std::wstring name = layer != nullptr ? layer : L"";
+    acutDelString(layer);
+    return name;
+}
 
 class SpaceItems : public arch::testing::WorkingDrawing {
 protected:
@@ -167,7 +175,7 @@ TEST_F(SpaceItems, ApplyingNamesAttachesNumbersAndTagsEachSpace) {
         EXPECT_EQ(text(space, L"NUMMER"), c.nummer);
         EXPECT_EQ(text(space, L"List_A"), c.list);
         AcDbObjectPointer<AecDbMvBlockRef> placed(tag, AcDb::kForRead);
-        EXPECT_STREQ(placed->layer(), kSpaceTagLayer);
+        EXPECT_EQ(layerName(*placed), kSpaceTagLayer);
         EXPECT_EQ(placed->location(), c.usePosition ? AcGePoint3d(8, 9, 0) : AcGePoint3d(1, 1, 0));
         const AcDbVoidPtrArray* reactors = placed->reactors();
         EXPECT_TRUE(reactors != nullptr && reactors->length() > 0);
@@ -682,7 +690,7 @@ TEST_F(CreateSpaces, ASpaceMadeBesideTheDialogGetsItsNameTagAndNumber) {
     AcDbObjectPointer<AecDbSpace> space(spaces[0], AcDb::kForRead);
     EXPECT_STREQ(space->name(), L"STANDARD");
     AcDbObjectPointer<AecDbMvBlockRef> tag(tags[0], AcDb::kForRead);
-    EXPECT_STREQ(tag->layer(), kSpaceTagLayer);
+    EXPECT_EQ(layerName(*tag), kSpaceTagLayer);
     const std::vector<AcDbObjectId> sets = aecPropertySetsOf(space.object());
     ASSERT_EQ(sets.size(), 1u);
     AcDbObjectPointer<AecDbPropertySet> set(sets[0], AcDb::kForRead);
