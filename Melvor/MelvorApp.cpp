@@ -22,6 +22,7 @@
 #include "MelvorCmd.h"
 #include "MelvorConvertSpaces.h"
 #include "MelvorCreateRoomDlg.h"
+#include "MelvorSpaceCmds.h"
 #include "MelvorDisplay.h"
 #include "MelvorDisplayConfig.h"
 #include "MelvorGeometry.h"
@@ -257,6 +258,7 @@ Acad::ErrorStatus MelvorApp::unRegisterServices() {
     destroyAllAreaTrees();
     destroyCreateRoomDlg();
     removeMtextReactor();
+    forgetCheckedDrawing(checkedDrawing());
     m_msgObject.reset();
     if (AecQueryRegistry* queries = AecQueryRegistry::instance())
         queries->removeQueryClass(ArchFmDataQuery::desc());

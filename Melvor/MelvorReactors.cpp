@@ -16,6 +16,7 @@
 #include "MelvorAreaTree.h"
 #include "MelvorConvertSpaces.h"
 #include "MelvorCreateRoomDlg.h"
+#include "MelvorSpaceItems.h"
 #include "MelvorGeometry.h"
 #include "MelvorLanguagePane.h"
 #include "ZubDocGuards.h"

@@ -526,10 +526,10 @@ TEST(MelvorReactor, TheEndOfTheSpaceCommandDestroysTheCreateRoomDialog) {
     MelvorApp* app = MelvorApp::getApp();
     for (const auto& [notify, name, destroyed] : cases) {
         SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
-        const int before = createRoomDlgsDestroyed();
+        const int before = createRoomDlgsAlive();
         app->setCreateRoomDlg(newCreateRoomDlg());
         for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->reactors())) (reactor->*notify)(name);
-        EXPECT_EQ(createRoomDlgsDestroyed() - before, destroyed);
+        EXPECT_EQ(before + 1 - createRoomDlgsAlive(), destroyed);
         EXPECT_EQ(app->getCreateRoomDlg() == nullptr, destroyed == 1);
         app->destroyCreateRoomDlg();
     }
@@ -947,13 +947,13 @@ TEST(MelvorUnload, RemovesItsReactorsMessageObjectAndQueryClass) {
     EXPECT_TRUE(registered());
     const std::size_t editorReactors = acedEditor->reactors().size();
     app->setCreateRoomDlg(newCreateRoomDlg());
-    const int destroyed = createRoomDlgsDestroyed();
+    const int alive = createRoomDlgsAlive();
 
     ASSERT_TRUE(acrxDynamicLinker->unlockApplication(GetModuleHandleW(L"Melvor.arx")));
     ASSERT_TRUE(acrxDynamicLinker->unloadModule(L"Melvor.arx"));
     EXPECT_EQ(MelvorApp::getApp(), nullptr);
     EXPECT_EQ(acedEditor->reactors().size(), editorReactors - 1);
-    EXPECT_EQ(createRoomDlgsDestroyed() - destroyed, 1);
+    EXPECT_EQ(alive - createRoomDlgsAlive(), 1);
     EXPECT_FALSE(registered());
     EXPECT_EQ(acedRegCmds->lookupCmd(L"ARCH_CR_SUBSP", true), nullptr);
     // Without the document reactor a new document gets no language pane and no area-tree record.

@@ -21,7 +21,11 @@
 //                                 "\nTag multi-view block <NAME>: " (the whole line; Enter keeps
 //                                 it) is kept as "SpaceTagName" of the user's profile; when it
 //                                 names a multi-view block, each space gets a tag right after it:
-//                                 a reference at the outline's centroid whose anchor names it.
+//                                 a reference at the outline's centroid whose anchor names it;
+//                                 the property sets its attributes name ("SET:PROPERTY") are
+//                                 attached to the space when the drawing defines them.
+//   SpaceMakeAssociative          selects objects (spaces only are kept) until Enter: each
+//                                 space becomes associative.
 //   -AECZONEADD                   "\nZone name: ", "\nZone style <Standard>: " (whole lines),
 //                                 "\nLocation: ": a zone.
 //   -AECZONEATTACH                "\nZone name: ", then "\nSelect a space to attach or [Zone]

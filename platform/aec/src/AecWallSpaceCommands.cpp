@@ -11,7 +11,9 @@
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
+#include "AecDictionaries.h"
 #include "AecDisplay.h"
+#include "AecPropertySets.h"
 #include "AecDrawingSetup.h"
 #include "AecHostCommands.h"
 #include "AecSpaceAddProfile.h"
@@ -19,7 +21,9 @@
 #include "acedentsel.h"
 #include "acedinput.h"
 #include "acedprint.h"
+#include "acedss.h"
 #include "adscodes.h"
+#include "wincrt.h"
 
 using std::numbers::pi;
 
@@ -127,6 +131,31 @@ void wallAdd() {
 
 // ---- AECSPACEADD -----------------------------------------------------------------------------
 
+// Attaches to the space the property sets that the tag's attributes name ("SET:PROPERTY"), as
+// the host's tags do; a set the space has, or a definition that is missing, is left out.
+void attachTagPropertySets(AcDbDatabase* db, AcDbObjectId tagId, AcDbObjectId spaceId) {
+    std::vector<std::wstring> setNames;
+    {
+        AecDbMvBlockRef* tag = nullptr;
+        if (aecOpenObject(tag, tagId, AcDb::kForRead) != Acad::eOk) return;
+        for (const AecMvBlockViewInstance& view : tag->viewInstances())
+            for (const AecMvBlockAttribute& attribute : view.attributes) {
+                const std::size_t colon = attribute.tag.find(L':');
+                if (colon == std::wstring::npos || colon == 0) continue;
+                const std::wstring name = attribute.tag.substr(0, colon);
+                bool seen = false;
+                for (const std::wstring& known : setNames) seen = seen || _wcsicmp(known.c_str(), name.c_str()) == 0;
+                if (!seen) setNames.push_back(name);
+            }
+        tag->close();
+    }
+    for (const std::wstring& name : setNames) {
+        AcDbObjectId defId, setId;
+        if (aecdb::findIn(db, kAecPropertySetDefs, name.c_str(), defId) == Acad::eOk)
+            aecAttachPropertySet(spaceId, defId, setId);
+    }
+}
+
 // Adds the space and, when the profile's "SpaceTagName" names a multi-view block definition,
 // its tag at the outline's centroid, right after it.
 void addSpace(AcDbDatabase* db, const AecGeProfile& outline, const std::wstring& name, bool associative, double level) {
@@ -144,6 +173,7 @@ void addSpace(AcDbDatabase* db, const AecGeProfile& outline, const std::wstring&
     const AcGePoint2d at = world.centroid();
     AcDbObjectId ref;
     check(aecAddMvBlockRef(db, defId, AcGePoint3d(at.x, at.y, level), id, ref), "the space tag could not be added");
+    attachTagPropertySets(db, ref, id);
 }
 
 // Tag: the multi-view block definition that tags the next spaces (the whole line; Enter keeps
@@ -224,10 +254,39 @@ void spaceAdd() {
     }
 }
 
+// ---- SpaceMakeAssociative --------------------------------------------------------------------
+
+// The selected spaces become associative; other objects are left out.
+void spaceMakeAssociative() {
+    resbuf* filter = acutBuildList(RTDXF0, L"AEC_SPACE", 0);
+    ads_name set{};
+    const int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+    acutRelRb(filter);
+    if (rc != RTNORM) return;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    int changed = 0;
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name entity{};
+        AcDbObjectId id;
+        AecDbSpace* space = nullptr;
+        if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk ||
+            aecOpenObject(space, id, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        if (!space->isAssociative() && space->setAssociative(true) == Acad::eOk) ++changed;
+        space->close();
+    }
+    acedSSFree(set);
+    acutPrintf(L"\n%d space(s) made associative.", changed);
+}
+
 }  // namespace
 
 bool aecRegisterWallSpaceCommands(AcEdCommandStack* stack, const ACHAR* group) {
     const int wall = stack->addCommand(group, L"-AECWALLADD", L"-AECWALLADD", ACRX_CMD_MODAL, wallAdd);
     const int space = stack->addCommand(group, L"AECSPACEADD", L"SpaceAdd", ACRX_CMD_MODAL, spaceAdd);
-    return (wall == kAcEdCmdOk || wall == kAcEdCmdDuplicateKey) && (space == kAcEdCmdOk || space == kAcEdCmdDuplicateKey);
+    const int associative = stack->addCommand(group, L"SpaceMakeAssociative", L"SpaceMakeAssociative", ACRX_CMD_MODAL,
+                                              spaceMakeAssociative);
+    auto ok = [](int rc) { return rc == kAcEdCmdOk || rc == kAcEdCmdDuplicateKey; };
+    return ok(wall) && ok(space) && ok(associative);
 }

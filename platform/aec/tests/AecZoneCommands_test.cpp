@@ -8,6 +8,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbDxfFile.h"
+#include "AecPropertySets.h"
 #include "aec_dxf_groups.h"
 #include "aec_tag_block.h"
 #include "archhost_fixture.h"
@@ -120,3 +121,26 @@ TEST_F(AecZoneCommands, AMessageObjectHearsTheSpaceThenItsTag) {
     EXPECT_EQ(heard, (std::vector<std::string>{"AecDbSpace", "AecDbMvBlockRef"})) << out_;
 }
 
+
+TEST_F(AecZoneCommands, TagsAttachTheNamedPropertySetsAndSpacesBecomeAssociative) {
+    // The starting drawing also defines the property set "Spaces" that the tag's attribute names.
+    AcDbDatabase db(true, true);
+    aectest::addTagBlock(db);
+    AcDbObjectId defId;
+    ASSERT_EQ(aecAddPropertySetDef(&db, L"Spaces", {L"AecDbSpace"}, false, defId), Acad::eOk);
+    std::string text;
+    ASSERT_EQ(acdbWriteDxfData(&db, text), Acad::eOk);
+    write("psets.dxf", text);
+    const std::string saved = runScript("psets.dxf",
+                                        "-AECMVBLOCKDEFINE\nSpaceTag\nAecDbDispRepMvBlockRef\nTAGBLK\n<Enter>\n"
+                                        "AECSPACEADD T\nSpaceTag\nR 0,0 5,4 <Enter>\n",
+                                        "tagged.dxf");
+    const auto spaces = aectest::objectsOf(saved, "AEC_SPACE");
+    ASSERT_EQ(spaces.size(), 1u);
+    EXPECT_EQ(aectest::objectsOf(saved, "AEC_PROPERTY_SET").size(), 1u);
+    EXPECT_EQ(aectest::valueOf(spaces[0], 290), "0");
+    const std::string after = runScript("tagged.dxf", "SpaceMakeAssociative\n#" + aectest::valueOf(spaces[0], 5) +
+                                                          " <Enter>\n",
+                                        "associative.dxf");
+    EXPECT_EQ(aectest::valueOf(aectest::objectsOf(after, "AEC_SPACE")[0], 290), "1") << out_;
+}

@@ -1,0 +1,29 @@
+// Shared pieces of the retail space commands and the create-room dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "QuorvelSpacePrefs.h"
+
+#ifndef MELVOR_EXPORT
+#define MELVOR_EXPORT
+#endif
+
+class AcDbDatabase;
+
+// The room settings' text that names the multi-view block used as space tag. The member the
+// room-height prefix uses is left alone; this one is free in both editions.
+inline constexpr QuorvelSpacePrefs::eCStringMember kTagBlockMember = QuorvelSpacePrefs::kStringStored9;
+// The tag block of a new space when none is set.
+inline constexpr const wchar_t* kDefaultTagBlock = L"SpaceMid";
+
+// The multi-view block definitions of `db`, in dictionary order, whose views carry an attribute
+// showing a value of the property set "Spaces" (tag beginning with "SPACES:").
+MELVOR_EXPORT std::vector<std::wstring> spaceTagBlockNames(AcDbDatabase* db);
+
+// Forgets that `db` passed the property-set check of KAV_RIN_ACA (a deleted drawing is forgotten
+// by itself); the unload forgets the drawing so that no reactor of the module stays behind.
+MELVOR_EXPORT void forgetCheckedDrawing(AcDbDatabase* db);
+// The drawing that passed the check last; null when none.
+MELVOR_EXPORT AcDbDatabase* checkedDrawing();
