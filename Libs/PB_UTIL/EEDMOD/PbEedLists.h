@@ -12,6 +12,7 @@
 // change goes back through pb_entmod_clean, which turns handles of missing entities into "0".
 // Nothing here reports to the error log.
 #pragma once
+#include "PbStructLists.h"
 #include "adsdef.h"
 
 #ifndef DORVAN18_EXPORT
@@ -93,6 +94,10 @@ DORVAN18_EXPORT int pb_get_ll_elems_from_set(const ACHAR* pattern, const ads_nam
 // changed. RTERROR when the set cannot be read.
 DORVAN18_EXPORT int pb_remove_lists_from_set(const ACHAR* pattern, const ads_name set);
 DORVAN18_EXPORT resbuf* pb_find_pred_node(resbuf* chain, const resbuf* node);
+// After the first "{" whose name matches the pattern, puts the entity of every resolving 1005
+// handle at the head of the list, up to the next 1002 item: RTNORM when that item was reached.
+// The last argument is not used.
+DORVAN18_EXPORT int pb_get_list_entities(const ACHAR* pattern, const ads_name ent, LISTE_ENAME** list, void* unused);
 }
 
 // The name of the entity's first list of the family ("R", "W" or "Q": its first letter), read
