@@ -1,10 +1,17 @@
 #include "PbPolylineStations.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 #include <cstdlib>
 #include <vector>
 
+#include "AcDbEntity.h"
+#include "MyEntityAccess.h"
 #include "PbAllgem.h"
+#include "PbEntityCreate.h"
+#include "PbIntersect.h"
+#include "PbObjectOpen.h"
 #include "PbElementGeometry.h"
 #include "PbEntityKinds.h"
 #include "PbObjectChange.h"
@@ -12,6 +19,9 @@
 #include "PbPolyline.h"
 #include "PbPolylineEdit.h"
 #include "PbSets.h"
+#include "acedads.h"
+#include "acedinput.h"
+#include "acedss.h"
 #include "acutgeom.h"
 #include "detail/ZubCheck.h"
 
@@ -39,6 +49,39 @@ struct Plines {
 };
 
 void copy(const ads_point from, ads_point to) { pb_copy_point_p(from, to); }
+
+// The layer and the element-model data of the old entity put on the new one.
+bool carryOver(const ads_name from, const ads_name to) {
+    ACHAR layer[kMyNameBufferSize] = {};
+    if (!ZUB_CHECK(get_Layer(from, layer) == RTNORM) || !ZUB_CHECK(pb_change_layer_from_obj(to, layer) == RTNORM))
+        return false;
+    resbuf* data = nullptr;
+    {
+        auto old = pb::openEntity<AcDbEntity>(from, AcDb::kForRead);
+        if (!ZUB_CHECK(old.openStatus() == Acad::eOk)) return false;
+        data = old->xData(L"PLAVEX-ARCH");
+    }
+    if (data == nullptr) return true;
+    auto made = pb::openEntity<AcDbEntity>(to, AcDb::kForWrite);
+    const bool written = ZUB_CHECK(made.openStatus() == Acad::eOk) && ZUB_CHECK(made->setXData(data) == Acad::eOk);
+    acutRelRb(data);
+    return written;
+}
+
+// The drawing's last entity, made by the creator, with the old entity's layer and data; a new
+// entity that cannot take them is erased again.
+bool madeFrom(const ads_name old, int created, ads_name made) {
+    if (created != RTNORM || acdbEntLast(made) != RTNORM) return false;
+    if (carryOver(old, made)) return true;
+    acdbEntDel(made);
+    return false;
+}
+
+double elevationOf(const ads_name ent) {
+    double elevation = 0.0;
+    pb_get_zKor_polyline(ent, &elevation);
+    return elevation;
+}
 
 }  // namespace
 
@@ -242,4 +285,114 @@ int pb_check_dir_elems(ads_name first, const ads_name set) {
         pb_copy_entity_p(x.n, first);
     }
     return RTNORM;
+}
+
+int pb_change_start_end_poly_new(ads_name ent, const ads_point point, int side) {
+    Plines list;
+    if (pb_get_data_pline(ent, &list.head) != RTNORM) return RTERROR;
+    std::vector<const LISTE_PLINE*> segs;
+    for (const LISTE_PLINE* p = list.head; p != nullptr; p = p->next) segs.push_back(p);
+    std::vector<std::array<double, 3>> points;
+    std::vector<double> bulges;
+    for (const LISTE_PLINE* p : segs) {
+        points.push_back({p->start[0], p->start[1], p->start[2]});
+        bulges.push_back(p->bulge);
+    }
+    points.push_back({segs.back()->end[0], segs.back()->end[1], segs.back()->end[2]});
+    bulges.push_back(segs.back()->bulge);
+    const bool first = side == 1;
+    const LISTE_PLINE& end = first ? *segs.front() : *segs.back();
+    const std::size_t moved = first ? 0 : points.size() - 1;
+    const std::size_t seg = first ? 0 : segs.size() - 1;
+    points[moved] = {point[0], point[1], point[2]};
+    ads_point centre;
+    double radius = 0.0;
+    if (isArc(end.bulge) && pb_get_mp_rad_of_polyarc_p(end.start, end.end, end.bulge, centre, &radius) == RTNORM) {
+        const ads_point a = {points[seg][0], points[seg][1], points[seg][2]};
+        const ads_point b = {points[seg + 1][0], points[seg + 1][1], points[seg + 1][2]};
+        double bulge = 0.0;
+        pb_get_bulge_of_arc_new(a, b, centre, radius, &bulge, end.middlePoint);
+        bulges[seg] = std::copysign(bulge, end.bulge);
+    } else {
+        bulges[seg] = 0.0;
+    }
+    ads_name made;
+    const int last = static_cast<int>(points.size()) - 1;
+    if (!madeFrom(ent, pb_make_poli(reinterpret_cast<const ads_point*>(points.data()), bulges.data(), last,
+                                    elevationOf(ent), 1234),
+                  made))
+        return RTERROR;
+    if (!ZUB_CHECK(acdbEntDel(ent) == RTNORM)) return RTERROR;
+    pb_copy_entity_p(made, ent);
+    return RTNORM;
+}
+
+int pb_explode_poly(const ads_name ent, ads_name set, int mode) {
+    pb::Segments segments;
+    if (!segments.read(ent)) return RTERROR;
+    const double elevation = elevationOf(ent);
+    std::vector<pb::Member> pieces;
+    bool made = true;
+    for (const struct_poly* s = segments.head; s != nullptr && made; s = s->next) {
+        ads_point a, b;
+        copy(s->start, a);
+        copy(s->end, b);
+        int created = RTERROR;
+        if (!isArc(s->bulge)) {
+            a[2] = b[2] = elevation;
+            created = pb_make_line(a, b, 256);
+        } else if (mode == 0) {
+            const ads_point two[2] = {{a[0], a[1], a[2]}, {b[0], b[1], b[2]}};
+            const double bulges[2] = {s->bulge, 0.0};
+            created = pb_make_poli(two, bulges, 1, elevation, 1234);
+        } else {
+            ads_point centre;
+            double radius = 0.0;
+            if (pb_get_mp_rad_of_polyarc_p(a, b, s->bulge, centre, &radius) == RTNORM) {
+                centre[2] = elevation;
+                double from = acutAngle(centre, a), to = acutAngle(centre, b);
+                if (s->bulge < 0.0) std::swap(from, to);
+                created = pb_make_arc(centre, from, to, radius, 256);
+            }
+        }
+        pb::Member piece{};
+        made = madeFrom(ent, created, piece.n);
+        if (made) pieces.push_back(piece);
+    }
+    if (!made) {
+        for (const pb::Member& p : pieces) acdbEntDel(p.n);
+        return RTERROR;
+    }
+    for (const pb::Member& p : pieces)
+        if (!ZUB_CHECK(acedSSAdd(p.n, set, set) == RTNORM)) return RTERROR;
+    return ZUB_CHECK(acdbEntDel(ent) == RTNORM) ? RTNORM : RTERROR;
+}
+
+int pb_intersect_line_poly(const ads_name ent, const ads_point a, const ads_point b, LISTE_POINT** list) {
+    pb::Segments segments;
+    if (!segments.read(ent)) return RTNORM;
+    for (const struct_poly* s = segments.head; s != nullptr; s = s->next) {
+        if (!isArc(s->bulge)) {
+            ads_point x;
+            if (pb_intersect_line_line(a, b, s->start, s->end, x) == RTNORM &&
+                pb_point_lies_on_line(s->start, s->end, x) == RTNORM)
+                pb_append_liste_points(list, x);
+            continue;
+        }
+        ads_point centre, x1, x2;
+        double radius = 0.0;
+        int count = 0;
+        if (pb_get_mp_rad_of_polyarc_p(s->start, s->end, s->bulge, centre, &radius) != RTNORM) continue;
+        pb_intersect_line_arc(a, b, s->start, s->end, centre, radius, s->bulge, x1, x2, &count);
+        if (count >= 1) pb_append_liste_points(list, x1);
+        if (count == 2) pb_append_liste_points(list, x2);
+    }
+    return RTNORM;
+}
+
+int pb_release_liste_intersect(LISTE_POINT** list) { return pb_release_liste_point(list); }
+
+int pb_wait_point(const ACHAR* prompt) {
+    ads_point point;
+    return acedGetPoint(nullptr, prompt, point) == RTCAN ? RTERROR : RTNORM;
 }

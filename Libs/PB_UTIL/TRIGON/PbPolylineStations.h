@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "PbStructLists.h"
 #include "adsdef.h"
 
 #ifndef DORVAN18_EXPORT
@@ -62,6 +63,23 @@ DORVAN18_EXPORT double pb_pow(double x, int n);
 DORVAN18_EXPORT int pb_check_dir_elems(ads_name first, const ads_name set);
 // A LINE's ends exchanged, a polyline reversed (pb_reverse_poly); other kinds are left.
 DORVAN18_EXPORT int pb_reverse_elem(const ads_name ent);
+// Replaces the polyline by an open lightweight one with its first (side 1) or last (side 0)
+// vertex at the point; an arc end segment keeps its circle, its turning and the side of its
+// chord it lay on. The new polyline is made first and takes the old one's layer, elevation and
+// element-model data; the old one is erased only then, and the name names the new one.
+DORVAN18_EXPORT int pb_change_start_end_poly_new(ads_name ent, const ads_point point, int side);
+// Replaces the polyline by its segments, each added to the set: LINEs, and for arcs two-vertex
+// lightweight polylines (mode 0) or ARCs (any other mode). The pieces are made first and take
+// the polyline's layer, elevation and element-model data; the polyline is erased only when all
+// were made (else the pieces made are erased and the polyline stays).
+DORVAN18_EXPORT int pb_explode_poly(const ads_name ent, ads_name set, int mode);
+// The points where the line through the two points meets the polyline's segments, appended in
+// segment order to the list (pb_release_liste_intersect frees it). Always RTNORM.
+DORVAN18_EXPORT int pb_intersect_line_poly(const ads_name ent, const ads_point a, const ads_point b,
+                                           LISTE_POINT** list);
+DORVAN18_EXPORT int pb_release_liste_intersect(LISTE_POINT** list);
+// Asks for a point with the prompt: RTNORM for any answer but a cancel.
+DORVAN18_EXPORT int pb_wait_point(const ACHAR* prompt);
 // The middle point of the segment as in LISTE_PLINE: 1, or 0 when its arc cannot be built.
 DORVAN18_EXPORT int pb_get_mitpkt_segment(const ads_point start, const ads_point end, double bulge, ads_point point);
 }

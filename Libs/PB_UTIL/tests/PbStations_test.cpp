@@ -1,16 +1,24 @@
 // Stations of polylines: segment records, points at stations and stations of points, the bulge
 // over a new chord, powers, and chains of elements turned to run one way.
 #include <cmath>
+#include <cwchar>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AcDb2dPolyline.h"
+#include "AcDbArc.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "MyEntityFixture.h"
 #include "PbElementGeometry.h"
 #include "PbPolyline.h"
 #include "PbPolylineEdit.h"
 #include "PbPolylineStations.h"
+#include "PbEedLists.h"
+#include "PbEntityKinds.h"
+#include "acedads.h"
 #include "acedss.h"
 
 namespace {
@@ -21,6 +29,28 @@ struct V {
 
 class PbStationsTest : public mytest::DrawingTest {
 protected:
+    // A lightweight polyline on "M_2B" at elevation 2 with the record { WINF }.
+    void wallPoly(const std::vector<V>& vertices, ads_name name) {
+        if (!layered_) addLayer(L"M_2B");
+        layered_ = true;
+        auto* pl = new AcDbPolyline;
+        unsigned i = 0;
+        for (const V& v : vertices) pl->addVertexAt(i++, AcGePoint2d(v.x, v.y), v.bulge);
+        pl->setLayer(L"M_2B");
+        pl->setElevation(2.0);
+        append(pl, name);
+        setElementData(name, acutBuildList(1002, L"{", 1000, L"WINF", 1002, L"}", RTNONE));
+    }
+    bool layered_ = false;
+    static void expectCarried(const ads_name ent) {
+        ACHAR layer[256] = {};
+        resbuf* list = acdbEntGet(ent);
+        for (const resbuf* rb = list; rb != nullptr; rb = rb->rbnext)
+            if (rb->restype == 8) std::wcscpy(layer, rb->resval.rstring);
+        acutRelRb(list);
+        EXPECT_EQ(std::wstring(layer), L"M_2B");
+        EXPECT_EQ(pb_list_name_exist(ent, L"WINF"), RTNORM) << "the element data came along";
+    }
     void poly(const std::vector<V>& vertices, ads_name name) {
         auto* pl = new AcDbPolyline;
         unsigned i = 0;
@@ -214,4 +244,85 @@ TEST_F(PbStationsTest, ChainsTurnedToRunOneWayAndPolylinesReversed) {
     EXPECT_EQ(back[0].bulge, -1.0);
     EXPECT_EQ(back[1].bulge, 0.0);
     EXPECT_EQ(back[2].x, 0.0);
+}
+
+TEST_F(PbStationsTest, ReplacementsAreMadeBeforeTheOldPolylineGoes) {
+    // A straight segment, then a half circle below (10,0)-(20,0) about (15,0).
+    ads_name ent;
+    wallPoly({{0, 0, 0}, {10, 0, 1}, {20, 0, 0}}, ent);
+    const ads_name old = {ent[0], ent[1]};
+    const std::wstring oldHandle = handleOf(old);
+    const ads_point onCircle = {18, -4, 0};
+    ASSERT_EQ(pb_change_start_end_poly_new(ent, onCircle, 0), RTNORM);
+    EXPECT_NE(handleOf(ent), oldHandle) << "the name names the new polyline";
+    EXPECT_EQ(pb_existing_enti(old), RTERROR) << "the old one is erased";
+    const std::vector<V> moved = vertices(ent);
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_NEAR(moved[2].x, 18, 1e-9);
+    EXPECT_NEAR(moved[1].bulge, (std::sqrt(5.0) - 1) / 2, 1e-9) << "the shorter arc on the same circle";
+    expectCarried(ent);
+    double elevation = 0;
+    EXPECT_EQ(pb_get_zKor_polyline(ent, &elevation), RTNORM);
+    EXPECT_EQ(elevation, 2.0);
+    const ads_point start = {-5, 0, 0};
+    ASSERT_EQ(pb_change_start_end_poly_new(ent, start, 1), RTNORM);
+    EXPECT_EQ(vertices(ent)[0].x, -5.0);
+    EXPECT_EQ(vertices(ent)[0].bulge, 0.0);
+
+    const struct {
+        int mode;
+        int arcKind;
+    } modes[] = {{0, PB_LWPOLYLINE}, {1, PB_ARC}};
+    for (const auto& m : modes) {
+        ads_name whole, set;
+        wallPoly({{0, 0, 0}, {10, 0, 1}, {20, 0, 0}}, whole);
+        acedSSAdd(nullptr, nullptr, set);
+        ASSERT_EQ(pb_explode_poly(whole, set, m.mode), RTNORM);
+        EXPECT_EQ(pb_existing_enti(whole), RTERROR);
+        Adesk::Int32 n = 0;
+        acedSSLength(set, &n);
+        ASSERT_EQ(n, 2);
+        ads_name first, second;
+        acedSSName(set, 0, first);
+        acedSSName(set, 1, second);
+        EXPECT_EQ(pb_get_el_of_enti(first), PB_LINE);
+        EXPECT_EQ(pb_get_el_of_enti(second), m.arcKind) << m.mode;
+        expectCarried(first);
+        expectCarried(second);
+        if (m.arcKind == PB_ARC) {
+            AcDbObjectId id;
+            ASSERT_EQ(acdbGetObjectId(id, second), Acad::eOk);
+            AcDbObjectPointer<AcDbArc> arc(id, AcDb::kForRead);
+            ASSERT_EQ(arc.openStatus(), Acad::eOk);
+            EXPECT_NEAR(arc->radius(), 5.0, 1e-9);
+        }
+        acedSSFree(set);
+    }
+}
+
+TEST_F(PbStationsTest, LineMeetsThePolylinesSegments) {
+    ads_name corner;
+    poly({{0, 0, 0}, {10, 0, 0}, {10, 10, 1}, {0, 10, 0}}, corner);  // the top bulges up
+    const struct {
+        double x1, y1, x2, y2;
+        std::vector<std::pair<double, double>> points;
+    } cases[] = {
+        {5, -1, 5, 1, {{5, 0}, {5, 15}}},
+        {-1, 5, 1, 5, {{10, 5}}},
+        {20, -1, 20, 1, {}},
+    };
+    for (const auto& c : cases) {
+        const ads_point a = {c.x1, c.y1, 0}, b = {c.x2, c.y2, 0};
+        LISTE_POINT* list = nullptr;
+        EXPECT_EQ(pb_intersect_line_poly(corner, a, b, &list), RTNORM);
+        std::size_t i = 0;
+        for (const LISTE_POINT* p = list; p != nullptr; p = p->next, ++i) {
+            ASSERT_LT(i, c.points.size());
+            EXPECT_NEAR(p->x, c.points[i].first, 1e-6);
+            EXPECT_NEAR(p->y, c.points[i].second, 1e-6);
+        }
+        EXPECT_EQ(i, c.points.size());
+        pb_release_liste_intersect(&list);
+        EXPECT_EQ(list, nullptr);
+    }
 }
