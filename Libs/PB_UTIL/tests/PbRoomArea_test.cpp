@@ -11,6 +11,7 @@
 #include "AcDbBlockReference.h"
 #include "AcDbBlockTable.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "MyEntityFixture.h"
 #include "PbEedLists.h"
@@ -91,10 +92,12 @@ protected:
         AcDbBlockTable* table = nullptr;
         EXPECT_EQ(db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
         AcDbObjectId block;
-        auto* record = new AcDbBlockTableRecord;
-        record->setName(L"RAUMINFO");
-        EXPECT_EQ(table->add(block, record), Acad::eOk);
-        record->close();
+        if (table->getAt(L"RAUMINFO", block) != Acad::eOk) {
+            auto* record = new AcDbBlockTableRecord;
+            record->setName(L"RAUMINFO");
+            EXPECT_EQ(table->add(block, record), Acad::eOk);
+            record->close();
+        }
         table->close();
         auto* ref = new AcDbBlockReference(AcGePoint3d(1, 1, 0), block);
         for (const ACHAR* tag : {L"M2", L"M1"}) {
@@ -329,4 +332,37 @@ TEST_F(PbRoomAreaTest, RoomsThatCannotBeUpdated) {
     EXPECT_NE(said.find(L"<measured>"), std::wstring::npos);
     ads_name ent = {lone.n[0], lone.n[1]};
     EXPECT_EQ(update_room_area(ent), PB_ROOM_NO_MEASURE);
+}
+
+TEST_F(PbRoomAreaTest, RoomPolylinesAreMeasuredThemselvesEachTimeTheyAreTouched) {
+    addLayer(L"Z_RAUM");
+    addLayer(L"ZRAUM");
+    Name room = rectangle(0, 0, 4, 3), other = rectangle(10, 0, 2, 2), plain = rectangle(20, 0, 1, 1);
+    for (const Name* r : {&room, &other}) {
+        AcDbObjectId id;
+        ASSERT_EQ(acdbGetObjectId(id, r->n), Acad::eOk);
+        AcDbObjectPointer<AcDbEntity> e(id, AcDb::kForWrite);
+        e->setLayer(L"Z_RAUM");
+    }
+    {
+        AcDbObjectId id;
+        ASSERT_EQ(acdbGetObjectId(id, plain.n), Acad::eOk);
+        AcDbObjectPointer<AcDbEntity> e(id, AcDb::kForWrite);
+        e->setLayer(L"ZRAUM");
+    }
+    EXPECT_EQ(is_room_polyline(room.n), 1);
+    EXPECT_EQ(is_room_polyline(plain.n), 0) << "the layer must begin with Z_";
+    const Name first = infoInsert();
+    link(room, first, {});
+    const Name second = infoInsert();
+    link(other, second, {});
+    ads_name set;
+    acedSSAdd(nullptr, nullptr, set);
+    for (const Name& m : {room, other}) acedSSAdd(m.n, set, set);
+    EXPECT_EQ(RechneFlaechenDerBeruehrtenRaeumeNeu(set), 1);
+    acedSSFree(set);
+    EXPECT_EQ(attribute(first, L"M2"), L"12.00m%%1902");
+    EXPECT_EQ(attribute(first, L"M1"), L"14.00m");
+    EXPECT_EQ(attribute(second, L"M2"), L"4.00m%%1902");
+    EXPECT_EQ(attribute(second, L"M1"), L"8.00m");
 }
