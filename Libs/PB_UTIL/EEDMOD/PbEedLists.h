@@ -12,6 +12,7 @@
 // change goes back through pb_entmod_clean, which turns handles of missing entities into "0".
 // Nothing here reports to the error log.
 #pragma once
+#include "PbStructLists.h"
 #include "adsdef.h"
 
 #ifndef DORVAN18_EXPORT
@@ -36,6 +37,20 @@ DORVAN18_EXPORT int pb_rename_ll_in_set(const ACHAR* oldName, const ACHAR* newNa
 // with nothing done when the handle names no existing entity.
 DORVAN18_EXPORT int pb_mod_pred(const ACHAR* name, const ACHAR* handle, const ACHAR* newHandle);
 DORVAN18_EXPORT int pb_mod_succ(const ACHAR* name, const ACHAR* handle, const ACHAR* newHandle);
+
+// ---- Appending, inserting and cutting ----
+// The chain appended after the entity's data (a missing -3 marker and application item are
+// added first). The chain is taken over: released in every case, the caller's pointer cleared.
+// RTERROR, reported, when the entity cannot be read or written; an empty chain is RTNORM.
+DORVAN18_EXPORT int pb_appand_eeds_to_objekt(const ads_name ent, resbuf** chain);
+// The chain inserted right after the first entry name ("{" and a 1000 name) that matches the
+// pattern; without one, the entry "{", pattern, "}" is appended first. The chain is taken over.
+DORVAN18_EXPORT int pb_insert_eeds_in_list(const ads_name ent, resbuf** chain, const ACHAR* pattern);
+// Cuts out the first block inside the first matching entry (up to that entry's own "}") whose
+// name matches the sub-entry pattern, or that holds a 1000 or 1003 text matching the value
+// pattern; RTNORM when a block was cut and the entity written.
+DORVAN18_EXPORT int pb_remove_sub_entry(const ACHAR* entry, const ACHAR* sub, const ads_name ent);
+DORVAN18_EXPORT int pb_remove_sub_entry_with_value(const ACHAR* entry, const ACHAR* value, const ads_name ent);
 
 // ---- Deleting records ----
 // The first LL record whose list name matches the pattern.
@@ -93,6 +108,10 @@ DORVAN18_EXPORT int pb_get_ll_elems_from_set(const ACHAR* pattern, const ads_nam
 // changed. RTERROR when the set cannot be read.
 DORVAN18_EXPORT int pb_remove_lists_from_set(const ACHAR* pattern, const ads_name set);
 DORVAN18_EXPORT resbuf* pb_find_pred_node(resbuf* chain, const resbuf* node);
+// After the first "{" whose name matches the pattern, puts the entity of every resolving 1005
+// handle at the head of the list, up to the next 1002 item: RTNORM when that item was reached.
+// The last argument is not used.
+DORVAN18_EXPORT int pb_get_list_entities(const ACHAR* pattern, const ads_name ent, LISTE_ENAME** list, void* unused);
 }
 
 // The name of the entity's first list of the family ("R", "W" or "Q": its first letter), read

@@ -38,3 +38,23 @@ int pb_remove_lists_from_set(const ACHAR* pattern, const ads_name set) {
     if (acedSSLength(set, &length) != RTNORM) return RTERROR;
     return pb_del_ll_from_set(pattern, set);
 }
+
+int pb_get_list_entities(const ACHAR* pattern, const ads_name ent, LISTE_ENAME** list, void*) {
+    zub::detail::ScopedChain chain(My_entgetx(ent));
+    const resbuf* rb = chain.get();
+    for (; rb != nullptr && pattern != nullptr; rb = rb->rbnext) {
+        const resbuf* name = rb->rbnext;
+        if (eed::isOpening(rb) && name != nullptr && name->restype == 1000 &&
+            acutWcMatch(eed::textOf(name), pattern) == RTNORM)
+            break;
+    }
+    if (rb == nullptr || pattern == nullptr) return RTERROR;
+    for (rb = rb->rbnext->rbnext; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype == 1002) return RTNORM;
+        ads_name member;
+        if (rb->restype == 1005 && My_handent(eed::textOf(rb), member) == RTNORM &&
+            pb_add_ename_to_list(list, member) != RTNORM)
+            return RTERROR;
+    }
+    return RTERROR;
+}

@@ -123,7 +123,66 @@ int reverseOldStyle(const ads_name ent) {
     return ZUB_CHECK(acdbEntUpd(ent) == RTNORM) ? RTNORM : RTERROR;
 }
 
+// New vertex i is old vertex n-1-i; its segment is the old segment n-2-i (mod n) run backwards.
+std::vector<double> reversedBulges(const std::vector<double>& bulges) {
+    const std::size_t n = bulges.size();
+    std::vector<double> out(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) out[i] = -bulges[(2 * n - 2 - i) % n];
+    return out;
+}
+
+int reverseWholeLightweight(const ads_name ent) {
+    ZUB_CPoly2D poly;
+    if (!ZUB_CHECK(poly.ReadPoly2d(ent))) return RTERROR;
+    const int n = poly.GetCount();
+    std::vector<AcGePoint3d> points(static_cast<std::size_t>(n));
+    std::vector<double> bulges(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        poly.GetPointAt(i, points[static_cast<std::size_t>(i)]);
+        poly.GetBulgeAt(i, bulges[static_cast<std::size_t>(i)]);
+    }
+    std::vector<double> turned = reversedBulges(bulges);
+    for (int i = 0; i < n; ++i) {
+        poly.SetPointAt(i, points[static_cast<std::size_t>(n - 1 - i)]);
+        poly.SetBulgeAt(i, turned[static_cast<std::size_t>(i)]);
+    }
+    return ZUB_CHECK(poly.UpdatePoly2d()) ? RTNORM : RTERROR;
+}
+
+// Every VERTEX of a 2D POLYLINE takes the position of its mirror in the order; each keeps its
+// own data of the element model.
+int reverseWholeOldStyle(const ads_name ent) {
+    std::vector<ScopedChain> vertices;
+    ads_name current = {ent[0], ent[1]};
+    for (ScopedChain v = nextVertex(current); v; v = nextVertex(current)) vertices.push_back(std::move(v));
+    std::vector<std::array<double, 3>> points;
+    std::vector<double> bulges;
+    for (const ScopedChain& v : vertices) {
+        resbuf* p = groupOf(v.get(), 10);
+        if (!ZUB_CHECK(p != nullptr)) return RTERROR;
+        points.push_back({p->resval.rpoint[0], p->resval.rpoint[1], p->resval.rpoint[2]});
+        const resbuf* b = groupOf(v.get(), 42);
+        bulges.push_back(b != nullptr ? b->resval.rreal : 0.0);
+    }
+    if (!ZUB_CHECK(vertices.size() >= 2)) return RTERROR;
+    const std::vector<double> turned = reversedBulges(bulges);
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        resbuf* p = groupOf(vertices[i].get(), 10);
+        for (int k = 0; k < 3; ++k) p->resval.rpoint[k] = points[n - 1 - i][static_cast<std::size_t>(k)];
+        if (resbuf* b = groupOf(vertices[i].get(), 42)) b->resval.rreal = turned[i];
+        if (!ZUB_CHECK(acdbEntMod(vertices[i].get()) == RTNORM)) return RTERROR;
+    }
+    return ZUB_CHECK(acdbEntUpd(ent) == RTNORM) ? RTNORM : RTERROR;
+}
+
 }  // namespace
+
+int pb_reverse_poly(const ads_name ent) {
+    const int kind = pb_get_el_of_enti(ent);
+    if (kind == PB_LWPOLYLINE) return reverseWholeLightweight(ent);
+    return ZUB_CHECK(kind == PB_POLYLINE) ? reverseWholeOldStyle(ent) : RTERROR;
+}
 
 int pb_change_direction_poli(const ads_name ent) {
     return pb_get_el_of_enti(ent) == PB_LWPOLYLINE ? reverseLightweight(ent) : reverseOldStyle(ent);

@@ -14,6 +14,9 @@ extern "C" {
 // POLYLINE and negates the first bulge; a POLYLINE's vertices keep their extended data of
 // "PLAVEX-ARCH". The name still names the polyline. Failures are reported.
 DORVAN18_EXPORT int pb_change_direction_poli(const ads_name ent);
+// Reverses a whole POLYLINE or LWPOLYLINE in place: the vertices in the other order, every bulge
+// negated on its segment; a POLYLINE's vertices keep their own data. Failures are reported.
+DORVAN18_EXPORT int pb_reverse_poly(const ads_name ent);
 // Replaces the polyline by an open lightweight one (layer "0", by layer, elevation 0) whose start
 // (which 1) or end (any other value) lies at the point: an arc end segment keeps its circle and
 // turning and becomes the shorter arc to the point, a straight one gets bulge 0. The name then

@@ -128,7 +128,7 @@ TEST_F(PbWallsTest, BrokenListsFallBackWithoutNewLists) {
     ads_name set;
     acedSSAdd(nullptr, nullptr, set);
     EXPECT_EQ(pb_get_listelements(L"R1", b, set), RTERROR);
-    EXPECT_TRUE(handlesIn(set).empty()) << "the set is emptied for the integration";
+    EXPECT_EQ(handlesIn(set), handles({&b, &a})) << "the walk's members made way for the trace's, which ends open";
     acedSSFree(set);
     ads_name head;
     EXPECT_EQ(pb_get_list_head(b, head, L"R1"), RTERROR) << "a cycle of predecessors";

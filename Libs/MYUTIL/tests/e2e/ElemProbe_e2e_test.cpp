@@ -119,6 +119,39 @@ std::string wallListDrawing() {
     return drawingOf(blocks, entities);
 }
 
+// Three old rooms: a 4 x 3 ring (500-503) without lists; a 2 x 2 square at (10,0) threaded "R5"
+// whose east side is an arc wall polyline stored against the ring (510-513); a 4 x 3 ring at
+// (20,0) threaded "R6" (520-523) whose third wall links the room-info insert 530, which lists
+// the deduction outlines 531 (1 x 1) and 532 (2 x 1).
+std::string oldRoomsDrawing() {
+    const std::string blocks = "0\nBLOCK\n8\n0\n2\nRAUMINFO\n70\n2\n10\n0\n20\n0\n30\n0\n"
+                               "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n0.2\n1\n\n3\nArea?\n2\nM2\n70\n0\n"
+                               "0\nATTDEF\n8\n0\n10\n0\n20\n1\n30\n0\n40\n0.2\n1\n\n3\nPerimeter?\n2\nM1\n70\n0\n"
+                               "0\nENDBLK\n8\n0\n";
+    std::string entities = line("500", "MW2A", 0, 0, 4, 0) + line("501", "MW2A", 4, 0, 4, 3) +
+                           line("502", "MW2A", 4, 3, 0, 3) + line("503", "MW2A", 0, 3, 0, 0);
+    entities += listed("510", 10, 0, 12, 0, "R5", "0", "511");
+    entities += "0\nPOLYLINE\n5\n511\n8\nM_2B\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n"
+                "1001\nPLAVEX-ARCH\n1002\n{\n1000\nLL\n1000\nR5\n1005\n510\n1005\n512\n1002\n}\n"
+                "0\nVERTEX\n5\n5A0\n8\nM_2B\n10\n12\n20\n2\n30\n0\n42\n-1\n"
+                "0\nVERTEX\n5\n5A1\n8\nM_2B\n10\n12\n20\n0\n30\n0\n"
+                "0\nSEQEND\n5\n5A2\n8\nM_2B\n";
+    entities += listed("512", 12, 2, 10, 2, "R5", "511", "513") + listed("513", 10, 2, 10, 0, "R5", "512", "0");
+    entities += listed("520", 20, 0, 24, 0, "R6", "0", "521") + listed("521", 24, 0, 24, 3, "R6", "520", "522");
+    entities += line("522", "MW2A", 24, 3, 20, 3) +
+                "1001\nPLAVEX-ARCH\n1002\n{\n1000\nLL\n1000\nR6\n1005\n521\n1005\n523\n1002\n}\n"
+                "1002\n{\n1000\nRINF\n1005\n530\n1002\n}\n";
+    entities += listed("523", 20, 3, 20, 0, "R6", "522", "0");
+    entities += "0\nINSERT\n5\n530\n8\n0\n66\n1\n2\nRAUMINFO\n10\n21\n20\n1\n30\n0\n"
+                "1001\nPLAVEX-ARCH\n1002\n{\n1000\nABZUG\n1005\n531\n1005\n532\n1002\n}\n"
+                "0\nATTRIB\n5\n533\n8\n0\n10\n21\n20\n1\n30\n0\n40\n0.2\n1\n?\n2\nM2\n70\n0\n"
+                "0\nATTRIB\n5\n534\n8\n0\n10\n21\n20\n2\n30\n0\n40\n0.2\n1\n?\n2\nM1\n70\n0\n"
+                "0\nSEQEND\n5\n535\n8\n0\n";
+    entities += "0\nLWPOLYLINE\n5\n531\n8\n0\n90\n4\n70\n1\n10\n21\n20\n1\n10\n22\n20\n1\n10\n22\n20\n2\n10\n21\n20\n2\n";
+    entities += "0\nLWPOLYLINE\n5\n532\n8\n0\n90\n4\n70\n1\n10\n21\n20\n0.5\n10\n23\n20\n0.5\n10\n23\n20\n1.5\n10\n21\n20\n1.5\n";
+    return drawingOf(blocks, entities);
+}
+
 class ElemProbeInHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -288,4 +321,42 @@ TEST_F(ElemProbeInHost, ListsWalkedWallsOrientedAndAStoreyBlockInserted) {
                                  "INSERT GESCHOSS 5,5\n"})
         EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
     EXPECT_EQ(read->find("INSERT GESCHOSS", read->find("INSERT GESCHOSS") + 1), std::string::npos) << *read;
+}
+
+TEST_F(ElemProbeInHost, OldRoomsBecomeClosedOutlinesAndTheirAreasAreWritten) {
+    ASSERT_EQ(runProbe(oldRoomsDrawing(), "USERI3\n7\n"
+                                          "EPOLDROOM\n#502\n"
+                                          "EPOLDROOM\n#510\n"
+                                          "EPROOMAREA\n#520\n"),
+              0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    expectPrinted({"EPOLDROOM R8 3", "EPOLDROOM R5 3", "EPROOMAREA 5100"});
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "from ezdxf import path\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "print('USERI3', doc.header.get('$USERI3'))\n"
+        "for e in doc.modelspace():\n"
+        "    if e.has_xdata('PLAVEX-ARCH'):\n"
+        "        print(e.dxf.handle, ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')))\n"
+        "    if e.dxftype() == 'POLYLINE' and e.dxf.layer == 'Z__29':\n"
+        "        pts = list(path.make_path(e).flattening(0.0001))\n"
+        "        a = sum(p.x * q.y - q.x * p.y for p, q in zip(pts, pts[1:] + pts[:1])) / 2\n"
+        "        print('OUTLINE', int(e.is_closed), '%.2f' % abs(a))\n"
+        "    if e.dxftype() == 'INSERT':\n"
+        "        print('M2', e.get_attrib_text('M2'), 'M1', e.get_attrib_text('M1'))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    for (const char* expected : {"USERI3 8\n", "OUTLINE 1 12.00\n", "OUTLINE 1 5.57\n", "M2 9.00m%%1902 M1 24.00m\n"})
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    // The traced ring: each wall in "R8", threaded in tracing order 502, 501, 500, 503.
+    const struct {
+        const char* handle;
+        const char* record;
+    } records[] = {{"502", "{ LL R8 0 501 }"}, {"501", "{ LL R8 502 500 }"}, {"500", "{ LL R8 501 503 }"},
+                   {"503", "{ LL R8 500 0 }"}};
+    for (const auto& r : records)
+        EXPECT_NE(read->find(std::string(r.handle) + " " + r.record), std::string::npos) << r.handle << *read;
 }

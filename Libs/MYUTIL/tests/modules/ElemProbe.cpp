@@ -21,7 +21,11 @@
 //   EPORIENT selects elements, "EPORIENT <pb_orient_wall_lists>"
 //   EPFINDBLOCK reads a block name, "EPFINDBLOCK <pb_find_or_insert_block>" (which asks for the
 //            insertion point itself)
+//   EPOLDROOM picks a wall of an old room: its room list (traced when missing or broken), the
+//            ring's points and bulges as a closed POLYLINE on "Z__29", "EPOLDROOM <list> <last>"
+//   EPROOMAREA picks an element of an old room, "EPROOMAREA <update_room_area>"
 #include <string>
+#include <vector>
 
 #include "AcDbObjectId.h"
 #include "AcDbObjectPointer.h"
@@ -37,6 +41,7 @@
 #include "PbObjectChange.h"
 #include "PbPolyline.h"
 #include "PbPolylineEdit.h"
+#include "PbRoomArea.h"
 #include "PbWallElements.h"
 #include "ZubOldDrawing.h"
 #include "accmd.h"
@@ -209,6 +214,31 @@ void printList() {
     acutPrintf(L"\nEPLIST %d%s", result, handles.c_str());
 }
 
+void convertOldRoom() {
+    ads_name ent, set;
+    ads_point picked;
+    ACHAR name[20] = {};
+    if (acedEntSel(nullptr, ent, picked) != RTNORM || pb_rl_in_obj(name, ent) != RTNORM) return;
+    if (acedSSAdd(nullptr, nullptr, set) != RTNORM) return;
+    Adesk::Int32 length = 0;
+    int last = 0;
+    if (pb_get_listelements(name, ent, set) == RTNORM && acedSSLength(set, &length) == RTNORM) {
+        std::vector<double> points(3 * (static_cast<std::size_t>(length) + 2), 0.0);
+        std::vector<double> bulges(static_cast<std::size_t>(length) + 2, 0.0);
+        auto* ring = reinterpret_cast<ads_point*>(points.data());
+        ads_name made;
+        if (get_array_point_bulge(set, ring, bulges.data(), &last) == RTNORM && last != 0 &&
+            pb_make_poli_cl(ring, bulges.data(), last, ring[0][2], 256) == RTNORM && acdbEntLast(made) == RTNORM)
+            pb_change_layer_from_obj(made, L"Z__29");
+    }
+    acedSSFree(set);
+    acutPrintf(L"\nEPOLDROOM %s %d", name, last);
+}
+
+void updateRoomArea() {
+    onPicked(L"EPROOMAREA", [](ads_name ent) { return update_room_area(ent); });
+}
+
 void orientWalls() {
     ads_name set, scratch = {0, 0};
     if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
@@ -245,6 +275,8 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         acedRegCmds->addCommand(kGroup, L"EPLIST", L"EPLIST", ACRX_CMD_MODAL, printList);
         acedRegCmds->addCommand(kGroup, L"EPORIENT", L"EPORIENT", ACRX_CMD_MODAL, orientWalls);
         acedRegCmds->addCommand(kGroup, L"EPFINDBLOCK", L"EPFINDBLOCK", ACRX_CMD_MODAL, findBlock);
+        acedRegCmds->addCommand(kGroup, L"EPOLDROOM", L"EPOLDROOM", ACRX_CMD_MODAL, convertOldRoom);
+        acedRegCmds->addCommand(kGroup, L"EPROOMAREA", L"EPROOMAREA", ACRX_CMD_MODAL, updateRoomArea);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
