@@ -47,15 +47,15 @@ void buildAreaNodes(AreaTreeNodes& nodes, AcDbObjectId zoneId, int parent);
 void markExcludedNode(AreaTreeNodes& nodes);
 
 int nodeFlagsValue(const CAreaTreeNode& node);
-void setNodeFlags(CAreaTreeNode& node, int value);
+MELVOR_EXPORT void setNodeFlags(CAreaTreeNode& node, int value);
 // Replaces the zone's "ARCH" extended data by the node's flags; false when the zone cannot be
 // opened for write or the data cannot be set.
-bool writeNodeFlags(const CAreaTreeNode& node);
+MELVOR_EXPORT bool writeNodeFlags(const CAreaTreeNode& node);
 // Sets the flags from the zone's stored value when it has one; false only when the zone cannot
 // be opened.
-bool readNodeFlags(CAreaTreeNode& node);
+MELVOR_EXPORT bool readNodeFlags(CAreaTreeNode& node);
 // The stored value of the zone; -1 when it has none or cannot be opened.
-int storedNodeFlags(AcDbObjectId zoneId);
+MELVOR_EXPORT int storedNodeFlags(AcDbObjectId zoneId);
 // The image of a node's item: the selected image; its normal image is this plus 4.
 int nodeImageIndex(const CAreaTreeNode& node);
 

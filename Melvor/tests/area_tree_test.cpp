@@ -169,4 +169,173 @@ TEST_F(AreaTree, ChildrenModeStoredOnALeafIsRefusedAndNotQueued) {
     EXPECT_EQ(window->tree().GetItemText(window->tree().GetSelectedItem()), L"A1");
 }
 
+// A window open on Root with group display on and nothing shown.
+class AreaTreeSwitching : public AreaTree {
+protected:
+    void SetUp() override {
+        AreaTree::SetUp();
+        QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db);
+        setPrefs(QuorvelSpacePrefs::kTreeSwitch1, 1);
+        start();
+        window = currentAreaTree();
+        ASSERT_NE(window, nullptr);
+        window->switchAllGroupsOff();
+        ASSERT_EQ(groupShown(L"B"), 0) << "the zone's properties have the group component";
+        win::ui::clearTranscript();
+    }
+    double y(int zone) {
+        AcDbObjectPointer<AecDbZone> z(zones[zone], AcDb::kForRead);
+        return z->placementMatrix().translation().y;
+    }
+    CDocWindow* window = nullptr;
+};
+
+TEST_F(AreaTreeSwitching, ShownAncestorsAndDescendantsAreAskedForAndHidden) {
+    select(L"B");
+    window->toggleGroupDisplay(0);
+    EXPECT_EQ(groupShown(L"B"), 1);
+    win::ui::inputQueue().pushEvent(L"answer No");
+    select(L"B1");
+    window->toggleGroupDisplay(0);
+    EXPECT_EQ(shownGroups(), "-Root -A -A1 +B -B1 -C ") << "No changes nothing";
+    win::ui::inputQueue().pushEvent(L"answer Yes");
+    window->toggleGroupDisplay(0);
+    EXPECT_EQ(shownGroups(), "-Root -A -A1 -B +B1 -C ");
+    EXPECT_EQ(groupShown(L"B"), 0);
+    EXPECT_EQ(groupShown(L"B1"), 1);
+    EXPECT_EQ(storedNodeFlags(zones[4]), kNodeOn);
+    EXPECT_EQ(storedNodeFlags(zones[3]), kNodeAllChildrenOn);
+    win::ui::inputQueue().pushEvent(L"answer Yes");
+    select(L"B");
+    window->toggleGroupDisplay(0);
+    EXPECT_EQ(shownGroups(), "-Root -A -A1 +B -B1 -C ");
+    EXPECT_EQ(messageBoxes(), (std::vector<std::wstring>{std::wstring(melvorText(47)), std::wstring(melvorText(47)),
+                                                         std::wstring(melvorText(48))}));
+    // The children of Root at once: the excluded C is switched in its flag only.
+    win::ui::inputQueue().pushEvent(L"answer Yes");
+    select(L"Root");
+    window->toggleGroupDisplay(1);
+    EXPECT_EQ(shownGroups(), "-Root +A -A1 +B -B1 +C ");
+    EXPECT_EQ(groupShown(L"A"), 1);
+    EXPECT_EQ(groupShown(L"C"), 0);
+}
+
+TEST_F(AreaTreeSwitching, WithoutGroupDisplayOnlyTheFlagsChange) {
+    window->box(kGroupDisplayBox).SetCheck(BST_UNCHECKED);
+    select(L"A");
+    window->toggleGroupDisplay(0);
+    EXPECT_TRUE(at(L"A").on);
+    EXPECT_EQ(groupShown(L"A"), 0);
+    int image = -1, selectedImage = -1;
+    window->tree().GetItemImage(at(L"A").item, image, selectedImage);
+    EXPECT_EQ(std::pair(image, selectedImage), std::pair(2 + 4, 2)) << "a shown group with children";
+}
+
+TEST_F(AreaTreeSwitching, CollapsingMovesTheFollowingZonesAndExpandingMovesThemBack) {
+    select(L"A");
+    window->collapseGroup(0);
+    EXPECT_TRUE(at(L"A").collapsed);
+    EXPECT_TRUE(at(L"A1").hidden);
+    EXPECT_EQ(storedNodeFlags(zones[1]) & kNodeCollapsed, kNodeCollapsed);
+    EXPECT_EQ(std::vector<double>({y(2), y(3), y(4), y(5)}), std::vector<double>({-2, -2, -3, -4}));
+    window->collapseGroup(1);
+    EXPECT_FALSE(at(L"A").collapsed);
+    EXPECT_FALSE(at(L"A1").hidden);
+    EXPECT_EQ(std::vector<double>({y(2), y(3), y(4), y(5)}), std::vector<double>({-2, -3, -4, -5}));
+    // A leaf has nothing to collapse: not even its flag changes.
+    select(L"B1");
+    window->collapseGroup(0);
+    EXPECT_FALSE(at(L"B1").collapsed);
+    EXPECT_EQ(y(5), -5);
+}
+
+TEST_F(AreaTreeSwitching, StoredFlagsReadBack) {
+    CAreaTreeNode& a1 = at(L"A1");
+    a1.hidden = true;
+    a1.on = true;
+    ASSERT_TRUE(writeNodeFlags(a1));
+    setNodeFlags(a1, 0);
+    ASSERT_TRUE(readNodeFlags(a1));
+    EXPECT_EQ(std::vector<bool>({a1.on, a1.hidden, a1.collapsed, a1.allChildrenOn}),
+              std::vector<bool>({true, true, false, false}));
+    EXPECT_EQ(storedNodeFlags(zones[2]), 10);
+}
+
+TEST_F(AreaTreeSwitching, DisplayModeWithoutGroupDisplayHidesOnlyTheSelectedGroupInChildrenMode) {
+    select(L"B");
+    window->toggleGroupDisplay(0);
+    ASSERT_EQ(groupShown(L"B"), 1);
+    window->box(kGroupDisplayBox).SetCheck(BST_UNCHECKED);
+    window->box(kFollowSelectionBox).SetCheck(BST_CHECKED);
+    window->box(kChildrenModeBox).SetCheck(BST_CHECKED);
+    commandingTreeWindow() = window;
+    aced::runTypedCommand(L"ARCH_PA_DISP_MODE");
+    EXPECT_EQ(shownGroups(), "-Root -A -A1 -B +B1 -C ");
+    EXPECT_EQ(groupShown(L"B"), 0);
+    EXPECT_EQ(groupShown(L"B1"), 0);
+    // In children mode a leaf cannot be selected.
+    select(L"B1");
+    EXPECT_EQ(window->tree().GetSelectedItem(), at(L"B").item);
+    EXPECT_EQ(messageBoxes().back(), std::wstring(melvorText(52)));
+}
+
+TEST_F(AreaTreeSwitching, NamedStatesAreStoredAndApplied) {
+    select(L"B1");
+    window->toggleGroupDisplay(0);
+    win::ui::inputQueue().loadScript(L"@dialog 18823 type 1018 \"\"\n@dialog 18823 ok\n"
+                                     L"@dialog 18823 type 1018 \"A\"\n@dialog 18823 ok\n");
+    window->storeTreeState();
+    AcDbDictionary* states = getPlvxDict(L"TREE_SETTINGS", AcDb::kForRead, db);
+    ASSERT_NE(states, nullptr);
+    AcDbObjectId recordId;
+    ASSERT_EQ(states->getAt(L"A", recordId), Acad::eOk);
+    states->close();
+    resbuf* chain = nullptr;
+    {
+        AcDbObjectPointer<AcDbXrecord> record(recordId, AcDb::kForRead);
+        ASSERT_EQ(record->rbChain(&chain), Acad::eOk);
+    }
+    std::string pairs;
+    for (int i = 0; i < 6; ++i) {
+        int state = -1;
+        pairs += findTreeStatePair(chain, zones[i], state) ? std::to_string(state) : "?";
+    }
+    acutRelRb(chain);
+    EXPECT_EQ(pairs, "000010");
+
+    // The name is taken: No keeps the dialog, Yes replaces the state.
+    win::ui::inputQueue().loadScript(L"@dialog 18823 type 1018 \"A\"\n@dialog 18823 ok\n@answer No\n"
+                                     L"@dialog 18823 ok\n@answer Yes\n");
+    window->storeTreeState();
+    EXPECT_EQ(messageBoxes(), (std::vector<std::wstring>{std::wstring(melvorText(18)), std::wstring(melvorText(17)),
+                                                         std::wstring(melvorText(17))}));
+    EXPECT_TRUE(win::ui::inputQueue().empty());
+
+    // The standard state shows the groups without sub-groups; the excluded C stays as it is.
+    win::ui::inputQueue().loadScript(L"@dialog 122 ok\n");
+    window->loadTreeState();
+    EXPECT_EQ(shownGroups(), "-Root -A +A1 -B +B1 -C ");
+    EXPECT_EQ(groupShown(L"A1"), 1);
+}
+
+TEST_F(AreaTree, AStateChainOutOfOrderMatchesNoZoneAfterTheFault) {
+    const AcDbObjectId z1 = zones[1], z2 = zones[2], z3 = zones[3];
+    resbuf head{};
+    resbuf* tail = appendTreeStatePair(&head, z1, 5);
+    tail = appendTreeStatePair(tail, z2, 0);
+    tail->rbnext = acutNewRb(AcDb::kDxfInt16);
+    appendTreeStatePair(tail->rbnext, z3, 1);
+    struct Case {
+        AcDbObjectId zone;
+        bool found;
+        int state;
+    } cases[] = {{z1, true, 1}, {z2, true, 0}, {z3, false, -1}};
+    for (const Case& c : cases) {
+        int state = -1;
+        EXPECT_EQ(findTreeStatePair(head.rbnext, c.zone, state), c.found);
+        EXPECT_EQ(state, c.state);
+    }
+    acutRelRb(head.rbnext);
+}
+
 }  // namespace
