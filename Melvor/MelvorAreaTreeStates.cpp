@@ -20,6 +20,9 @@ namespace {
 constexpr const ACHAR* kStatesDict = L"TREE_SETTINGS";
 constexpr int kNameEdit = 1018;
 constexpr int kNameList = 1017;
+// Each pair: the zone (soft pointer) and its state, a 16-bit integer of group code 60.
+constexpr int kZoneGroup = AcDb::kDxfSoftPointerId;
+constexpr int kStateGroup = 60;
 
 // The dictionary for read (null when missing) or for write (made when missing).
 AcDbDictionary* openStates(AcDb::OpenMode mode) { return getPlvxDict(kStatesDict, mode, nullptr); }
@@ -94,8 +97,8 @@ protected:
 }  // namespace
 
 resbuf* appendTreeStatePair(resbuf* tail, AcDbObjectId zoneId, int state) {
-    resbuf* zone = acutNewRb(AcDb::kDxfSoftPointerId);
-    resbuf* value = acutNewRb(AcDb::kDxfInt16);
+    resbuf* zone = acutNewRb(kZoneGroup);
+    resbuf* value = acutNewRb(kStateGroup);
     if (zone == nullptr || value == nullptr) {
         acutRelRb(zone);
         acutRelRb(value);
@@ -113,8 +116,7 @@ resbuf* appendTreeStatePair(resbuf* tail, AcDbObjectId zoneId, int state) {
 
 bool findTreeStatePair(const resbuf* chain, AcDbObjectId zoneId, int& state) {
     for (const resbuf* item = chain; item != nullptr; item = item->rbnext->rbnext) {
-        if (item->restype != AcDb::kDxfSoftPointerId || item->rbnext == nullptr ||
-            item->rbnext->restype != AcDb::kDxfInt16)
+        if (item->restype != kZoneGroup || item->rbnext == nullptr || item->rbnext->restype != kStateGroup)
             return false;
         AcDbObjectId id;
         ads_name name = {item->resval.rlname[0], item->resval.rlname[1]};
