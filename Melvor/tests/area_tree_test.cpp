@@ -2,6 +2,7 @@
 // modes, switching and collapsing groups, the display commands, and named tree states.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,77 @@ TEST_F(AreaTreeSwitching, NamedStatesAreStoredAndApplied) {
     window->loadTreeState();
     EXPECT_EQ(shownGroups(), "-Root -A +A1 -B +B1 -C ");
     EXPECT_EQ(groupShown(L"A1"), 1);
+}
+
+// The context menu's items, in the order 2001 2002 2003 40003 40004 40006 40007: "-" disabled,
+// "e" enabled, "c" enabled and checked (a disabled checked item shows as "C").
+std::string menuStates() {
+    std::wstring items;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "menu") items = r.text;
+    std::string out;
+    for (const wchar_t* id : {L"2001\"", L"2002\"", L"2003\"", L"40003\"", L"40004\"", L"40006\"", L"40007\""}) {
+        const std::size_t at = items.find(id);
+        if (at == std::wstring::npos) return "missing";
+        const std::size_t close = items.find(L'"', at + std::wcslen(id));
+        const std::wstring rest = items.substr(close + 1, items.find(L'"', close + 1) - close - 1);
+        const bool disabled = rest.find(L"disabled") != std::wstring::npos, checked = rest.find(L"checked") != std::wstring::npos;
+        out += disabled ? (checked ? "C" : "-") : (checked ? "c" : "e");
+    }
+    return out;
+}
+
+TEST_F(AreaTreeSwitching, ContextMenuItemsFollowTheSelectionAndTheBoxes) {
+    struct Case {
+        const wchar_t* selected;
+        bool groups, follow, childrenMode;
+        const char* states;
+    } cases[] = {
+        {L"B", true, false, false, "-e-eeee"},
+        {L"B", false, false, false, "-e-ee--"},
+        {L"B", true, true, true, "ce-----"},
+        {L"B1", true, false, false, "---e-ee"},
+    };
+    for (const Case& c : cases) {
+        window->box(kFollowSelectionBox).SetCheck(BST_UNCHECKED);
+        window->m_childrenMode = false;
+        select(c.selected);
+        window->box(kGroupDisplayBox).SetCheck(c.groups ? BST_CHECKED : BST_UNCHECKED);
+        window->box(kFollowSelectionBox).SetCheck(c.follow ? BST_CHECKED : BST_UNCHECKED);
+        window->box(kChildrenModeBox).SetCheck(c.childrenMode ? BST_CHECKED : BST_UNCHECKED);
+        window->showContextMenu(CPoint(0, 0));
+        EXPECT_EQ(menuStates(), c.states) << win::toUtf8(c.selected) << " groups " << c.groups << " follow " << c.follow;
+    }
+    // A shown group's item is checked.
+    window->box(kFollowSelectionBox).SetCheck(BST_UNCHECKED);
+    select(L"B1");
+    window->toggleGroupDisplay(0);
+    window->showContextMenu(CPoint(0, 0));
+    EXPECT_EQ(menuStates(), "---c-ee");
+}
+
+TEST_F(AreaTreeSwitching, FollowingTheSelectionShowsTheSelectedGroupAndRemembersIt) {
+    window->box(kFollowSelectionBox).SetCheck(BST_CHECKED);
+    select(L"A");
+    select(L"B");
+    EXPECT_EQ(shownGroups(), "-Root -A -A1 +B -B1 -C ");
+    EXPECT_EQ(groupShown(L"A"), 0);
+    EXPECT_EQ(groupShown(L"B"), 1);
+    EXPECT_EQ(QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdTreeTopGroup, db), zones[3]);
+    EXPECT_TRUE(window->box(kChildrenModeBox).IsWindowEnabled());
+    select(L"C");
+    EXPECT_TRUE(at(L"C").on);
+    EXPECT_EQ(groupShown(L"C"), 0) << "the excluded group is never shown";
+    EXPECT_FALSE(window->box(kChildrenModeBox).IsWindowEnabled());
+}
+
+TEST_F(AreaTreeSwitching, OnlyTheActiveDocumentShowsItsWindow) {
+    AcApDocument* second = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(second), Acad::eOk);
+    acDocManager->activateDocument(second);
+    EXPECT_FALSE(window->IsWindowVisible());
+    acDocManager->activateDocument(doc);
+    EXPECT_TRUE(window->IsWindowVisible());
 }
 
 TEST_F(AreaTree, AStateChainOutOfOrderMatchesNoZoneAfterTheFault) {
