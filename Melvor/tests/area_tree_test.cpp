@@ -10,7 +10,9 @@
 #include "AcDbDictionary.h"
 #include "AcDbObjectPointer.h"
 #include "AcDbXrecord.h"
+#include "AecDbSpace.h"
 #include "AecDbZone.h"
+#include "AecDispProps.h"
 #include "AecDisplay.h"
 #include "MelvorApp.h"
 #include "MelvorAreaTree.h"
@@ -388,6 +390,38 @@ TEST_F(AreaTreeSwitching, OnlyTheActiveDocumentShowsItsWindow) {
     EXPECT_FALSE(window->IsWindowVisible());
     acDocManager->activateDocument(doc);
     EXPECT_TRUE(window->IsWindowVisible());
+}
+
+TEST_F(AreaTreeSwitching, AreaHatchOffHidesOnlyTheNamesOfTheAreaStyle) {
+    AcDbObjectId style;
+    ASSERT_EQ(aecFindStyle(db, kAecAreaStyles, L"Standard", style), Acad::eOk);
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, style, db);
+    AcDbObjectIdArray views;
+    ASSERT_GT(getViewsForClass(AecDbSpace::desc(), views), 0);
+    const std::wstring hatch = melvorText(87).GetString(), name = melvorText(88).GetString();
+    ASSERT_TRUE(writeStyleDisplayOverrides(style, views, {hatch, name}, true));
+    auto shown = [&] {
+        std::string out;
+        AcDbObjectPointer<AcDbObject> s(style, AcDb::kForRead);
+        for (const AecDispOverride& o : aecDisplayOverrides(s.object())) {
+            bool h = false, n = false;
+            getComponentVisible(o.propsId, hatch.c_str(), h);
+            getComponentVisible(o.propsId, name.c_str(), n);
+            out += std::string(h ? "H" : "-") + (n ? "N" : "-") + " ";
+        }
+        return out;
+    };
+    const std::string before = shown();
+    ASSERT_NE(before.find("HN"), std::string::npos);
+    commandingTreeWindow() = window;
+    window->box(kAreaHatchBox).SetCheck(BST_UNCHECKED);
+    aced::runTypedCommand(L"ARCH_PA_AREA_HATCH");
+    std::string expected = before;
+    for (std::size_t at = expected.find("HN"); at != std::string::npos; at = expected.find("HN")) expected[at + 1] = '-';
+    EXPECT_EQ(shown(), expected);
+    window->box(kAreaHatchBox).SetCheck(BST_CHECKED);
+    aced::runTypedCommand(L"ARCH_PA_AREA_HATCH");
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(AreaTree, AStateChainOutOfOrderMatchesNoZoneAfterTheFault) {
