@@ -293,28 +293,20 @@ void CDocWindow::storeBoxState(AreaTreeControl id, int member) {
                                     currentDatabase());
 }
 
-void CDocWindow::onGroupDisplay() {
+void CDocWindow::boxClicked(int command, AreaTreeControl id, int member) {
     if (acDocManager->curDocument() == nullptr) return;
     commandingTreeWindow() = this;
     m_keepFocus = true;
-    sendDisplayCommand(kCmdGroups);
-    storeBoxState(kGroupDisplayBox, QuorvelSpacePrefs::kTreeSwitch1);
+    sendDisplayCommand(static_cast<DisplayCommand>(command));
+    storeBoxState(id, member);
 }
 
-void CDocWindow::onAreaHatch() {
-    if (acDocManager->curDocument() == nullptr) return;
-    commandingTreeWindow() = this;
-    m_keepFocus = true;
-    sendDisplayCommand(kCmdAreaHatch);
-    storeBoxState(kAreaHatchBox, QuorvelSpacePrefs::kTreeSwitch2);
-}
+void CDocWindow::onGroupDisplay() { boxClicked(kCmdGroups, kGroupDisplayBox, QuorvelSpacePrefs::kTreeSwitch1); }
+
+void CDocWindow::onAreaHatch() { boxClicked(kCmdAreaHatch, kAreaHatchBox, QuorvelSpacePrefs::kTreeSwitch2); }
 
 void CDocWindow::onFollowSelection() {
-    if (acDocManager->curDocument() == nullptr) return;
-    commandingTreeWindow() = this;
-    m_keepFocus = true;
-    sendDisplayCommand(kCmdBorderVis);
-    storeBoxState(kFollowSelectionBox, QuorvelSpacePrefs::kTreeSwitch3);
+    boxClicked(kCmdBorderVis, kFollowSelectionBox, QuorvelSpacePrefs::kTreeSwitch3);
 }
 
 void CDocWindow::onChildrenMode() {

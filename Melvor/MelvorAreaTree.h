@@ -101,6 +101,9 @@ protected:
 private:
     void selectionChanged(int oldNode, int newNode);
     void storeBoxState(AreaTreeControl id, int member);
+    // A click of a box other than children mode: this window commands, keeps the focus, sends
+    // the box's command and stores the box's state.
+    void boxClicked(int command, AreaTreeControl id, int member);
     // The destruction work, done once: nodes, registry record, image list, commanding window.
     void release();
     void layoutTreeControls(const CRect& bar);

@@ -87,6 +87,12 @@ void setCollapsedFlag(const CAreaTreeNode& node, bool collapsed) {
     writeNodeFlags(flags);
 }
 
+// The objects attached to the zone; none when it cannot be opened.
+std::vector<AcDbObjectId> attachedObjectsOf(AcDbObjectId zoneId) {
+    AcDbObjectPointer<AecDbZone> zone(zoneId, AcDb::kForRead);
+    return zone.openStatus() == Acad::eOk ? zone->attachedObjects() : std::vector<AcDbObjectId>();
+}
+
 }  // namespace
 
 void CDocWindow::initNodeOverrides() {
@@ -253,13 +259,7 @@ void CDocWindow::collapseGroup(int mode) {
 
 AcDbObjectId CDocWindow::getFirstAttachedStyle() const {
     for (const CAreaTreeNode& node : m_nodes) {
-        std::vector<AcDbObjectId> attached;
-        {
-            AcDbObjectPointer<AecDbZone> zone(node.zoneId, AcDb::kForRead);
-            if (zone.openStatus() != Acad::eOk) continue;
-            attached = zone->attachedObjects();
-        }
-        for (const AcDbObjectId& id : attached) {
+        for (const AcDbObjectId& id : attachedObjectsOf(node.zoneId)) {
             AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForRead);
             if (space.openStatus() != Acad::eOk) continue;
             if (const AcDbObjectId style = space->styleId(); !style.isNull()) return style;
@@ -270,16 +270,9 @@ AcDbObjectId CDocWindow::getFirstAttachedStyle() const {
 }
 
 void CDocWindow::redrawAttachedObjects() const {
-    for (const CAreaTreeNode& node : m_nodes) {
-        std::vector<AcDbObjectId> attached;
-        {
-            AcDbObjectPointer<AecDbZone> zone(node.zoneId, AcDb::kForRead);
-            if (zone.openStatus() != Acad::eOk) continue;
-            attached = zone->attachedObjects();
-        }
-        for (const AcDbObjectId& id : attached) {
+    for (const CAreaTreeNode& node : m_nodes)
+        for (const AcDbObjectId& id : attachedObjectsOf(node.zoneId)) {
             AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForWrite);
             if (space.openStatus() == Acad::eOk) space->recordGraphicsModified(true);
         }
-    }
 }
