@@ -144,6 +144,30 @@ TEST_F(AreaTree, OpensOnTheRootZoneInPreOrderWithTheStoredModesQueued) {
     EXPECT_EQ(getTreeNodeNumber(zones[0]), -1) << "no window is no uncoloured node";
 }
 
+TEST_F(AreaTree, TheCheckBoxesFillRowsBelowTheTreeFromTheBottomUp) {
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db);
+    start();
+    CDocWindow* window = currentAreaTree();
+    ASSERT_NE(window, nullptr);
+    auto rectOf = [&](CWnd& control) {
+        CRect r;
+        control.GetWindowRect(&r);
+        window->ScreenToClient(&r);
+        return r;
+    };
+    CRect bar;
+    window->GetClientRect(&bar);
+    EXPECT_EQ(std::pair(bar.Width(), bar.Height()), std::pair(320, 220));
+    const int h = rectOf(window->box(kChildrenModeBox)).Height();
+    EXPECT_GT(h, 2);
+    const AreaTreeControl rows[] = {kChildrenModeBox, kFollowSelectionBox, kAreaHatchBox, kGroupDisplayBox};
+    for (int row = 1; row <= 4; ++row) {
+        const CRect r = rectOf(window->box(rows[row - 1]));
+        EXPECT_EQ(r, CRect(6, 220 - 6 - row * h, 314, 220 - 6 - row * h + h)) << "row " << row;
+    }
+    EXPECT_EQ(rectOf(window->tree()), CRect(6, 6, 314, 220 - 6 - 4 * h));
+}
+
 TEST_F(AreaTree, WithoutARootZoneTheUserPicksOneAndWithoutZonesNothingIsAsked) {
     win::ui::inputQueue().pushToken(L"");
     start();
