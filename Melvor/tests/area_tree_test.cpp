@@ -288,6 +288,22 @@ TEST_F(AreaTreeSwitching, StoredFlagsReadBack) {
     EXPECT_EQ(storedNodeFlags(zones[2]), 10);
 }
 
+TEST_F(AreaTreeSwitching, ReadingBackTakesHiddenFromTheDiagramButSkipsTheFirstBranch) {
+    const std::wstring diagram = melvorText(133).GetString();
+    for (const wchar_t* name : {L"A1", L"B1"}) {
+        CAreaTreeNode& node = at(name);
+        bool visible = false;
+        ASSERT_TRUE(getComponentVisible(node.override1, diagram.c_str(), visible));
+        ASSERT_TRUE(setComponentVisible(node.zoneId, node.override1, diagram.c_str(), false));
+    }
+    window->syncNodeStates();
+    EXPECT_TRUE(at(L"B1").hidden);
+    EXPECT_FALSE(at(L"A1").hidden) << "the root's first branch is not read back";
+    int image = -1, selectedImage = -1;
+    window->tree().GetItemImage(at(L"B1").item, image, selectedImage);
+    EXPECT_EQ(selectedImage, 1 + 8) << "a hidden group that is off";
+}
+
 TEST_F(AreaTreeSwitching, DisplayModeWithoutGroupDisplayHidesOnlyTheSelectedGroupInChildrenMode) {
     select(L"B");
     window->toggleGroupDisplay(0);
