@@ -168,6 +168,26 @@ TEST_F(AreaTree, TheCheckBoxesFillRowsBelowTheTreeFromTheBottomUp) {
     EXPECT_EQ(rectOf(window->tree()), CRect(6, 6, 314, 220 - 6 - 4 * h));
 }
 
+TEST_F(AreaTree, WithoutTheGroupRepresentationNodesAreUncolouredAndOnlyFlagsChange) {
+    AcDbObjectId rep;
+    ASSERT_EQ(aecRepOfClass(db, AecDbDispRepZone::desc(), rep, false), Acad::eOk);
+    {
+        AcDbObjectPointer<AcDbObject> object(rep, AcDb::kForWrite);
+        ASSERT_EQ(object->erase(), Acad::eOk);
+    }
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db);
+    setPrefs(QuorvelSpacePrefs::kTreeSwitch1, 1);
+    start();
+    CDocWindow* window = currentAreaTree();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(at(L"B").override1.isNull());
+    EXPECT_EQ(getTreeNodeNumber(zones[3]), 0);
+    select(L"B");
+    window->toggleGroupDisplay(0);
+    EXPECT_TRUE(at(L"B").on);
+    EXPECT_EQ(storedNodeFlags(zones[3]), kNodeOn);
+}
+
 TEST_F(AreaTree, WithoutARootZoneTheUserPicksOneAndWithoutZonesNothingIsAsked) {
     win::ui::inputQueue().pushToken(L"");
     start();
