@@ -2,6 +2,7 @@
 // timers delivered as WM_TIMER, and the windows left at the end of a script.
 #include <optional>
 
+#include "CAdUiDockControlBar.h"
 #include "CListCtrl.h"
 #include "CPropertySheet.h"
 #include "CTreeCtrl.h"
@@ -354,8 +355,16 @@ bool dialogEvent(const win::ui::ScriptItem& event, std::wstring& error) {
         error = std::move(message) + at;
         return false;
     };
+    HWND dlg = nullptr;
+    // "dock "<title>"": a shown docking bar of the main frame by its title.
+    if (w.size() >= 3 && !w[1].quoted && win::equalNoCase(w[1].text, L"dock")) {
+        CAdUiDockControlBar* bar = CAdUiDockControlBar::findShown(w[2].text.c_str());
+        if (bar == nullptr) return fail(L"no shown docking bar \"" + w[2].text + L"\"");
+        dlg = bar->m_hWnd;
+        w.erase(w.begin() + 1);
+    }
     if (w.size() < 3) return fail(L"expected @dialog <target> <verb> ...");
-    HWND dlg = findTarget(w[1], error);
+    if (dlg == nullptr) dlg = findTarget(w[1], error);
     if (!dlg) return fail(error);
     const std::wstring& verb = w[2].text;
     auto need = [&](std::size_t n) { return w.size() >= n; };
