@@ -26,6 +26,7 @@
 #endif
 
 class AcDbBlockTableRecord;
+class AcGeMatrix3d;
 class ArchCCheckableRoom;
 class QuorvelSpace;
 class ZubCMetaFile;
@@ -183,6 +184,22 @@ public:
 private:
     // The first row object of that number, null when there is none.
     ZUB_ExlZeile* findZeile(int row) const;
+    // ---- the overview sketch (MakeExlProt_sketch.cpp) ----
+    // A room or AEC space with zeichneRaum; a room hierarchy as its children, without blocks: 0
+    // when the object cannot be opened or is none of these.
+    int zeichneObjekt(int* metafileFlag, void* target, AcDbObjectId id, int isCurrent, bool withBlocks,
+                      AcDbObjectIdArray& blocks, int depth = 0);
+    // The outlines, blocks (metafiles only) and, for the current object of a room's rows, the
+    // label of one room or AEC space: 0 for anything else.
+    int zeichneRaum(int* metafileFlag, void* target, AcDbObjectId id, int isCurrent, bool withBlocks,
+                    AcDbObjectIdArray& blocks);
+    // The outline rings of one AEC space, each closed, with pen width 2: 1; 0 when it cannot be read.
+    static int zeichneKontur(int* metafileFlag, void* target, AcDbObjectId space, int colour);
+    // The lines and lightweight polylines of the block definition, transformed, into the metafile.
+    static int zeichneBlock(void* target, AcDbObjectId blockDefinition, const AcGeMatrix3d& transform, int colour);
+    // The value text of the room's FM data element `element`; false when it has none.
+    static bool fmValueOf(QuorvelSpace* room, const CString& element, CString& value);
+
     // The traceable section of a room: its rows, its sketch and the figure rows of the node.
     void protokolliereNachvollziehbar(AcDbObjectId room, ArchCCheckableRoom* node, double factor);
     // Report kind 0: the spreadsheet run; report kind 1: the drawing table.

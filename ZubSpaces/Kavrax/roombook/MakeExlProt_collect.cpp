@@ -18,6 +18,7 @@
 #include "AecPropertySets.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
+#include "MakeExlProtSketch.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
@@ -81,16 +82,6 @@ CString roomBookName(const AcDbObjectId& id) {
     object->getNameRaumbuch(name, 0);
     object->close();
     return name;
-}
-
-// The value text of the room's FM data element `element`; false when it has none.
-bool fmValueOf(QuorvelSpace* room, const CString& element, CString& value) {
-    CFmExtensionList* list = GetAppFromDbx().getFmExtensionListFromObj(room, nullptr);
-    if (list == nullptr || element.IsEmpty()) return false;
-    CFmExtensionElement* found = list->getAt(element);
-    if (found == nullptr) return false;
-    value = found->getcStrValue(0);
-    return true;
 }
 
 // The property-set definition of that name in the drawing; false when there is none.
@@ -334,6 +325,15 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
     return 1;
 }
 
+bool ZUB_CExlProtokoll::fmValueOf(QuorvelSpace* room, const CString& element, CString& value) {
+    CFmExtensionList* list = GetAppFromDbx().getFmExtensionListFromObj(room, nullptr);
+    if (list == nullptr || element.IsEmpty()) return false;
+    CFmExtensionElement* found = list->getAt(element);
+    if (found == nullptr) return false;
+    value = found->getcStrValue(0);
+    return true;
+}
+
 void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCCheckableRoom* node, double factor) {
     if (m_bUebersichtsskizze) ueberspringeBild();
     m_iZeilenSeitReset = 0;
@@ -357,6 +357,9 @@ void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCC
         pictureName = addBild(m_iAktZeile);
         picture = std::make_unique<ZubCMetaFile>(pictureName);
         picture->SetBackColor(kWhite);
+        AcDbObjectIdArray shown;
+        shown.append(roomId);
+        startPictureAtLowerLeft(*picture, shown);
         node->drawIntoMetafile(picture.get());
     }
 

@@ -307,6 +307,50 @@ TEST_F(CollectTest, TheTraceablePictureOfADrawingTableShowsTheOutlineAndTheLabel
     P::setIntMember(P::kTraceableMode, 0, db.get());
 }
 
+// The overview sketch in a drawing table: the room among the rooms of its hierarchy, the room in
+// colour 7 and labelled with its room-book name, the others in colour 3; a hierarchy gets none.
+TEST_F(CollectTest, TheOverviewShowsTheRoomAmongItsSiblings) {
+    struct Case {
+        const char* desc;
+        int siblings;
+    };
+    for (const Case& c : {Case{"a room without hierarchy", 0}, Case{"a room with three siblings", 3}}) {
+        SCOPED_TRACE(c.desc);
+        const AcDbObjectId room = roombook::roomOver(db.get(), 0, 0, 5, 4, L"R1");
+        AcDbObjectIdArray hierarchies;
+        if (c.siblings > 0) {
+            const AcDbObjectId parent = roombook::hierarchy(L"H1");
+            ASSERT_TRUE(roombook::adopt(parent, room));
+            for (int i = 0; i < c.siblings; ++i) {
+                const wchar_t* numbers[] = {L"R2", L"R3", L"R4"};
+                const double x = 6.0 * (i + 1);
+                ASSERT_TRUE(roombook::adopt(parent, roombook::roomOver(db.get(), x, 0, x + 5, 4, numbers[i])));
+            }
+        }
+        ZUB_CExlProtokoll p(1);
+        p.setExcelUebersichtsskizze(1);
+        collect(p, AcDbObjectIdArray(), idsOf({room}));
+        ASSERT_EQ(p.getBilder().size(), 1u);
+        const CString name = p.getBilder()[0]->m_cStrName;
+        EXPECT_EQ(name.Right(2), CString(L"-O"));
+        const BlockContent picture = blockContent(db.get(), name);
+        EXPECT_EQ(picture.outlineLines, 4);
+        EXPECT_EQ(picture.figureLines, 4 * c.siblings);
+        EXPECT_EQ(picture.texts, std::vector<std::wstring>{roombook::roomBookName(room)});
+        EXPECT_EQ(picture.origin, AcGePoint3d(0, 4, 0)) << "the base point at the top left";
+    }
+    const AcDbObjectId group = roombook::hierarchy(L"H9");
+    ASSERT_TRUE(roombook::adopt(group, roombook::roomOver(db.get(), 0, 10, 5, 14, L"R9")));
+    ZUB_CExlProtokoll p(1);
+    p.setExcelUebersichtsskizze(1);
+    const int before = p.getAktZeileNummer();
+    AcDbObjectIdArray none;
+    EXPECT_EQ(p.zeichneUebersicht(group, false, none), 1);
+    EXPECT_TRUE(p.getBilder().empty()) << "a hierarchy gets no overview";
+    EXPECT_EQ(p.getAktZeileNummer(), before);
+    EXPECT_EQ(p.zeichneUebersicht(roombook::line(db.get()), false, none), 0) << "a line is no room";
+}
+
 TEST_F(CollectTest, AecSpacesGetTheirNameTypeAndAreaRows) {
     AcDbObjectId first, second, definition;
     ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing::rectangle({0, 0}, {4, 3})), L"Office", 2.5, false, first),

@@ -111,14 +111,19 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     const std::vector<FigureRow> expected{{L"PA-1", L"6. x 2.", 12}, {L"PA-2", L"2. x 2.", 4}, {L"PA-1", L"3. x 4.", 12}};
     EXPECT_EQ(figures, expected);
 
-    // Each section's picture of the calculation, in column B from the row after its heading.
+    // Each room's overview sketch, then its section's picture of the calculation in column B from
+    // the row after its heading.
     std::vector<int> pictureRows;
     for (const xl::Picture& picture : sheet.pictures()) {
         EXPECT_EQ(picture.from.column, 2);
         EXPECT_EQ(picture.extension, "emf");
         pictureRows.push_back(picture.from.row);
     }
-    EXPECT_EQ(pictureRows, sectionRows);
+    ASSERT_EQ(pictureRows.size(), 4u);
+    EXPECT_EQ((std::vector<int>{pictureRows[1], pictureRows[3]}), sectionRows);
+    EXPECT_LT(pictureRows[0], sectionRows[0]) << "the first room's overview before its section";
+    EXPECT_GT(pictureRows[2], sectionRows[0]);
+    EXPECT_LT(pictureRows[2], sectionRows[1]);
 
     // The saved drawing holds each room's area sketch with its calculation line.
     const std::string dxf = ArchHostFixture::read(dir_.path() / "book.dxf");
