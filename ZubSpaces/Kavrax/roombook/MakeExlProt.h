@@ -29,6 +29,7 @@ class AcDbBlockTableRecord;
 class AcGeMatrix3d;
 class ArchCCheckableRoom;
 class QuorvelSpace;
+class QuorvelSpaceBase;
 class ZubCMetaFile;
 
 // One cell: its column letters, row, text, font flags (bit 0 bold, bit 1 italic), font size in
@@ -165,8 +166,16 @@ public:
     // Writes the protocol: report kind 0 into a spreadsheet (optimal widths over the column
     // range when given), report kind 1 as a table into the drawing.
     int printToExcel(const wchar_t* optimalWidthRange);
-    // The attribute list: one row per room and hierarchy, one column per chosen attribute.
+    // The attribute list: one row per room and hierarchy, one column per chosen attribute. 0
+    // when no columns are chosen.
     int AttributListeAuswertung(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms);
+    // The row of one room or hierarchy (none without a stamp) and, for a hierarchy, the group of
+    // its children: 0 without chosen columns or for another object.
+    int protokolliereAttribute(AcDbObjectId id);
+    // The value of one column from the standard stamp tags or the FM data: 1 when found.
+    int getAttributWert(QuorvelSpaceBase* base, CString& value, const CString& name);
+    // The tags (upper case) and values of every attribute of the stamp reference.
+    static void leseStempelAttribute(CStringArray& tags, CStringArray& values, AcDbObjectId stamp);
 
     // ---- read access, for the output and the evaluations ----
     int getReportKind() const { return m_iReportKind; }
@@ -197,6 +206,7 @@ private:
     static int zeichneKontur(int* metafileFlag, void* target, AcDbObjectId space, int colour);
     // The lines and lightweight polylines of the block definition, transformed, into the metafile.
     static int zeichneBlock(void* target, AcDbObjectId blockDefinition, const AcGeMatrix3d& transform, int colour);
+    int writeAttributeRows(AcDbObjectId id, int depth);
     // The value text of the room's FM data element `element`; false when it has none.
     static bool fmValueOf(QuorvelSpace* room, const CString& element, CString& value);
 
