@@ -54,6 +54,7 @@ bench: build
 	$(BUILD)/bin/wessic_bench
 	$(BUILD)/bin/kavrax_bench
 	$(BUILD)/bin/checkable_bench
+	$(BUILD)/bin/space_check_bench
 	$(BUILD)/bin/roombook_bench
 	$(BUILD)/bin/tundrel_bench
 	$(BUILD)/bin/mainroad_bench

@@ -18,6 +18,8 @@
 #include "ZubReg.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
+#include "archPartialSpace.h"
+#include "AcDbObjectPointer.h"
 #include "afxdll.h"
 #include "afxres_chain.h"
 #include "rxclass.h"
@@ -153,8 +155,22 @@ Acad::ErrorStatus KavrinDbxApp::initDwg() {
 Acad::ErrorStatus KavrinDbxApp::saveDwg() {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     QuorvelSpacePrefs::doCollectedUpdate(db, 1);
-    // Restoring the erased area objects of the partial spaces that rooms follow comes with the
-    // partial spaces.
+    // The area objects of the rooms' partial spaces are saved even when they were erased.
+    AcDbObjectIdArray rooms;
+    GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", rooms, db);
+    for (const AcDbObjectId& roomId : rooms) {
+        AcDbObjectIdArray areas;
+        {
+            AcDbObjectPointer<QuorvelSpaceBase> room(roomId, AcDb::kForRead);
+            if (room.openStatus() != Acad::eOk) continue;
+            for (const AcDbObjectId& partialId : room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces)) {
+                AcDbObjectPointer<archPartialSpace> partial(partialId, AcDb::kForRead);
+                if (partial.openStatus() == Acad::eOk) partial->getAllAecDbArea(areas);
+            }
+        }
+        for (const AcDbObjectId& areaId : areas)
+            if (!areaId.isNull() && areaId.isErased()) ZUB_eraseObject(areaId, 0);
+    }
     return Acad::eOk;
 }
 

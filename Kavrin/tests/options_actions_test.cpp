@@ -536,6 +536,13 @@ TEST_F(KavraxActions, HatchingOffForAllReachesEveryAreaGroup) {
     ensureAreaGroupWatcher(db.get());
     AcDbObjectIdArray views;
     ASSERT_GT(getViewsForGroups(views), 0);
+    // The views' properties have the component the menu switches.
+    for (int i = 0; i < views.length(); ++i) {
+        AecDbDispProps* props = nullptr;
+        ASSERT_EQ(aecOpenObject(props, aecDefaultDisplayProps(views[i]), AcDb::kForWrite), Acad::eOk);
+        props->components().add(L"Objekt");
+        props->close();
+    }
     QuorvelAreaGroupContextMenu menu;
     AcDbObjectIdArray picked;
     picked.append(first);
@@ -544,7 +551,7 @@ TEST_F(KavraxActions, HatchingOffForAllReachesEveryAreaGroup) {
     for (const AcDbObjectId& group : {first, second}) {
         for (int i = 0; i < views.length(); ++i) {
             AecDbDispProps* props = nullptr;
-            ASSERT_EQ(acdbOpenObject(props, getAreaGroupDispPropsOverride(group, views[i]), AcDb::kForRead), Acad::eOk);
+            ASSERT_EQ(acdbOpenObject(props, getOrCreateDisplayOverride(group, views[i]), AcDb::kForRead), Acad::eOk);
             const AecDispCompEnt* hatch = props->components().find(L"Objekt");
             ASSERT_NE(hatch, nullptr);
             EXPECT_FALSE(hatch->isVisible());

@@ -44,6 +44,21 @@ TEST(ViewerExtents, FitsTheBoxWithATwoPixelBorderAndNeverDividesByZero) {
     }
 }
 
+TEST(ViewerExtents, AClientNoLargerThanTheMarginOrAnEmptyBoxShowsAndPicksNothing) {
+    const struct {
+        RECT client;
+        bool empty;
+    } cases[] = {{{0, 0, 4, 100}, false}, {{0, 0, 100, 3}, false}, {{0, 0, 0, 0}, false}, {{0, 0, 104, 104}, true}};
+    for (const auto& c : cases) {
+        CViewerExtents e;
+        if (!c.empty) e.m_dMinX = 0, e.m_dMaxX = 10, e.m_dMinY = 0, e.m_dMaxY = 4;
+        EXPECT_FALSE(e.fitToWindow(c.client, RoomDisplay::kMargin)) << c.client.right << "x" << c.client.bottom;
+        AcGePoint2d model(-7, -7);
+        EXPECT_FALSE(e.toModelPoint(POINT{1, 1}, model));
+        EXPECT_EQ(model.x, -7);
+    }
+}
+
 class Overview : public arch::testing::WorkingDrawing {
 protected:
     AcDbObjectId addSpace(const std::vector<std::vector<AcGePoint2d>>& rings) {

@@ -270,7 +270,11 @@ TEST_F(RoomsAndSpaces, DebugMenuRestoresRoomsFromStampsAndOffersSharedWallRooms)
     const std::size_t total = counted.find(L"\nAnzahl gefunden: "), perClass = counted.find(L"\nAecDbDispProps: ");
     ASSERT_NE(total, std::wstring::npos) << std::string(counted.begin(), counted.end());
     ASSERT_NE(perClass, std::wstring::npos);
-    EXPECT_EQ(std::stoi(counted.substr(total + 18)), std::stoi(counted.substr(perClass + 17))) << "one class only";
+    // The area-group labels of MelvorDBX bring their own default properties.
+    const std::size_t labels = counted.find(L"\nArchAreaGroupDispProps: ");
+    const int labelCount = labels == std::wstring::npos ? 0 : std::stoi(counted.substr(labels + 25));
+    EXPECT_EQ(std::stoi(counted.substr(total + 18)), std::stoi(counted.substr(perClass + 17)) + labelCount)
+        << "the counts per class add up";
 
     // 21: the shared partition is a double; -2 erases the room that had it first.
     type({L"21", L"-2"});

@@ -2,16 +2,27 @@
 
 #include <memory>
 
+#include <cmath>
+
+#include "AcDb2dPolyline.h"
+#include "AcDb3dPolyline.h"
+#include "AcDbArc.h"
+#include "AcDbBlockReference.h"
 #include "AcDbBlockTable.h"
+#include "AcDbCircle.h"
 #include "AcDbDatabase.h"
+#include "AcDbFace.h"
+#include "AcDbLine.h"
 #include "AcDbPolyFaceMesh.h"
 #include "AcDbSolid.h"
 #include "PDB_Error.h"
 #include "ZUB_CArray3D.h"
 #include "ZUB_CObjRecord.h"
 #include "ZUB_CPoint3D.h"
+#include "ZUB_CPoly2D.h"
 #include "ZUB_CPoly3D.h"
 #include "ZubEntityWrite.h"
+#include "ZubLayer.h"
 #include "ZubDocGuards.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
@@ -24,6 +35,12 @@ namespace {
 constexpr const wchar_t* kSource = L"ZUB_CBlocksList";
 
 using zub::detail::ScopedObject;
+
+// Layer and colour of a written entity.
+void placeEntity(AcDbEntity* entity, const ACHAR* layer, int color) {
+    ZUB_CHECK_AS(kSource, setEntityLayer(entity, layer));
+    entity->setColorIndex(static_cast<Adesk::UInt16>(entityColor(color)));
+}
 
 // Appends the entity to the block table record and closes it; on a refused append the entity
 // is deleted (it never reached the database). 1 or 0 after a report.
@@ -71,9 +88,16 @@ int ZUB_CBlocksList::CreateBlock() {
         auto* record = static_cast<ZUB_CObjRecord*>(GetNext(pos));
         if (record == nullptr) continue;
         switch (record->type) {
+            case ZUB_RECORD_BLOCK: result = WriteInsert(block.get(), record); break;
+            case ZUB_RECORD_LINE: result = WriteLine(block.get(), record); break;
             case ZUB_RECORD_PMESH: result = WritePMesh(block.get(), record); break;
+            case ZUB_RECORD_POLY2D: result = WritePoly2d(block.get(), record); break;
+            case ZUB_RECORD_POLY3D: result = WritePoly3d(block.get(), record); break;
+            case ZUB_RECORD_FACE: result = WriteFace(block.get(), record); break;
             case ZUB_RECORD_SOLID: result = WriteSolid(block.get(), record); break;
-            default: break;  // kinds without a writer are passed over
+            case ZUB_RECORD_ARC: result = WriteArc(block.get(), record); break;
+            case ZUB_RECORD_CIRCLE: result = WriteCircle(block.get(), record); break;
+            default: break;  // not a record kind: passed over
         }
         ZUB_CHECK_AS(kSource, result);
     }
@@ -138,6 +162,115 @@ int ZUB_CBlocksList::WritePMesh(AcDbBlockTableRecord* btr, ZUB_CObjRecord* recor
     return appendTo(btr, std::move(entity), __LINE__);
 }
 
+int ZUB_CBlocksList::WriteInsert(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
+    auto* insert = dynamic_cast<ZUB_CBlockRecord*>(record);
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && insert != nullptr)) return 0;
+    AcDbObjectId blockId;
+    // A reference to a block the drawing lacks is dropped, the block goes on.
+    if (!GetBlockId(insert->blockName, blockId)) return 1;
+    auto entity = std::make_unique<AcDbBlockReference>(insert->position, blockId);
+    placeEntity(entity.get(), insert->layer, insert->color);
+    entity->setScaleFactors(insert->scale);
+    entity->setRotation(insert->rotation);
+    entity->setNormal(insert->normal);
+    return appendTo(btr, std::move(entity), __LINE__);
+}
+
+int ZUB_CBlocksList::WriteLine(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
+    auto* line = dynamic_cast<ZUB_CLineRecord*>(record);
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && line != nullptr)) return 0;
+    auto entity = std::make_unique<AcDbLine>(line->start, line->end);
+    entity->setThickness(line->thickness);
+    entity->setNormal(line->normal);
+    placeEntity(entity.get(), line->layer, line->color);
+    if (!line->linetype.IsEmpty()) {
+        const AcDbObjectId linetypeId = ZUB_GetLinetypeId(line->linetype);
+        if (ZUB_CHECK_AS(kSource, !linetypeId.isNull())) entity->setLinetype(linetypeId);
+    }
+    return appendTo(btr, std::move(entity), __LINE__);
+}
+
+int ZUB_CBlocksList::WritePoly2d(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
+    auto* poly = dynamic_cast<ZUB_CPoly2dRecord*>(record);
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && poly != nullptr)) return 0;
+    std::unique_ptr<AcDbEntity> entity(Make2dPolyline(poly->layer, poly->linetype, poly->elevation,
+                                                      poly->thickness, poly->width, poly->color, poly->poly));
+    if (entity == nullptr) return 0;  // reported there
+    return appendTo(btr, std::move(entity), __LINE__);
+}
+
+int ZUB_CBlocksList::WritePoly3d(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
+    auto* poly = dynamic_cast<ZUB_CPoly3dRecord*>(record);
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && poly != nullptr)) return 0;
+    const int flags = poly->poly.GetPolyFlags();
+    if (!ZUB_CHECK_AS(kSource, (flags & kPolyFaceMesh) == 0 && (flags & kPoly3D) != 0)) return 0;
+    std::unique_ptr<AcDbEntity> entity(
+        Make3dPolyline(poly->layer, poly->linetype, poly->value[0], poly->value[1], poly->color, poly->poly));
+    if (entity == nullptr) return 0;  // reported there
+    return appendTo(btr, std::move(entity), __LINE__);
+}
+
+int ZUB_CBlocksList::WriteFace(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
+    auto* face = dynamic_cast<ZUB_CFaceRecord*>(record);
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && face != nullptr)) return 0;
+    std::unique_ptr<AcDbEntity> entity(zub::detail::newFace(face->corner, face->visible, face->triangle));
+    placeEntity(entity.get(), face->layer, face->color);
+    return appendTo(btr, std::move(entity), __LINE__);
+}
+
+int ZUB_CBlocksList::WriteArc(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
+    auto* arc = dynamic_cast<ZUB_CArcRecord*>(record);
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && arc != nullptr)) return 0;
+    auto entity = std::make_unique<AcDbArc>(arc->centre, arc->normal, arc->radius, arc->startAngle, arc->endAngle);
+    placeEntity(entity.get(), arc->layer, arc->color);
+    return appendTo(btr, std::move(entity), __LINE__);
+}
+
+int ZUB_CBlocksList::WriteCircle(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
+    auto* circle = dynamic_cast<ZUB_CCircleRecord*>(record);
+    if (!ZUB_CHECK_AS(kSource, btr != nullptr && circle != nullptr)) return 0;
+    auto entity = std::make_unique<AcDbCircle>(circle->centre, circle->normal, circle->radius);
+    placeEntity(entity.get(), circle->layer, circle->color);
+    return appendTo(btr, std::move(entity), __LINE__);
+}
+
+AcDb3dPolyline* ZUB_CBlocksList::Make3dPolyline(const ACHAR* layer, const ACHAR* linetype, double /*unused1*/,
+                                                double /*unused2*/, int color, ZUB_CPoly3D& poly) {
+    AcGePoint3dArray points;
+    if (!ZUB_CHECK_AS(kSource, zub::detail::poly3dPoints(poly, points))) return nullptr;
+    auto entity = std::make_unique<AcDb3dPolyline>(AcDb::k3dSimplePoly, points,
+                                                   (poly.GetPolyFlags() & kPolyClosed) ? Adesk::kTrue : Adesk::kFalse);
+    entity->setColorIndex(static_cast<Adesk::UInt16>(entityColor(color)));
+    ZUB_CHECK_AS(kSource, setEntityLayer(entity.get(), layer));
+    if (linetype != nullptr && *linetype != 0) entity->setLinetype(linetype);
+    return entity.release();
+}
+
+AcDb2dPolyline* ZUB_CBlocksList::Make2dPolyline(const ACHAR* layer, const ACHAR* linetype, double elevation,
+                                                double thickness, double width, int color, const ZUB_CPoly2D& poly) {
+    AcGePoint3dArray points;
+    AcGeDoubleArray bulges;
+    bool anyBulge = false;
+    for (int i = 0; i < poly.GetCount(); ++i) {
+        AcGePoint3d point;
+        if (!ZUB_CHECK_AS(kSource, poly.GetPointAt(i, point))) return nullptr;
+        double bulge = 0.0;
+        if (!poly.GetBulgeAt(i, bulge)) bulge = 0.0;
+        if (std::fabs(bulge) >= 1e-5) anyBulge = true;
+        points.append(point);
+        bulges.append(bulge);
+    }
+    auto entity = std::make_unique<AcDb2dPolyline>(AcDb::k2dSimplePoly, points, elevation,
+                                                   poly.IsClosed() ? Adesk::kTrue : Adesk::kFalse, width, width,
+                                                   anyBulge ? &bulges : nullptr);
+    entity->setColorIndex(static_cast<Adesk::UInt16>(entityColor(color)));
+    ZUB_CHECK_AS(kSource, setEntityLayer(entity.get(), layer));
+    if (linetype != nullptr && *linetype != 0) entity->setLinetype(linetype);
+    entity->setThickness(thickness);
+    entity->setElevation(elevation);
+    return entity.release();
+}
+
 int ZUB_CBlocksList::WriteSolid(AcDbBlockTableRecord* btr, ZUB_CObjRecord* record) {
     auto* solid = dynamic_cast<ZUB_CSolidRecord*>(record);
     if (!ZUB_CHECK_AS(kSource, btr != nullptr && solid != nullptr)) return 0;
@@ -149,7 +282,6 @@ int ZUB_CBlocksList::WriteSolid(AcDbBlockTableRecord* btr, ZUB_CObjRecord* recor
         entity->getEcs(toWorld);
     }
     for (int i = 0; i < 4; ++i) entity->setPointAt(static_cast<Adesk::UInt16>(i), toWorld * solid->corner[i]);
-    ZUB_CHECK_AS(kSource, setEntityLayer(entity.get(), solid->layer));
-    entity->setColorIndex(static_cast<Adesk::UInt16>(entityColor(solid->color)));
+    placeEntity(entity.get(), solid->layer, solid->color);
     return appendTo(btr, std::move(entity), __LINE__);
 }

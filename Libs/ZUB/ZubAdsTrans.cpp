@@ -59,6 +59,15 @@ int trans_p_wink(const ads_point normal, const ads_point point, ads_point out, a
     return RTNORM;
 }
 
+int trans_p_wink(ads_point normal, ads_point point, ads_point out, ads_real* angle) {
+    return trans_p_wink(static_cast<const ads_real*>(normal), static_cast<const ads_real*>(point), out, angle);
+}
+
+int trans_point_dcs_ucs(const ads_point point, ads_point out) {
+    const resbuf from = systemCode(kDisplay), to = systemCode(kUser);
+    return acedTrans(point, &from, &to, 0, out);
+}
+
 int UCSToDCS(const ads_point point, ads_point out) {
     return transform(point, systemCode(kUser), systemCode(kDisplay), out);
 }

@@ -27,6 +27,11 @@ DORVAN18_EXPORT int UCSToECS_Norm(const ads_point normal, ads_point point);
 // callers rely on it; a failed transform is still reported, and out and the angle then keep
 // the point and the angle as given.
 DORVAN18_EXPORT int trans_p_wink(const ads_point normal, const ads_point point, ads_point out, ads_real* angle);
+// The same for modifiable points.
+DORVAN18_EXPORT int trans_p_wink(ads_point normal, ads_point point, ads_point out, ads_real* angle);
+// From the display system of the current viewport to the UCS into out: the host's status, not
+// reported.
+DORVAN18_EXPORT int trans_point_dcs_ucs(const ads_point point, ads_point out);
 
 // Not used within the library: from the UCS to the display system of the current viewport
 // into out.

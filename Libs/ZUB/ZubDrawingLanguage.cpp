@@ -168,6 +168,9 @@ CString getCurLang(AcDbDatabase* pDb) {
 }
 
 void setCurLang(int index, AcDbDatabase* pDb) {
+    // A drawing without the product dictionary gets it, so that the language is kept.
+    if (const ScopedObject<AcDbDictionary> dict(getPlvxDict(kDictName, AcDb::kForRead, pDb)); !dict)
+        ScopedObject<AcDbDictionary>(getPlvxDict(kDictName, AcDb::kForWrite, pDb));
     ZubReadLanguageSettings(pDb, ZubHostProductLCID());
     g_settings.currentIndex = index;
 

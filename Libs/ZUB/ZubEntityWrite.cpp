@@ -2,9 +2,15 @@
 
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include <new>
+
 #include "AcDbEntity.h"
+#include "AcDbFace.h"
 #include "ArchLayerConfig.h"
 #include "ZUB_CPoint3D.h"
+#include "ZUB_CPoly2D.h"
+#include "ZUB_CPoly3D.h"
+#include "ZubLayer.h"
 #include "ZubEditionFlags.h"
 #include "ZubTestLayer.h"
 #include "acedtrans.h"
@@ -28,6 +34,71 @@ int setEntityLayer(AcDbEntity* entity, const ACHAR* layer) {
     if (GetIsBDPinDBX() != 0 && ArchLayerConfig().SetLayerToEntityFromKey(layer, entity) != 0) return 1;
     if (test_layer(layer, 0) != RTNORM) return 0;
     return entity->setLayer(layer) == Acad::eOk ? 1 : 0;
+}
+
+int placeEntity(AcDbEntity* entity, const ACHAR* layer, int color) {
+    const int placed = setEntityLayer(entity, layer);
+    if (entity != nullptr) entity->setColorIndex(static_cast<Adesk::UInt16>(entityColor(color)));
+    return placed;
+}
+
+int setLinetypeById(AcDbEntity* entity, const ACHAR* linetype) {
+    if (linetype == nullptr || *linetype == 0) return 1;
+    const AcDbObjectId id = ZUB_GetLinetypeId(linetype);
+    if (id.isNull()) return 0;
+    entity->setLinetype(id);
+    return 1;
+}
+
+int findBlock(AcDbDatabase* db, const ACHAR* name, AcDbObjectId& id) {
+    AcDbBlockTable* raw = nullptr;
+    if (db == nullptr || db->getBlockTable(raw, AcDb::kForRead) != Acad::eOk || raw == nullptr) return -1;
+    const ScopedObject<AcDbBlockTable> table(raw);
+    if (!table->has(name)) return 0;
+    return table->getAt(name, id) == Acad::eOk ? 1 : -1;
+}
+
+int linePoints(const ads_point start, const ads_point end, const ACHAR* layer, int ucsFlag, AcGePoint3d& from,
+               AcGePoint3d& to) {
+    if (layer == nullptr || *layer == 0) return 0;
+    ads_point a = {start[0], start[1], start[2]}, b = {end[0], end[1], end[2]};
+    if (ucsFlag == 1 && !(transUcsToWcs(a, a) && transUcsToWcs(b, b))) return 0;
+    from = hostPoint(a);
+    to = hostPoint(b);
+    return from != to ? 1 : 0;
+}
+
+int faceCornersDistinct(const AcGePoint3d* c, int triangle) {
+    if (c[0] == c[1] || c[0] == c[2] || c[1] == c[2]) return 0;
+    return triangle || (c[3] != c[0] && c[3] != c[1] && c[3] != c[2]) ? 1 : 0;
+}
+
+int addPolyVertex(ZUB_CPoly2D& poly, const ads_point point, double bulge) {
+    auto* vertex = new (std::nothrow) ZUB_CPoly2dVertex;
+    if (vertex == nullptr) return 0;
+    vertex->SetPoint(hostPoint(point));
+    vertex->SetBulge(bulge);
+    if (poly.AddVertex(*vertex)) return 1;
+    delete vertex;
+    return 0;
+}
+
+AcDbFace* newFace(const AcGePoint3d* corners, const int* visible, int triangle) {
+    auto vis = [&](int i) { return visible[i] ? Adesk::kTrue : Adesk::kFalse; };
+    if (triangle) return new AcDbFace(corners[0], corners[1], corners[2], vis(0), vis(1), vis(2), Adesk::kTrue);
+    return new AcDbFace(corners[0], corners[1], corners[2], corners[3], vis(0), vis(1), vis(2), vis(3));
+}
+
+int poly3dPoints(ZUB_CPoly3D& poly, AcGePoint3dArray& points) {
+    const int count = poly.GetCount();
+    for (int i = 0; i < count; ++i) {
+        ZUB_CPoint3D point;
+        if (!poly.ReadPoint(point, static_cast<unsigned>(i))) return 0;
+        ads_point p;
+        point.GetAdsPoint(p);
+        points.append(hostPoint(p));
+    }
+    return 1;
 }
 
 int entityColor(int color) { return color == -1 ? 256 : static_cast<int>(static_cast<Adesk::UInt16>(color)); }

@@ -1,11 +1,14 @@
 // The frame of MelvorDBX, the object enabler of the partial spaces: its library entry, its host
 // entry point and its AEC application object MelvorDBXApp. The framework registers the
-// area-group display-properties classes at load; initApp registers the partial-space
-// class and loads Dorvan18 through the host unless it is loaded; exitApp deletes the class.
+// area-group display-properties classes and the area-group representation at load; initApp
+// registers the partial-space class and the representation's draw data and loads Dorvan18
+// through the host unless it is loaded; exitApp deletes the classes and frees the area checks.
 #include <cwchar>
 
 #include "AecModuleMain.h"
 #include "AecApp.h"
+#include "AreaCheck.h"
+#include "ArchAreaGroupDispRep.h"
 #include "acedprint.h"
 #include "afxdll.h"
 #include "ArchAreaGroupDispProps.h"
@@ -44,6 +47,10 @@ public:
         aecStopModuleServices(L"AecScheduleData60", this);
         return AecAppDbx::unRegisterServices();
     }
+    // The area-group representation is offered to the display system; it stands in no display
+    // set until a drawing puts it there.
+    Acad::ErrorStatus registerViews() override { return aecRegisterView(ArchAreaGroupDispRep::desc(), 0); }
+    Acad::ErrorStatus unRegisterViews() override { return aecUnRegisterView(ArchAreaGroupDispRep::desc()); }
     Acad::ErrorStatus initRegistryInfo() override {
         AecAppProfile* registry = profile();
         if (registry == nullptr) return Acad::eOk;
@@ -71,6 +78,8 @@ AecClassRegistrar g_areaGroupPropsClass(L"ArchAreaGroupDispProps", L"AecDbDispPr
 AecClassRegistrar g_areaGroupPaPropsClass(L"ArchAreaGroupPaDispProps", L"AecDbDispProps",
                                           [] { ArchAreaGroupPaDispProps::rxInit(); }, ArchAreaGroupPaDispProps::desc,
                                           nullptr, 0, 0);
+AecClassRegistrar g_areaGroupRepClass(L"ArchAreaGroupDispRep", L"AecDbDispRep", [] { ArchAreaGroupDispRep::rxInit(); },
+                                      ArchAreaGroupDispRep::desc, nullptr, 0, 0);
 
 // Whether the host has loaded an application of this file name (any case).
 bool isLoaded(const wchar_t* fileName) {
@@ -90,6 +99,7 @@ bool isLoaded(const wchar_t* fileName) {
 AcRx::AppRetCode MelvorDBXApp::initApp() {
     acrxDynamicLinker->registerAppMDIAware(appId());
     archPartialSpace::rxInit();
+    ArchAreaGroupTData::rxInit();
     acrxBuildClassHierarchy();
     if (!isLoaded(L"Dorvan18.dbx")) acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false, true);
     return AecAppDbx::initApp();
@@ -97,6 +107,12 @@ AcRx::AppRetCode MelvorDBXApp::initApp() {
 
 AcRx::AppRetCode MelvorDBXApp::exitApp() {
     deleteAcRxClass(archPartialSpace::desc());
+    deleteAcRxClass(ArchAreaGroupTData::desc());
+    freeAreaChecks();
+    releaseAreaGroupLabels();
+    // The framework's classes of this library go with it.
+    unRegisterViews();
+    deleteAcRxClass(ArchAreaGroupDispRep::desc());
     deleteAcRxClass(ArchAreaGroupPaDispProps::desc());
     deleteAcRxClass(ArchAreaGroupDispProps::desc());
     return AecAppDbx::exitApp();

@@ -6,6 +6,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
+#include "AecDbZone.h"
 #include "MelvorDisplay.h"
 #include "acedprint.h"
 #include "adscodes.h"
@@ -209,11 +210,11 @@ void archPartialSpace::setSpaceName(const std::wstring& name) {
 
 Adesk::Int16 archPartialSpace::getColorOfAreaGroup(AcDbObjectId groupId) {
     const CString repName = melvorText(12), componentName = melvorText(6);
-    const AcDbObjectId repId = findAreaGroupDispRep(repName.GetString());
+    const AcDbObjectId repId = findDisplayRepByName(AecDbZone::desc(), repName.GetString());
     if (repId.isNull()) return -1;
-    const AcDbObjectId propsId = getAreaGroupDispPropsOverride(groupId, repId);
+    const AcDbObjectId propsId = getOrCreateDisplayOverride(groupId, repId);
     if (propsId.isNull()) return -1;
-    return getDispComponentColor(propsId, componentName.GetString());
+    return getComponentColorIndex(propsId, componentName.GetString());
 }
 
 // ---- host entity operations ----

@@ -41,6 +41,8 @@ bool archPartialSpaceImp::assignAreaStyle(AcDbObjectId& id) {
     // Posting closes the area object, or deletes it when it cannot be added.
     if (!ZUB_CHECK(aecPostToDatabase(area, acdbHostApplicationServices()->workingDatabase(), newId) == Acad::eOk))
         return false;
+    // The leaf's previous area object would be left in the drawing referenced by nothing.
+    eraseAreaObject(m_areaPointer);
     m_hasAreaAssignment = 1;
     m_areaPointer = newId;
     id = newId;

@@ -15,6 +15,7 @@
 #include "AcGiSubEntityTraits.h"
 #include "AcGiWorldDraw.h"
 #include "AecDbSpace.h"
+#include "AecDbZone.h"
 #include "MelvorGeometry.h"
 #include "detail/ZubTolerance.h"
 
@@ -125,8 +126,16 @@ Acad::ErrorStatus archPartialSpaceImp::areaGroupPtr(AcDbObjectId& id) const {
 }
 
 Acad::ErrorStatus archPartialSpaceImp::setAreaGroupPtr(AcDbObjectId id) {
-    // Area groups come with the zones of the AEC model; until then only the id is kept.
     m_areaGroup = id;
+    AecDbZone* group = nullptr;
+    if (aecOpenObject(group, id, AcDb::kForRead) != Acad::eOk) return Acad::eOk;
+    m_areaGroupName = group->name();
+    group->close();
+    // The area object shows its group in its description.
+    AecDbSpace* area = nullptr;
+    if (aecOpenObject(area, m_areaPointer, AcDb::kForWrite) != Acad::eOk) return Acad::eOk;
+    area->setDescription(m_areaGroupName.c_str());
+    area->close();
     return Acad::eOk;
 }
 

@@ -3,10 +3,13 @@
 #include <cwctype>
 #include <string_view>
 
+#include "AcDbEntity.h"
+#include "AcDbHostApplicationServices.h"
+#include "AecDbSpace.h"
 #include "AecDbZone.h"
 #include "AecDispProps.h"
 #include "AecDisplay.h"
-#include "AcDbHostApplicationServices.h"
+#include "AecPropertySets.h"
 
 namespace {
 
@@ -17,19 +20,100 @@ bool sameTextIgnoringCase(std::wstring_view a, std::wstring_view b) {
     return true;
 }
 
-// The object's override properties for the representation, or null.
-AcDbObjectId overrideFor(const AcDbObject* object, AcDbObjectId repId) {
+// The object's overrides for one of the views, in the object's order.
+std::vector<AecDispOverride> overridesFor(const AcDbObject* object, const AcDbObjectIdArray& views) {
+    std::vector<AecDispOverride> found;
     for (const AecDispOverride& item : aecDisplayOverrides(object))
-        if (item.repId == repId) return item.propsId;
-    return {};
+        if (views.contains(item.repId)) found.push_back(item);
+    return found;
+}
+
+AcDbObjectIdArray oneView(AcDbObjectId viewId) {
+    AcDbObjectIdArray views;
+    views.append(viewId);
+    return views;
+}
+
+// Makes sure the open object has an extension dictionary (upgrading it to write when it has
+// none).
+bool ensureExtensionDictionary(AcDbObject* object) {
+    if (!object->extensionDictionary().isNull()) return true;
+    if (!object->isWriteEnabled() && object->upgradeOpen() != Acad::eOk) return false;
+    return object->createExtensionDictionary() == Acad::eOk && !object->extensionDictionary().isNull();
+}
+
+// Attaches a copy of the source properties to the open object as its override for the view;
+// the copy's id, null on failure.
+AcDbObjectId attachCopy(AcDbObject* object, AcDbObjectId viewId, AcDbObjectId sourceId) {
+    AcDbObjectId copyId;
+    if (sourceId.isNull()) return copyId;
+    if (!object->isWriteEnabled() && object->upgradeOpen() != Acad::eOk) return copyId;
+    if (aecAddDisplayOverride(object, viewId, sourceId, copyId) != Acad::eOk) copyId.setNull();
+    return copyId;
+}
+
+// The properties the view uses for the open object (and its style, when given).
+AcDbObjectId propsInForce(AcDbObjectId viewId, const AcDbObject* object, const AcDbObject* style) {
+    AcDbObjectId propsId;
+    if (aecDisplayPropsInForce(viewId, object, style, propsId) != Acad::eOk) propsId.setNull();
+    return propsId;
+}
+
+// Sets the named components of the properties; true when one of them changed.
+bool setComponents(AcDbObjectId propsId, const std::vector<std::wstring>& names, bool visible) {
+    AecDbDispProps* props = nullptr;
+    if (aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
+    bool changed = false;
+    for (const std::wstring& name : names) {
+        const AecDispCompEnt* component = props->components().find(name.c_str());
+        if (component == nullptr || component->isVisible() == visible) continue;
+        if (!props->isWriteEnabled() && props->upgradeOpen() != Acad::eOk) continue;
+        props->components().find(name.c_str())->setVisible(visible);
+        changed = true;
+    }
+    props->close();
+    return changed;
+}
+
+// Asks the open object to redraw its graphics.
+void askRedraw(AcDbObject* object) {
+    AcDbEntity* entity = AcDbEntity::cast(object);
+    if (entity == nullptr || (!entity->isWriteEnabled() && entity->upgradeOpen() != Acad::eOk)) return;
+    entity->recordGraphicsModified(true);
+}
+
+void askRedraw(AcDbObjectId objectId) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, objectId, AcDb::kForRead) != Acad::eOk) return;
+    askRedraw(object);
+    object->close();
+}
+
+AcDbObjectId styleOf(const AcDbObject* object, bool isZone) {
+    if (isZone) {
+        const AecDbZone* zone = AecDbZone::cast(object);
+        return zone != nullptr ? zone->styleId() : AcDbObjectId::kNull;
+    }
+    const AecDbSpace* space = AecDbSpace::cast(object);
+    return space != nullptr ? space->styleId() : AcDbObjectId::kNull;
 }
 
 }  // namespace
 
-AcDbObjectId findAreaGroupDispRep(const ACHAR* name) {
+int getViewsForClass(AcRxClass* objectClass, AcDbObjectIdArray& views) {
+    views.setLogicalLength(0);
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr || name == nullptr) return {};
-    for (const AcDbObjectId& repId : aecRepsFor(db, AecDbZone::desc())) {
+    if (db == nullptr || objectClass == nullptr) return 0;
+    for (const AcDbObjectId& rep : aecRepsFor(db, objectClass)) views.append(rep);
+    return views.length();
+}
+
+int getViewsForGroups(AcDbObjectIdArray& views) { return getViewsForClass(AecDbZone::desc(), views); }
+
+AcDbObjectId findDisplayRepByName(AcRxClass* objectClass, const ACHAR* name) {
+    AcDbObjectIdArray views;
+    if (name == nullptr || getViewsForClass(objectClass, views) == 0) return {};
+    for (const AcDbObjectId& repId : views) {
         AecDbDispRep* rep = nullptr;
         if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
         const bool match = sameTextIgnoringCase(rep->name(), name);
@@ -39,28 +123,37 @@ AcDbObjectId findAreaGroupDispRep(const ACHAR* name) {
     return {};
 }
 
-AcDbObjectId getAreaGroupDispPropsOverride(AcDbObjectId groupId, AcDbObjectId repId) {
-    AecDbZone* group = nullptr;
-    if (aecOpenObject(group, groupId, AcDb::kForRead) != Acad::eOk) return {};
-    if (const AcDbObjectId own = overrideFor(group, repId); !own.isNull()) {
-        group->close();
-        return own;
+AcDbObjectId getOrCreateDisplayOverride(AcDbObjectId zoneId, AcDbObjectId viewId) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, zoneId, AcDb::kForRead) != Acad::eOk) return {};
+    const std::vector<AecDispOverride> own = overridesFor(object, oneView(viewId));
+    AcDbObjectId result;
+    if (!own.empty()) {
+        result = own.front().propsId;
+    } else if (const AecDbZone* zone = AecDbZone::cast(object)) {
+        AcDbObjectId source;
+        if (AcDbObject* style = nullptr; acdbOpenAcDbObject(style, zone->styleId(), AcDb::kForRead) == Acad::eOk) {
+            // Of several matching style overrides the last one is in force.
+            const std::vector<AecDispOverride> ofStyle = overridesFor(style, oneView(viewId));
+            if (!ofStyle.empty()) source = ofStyle.back().propsId;
+            style->close();
+        }
+        if (ensureExtensionDictionary(object)) {
+            if (source.isNull()) {
+                AecDbDispRep* rep = nullptr;
+                if (aecOpenObject(rep, viewId, AcDb::kForRead) == Acad::eOk) {
+                    rep->close();
+                    source = propsInForce(viewId, object, nullptr);
+                }
+            }
+            result = attachCopy(object, viewId, source);
+        }
     }
-    AcDbObjectId source;
-    if (AcDbObject* style = nullptr; acdbOpenAcDbObject(style, group->styleId(), AcDb::kForRead) == Acad::eOk) {
-        source = overrideFor(style, repId);
-        style->close();
-    }
-    if (source.isNull()) source = aecDefaultDisplayProps(repId);
-    AcDbObjectId copyId;
-    if (source.isNull() || group->upgradeOpen() != Acad::eOk ||
-        aecAddDisplayOverride(group, repId, source, copyId) != Acad::eOk)
-        copyId.setNull();
-    group->close();
-    return copyId;
+    object->close();
+    return result;
 }
 
-Adesk::Int16 getDispComponentColor(AcDbObjectId propsId, const ACHAR* componentName) {
+Adesk::Int16 getComponentColorIndex(AcDbObjectId propsId, const ACHAR* componentName) {
     AecDbDispProps* props = nullptr;
     if (componentName == nullptr || aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return 0;
     const AecDispCompEnt* component = props->components().find(componentName);
@@ -69,32 +162,110 @@ Adesk::Int16 getDispComponentColor(AcDbObjectId propsId, const ACHAR* componentN
     return color;
 }
 
+bool getComponentVisible(AcDbObjectId propsId, const ACHAR* componentName, bool& visible) {
+    AecDbDispProps* props = nullptr;
+    if (componentName == nullptr || aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
+    const AecDispCompEnt* component = props->components().find(componentName);
+    if (component != nullptr) visible = component->isVisible();
+    props->close();
+    return component != nullptr;
+}
+
+bool setComponentsVisible(AcDbObjectId objectId, AcDbObjectId propsId, const std::vector<std::wstring>& componentNames,
+                          bool visible) {
+    if (propsId.isNull() || !propsId.isValid()) return false;
+    AecDbDispProps* props = nullptr;
+    if (aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
+    props->close();
+    if (setComponents(propsId, componentNames, visible)) askRedraw(objectId);
+    return true;
+}
+
+bool setComponentVisible(AcDbObjectId objectId, AcDbObjectId propsId, const ACHAR* componentName, bool visible) {
+    if (componentName == nullptr) return false;
+    return setComponentsVisible(objectId, propsId, {std::wstring(componentName)}, visible);
+}
+
+bool writeDisplayOverrides(AcDbObjectId objectId, const AcDbObjectIdArray& views, bool isZone,
+                           const std::vector<std::wstring>& componentNames, bool visible) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, objectId, AcDb::kForRead) != Acad::eOk) return false;
+    std::vector<AcDbObjectId> props;
+    for (const AecDispOverride& item : overridesFor(object, views)) props.push_back(item.propsId);
+    if (props.empty()) {
+        if ((isZone ? AecDbZone::cast(object) == nullptr : AecDbSpace::cast(object) == nullptr)) {
+            object->close();
+            return false;
+        }
+        std::vector<AecDispOverride> ofStyle;
+        if (AcDbObject* style = nullptr; acdbOpenAcDbObject(style, styleOf(object, isZone), AcDb::kForRead) == Acad::eOk) {
+            ofStyle = overridesFor(style, views);
+            style->close();
+        }
+        if (!ensureExtensionDictionary(object)) {
+            object->close();
+            return false;
+        }
+        if (!ofStyle.empty()) {
+            for (const AecDispOverride& item : ofStyle)
+                if (const AcDbObjectId copy = attachCopy(object, item.repId, item.propsId); !copy.isNull())
+                    props.push_back(copy);
+        } else {
+            for (const AcDbObjectId& viewId : views)
+                if (const AcDbObjectId copy = attachCopy(object, viewId, propsInForce(viewId, object, nullptr));
+                    !copy.isNull())
+                    props.push_back(copy);
+        }
+    }
+    bool changed = false;
+    for (const AcDbObjectId& propsId : props) changed = setComponents(propsId, componentNames, visible) || changed;
+    if (changed) askRedraw(object);
+    object->close();
+    return true;
+}
+
 bool writeStyleDisplayOverrides(AcDbObjectId styleId, const AcDbObjectIdArray& views,
                                 const std::vector<std::wstring>& componentNames, bool visible) {
     AcDbObject* style = nullptr;
     if (acdbOpenAcDbObject(style, styleId, AcDb::kForRead) != Acad::eOk) return false;
     std::vector<AcDbObjectId> props;
-    for (const AecDispOverride& item : aecDisplayOverrides(style))
-        if (views.contains(item.repId)) props.push_back(item.propsId);
-    if (props.empty() && style->upgradeOpen() == Acad::eOk) {
-        for (const AcDbObjectId& repId : views) {
-            const AcDbObjectId source = aecDefaultDisplayProps(repId);
-            AcDbObjectId copyId;
-            if (!source.isNull() && aecAddDisplayOverride(style, repId, source, copyId) == Acad::eOk)
-                props.push_back(copyId);
-        }
+    for (const AecDispOverride& item : overridesFor(style, views)) props.push_back(item.propsId);
+    if (props.empty() && ensureExtensionDictionary(style)) {
+        for (const AcDbObjectId& viewId : views)
+            if (const AcDbObjectId copy = attachCopy(style, viewId, propsInForce(viewId, style, nullptr)); !copy.isNull())
+                props.push_back(copy);
     }
     style->close();
-    for (const AcDbObjectId& propsId : props) {
-        AecDbDispProps* properties = nullptr;
-        if (aecOpenObject(properties, propsId, AcDb::kForRead) != Acad::eOk) continue;
-        for (const std::wstring& name : componentNames) {
-            const AecDispCompEnt* component = properties->components().find(name.c_str());
-            if (component == nullptr || component->isVisible() == visible) continue;
-            if (properties->upgradeOpen() != Acad::eOk) continue;
-            properties->components().find(name.c_str())->setVisible(visible);
-        }
-        properties->close();
-    }
+    for (const AcDbObjectId& propsId : props) setComponents(propsId, componentNames, visible);
     return true;
+}
+
+bool setVisibility(AcDbObjectId& zoneId, AcDbObjectIdArray& views, AecRmCString& componentName, int visible) {
+    return writeDisplayOverrides(zoneId, views, true, {std::wstring(componentName.GetString())}, visible != 0);
+}
+
+bool getPropertySets(const AcDbObject* object, AcDbObjectIdArray& ids, std::vector<std::wstring>& definitionNames) {
+    if (object == nullptr || object->extensionDictionary().isNull()) return false;
+    bool found = false;
+    for (const AcDbObjectId& setId : aecPropertySetsOf(object)) {
+        AecDbPropertySet* set = nullptr;
+        if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) continue;
+        ids.append(setId);
+        definitionNames.push_back(set->propertySetDefinitionName());
+        set->close();
+        found = true;
+    }
+    return found;
+}
+
+bool findPropertySet(const AcDbObject* object, const ACHAR* definitionName, AcDbObjectId& id) {
+    AcDbObjectIdArray ids;
+    std::vector<std::wstring> names;
+    if (definitionName == nullptr || !getPropertySets(object, ids, names)) return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != definitionName) continue;
+        id = ids[static_cast<int>(i)];
+        return true;
+    }
+    return false;
 }

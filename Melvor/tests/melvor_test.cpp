@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AcDbBlockTable.h"
+#include "AcDbDictionary.h"
 #include "AcDbCircle.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
@@ -25,6 +26,10 @@
 #include "AecPropertySets.h"
 #include "AecDbZone.h"
 #include "AecUiCmd.h"
+#include "AecUiPp.h"
+#include "AreaCheck.h"
+#include "ArchAreaGroupDispProps.h"
+#include "ArchAreaGroupDispRep.h"
 #include "MelvorApp.h"
 #include "MelvorConvertSpacesProbe.h"
 #include "MelvorCreateRoomDlg.h"
@@ -820,6 +825,83 @@ TEST_F(TagsAndZones, TheConstructionDummyKeepsTheGrossAreaInStep) {
 }
 
 // ---- document reactor ---------------------------------------------------------------------------
+
+// The label pages join the display-properties sheet of their own properties class only. Without
+// an area-check file the area-check controls stay disabled and the setting is not written.
+TEST_F(MelvorDrawing, LabelPagesEditTheirPropertiesInTheDisplaySheet) {
+    AcDbObjectId zoneId, labelsRep, zoneRep;
+    ASSERT_EQ(aecAddZone(db.get(), L"Office", AcDbObjectId(), AcGePoint3d::kOrigin, zoneId), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(db.get(), ArchAreaGroupDispRep::desc(), labelsRep, true), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(db.get(), AecDbDispRepZone::desc(), zoneRep, true), Acad::eOk);
+    const AcDbObjectId labels = aecDefaultDisplayProps(labelsRep);
+    const auto run = [](const wchar_t* input, AcDbObjectId object, AcDbObjectId props) {
+        win::ui::clearTranscript();
+        win::ui::inputQueue().loadScript(input);
+        const INT_PTR result = aecUiEditDisplayProps(object, props);
+        bool failed = win::ui::runFailed();
+        for (const win::ui::UiRecord& r : win::ui::transcript()) failed = failed || r.kind == "error";
+        win::ui::clearRunFailure();
+        return std::make_pair(result, failed);
+    };
+
+    // New properties show their defaults; "abc" keeps the sheet open; a style that is not in the
+    // table is kept.
+    ArchAreaGroupDispProps* props = nullptr;
+    ASSERT_EQ(ArchAreaGroupDispProps::open(props, labels, AcDb::kForWrite), Acad::eOk);
+    props->textStyle = zoneId;
+    props->close();
+    auto [result, failed] = run(L"@dialog sheet page \"Area Text\"\n@dialog sheet ok\n", zoneId, labels);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(ArchAreaGroupDispProps::open(props, labels, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(std::make_tuple(props->areaTextOffset, props->textHeight, props->decimals), std::make_tuple(10.0, 0.35, Adesk::Int16(2)));
+    props->close();
+    std::tie(result, failed) = run(L"@dialog sheet page \"Area Text\"\n"
+                                L"@dialog sheet type 1009 \"abc\"\n@dialog sheet ok\n"
+                                L"@dialog sheet type 1009 \"12.5\"\n@dialog sheet type 1005 \"0.5\"\n"
+                                L"@dialog sheet type 1011 \"3\"\n@dialog sheet type 1010 \" m2\"\n@dialog sheet ok\n",
+                                zoneId, labels);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(ArchAreaGroupDispProps::open(props, labels, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(props->areaTextOffset, 12.5);
+    EXPECT_EQ(props->textHeight, 0.5);
+    EXPECT_EQ(props->decimals, 3);
+    EXPECT_EQ(props->areaSuffix, L" m2");
+    EXPECT_EQ(props->textStyle, zoneId);
+    EXPECT_TRUE(props->showAreaCheck) << "the disabled box keeps the flag";
+    props->close();
+    int type = 0;
+    bool on = true;
+    AcDbObjectId layer;
+    ASSERT_TRUE(getAreaCheckSettings(type, on, layer));
+    EXPECT_EQ(type, -1);
+    EXPECT_FALSE(on);
+
+    // The partial-area properties get their own page; the zone's properties neither.
+    AcDbObjectId paId;
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    auto* made = new ArchAreaGroupPaDispProps();
+    ASSERT_EQ(named->setAt(L"PA_LABELS", made, paId), Acad::eOk);
+    made->close();
+    named->close();
+    std::tie(result, failed) = run(L"@dialog sheet page \"Partial Area Text\"\n@dialog sheet type 1011 \"0\"\n"
+                                   L"@dialog sheet ok\n",
+                                   zoneId, paId);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(failed);
+    ArchAreaGroupPaDispProps* pa = nullptr;
+    ASSERT_EQ(ArchAreaGroupPaDispProps::open(pa, paId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(pa->decimals, 0);
+    pa->close();
+    for (const wchar_t* page : {L"Area Text", L"Partial Area Text"}) {
+        const std::wstring input = L"@dialog sheet page \"" + std::wstring(page) + L"\"\n@dialog sheet cancel\n";
+        std::tie(result, failed) = run(input.c_str(), zoneId, aecDefaultDisplayProps(zoneRep));
+        EXPECT_TRUE(failed) << "no such page for the zone's properties";
+    }
+    win::ui::inputQueue().clear();
+}
 
 TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAreaTreeRecordAndLockedConversion) {
     const std::size_t before = areaTreeRegistry().size();

@@ -25,6 +25,7 @@
 #include "ZubSpacesApp.h"
 #include "arch_fixtures.h"
 #include "arch_fuzz.h"
+#include "fm_fixture.h"
 #include "kavrax_fixture.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
@@ -34,83 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The spaces application's English texts, as while it is attached.
-class EnglishTexts {
-public:
-    EnglishTexts() {
-        aecAppDispatch(&app_, AcRx::kInitAppMsg, nullptr);
-        GetAppFromDbx().bKavraxAttached = 1;
-    }
-    ~EnglishTexts() { GetAppFromDbx().bKavraxAttached = 0; }
-    EnglishTexts(const EnglishTexts&) = delete;
-    EnglishTexts& operator=(const EnglishTexts&) = delete;
-
-private:
-    class Texts : public AecAppDbx {
-    public:
-        Texts() : AecAppDbx(L"Kavrax", nullptr, nullptr, nullptr) {}
-        AcRx::AppRetCode initApp() override { return AcRx::kRetOK; }
-    };
-    Texts app_;
-};
-
-// Every message box: its text and buttons; answered with `answer`.
-class Boxes {
-public:
-    explicit Boxes(int answer = IDOK) {
-        win::ui::setMessageBoxHandler([this, answer](const win::ui::MessageBoxInfo& box) -> std::optional<int> {
-            texts.push_back(box.text);
-            buttons.push_back(box.buttons);
-            return answer;
-        });
-    }
-    ~Boxes() { win::ui::setMessageBoxHandler({}); }
-    std::vector<std::wstring> texts;
-    std::vector<std::vector<int>> buttons;
-};
-
-CFmExtensionElement* addField(CFmExtensionList& list, const wchar_t* line) {
-    auto* field = new CFmExtensionElement(&list);
-    field->createFromFile(line);
-    list.AddTail(field);
-    return field;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string commentLines() {
-    std::string text;
-    for (const wchar_t* line : CFmExtensionList::kCommentLines) text += std::string(line, line + std::wcslen(line)) + "\r\n";
-    return text;
-}
-
-// Folder `name` on drive C: as the FM code sees it and as the test reads it.
-struct Folder {
-    explicit Folder(const std::string& name)
-        : windows(CString(L"C:\\") + CString(name.c_str())), native(kavraxtest::tempFolder() / "c" / name) {
-        fs::remove_all(native);
-        fs::create_directories(native);
-    }
-    CString file(const wchar_t* name) const { return windows + L"\\" + name; }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(native)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    CString windows;
-    fs::path native;
-};
+using namespace fmtest;
 
 class FmData : public kavraxtest::WorkingDrawing {
 protected:
@@ -546,6 +471,7 @@ TEST_F(FmManager, AnUnreadableFileIsKeptAsBackupBeforeItIsReplaced) {
 }
 
 TEST_F(FmManager, WithoutAUsableFolderTheListLivesOnDriveC) {
+    // None set: drive C: is stored; one only unreachable now (a drive not mounted) is kept.
     for (const wchar_t* stored : {L"", L"C:\\NoSuchFolder"}) {
         fs::remove(kavraxtest::tempFolder() / "c" / "STANDARD.csv");
         CFmExtensionList::setPath(stored);
@@ -554,8 +480,19 @@ TEST_F(FmManager, WithoutAUsableFolderTheListLivesOnDriveC) {
         EXPECT_EQ(readBytes(kavraxtest::tempFolder() / "c" / "STANDARD.csv"), commentLines());
         CString folderNow;
         EXPECT_EQ(CFmExtensionList::getPath(folderNow), 1);
-        EXPECT_STREQ(folderNow.GetString(), L"C:");
+        EXPECT_STREQ(folderNow.GetString(), *stored == L'\0' ? L"C:" : stored);
     }
+}
+
+TEST_F(FmManager, AReplacedListLivesWhileAHolderKeepsIt) {
+    writeList("STANDARD.csv", 1);
+    const CFmDefManager::ListPtr held = manager.getSharedListFromName(L"STANDARD");
+    const std::weak_ptr<CFmExtensionList> loose = manager.getSharedListFromName(L"STANDARD");
+    manager.getListFromName(L"STANDARD", nullptr);
+    EXPECT_FALSE(loose.expired()) << "kept for a caller of the plain form until the next replacement";
+    manager.getListFromName(L"STANDARD", nullptr);
+    EXPECT_TRUE(loose.expired());
+    EXPECT_EQ(held->GetCount(), 1);
 }
 
 // A drawing names its FM folder; one outside drive C: and the user's FM folder is not written in.
@@ -569,9 +506,12 @@ TEST_F(FmManager, AFolderOutsideDriveCIsNotWrittenIn) {
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(fs::is_empty(outside.path()));
         EXPECT_EQ(readBytes(kavraxtest::tempFolder() / "c" / "STANDARD.csv"), commentLines());
+        // A folder outside is replaced in the drawing; ".." on drive C: leads nowhere that exists,
+        // so that one is only unreachable and stays stored.
         CString folderNow;
         EXPECT_EQ(CFmExtensionList::getPath(folderNow), 1);
-        EXPECT_STREQ(folderNow.GetString(), L"C:");
+        const bool outsideNamed = stored == outside.path().string();
+        EXPECT_STREQ(folderNow.GetString(), outsideNamed ? L"C:" : win::fromUtf8(stored).c_str());
         manager.removeAll();
     }
     // A folder on drive C: is used as it is.

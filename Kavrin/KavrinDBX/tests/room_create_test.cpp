@@ -92,10 +92,7 @@ TEST_F(RoomCreate, SettingsGiveDesignationsNumberHeightAndStampVariants) {
     ASSERT_FALSE(ZUB_CAecGeometry(spaceId).getIdAecDbArea().isNull()) << "the partial space has its area object";
 
     AcDbObjectId groupId;
-    auto* group = new AecDbAreaGroup();
-    group->setName(L"Offices");
-    ASSERT_EQ(InDenModelSpace(groupId, group, db.get()), 1);
-    group->close();
+    ASSERT_EQ(aecAddZone(db.get(), L"Offices", AcDbObjectId(), AcGePoint3d::kOrigin, groupId), Acad::eOk);
 
     P::setObjectIdMember(P::kIdRaumbezeichnung, AcDbObjectId::kNull, db.get());
     P::setObjectIdMember(P::kIdBodenbelag, AcDbObjectId::kNull, db.get());
@@ -151,6 +148,7 @@ TEST_F(RoomCreate, SettingsGiveDesignationsNumberHeightAndStampVariants) {
         EXPECT_EQ(assigned, c.assigned ? groupId : AcDbObjectId::kNull);
         if (c.assigned) {
             EXPECT_EQ(partial->root()->spaceName(), L"STANDARD");
+            EXPECT_EQ(partial->root()->areaGroupName(), L"Offices");
         }
         partial->close();
     }

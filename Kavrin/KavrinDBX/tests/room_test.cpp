@@ -765,10 +765,7 @@ TEST_F(Room, AreaGroupNameOfTheFirstPartialSpace) {
     EXPECT_EQ(name(), CString()) << "no area group";
 
     AcDbObjectId groupId;
-    auto* group = new AecDbAreaGroup();
-    group->setName(L"Offices");
-    ASSERT_EQ(InDenModelSpace(groupId, group, db.get()), 1);
-    group->close();
+    ASSERT_EQ(aecAddZone(db.get(), L"Offices", AcDbObjectId(), AcGePoint3d::kOrigin, groupId), Acad::eOk);
     archPartialSpace* partial = nullptr;
     ASSERT_EQ(acdbOpenObject(partial, spaceId, AcDb::kForWrite), Acad::eOk);
     partial->root()->setAreaGroupPtr(groupId);

@@ -49,6 +49,7 @@ DORVAN18_EXPORT int pb_string_less(const ACHAR* first, const ACHAR* second);
 // The characters from position n on into the target, when the text is longer than n; otherwise
 // the target is not touched.
 DORVAN18_EXPORT int pb_string_after(const ACHAR* text, ACHAR* target, int n);
+DORVAN18_EXPORT int pb_string_from_pos(const ACHAR* text, ACHAR* target, int n);
 // The first n characters into head (when n is at least 1; head untouched otherwise), the rest
 // into tail.
 DORVAN18_EXPORT int pb_split_string(const ACHAR* text, ACHAR* head, ACHAR* tail, int n);

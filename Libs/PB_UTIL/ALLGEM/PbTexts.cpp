@@ -80,6 +80,8 @@ int pb_string_after(const ACHAR* text, ACHAR* target, int n) {
     return RTNORM;
 }
 
+int pb_string_from_pos(const ACHAR* text, ACHAR* target, int n) { return pb_string_after(text, target, n); }
+
 int pb_split_string(const ACHAR* text, ACHAR* head, ACHAR* tail, int n) {
     const std::wstring value(text != nullptr ? text : L"");
     const std::size_t cut = n >= 1 ? std::min<std::size_t>(static_cast<std::size_t>(n), value.size()) : 0;

@@ -320,6 +320,11 @@ int pb_wl_in_obj(ACHAR* name, const ads_name ent) { return familyName(name, ent,
 
 int pb_ql_in_obj(ACHAR* name, const ads_name ent) { return familyName(name, ent, L"Q*"); }
 
+int pb_first_list_of_family(ACHAR* name, const ads_name ent, ACHAR family) {
+    const ACHAR pattern[3] = {family, L'*', 0};
+    return familyName(name, ent, pattern);
+}
+
 int pb_list_name_exist(const ads_name ent, const ACHAR* pattern) {
     RbChain chain = readEntity(ent);
     bool inRun = false;

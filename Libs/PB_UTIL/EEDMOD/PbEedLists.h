@@ -82,5 +82,19 @@ DORVAN18_EXPORT int pb_entmod_clean(resbuf* chain);
 DORVAN18_EXPORT int pb_entmod_check_handles(resbuf* chain);
 DORVAN18_EXPORT int pb_clean_handles_of_obj(const ads_name ent);
 DORVAN18_EXPORT resbuf* pb_find_group(resbuf* chain, int code);
+
+// ---- Sets ----
+// RTNORM when the entity has an LL record (1002 "{", 1000 "LL", 1000 name) whose name matches.
+DORVAN18_EXPORT int pb_obj_in_ll_pattern(const ACHAR* pattern, const ads_name ent);
+// Adds to the out set every member of the searched set that carries an LL record matching the
+// pattern (pb_ll_name_match); RTERROR, reported, when a set cannot be read or changed.
+DORVAN18_EXPORT int pb_get_ll_elems_from_set(const ACHAR* pattern, const ads_name set, ads_name out);
+// Removes the matching LL records from every existing member; the neighbours' handles are not
+// changed. RTERROR when the set cannot be read.
+DORVAN18_EXPORT int pb_remove_lists_from_set(const ACHAR* pattern, const ads_name set);
 DORVAN18_EXPORT resbuf* pb_find_pred_node(resbuf* chain, const resbuf* node);
 }
+
+// The name of the entity's first list of the family ("R", "W" or "Q": its first letter), read
+// only: an entity without one is not integrated into a room. RTNORM or RTERROR.
+int pb_first_list_of_family(ACHAR* name, const ads_name ent, ACHAR family);

@@ -98,3 +98,7 @@ int pb_trans_angle_ocs_ucs(const ads_point normal, double* angle) {
     convertAngle(scratch.from, scratch.to, *angle);
     return RTNORM;
 }
+
+int pb_trans_point_ucs_wcs(ads_point point) { return pb_trans_ucs_wcs(point); }
+int pb_trans_point_wcs_ucs(ads_point point) { return pb_trans_wcs_ucs(point); }
+int pb_trans_point_ecs_ucs(const ads_name ent, ads_point point) { return pb_trans_ecs_ucs(ent, point); }

@@ -30,4 +30,9 @@ DORVAN18_EXPORT int pb_trans_wcs_ucs(ads_point point);
 DORVAN18_EXPORT int pb_trans_angle_ucs_ocs(const ads_point normal, double* angle);
 // The angle from the object system of the normal into the UCS; always RTNORM.
 DORVAN18_EXPORT int pb_trans_angle_ocs_ucs(const ads_point normal, double* angle);
+// The point transforms above under the names the older readers and changers use:
+// pb_trans_ucs_wcs, pb_trans_wcs_ucs and pb_trans_ecs_ucs.
+DORVAN18_EXPORT int pb_trans_point_ucs_wcs(ads_point point);
+DORVAN18_EXPORT int pb_trans_point_wcs_ucs(ads_point point);
+DORVAN18_EXPORT int pb_trans_point_ecs_ucs(const ads_name ent, ads_point point);
 }

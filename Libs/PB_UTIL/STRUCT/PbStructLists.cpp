@@ -145,6 +145,14 @@ int pb_append_liste_ename_front(LISTE_ENAME** list, const ads_name name) {
 
 int pb_release_liste_ename(LISTE_ENAME** list) { return releasePlain(list); }
 
+int pb_add_ename_to_list(LISTE_ENAME** list, const ads_name name) { return pb_append_liste_ename_front(list, name); }
+
+int pb_add_string_to_list(LISTE_STRING** list, const ACHAR* text) {
+    ACHAR cut[kPbHandleTextSize] = {};
+    if (text != nullptr) std::wcsncpy(cut, text, kPbHandleTextSize - 1);
+    return ZUB_CHECK(pb_append_liste_string_front(list, cut) == RTNORM) ? RTNORM : RTERROR;
+}
+
 int pb_append_rb_handle_front(resbuf** chain, const ACHAR* handle) {
     ACHAR* copy = strsave(handle);
     if (copy == nullptr) return RTERROR;

@@ -62,6 +62,11 @@ int pb_release_liste_handle(LISTE_HANDLE** list);
 int pb_append_liste_ename_front(LISTE_ENAME** list, const ads_name name);
 int pb_release_liste_ename(LISTE_ENAME** list);
 
+// A new record in front of the entity-name list; RTERROR when no memory is left.
+DORVAN18_EXPORT int pb_add_ename_to_list(LISTE_ENAME** list, const ads_name name);
+// A new record in front of the string list holding a copy of at most the text's first 19
+// characters; RTERROR, reported, when no memory is left.
+DORVAN18_EXPORT int pb_add_string_to_list(LISTE_STRING** list, const ACHAR* text);
 // A new group-1005 item holding a copy of the handle text, put at the head of the chain.
 int pb_append_rb_handle_front(resbuf** chain, const ACHAR* handle);
 }

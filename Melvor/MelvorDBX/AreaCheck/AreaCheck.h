@@ -70,5 +70,15 @@ bool areaCheckFileRead();
 bool getAreaLimits(const CString& areaName, double& lower, double& upper);
 // Keeps the setting as the one the limits are taken at.
 void cacheAreaCheckSettings(int marketType, bool checkOn, AcDbObjectId layer);
+// The cached setting with the table's symbol code and number of market types, as the labels of
+// area groups read them.
+struct AreaCheckState {
+    int marketType = -1;
+    bool checkOn = false;
+    AcDbObjectId layer;
+    CString symbolCode;
+    int marketTypeCount = 0;
+};
+AreaCheckState cachedAreaCheckState();
 // Deletes the module's area checks (at unload).
 void freeAreaChecks();

@@ -142,4 +142,9 @@ void cacheAreaCheckSettings(int marketType, bool checkOn, AcDbObjectId layer) {
     state.layer = layer;
 }
 
+AreaCheckState cachedAreaCheckState() {
+    const ModuleAreaCheck& state = moduleState();
+    return {state.marketType, state.checkOn, state.layer, state.table.symbolCode, state.table.marketTypeCount};
+}
+
 void freeAreaChecks() { moduleState().table.clearAreaChecks(); }

@@ -19,6 +19,8 @@
 #include "AecDbZone.h"
 #include "AecDispProps.h"
 #include "AecDisplay.h"
+#include "AecPropertySets.h"
+#include "AcDbDatabaseReactor.h"
 #include "MelvorDisplay.h"
 #include "MelvorGeometry.h"
 #include "aced/screen.h"
@@ -430,6 +432,38 @@ TEST_F(PartialSpace, AreaObjectsFollowDivisionsAndNames) {
     if (kept != nullptr) kept->close();
 }
 
+// A leaf given its area object twice keeps one: the first is erased, while the room's own
+// space, which stands as the undivided root's area, stays. The group's name reaches the node and
+// the area object's description.
+TEST_F(PartialSpace, AreaObjectAssignedTwiceLeavesOneAndShowsItsGroup) {
+    const AcDbObjectId id = room10x6();
+    archPartialSpace* ps = open(id);
+    archPartialSpaceImp* leaf = ps->root();
+    AcDbObjectId first, second;
+    ASSERT_TRUE(leaf->assignAreaStyle(first));
+    ASSERT_TRUE(leaf->assignAreaStyle(second));
+    AcDbObjectId zoneId;
+    ASSERT_EQ(aecAddZone(db.get(), L"Office", AcDbObjectId(), AcGePoint3d::kOrigin, zoneId), Acad::eOk);
+    EXPECT_EQ(leaf->setAreaGroupPtr(zoneId), Acad::eOk);
+    EXPECT_EQ(leaf->areaGroupName(), L"Office");
+    // Not an area group: only the id changes.
+    EXPECT_EQ(leaf->setAreaGroupPtr(spaceId), Acad::eOk);
+    AcDbObjectId group;
+    leaf->areaGroupPtr(group);
+    EXPECT_EQ(group, spaceId);
+    EXPECT_EQ(leaf->areaGroupName(), L"Office");
+    ps->close();
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(object, first, AcDb::kForRead), Acad::eWasErased);
+    AecDbArea* area = nullptr;
+    ASSERT_EQ(aecOpenObject(area, second, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(area->description(), L"Office");
+    area->close();
+    AecDbSpace* space = nullptr;
+    ASSERT_EQ(aecOpenObject(space, spaceId, AcDb::kForRead), Acad::eOk);
+    space->close();
+}
+
 TEST_F(PartialSpace, RemovingBorders) {
     // One division: the merged leaf keeps the first area object, which covers the room.
     {
@@ -828,12 +862,12 @@ protected:
 };
 
 TEST_F(AreaGroupColour, RepresentationIsFoundByNameAmongThoseOfAreaGroups) {
-    EXPECT_EQ(findAreaGroupDispRep(L"aecdbdisprepzone"), zoneRep);
+    EXPECT_EQ(findDisplayRepByName(AecDbZone::desc(), L"aecdbdisprepzone"), zoneRep);
     AcDbObjectId planRep;
     ASSERT_EQ(aecRepOfClass(db.get(), AecDbDispRepZonePlan::desc(), planRep, false), Acad::eOk);
-    EXPECT_EQ(findAreaGroupDispRep(L"AecDbDispRepZonePlan"), planRep);
+    EXPECT_EQ(findDisplayRepByName(AecDbZone::desc(), L"AecDbDispRepZonePlan"), planRep);
     for (const ACHAR* other : {L"AecDbDispRepWallPlan", L"Area Group", L""})
-        EXPECT_TRUE(findAreaGroupDispRep(other).isNull()) << other;
+        EXPECT_TRUE(findDisplayRepByName(AecDbZone::desc(), other).isNull()) << other;
 }
 
 TEST_F(AreaGroupColour, GroupColourComesFromItsOwnStyleOrDefaultProperties) {
@@ -845,7 +879,7 @@ TEST_F(AreaGroupColour, GroupColourComesFromItsOwnStyleOrDefaultProperties) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].repId, zoneRep);
     EXPECT_NE(made[0].propsId, aecDefaultDisplayProps(zoneRep));
-    EXPECT_EQ(getAreaGroupDispPropsOverride(plain, zoneRep), made[0].propsId);
+    EXPECT_EQ(getOrCreateDisplayOverride(plain, zoneRep), made[0].propsId);
     setHatch(aecDefaultDisplayProps(zoneRep), 6);   // the group keeps its own copy
     EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(plain), 4);
 
@@ -881,12 +915,12 @@ TEST_F(AreaGroupColour, FailuresAnswerMinusOneOrZero) {
 
     // Properties without the component, or none at all: 0.
     const AcDbObjectId group = zone();
-    const AcDbObjectId props = getAreaGroupDispPropsOverride(group, zoneRep);
+    const AcDbObjectId props = getOrCreateDisplayOverride(group, zoneRep);
     ASSERT_FALSE(props.isNull());
-    EXPECT_EQ(getDispComponentColor(props, L"Hatch"), 256);
-    EXPECT_EQ(getDispComponentColor(props, L"hatch"), 0);
-    EXPECT_EQ(getDispComponentColor(props, L"Nothing"), 0);
-    EXPECT_EQ(getDispComponentColor(AcDbObjectId(), L"Hatch"), 0);
+    EXPECT_EQ(getComponentColorIndex(props, L"Hatch"), 256);
+    EXPECT_EQ(getComponentColorIndex(props, L"hatch"), 0);
+    EXPECT_EQ(getComponentColorIndex(props, L"Nothing"), 0);
+    EXPECT_EQ(getComponentColorIndex(AcDbObjectId(), L"Hatch"), 0);
 
     // A drawing without the representation for area groups: -1.
     AcDbObject* rep = nullptr;
@@ -894,6 +928,127 @@ TEST_F(AreaGroupColour, FailuresAnswerMinusOneOrZero) {
     rep->erase();
     rep->close();
     EXPECT_EQ(archPartialSpace::getColorOfAreaGroup(group), -1);
+}
+
+// Counts the objects opened for write in the drawing.
+struct WriteWatch : AcDbDatabaseReactor {
+    void objectOpenedForModify(const AcDbDatabase*, const AcDbObject* object) override { opened.push_back(object->objectId()); }
+    std::vector<AcDbObjectId> opened;
+};
+
+TEST_F(AreaGroupColour, OverridesAreTheObjectsOwnTheStylesCopiesOrTheViewsCopies) {
+    AcDbObjectId planRep;
+    ASSERT_EQ(aecRepOfClass(db.get(), AecDbDispRepZonePlan::desc(), planRep, false), Acad::eOk);
+    AcDbObjectIdArray views;
+    views.append(zoneRep);
+    views.append(planRep);
+    const auto hatchOf = [](AcDbObjectId propsId) {
+        bool visible = false;
+        EXPECT_TRUE(getComponentVisible(propsId, L"Hatch", visible));
+        return visible;
+    };
+    const AcDbObjectId styleId = [&] {
+        AecDbZone* z = nullptr;
+        EXPECT_EQ(aecOpenObject(z, zone(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectId id = z->styleId();
+        z->close();
+        return id;
+    }();
+
+    // Its own override for one of the two views: only that one changes.
+    const AcDbObjectId own = zone();
+    const AcDbObjectId ownProps = overrideHatch(own, 5);
+    EXPECT_TRUE(writeDisplayOverrides(own, views, true, {L"Hatch", L"Nothing"}, false));
+    ASSERT_EQ(overridesOf(own).size(), 1u);
+    EXPECT_FALSE(hatchOf(ownProps));
+    EXPECT_TRUE(hatchOf(aecDefaultDisplayProps(zoneRep)));
+
+    // Without its own: the style's overrides for the views are copied (the style keeps its own).
+    const AcDbObjectId styleProps = overrideHatch(styleId, 3);
+    const AcDbObjectId styled = zone(styleId);
+    EXPECT_TRUE(writeDisplayOverrides(styled, views, true, {L"Hatch"}, false));
+    std::vector<AecDispOverride> made = overridesOf(styled);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].repId, zoneRep);
+    EXPECT_NE(made[0].propsId, styleProps);
+    EXPECT_FALSE(hatchOf(made[0].propsId));
+    EXPECT_TRUE(hatchOf(styleProps));
+    EXPECT_EQ(getComponentColorIndex(made[0].propsId, L"Hatch"), 3);
+
+    // Neither: one copy per view of what the view uses, in the order of the views; a component
+    // already in the state asked for is not written and the zone is not asked to redraw.
+    AcDbObject* style = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(style, styleId, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(aecRemoveDisplayOverride(style, zoneRep), Acad::eOk);
+    style->close();
+    const AcDbObjectId plain = zone(styleId);
+    EXPECT_TRUE(writeDisplayOverrides(plain, views, true, {L"Hatch"}, true));
+    made = overridesOf(plain);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].repId, zoneRep);
+    EXPECT_EQ(made[1].repId, planRep);
+    WriteWatch watch;
+    db->addReactor(&watch);
+    EXPECT_TRUE(writeDisplayOverrides(plain, views, true, {L"Hatch", L"Nothing"}, true));
+    EXPECT_TRUE(setComponentVisible(plain, made[0].propsId, L"Hatch", true));
+    db->removeReactor(&watch);
+    EXPECT_TRUE(watch.opened.empty()) << watch.opened.size();
+    AecRmCString hatch(L"Hatch");
+    AcDbObjectId plainId = plain;
+    EXPECT_TRUE(setVisibility(plainId, views, hatch, 0));
+    EXPECT_FALSE(hatchOf(made[0].propsId));
+
+    // A space takes its space style; a space is no zone and a zone no space.
+    AcDbObjectId spaceId;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(rect(0, 0, 2, 2)), L"S", 2.5, false, spaceId), Acad::eOk);
+    EXPECT_FALSE(writeDisplayOverrides(spaceId, views, true, {L"Hatch"}, false));
+    EXPECT_FALSE(writeDisplayOverrides(zone(styleId), views, false, {L"Hatch"}, false));
+    EXPECT_FALSE(writeDisplayOverrides(AcDbObjectId(), views, true, {L"Hatch"}, false));
+    EXPECT_FALSE(setComponentsVisible(plain, AcDbObjectId(), {L"Hatch"}, false));
+}
+
+TEST_F(AreaGroupColour, TheLastMatchingStyleOverrideIsCopied) {
+    const AcDbObjectId first = zone();
+    AcDbObjectId styleId;
+    {
+        AecDbZone* z = nullptr;
+        ASSERT_EQ(aecOpenObject(z, first, AcDb::kForRead), Acad::eOk);
+        styleId = z->styleId();
+        z->close();
+    }
+    overrideHatch(styleId, 3);
+    overrideHatch(styleId, 7);
+    EXPECT_EQ(getComponentColorIndex(getOrCreateDisplayOverride(zone(styleId), zoneRep), L"Hatch"), 7);
+}
+
+TEST_F(AreaGroupColour, ViewsOfAClassAndPropertySetsByExactName) {
+    AcDbObjectIdArray views;
+    EXPECT_GE(getViewsForGroups(views), 3);
+    EXPECT_TRUE(views.contains(zoneRep));
+    auto empty = std::make_unique<AcDbDatabase>(true, true);
+    acdbHostApplicationServices()->setWorkingDatabase(empty.get());
+    EXPECT_EQ(getViewsForGroups(views), 0);
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    empty.reset();
+
+    const AcDbObjectId group = zone();
+    AcDbObjectId upper, lower, upperSet, lowerSet;
+    ASSERT_EQ(aecAddPropertySetDef(db.get(), L"RoomData", {L"AecDbZone"}, false, upper), Acad::eOk);
+    ASSERT_EQ(aecAddPropertySetDef(db.get(), L"RoomDataPlus", {L"AecDbZone"}, false, lower), Acad::eOk);
+    ASSERT_EQ(aecAttachPropertySet(group, upper, upperSet), Acad::eOk);
+    ASSERT_EQ(aecAttachPropertySet(group, lower, lowerSet), Acad::eOk);
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(object, group, AcDb::kForRead), Acad::eOk);
+    AcDbObjectIdArray ids;
+    std::vector<std::wstring> names;
+    EXPECT_TRUE(getPropertySets(object, ids, names));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"RoomData", L"RoomDataPlus"}));
+    AcDbObjectId found;
+    EXPECT_TRUE(findPropertySet(object, L"RoomDataPlus", found));
+    EXPECT_EQ(found, lowerSet);
+    for (const ACHAR* other : {L"roomdata", L"Room", L"RoomDataPlus "})
+        EXPECT_FALSE(findPropertySet(object, other, found)) << other;
+    object->close();
 }
 
 }  // namespace

@@ -26,7 +26,21 @@ struct SpaceFacts {
     CString handle, name;
     AecRmCString zone;
     std::unique_ptr<AecGeProfile> outline;
+    AcGePoint2d low, high;  // the outline's extents
 };
+
+// The profile gives its extents as the upper left and the lower right corner.
+void readExtents(const AecGeProfile& outline, SpaceFacts& facts) {
+    AcGePoint2d upperLeft, lowerRight;
+    outline.getExtents(upperLeft, lowerRight);
+    facts.low.set(upperLeft.x, lowerRight.y);
+    facts.high.set(lowerRight.x, upperLeft.y);
+}
+
+// Outlines whose extents do not meet cannot overlap.
+bool extentsMeet(const SpaceFacts& a, const SpaceFacts& b) {
+    return a.low.x <= b.high.x && b.low.x <= a.high.x && a.low.y <= b.high.y && b.low.y <= a.high.y;
+}
 
 // The ids of a list once each, in the order first added.
 void addOnce(AcDbObjectIdArray& list, const AcDbObjectId& id) {
@@ -57,6 +71,7 @@ bool readSpace(const AcDbObjectId& id, bool testSets, Lists& lists, SpaceFacts& 
     facts.zone = CString();
     facts.outline = std::make_unique<AecGeProfile>();
     if (space->getWorldProfile(*facts.outline) != Acad::eOk) facts.outline.reset();
+    else readExtents(*facts.outline, facts);
     if (!getZone(space, facts.zone)) addOnce(lists.withoutZone, id);
     else if (facts.zone == L"Multiple") addOnce(lists.severalZones, id);
     if (testSets && !hasSpacesSet(space)) addOnce(lists.withoutSet, id);
@@ -122,14 +137,19 @@ void checkSpacesOverlapAndZones() {
 
     acutPrintf(L"\nTotal Area: %.2lf. Finding overlapping spaces", total * 0.0001);
     acutPrintf(L"\n\n Hand1       Name1       Zone1  Hand2       Name2       Zone2     x,    y   m\u00b2\n\n");
+    // Each space is read once (outline, zone, set); the pairs compare what was read.
     Lists lists;
+    std::vector<SpaceFacts> facts;
+    facts.reserve(static_cast<std::size_t>(tested.length()));
     for (int i = 0; i < tested.length(); ++i) {
-        SpaceFacts s;
-        if (!readSpace(tested[i], testSets, lists, s)) continue;
-        for (int j = 0; j < i; ++j) {
-            SpaceFacts t;
-            if (!readSpace(tested[j], testSets, lists, t)) continue;
-            if (s.outline == nullptr || t.outline == nullptr) continue;
+        SpaceFacts read;
+        if (readSpace(tested[i], testSets, lists, read)) facts.push_back(std::move(read));
+    }
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const SpaceFacts& s = facts[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            const SpaceFacts& t = facts[j];
+            if (s.outline == nullptr || t.outline == nullptr || !extentsMeet(s, t)) continue;
             std::unique_ptr<AecGeProfile> overlap(t.outline->intersect(*s.outline));
             if (overlap == nullptr || overlap->area() <= kOverlapLimit) continue;
             const AcGePoint2d c = overlap->centroid();

@@ -13,6 +13,8 @@
 #include "AecDispProps.h"
 #include "AecGe.h"
 #include "ArchCBasisNOD.h"
+#include "CBodenbelag_Common.h"
+#include "CDlgNodImport.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "RaumAuswerungKreuztabelle.h"
@@ -27,6 +29,7 @@
 #include "ZubSpacesCmd.h"
 #include "ZubEntityCreate.h"
 #include "ZubSpacesUI.h"
+#include "ZubSpacesUIDetail.h"
 #include "ZubSpacesUtil.h"
 #include "acedads.h"
 #include "acedentsel.h"
@@ -35,6 +38,7 @@
 #include "acedss.h"
 #include "adsdef.h"
 #include "afxmsgbox.h"
+#include "rxmfcapi.h"
 
 namespace {
 
@@ -460,6 +464,13 @@ void debugMenu() {
             case 19: crossTable(0); break;
             case 20: crossTable(1); [[fallthrough]];
             case 21: checkDuplicateRooms(); break;
+            case 22: {
+                // The floor coverings compared with another drawing.
+                const zubspaces::KavraxResources resources;
+                CDlgNodImport dialog(ArchCBodenbelag::getDictionaryName(), acedGetAcadFrame());
+                dialog.DoModal();
+                break;
+            }
             case 24: {
                 const AcDbObjectId group = pick(L"\nFlächengruppe: ");
                 const AcDbObjectId area = pick(L"\nFläche: ");

@@ -27,6 +27,7 @@
 #include "afxmsgbox.h"
 #include "detail/ZubCheck.h"
 #include "propertypage1.h"
+#include "propertypage1_objects.h"
 
 namespace {
 
@@ -267,12 +268,18 @@ AcDbObjectId makeRoomFromPolylines(std::vector<std::unique_ptr<ZUB_CAecGeometry>
     }
     boundary.m_bSpaceUsed = true;
     if (made.length() - before == 1 && number != nullptr) {
-        // The dialog's number, the defaults of the preferences and the stamp at the picked point.
+        // The dialog's number, the entries it holds (its defaults: STANDARD where the settings
+        // name none) and the stamp at the picked point.
         const double label[3] = {p.x, p.y, p.z};
-        assignRoomDesignations(made.last(), *number,
-                               QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdRaumbezeichnung, nullptr),
-                               QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdBodenbelag, nullptr),
-                               QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaGroup, nullptr), label);
+        AcDbObjectId name, covering, areaGroup;
+        if (const CDlgCreateRoom* dialog = theSpacesAppUI.m_pDlgCreateRoom) {
+            name = dialog->m_idName;
+            covering = dialog->m_idCovering;
+            areaGroup = dialog->m_idAreaGroup;
+        } else {
+            zubpage::defaultDesignations(name, covering, areaGroup);
+        }
+        assignRoomDesignations(made.last(), *number, name, covering, areaGroup, label);
     }
     return made.last();
 }

@@ -121,7 +121,8 @@ void QuorvelAreaGroupContextMenu::onCommand(Adesk::UInt32 cmdIndex) {
         break;
     default: ids.setLogicalLength(0); break;
     }
-    for (int i = 0; i < ids.length(); ++i) setVisibility(ids[i], views, kOverrideName, visible);
+    AecRmCString name(kOverrideName);
+    for (int i = 0; i < ids.length(); ++i) setVisibility(ids[i], views, name, visible);
 }
 
 void addKavraxContextMenus(const void* appId) {

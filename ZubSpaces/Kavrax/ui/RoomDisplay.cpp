@@ -35,12 +35,16 @@ void CViewerExtents::reset() {
     m_dZoom = 1.0;
 }
 
-void CViewerExtents::fitToWindow(const RECT& client, const int& margin) {
+bool CViewerExtents::fitToWindow(const RECT& client, const int& margin) {
     double dx = m_dMaxX - m_dMinX, dy = m_dMaxY - m_dMinY;
     if (dx == 0.0) dx = 1.0;
     if (dy == 0.0) dy = 1.0;
     m_iWidth = (client.right - client.left) - margin;
     m_iHeight = (client.bottom - client.top) - margin;
+    if (dx < 0.0 || dy < 0.0 || m_iWidth <= 0 || m_iHeight <= 0) {
+        m_dScale = 0.0;
+        return false;
+    }
     m_dAspect = m_iWidth != 0 ? static_cast<double>(m_iHeight) / m_iWidth : 1.0;
     if (dy / dx > m_dAspect) {
         m_dScale = m_iHeight / dy;
@@ -51,6 +55,7 @@ void CViewerExtents::fitToWindow(const RECT& client, const int& margin) {
         m_iOffsetX = 2;
         m_iOffsetY = (m_iHeight - t(dy * m_dScale)) / 2 - margin / 2;
     }
+    return true;
 }
 
 void CViewerExtents::toWindowPoint(POINT& window, const AcGePoint2d& model) const {
@@ -59,10 +64,12 @@ void CViewerExtents::toWindowPoint(POINT& window, const AcGePoint2d& model) cons
     window.y = m_iHeight - (t((q.y - m_dMinY) * m_dScale) + m_iOffsetY);
 }
 
-void CViewerExtents::toModelPoint(const POINT& window, AcGePoint2d& model) const {
+bool CViewerExtents::toModelPoint(const POINT& window, AcGePoint2d& model) const {
+    if (!isFitted()) return false;
     const AcGePoint2d q(static_cast<double>(window.x - m_iOffsetX) / m_dScale + m_dMinX,
                         static_cast<double>(m_iHeight - window.y - m_iOffsetY) / m_dScale + m_dMinY);
     model = zoomed(*this, q, 1.0 / m_dZoom);
+    return true;
 }
 
 // ---- CRoomItem ------------------------------------------------------------------------------
@@ -188,7 +195,7 @@ void RoomDisplay::OnPaint() {
     if (m_items.GetSize() == 0) return;
     RECT client{};
     GetClientRect(&client);
-    m_extents.fitToWindow(client, kMargin);
+    if (!m_extents.fitToWindow(client, kMargin)) return;
     CPen white(PS_SOLID, 1, RGB(255, 255, 255));
     CPen* old = dc.SelectObject(&white);
     for (int pass = 0; pass < 2; ++pass)
@@ -213,8 +220,8 @@ void RoomDisplay::OnMove(int x, int y) {
 
 void RoomDisplay::OnLButtonUp(UINT nFlags, CPoint point) {
     AcGePoint2d model;
-    m_extents.toModelPoint(point, model);
-    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
+    const bool shown = m_extents.toModelPoint(point, model);
+    for (INT_PTR i = 0; shown && i < m_items.GetSize(); ++i) {
         const auto* item = static_cast<const CRoomItem*>(m_items[i]);
         if (!item->contains(model)) continue;
         if (m_pSheet != nullptr) m_pSheet->selectSpace(item->m_id);

@@ -25,10 +25,14 @@ public:
     // The box emptied and the zoom 1.0.
     void reset();
     // Scale and offsets that fit the box into the client rectangle less `margin` pixels; a
-    // width or height of exactly 0 counts as 1.0.
-    void fitToWindow(const RECT& client, const int& margin);
+    // width or height of exactly 0 counts as 1.0. False, and a scale of 0 that shows nothing,
+    // for an empty box or a client no wider or taller than the margin.
+    bool fitToWindow(const RECT& client, const int& margin);
+    // Whether the last fit can show anything.
+    bool isFitted() const { return m_dScale > 0.0; }
     void toWindowPoint(POINT& window, const AcGePoint2d& model) const;
-    void toModelPoint(const POINT& window, AcGePoint2d& model) const;
+    // False (model untouched) while the fit shows nothing.
+    bool toModelPoint(const POINT& window, AcGePoint2d& model) const;
 
     double m_dMinX = 1e10, m_dMaxX = -1e10, m_dMinY = 1e10, m_dMaxY = -1e10;
     double m_dScale = 1.0;

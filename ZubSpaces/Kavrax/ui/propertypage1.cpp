@@ -16,6 +16,7 @@
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
+#include "ZUB_MVBlock.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateMark.h"
@@ -75,7 +76,19 @@ int leadingNumber(const CString& text) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMyPropertyPage1, COptionsPage)
+ON_BN_CLICKED(1001, &CMyPropertyPage1::OnCopyRaumbezeichnung)
+ON_BN_CLICKED(1002, &CMyPropertyPage1::OnAcceptDefaults)
+ON_BN_CLICKED(1003, &CMyPropertyPage1::OnDeleteRaumbezeichnung)
+ON_BN_CLICKED(1004, &CMyPropertyPage1::OnCopyBelagOrHierarchie)
+ON_BN_CLICKED(1005, &CMyPropertyPage1::OnDeleteBelagOrHierarchie)
+ON_BN_CLICKED(1007, &CMyPropertyPage1::OnImportRaumbezeichnungen)
+ON_BN_CLICKED(1009, &CMyPropertyPage1::OnImportBelaegeOrHierarchien)
+ON_CBN_SELCHANGE(1038, &CMyPropertyPage1::OnSelchangeAreaGroup)
 ON_BN_CLICKED(kIdSingle, &CMyPropertyPage1::OnSingle)
+ON_EN_CHANGE(kIdNumber, &CMyPropertyPage1::OnChangeNumber)
+ON_BN_CLICKED(kIdRadioPrompt, &CMyPropertyPage1::OnAttributePrompt)
+ON_BN_CLICKED(kIdRadioTag, &CMyPropertyPage1::OnAttributeTag)
+ON_BN_CLICKED(kIdRadioValue, &CMyPropertyPage1::OnAttributeValue)
 ON_NOTIFY(UDN_DELTAPOS, kIdSpin, &CMyPropertyPage1::OnDeltaposSpin)
 END_MESSAGE_MAP()
 
@@ -88,6 +101,11 @@ CMyPropertyPage1::~CMyPropertyPage1() = default;
 void CMyPropertyPage1::DoDataExchange(CDataExchange* pDX) {
     COptionsPage::DoDataExchange(pDX);
     DDX_Control(pDX, kIdColor, m_btnColor);
+    DDX_Control(pDX, 1066, m_listHierbez);
+    DDX_Control(pDX, 1065, m_listRaumbez);
+    DDX_Control(pDX, 1064, m_listBelag);
+    DDX_Control(pDX, 1063, m_listBlocks);
+    DDX_Control(pDX, 1123, m_blockPreview);
     DDX_Text(pDX, kIdTask, m_cStrWasTun);
     DDX_Text(pDX, 1057, m_cStrFaktor);
     DDX_Text(pDX, 1055, m_cStrFarbe);
@@ -105,12 +123,14 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     m_bInitialisiert = 1;
     m_bBlockPreview = 1;
     if (CWnd* tag = GetDlgItem(kIdRadioTag)) tag->ShowWindow(SW_HIDE);
-    m_iRadioValue = 0;
-    m_iRadioTag = m_iRadioPrompt = -1;
+    OnAttributeValue();
 
+    // The preview gets the tags there are.
     CStringArray tags;
-    if (Prefs::getCStringArrayMember(Prefs::kAttributeTags, tags, nullptr) && tags.GetSize() < kNumAttributeTags)
-        ZubInternalError(0, kSource, __LINE__);  // the preview gets the tags there are
+    if (Prefs::getCStringArrayMember(Prefs::kAttributeTags, tags, nullptr)) {
+        m_blockPreview.InitAttributes(kNumAttributeTags);
+        for (int i = 0; i < tags.GetSize() && i < kNumAttributeTags; ++i) m_blockPreview.AddAttribute(tags[i], L"");
+    }
     initPreviewType();
 
     m_bImUpdate = 1;
@@ -130,9 +150,12 @@ BOOL CMyPropertyPage1::OnInitDialog() {
         loadPageBlockSettings();
     }
 
+    m_listBlocks.InitColumns();
     const int mode = zubpage::toolMode();
     switch (mode) {
     case 1:
+        m_listBelag.InitColumns();
+        m_listRaumbez.InitColumns();
         fillDesignationLists();
         fillAreaGroupCombo();
         selectCurrentDesignations();
@@ -141,8 +164,12 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     case 11:
         if (m_pSheet) m_pSheet->setbGroupMode(1);
         showGroupControls();
+        m_listHierbez.InitColumns();
         break;
     case 9: case 10: case 23: case 24:
+        selectCurrentDesignations();
+        m_listBelag.InitColumns();
+        m_listRaumbez.InitColumns();
         fillDesignationLists();
         selectCurrentDesignations();
         fillAreaGroupCombo();
@@ -150,6 +177,8 @@ BOOL CMyPropertyPage1::OnInitDialog() {
         break;
     case 13:
     case 14: {
+        m_listBelag.InitColumns();
+        m_listRaumbez.InitColumns();
         showAreaGroupInfo();
         // With the overview on only the sheet's current space is read: the page then shows
         // what Apply writes back into that space.
@@ -170,6 +199,7 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     case 16: {
         if (m_pSheet) m_pSheet->setbGroupMode(1);
         showGroupControls();
+        m_listHierbez.InitColumns();
         const AcDbObjectIdArray& groups = zubpage::selectedGroups();
         for (int i = 0; i < groups.length(); ++i) loadGroup(i);
         fillHierarchyList();
@@ -267,6 +297,9 @@ BOOL CMyPropertyPage1::OnSetActive() {
     default: break;
     }
 
+    // The variant that the current display configuration shows becomes the current row.
+    const int scale = ZUB_CMvBLockDef::getIndexCurScaleKavrin();
+    if (scale != -1) m_listBlocks.setiAktZeile(scale);
     fillBlockList();
     updateBlockPreview();
     m_cStrWasTun = m_pSheet->getModeText();

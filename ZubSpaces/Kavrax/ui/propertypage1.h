@@ -6,7 +6,12 @@
 #pragma once
 
 #include "AcDbObjectId.h"
+#include "ArchStreamBlockToWindow.h"
+#include "CBelagListCtrl.h"
+#include "CBlockListCtrl.h"
 #include "CEditableListCtrl.h"
+#include "CHierbezListCtrl.h"
+#include "CRaumbezListCtrl.h"
 #include "OptionsCreatePage.h"
 #include "CString.h"
 #include "CToolTipCtrl.h"
@@ -57,11 +62,25 @@ public:
     // The stamp block settings of the room preferences for the tool mode.
     void loadPageBlockSettings();
 
-    // ---- seams of the designation buttons, the stamp values and the lists ----
-    void fillAreaGroupCombo();
+    // ---- the designation lists, the area group and the designation buttons ----
+    // The area groups of the drawing into combo 1038 (with " varies" while they differ); 0 in
+    // the group modes.
+    int fillAreaGroupCombo();
     void selectAreaGroupInCombo();
+    // Style name, colour index and colour button of the current area group.
     void showAreaGroupInfo();
+    void updateAcceptButton();
+    // The hierarchy list instead of the room designation, covering and area group controls.
     void showGroupControls();
+    void OnCopyRaumbezeichnung();
+    void OnDeleteRaumbezeichnung();
+    void OnAcceptDefaults();
+    void OnImportRaumbezeichnungen();
+    void OnCopyBelagOrHierarchie();
+    void OnDeleteBelagOrHierarchie();
+    void OnImportBelaegeOrHierarchien();
+    void OnSelchangeAreaGroup();
+    // ---- seams of the stamp values and the lists ----
     void setNewObjectValues();
     void updateAttributePreview(int redraw);
     void initPreviewType();
@@ -93,16 +112,29 @@ public:
     CString m_acStrBlockName[kVariants];
     CMyColorButton m_btnColor;
     CToolTipCtrl m_ToolTip;
+    CRaumbezListCtrl m_listRaumbez;
+    CBelagListCtrl m_listBelag;
+    CHierbezListCtrl m_listHierbez;
+    CBlockListCtrl m_listBlocks;
+    ArchStreamBlockToWindow m_blockPreview;
 
     // "single" clicked; the spin moved (a change of -1 shows the next space, any other the
     // previous one). Public so that the sheet's tests reach them as a click would.
     void OnSingle();
     void OnDeltaposSpin(NMHDR* pNMHDR, LRESULT* pResult);
+    // The number typed into 1012: stamp values 1 and 2, and 7 and 8 formatted after the path.
+    void OnChangeNumber();
+    void OnAttributePrompt();
+    void OnAttributeTag();
+    void OnAttributeValue();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    bool isGroupPage() const;
+    // The import dialog for the list `dictName`, with the sheet hidden meanwhile.
+    void runImport(const CString& dictName);
     // Number, room-book name, stamp block settings and values of a space or group.
     void loadBaseValues(QuorvelSpaceBase* object, int index, bool taken);
     // Creation in modes 9, 10, 23 and 24; 0 when the spaces could not be made.
@@ -110,6 +142,12 @@ private:
     int createGroupOnApply();
     void storeBlockSettingsAsDefaults(bool spaces);
 };
+
+// What the designation lists call after they changed the page's current entry (the page given
+// as their window's owner); nothing happens for another window.
+KAVRAX_EXPORT void onRoomDesignationSelected(CWnd* page);
+KAVRAX_EXPORT void onFloorCoveringSelected(CWnd* page);
+KAVRAX_EXPORT void onHierarchyDesignationSelected(CWnd* page);
 
 // ---- the page's shared state: current designations and what varies among the objects read ----
 extern KAVRAX_EXPORT AcDbObjectId g_idRaumbezeichnung;

@@ -89,6 +89,9 @@ int CZubAecSpacesApp::initStandardDictEntries(AcDbDatabase* pDb) {
     if (!ArchCRaumbezeichnung::initStandard(db)) ok = 0;
     if (!ArchCHierarchiebezeichnung::initStandard(db)) ok = 0;
     if (ok == 0) return 0;
+    // The user's set-up names the FM folder for every drawing; a drawing whose room settings are
+    // new could not keep it before.
+    CFmDefManager::takeConfiguredFolder(db);
     QuorvelSpacePrefs::setbInitStandardDone(1, db);
     return 1;
 }

@@ -234,12 +234,14 @@ int CZubAecSpacesApp::updateBlockAttribute(int& bits, AcDbObject* obj, AcDbDatab
         deferredIds.append(obj->objectId());
         deferredBits.append(kArea | kAttributes);
     } else if (auto* base = QuorvelSpaceBase::cast(obj)) {
-        // Only an object with stored FM values fetches its definition list (which reads, or
-        // writes, the definition file).
-        CStringArray fmNames;
-        base->getCStringArrayMember(QuorvelSpaceBase::kFmNames, fmNames);
-        CFmExtensionList* list = fmNames.GetSize() > 0 ? getFmExtensionListFromObj(obj, nullptr) : nullptr;
-        if (list != nullptr) base->setToFmExtList(list);
+        // With an FM folder the object's definition list gives the stamp its FM values, the
+        // computed ones included; without one there is no list to read.
+        const bool fmFolder = !QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, pDb).IsEmpty();
+        CFmExtensionList* list = fmFolder ? getFmExtensionListFromObj(obj, nullptr) : nullptr;
+        if (list != nullptr) {
+            list->init();
+            base->setToFmExtList(list);
+        }
         for (int scale = QuorvelSpaceBase::k1_50; scale <= QuorvelSpaceBase::k1_200; ++scale)
             base->UpdateBlock(static_cast<QuorvelSpaceBase::eReason>(scale), list);
     }

@@ -19,6 +19,7 @@
 #define KAVRAXDBX_EXPORT
 #endif
 
+class AcDbDatabase;
 class AcDbObject;
 class CFmExtensionList;
 class CWnd;
@@ -48,6 +49,11 @@ public:
     ListPtr getSharedList(AcDbObject* obj);
     ListPtr getSharedListFromName(const CString& name);
 
+    // The FM folder of the user's settings (registry "ZubSpaces", "FMDataPath"); empty when none.
+    static CString configuredFmFolder();
+    // A drawing without an FM folder takes the user's, when that folder exists; 1 when it did.
+    static int takeConfiguredFolder(AcDbDatabase* pDb);
+
     // 1 with the list name of the object; 0 when it has none.
     static int getListnameFromObject(CString& name, const AcDbObjectId& id);
     static int getListnameFromObject(CString& name, AcDbObject* obj);
@@ -58,6 +64,7 @@ private:
     void cache(const CString& name, const ListPtr& list);
 
     std::map<CString, ListPtr> m_cache;
-    // Lists replaced in the cache, kept for callers of the plain forms until removeAll.
+    // Lists replaced in the cache, kept for callers of the plain forms until the next replacement
+    // finds no holder of the shared form (a page) left.
     std::vector<ListPtr> m_replaced;
 };

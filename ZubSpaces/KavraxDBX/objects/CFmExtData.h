@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CString.h"
+#include "collArray.h"
 
 #ifndef KAVRAXDBX_EXPORT
 #define KAVRAXDBX_EXPORT
@@ -190,23 +191,41 @@ public:
     using CFmExtComputed::isValid;
 };
 
-// Codes 60-64: references, reference lists, unique values and translations. So far a value
-// that shows its stored text (finished like every value) and keeps it.
+// Codes 60-64: the value of another field or stamp attribute of the room (60), the entry of a
+// reference-list file in the room's row (61), the same or the user's choice among the row's
+// further columns when the entry is empty (62), a number unique among the rooms of a prefix
+// (63), the room's key translated into the drawing's language (64). The reference-list file is
+// LISTFILE in the FM folder: "#" lines are comments, the first other line names the columns
+// (MIN names the key column, NAME the value column, for 64 MIN + "_" + language postfix), every
+// line is split at ";". Computed anew on every request; only the user's choice is stored.
 class KAVRAXDBX_EXPORT CFmExtAutoAttribute : public CFmExtData {
 public:
     explicit CFmExtAutoAttribute(CFmExtensionElement* element) : CFmExtData(element) {}
-    CString getcStrValue(const int& mode) const override { return finalize(m_value, mode); }
-    CString getDwgFileValue() const override { return m_value; }
-    void setDwgFileValue(const CString& text) override { m_value = text; }
+    CString getcStrValue(const int& mode) const override;
+    // The choice while the room's row offers choices, else "".
+    CString getDwgFileValue() const override { return m_bVariable ? m_value : CString(); }
+    // Both keep the text as the choice only while the row offers choices.
+    void setDwgFileValue(const CString& text) override;
     int isValid() const override { return 1; }
-    void setValue(const CString& text) override { m_value = text; }
+    void setValue(const CString& text) override { setDwgFileValue(text); }
     void init() override;
+
+    // Code 62: the choices of the current room's row and whether the user picks the value (the
+    // row's entry is empty); the first choice becomes the value of a room without one.
+    void checkIfList();
+    const CStringArray& getChoices() const { return m_choices; }
+    int getbVariable() const { return m_bVariable; }
+    void setbVariable(int flag) { m_bVariable = flag; }
+    int getbListPrepared() const { return m_bListPrepared; }
 
 private:
     CString m_value;
+    CStringArray m_choices;
+    int m_bVariable = 0;
+    int m_bListPrepared = 0;
 };
 
 // Whole number of a text as the C library's atoi reads it ("12abc" 12, "abc" 0).
-int ZubFmAtoi(const CString& text);
+KAVRAXDBX_EXPORT int ZubFmAtoi(const CString& text);
 // A double printed with "%lf".
 CString ZubFmLf(double value);

@@ -7,30 +7,15 @@
 #include "CFmExtensionList.h"
 #include "ZubAtof.h"
 #include "ZubSpacesApp.h"
+#include "ZubFmComputing.h"
 #include "ZubSpacesUtil.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
 
-// The calculator fields being computed on this thread: an operand that leads back to one of them
-// reads as "" instead of recursing without end.
-thread_local std::vector<const CFmExtensionElement*> t_working;
-
-class WorkingOn {
-public:
-    explicit WorkingOn(const CFmExtensionElement* element) { t_working.push_back(element); }
-    ~WorkingOn() { t_working.pop_back(); }
-    WorkingOn(const WorkingOn&) = delete;
-    WorkingOn& operator=(const WorkingOn&) = delete;
-};
-
-bool isWorkingOn(const CFmExtensionElement* element) {
-    return std::find(t_working.begin(), t_working.end(), element) != t_working.end();
-}
-
 // The display form of the operand `name`; "" for a field already being computed.
 CString operand(CFmExtensionList* list, const CString& name) {
-    if (const CFmExtensionElement* field = list->getAt(name); field != nullptr && isWorkingOn(field)) return CString();
+    if (const CFmExtensionElement* field = list->getAt(name); field != nullptr && zubfm::isComputing(field)) return CString();
     return list->getValueFromTag(name, nullptr, 0);
 }
 
@@ -45,8 +30,8 @@ void CFmExtDataCalculator::init() {
 
 CString CFmExtDataCalculator::getcStrValue(const int& mode) const {
     if (m_pElement == nullptr || m_pElement->getpList() == nullptr) return CString();
-    if (isWorkingOn(m_pElement)) return CString();
-    const WorkingOn guard(m_pElement);
+    if (zubfm::isComputing(m_pElement)) return CString();
+    const zubfm::Computing guard(m_pElement);
     CFmExtensionList* list = m_pElement->getpList();
     const CString a = operand(list, getMin());
     const int type = m_pElement->m_type;

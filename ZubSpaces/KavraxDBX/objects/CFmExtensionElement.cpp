@@ -170,6 +170,9 @@ QuorvelSpaceBase* CFmExtensionElement::getCurSpace() const {
     return m_pList != nullptr ? m_pList->getCurSpace() : nullptr;
 }
 
+CString CFmExtensionElement::uiTypeName(int ui) { return uiName(ui); }
+CString CFmExtensionElement::dataTypeName(int code) { return typeName(code); }
+
 CString CFmExtensionElement::getcStrUIType() const { return uiName(m_ui >= 0 && m_ui <= 8 ? m_ui : 0); }
 
 CString CFmExtensionElement::getcStrValidationType() const {

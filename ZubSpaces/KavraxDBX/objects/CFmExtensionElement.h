@@ -50,6 +50,10 @@ public:
     int dependsOn(const CString& name) const;
     QuorvelSpaceBase* getCurSpace() const;
 
+    // The display names of a UI kind (0 to 8) and of a type code; "" for a code without one.
+    static CString uiTypeName(int ui);
+    static CString dataTypeName(int code);
+
     CString getcStrUIType() const;
     CString getcStrValidationType() const;
     CString getcStrDataType() const;

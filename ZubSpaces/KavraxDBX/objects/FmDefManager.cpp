@@ -9,6 +9,7 @@
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
+#include "QuorvelSpacePrefs.h"
 #include "ZubCRegValues.h"
 #include "ZubFileUtils.h"
 #include "ZubFmRoomAccess.h"
@@ -35,14 +36,6 @@ bool isReadableFolder(const CString& folder) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The FM folder of the user's settings; empty when none is set.
-CString configuredFmFolder() {
-    ZubCRegValues registry(1);
-    CString path;
-    if (!registry.SetSection(L"ZubSpaces", L"") || !registry.GetPlvxRegVarString(L"FMDataPath", path)) return CString();
-    return path;
-}
-
 // Whether `folder` lies in `root` or below it, both taken to the places they really are (links
 // followed), so that neither ".." nor a link leads out.
 bool liesInside(const CString& folder, const CString& root) {
@@ -62,7 +55,7 @@ bool liesInside(const CString& folder, const CString& root) {
 // elsewhere may name any folder. It is used when it lies on drive C: or in the user's own FM
 // folder; otherwise the user's folder (or C:) is used, with a warning.
 CString trustedFmFolder(const CString& stored) {
-    const CString own = configuredFmFolder();
+    const CString own = CFmDefManager::configuredFmFolder();
     if (liesInside(stored, L"C:\\") || liesInside(stored, own)) return stored;
     const CString used = !own.IsEmpty() && isReadableFolder(own) ? own : CString(L"C:");
     acutPrintf(L"\nWarning: the FM folder \"%s\" of the drawing lies outside drive C: and your FM folder; "
@@ -72,6 +65,21 @@ CString trustedFmFolder(const CString& stored) {
 }
 
 }  // namespace
+
+CString CFmDefManager::configuredFmFolder() {
+    ZubCRegValues registry(1);
+    CString path;
+    if (!registry.SetSection(L"ZubSpaces", L"") || !registry.GetPlvxRegVarString(L"FMDataPath", path)) return CString();
+    return path;
+}
+
+int CFmDefManager::takeConfiguredFolder(AcDbDatabase* pDb) {
+    if (!QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, pDb).IsEmpty()) return 0;
+    const CString own = configuredFmFolder();
+    if (own.IsEmpty() || !isReadableFolder(own)) return 0;
+    QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, own, pDb);
+    return 1;
+}
 
 CFmDefManager::CFmDefManager() = default;
 
@@ -83,6 +91,8 @@ void CFmDefManager::removeAll() {
 }
 
 void CFmDefManager::cache(const CString& name, const ListPtr& list) {
+    // A replaced list lives on while a holder of the shared form (a page) keeps it.
+    std::erase_if(m_replaced, [](const ListPtr& replaced) { return replaced.use_count() == 1; });
     auto& entry = m_cache[name];
     if (entry) m_replaced.push_back(entry);
     entry = list;
@@ -155,9 +165,13 @@ CFmDefManager::ListPtr CFmDefManager::listOfName(const CString& name) {
         return nullptr;
     }
     CString folder;
-    if (!CFmExtensionList::getPath(folder) || !isReadableFolder(folder)) {
+    if (!CFmExtensionList::getPath(folder)) {
         folder = L"C:";
         CFmExtensionList::setPath(folder);
+    } else if (!isReadableFolder(folder)) {
+        // Only unreachable now (a drive not mounted): this request uses drive C:, the drawing
+        // keeps the user's folder.
+        folder = L"C:";
     } else if (const CString trusted = trustedFmFolder(folder); trusted != folder) {
         folder = trusted;
         CFmExtensionList::setPath(folder);
@@ -166,7 +180,6 @@ CFmDefManager::ListPtr CFmDefManager::listOfName(const CString& name) {
     if (!list) return nullptr;
     list->setListName(name);
     cache(name, list);
-    CFmExtensionList::setPath(folder);
     return list;
 }
 

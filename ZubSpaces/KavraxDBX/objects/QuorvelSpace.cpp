@@ -602,9 +602,9 @@ CString QuorvelSpace::getcStrSpaceStyleName(double&) const {
             name = KavrinGetMessage(5004);
         } else {
             AcDbObjectId groupId;
-            AecDbAreaGroup* group = nullptr;
+            AecDbZone* group = nullptr;
             if (node->areaGroupPtr(groupId) == Acad::eOk && !groupId.isNull() &&
-                acdbOpenObject(group, groupId, AcDb::kForRead) == Acad::eOk) {
+                aecOpenObject(group, groupId, AcDb::kForRead) == Acad::eOk) {
                 name = group->name();
                 group->close();
             }

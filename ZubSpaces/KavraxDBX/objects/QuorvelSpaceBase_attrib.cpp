@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AecDbMvBlock.h"
+#include "CFmExtData.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
 #include "QuorvelBlockReactorOff.h"
@@ -105,6 +106,9 @@ int QuorvelSpaceBase::writeFmExtAttribute(ZUB_CMvBLockRef& ref, CFmExtensionList
     for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
         auto* field = static_cast<CFmExtensionElement*>(list->GetNext(pos));
         if (field == nullptr || field->m_display != 1) continue;
+        // A variable reference list takes its choices from its file first.
+        if (field->m_ui == CFmExtensionElement::kAutoAttribute && field->m_type == 62)
+            if (auto* data = dynamic_cast<CFmExtAutoAttribute*>(field->getpData())) data->checkIfList();
         ref.ChangeOneAttribut(field->m_name, field->getcStrValue(0));
     }
     return 1;

@@ -61,7 +61,10 @@ int QuorvelSpaceBase::setToFmExtList(CFmExtensionList* list) {
                 field->setDwgFileValue(field->getDefault());
             }
         } else if (field->m_ui == CFmExtensionElement::kAutoAttribute && field->m_type == 62 && stored) {
-            if (!values.GetAt(index).IsEmpty()) takeValue(list, field, values.GetAt(index));
+            // A stored choice means the room's row offers choices.
+            const CString& value = values.GetAt(index);
+            if (auto* data = dynamic_cast<CFmExtAutoAttribute*>(field->getpData())) data->setbVariable(value.IsEmpty() ? 0 : 1);
+            if (!value.IsEmpty()) takeValue(list, field, value);
         }
     }
     return 1;

@@ -34,8 +34,8 @@ bool isKindOfClassNamed(const AcDbObject* obj, const wchar_t* name) {
 void assignAreaGroup(const AcDbObjectId& spaceId, const AcDbObjectId& groupId, const CString& roomName) {
     const ZUB_CAecGeometry geometry(spaceId);
     if (geometry.getbInitIsOk() == 0 || geometry.getIdAecDbArea().isNull() || groupId.isNull()) return;
-    AecDbAreaGroup* group = nullptr;
-    if (acdbOpenObject(group, groupId, AcDb::kForRead) != Acad::eOk) return;
+    AecDbZone* group = nullptr;
+    if (aecOpenObject(group, groupId, AcDb::kForRead) != Acad::eOk) return;
     group->close();
     archPartialSpace* partial = nullptr;
     if (acdbOpenObject(partial, spaceId, AcDb::kForWrite) != Acad::eOk) return;

@@ -1,25 +1,33 @@
 #include "ZubFmRoomAccess.h"
 
-#include "QuorvelSpaceBase.h"
+#include "QuorvelSpace.h"
 
 namespace {
 
 CString stampText(QuorvelSpaceBase* space, int position) {
     return space != nullptr ? space->getAttribValue(position) : CString();
 }
-void noRectangle(QuorvelSpaceBase*, double& shorter, double& longer) { shorter = longer = 0.0; }
+void ownRectangle(QuorvelSpaceBase* space, double& shorter, double& longer) {
+    shorter = longer = 0.0;
+    if (space != nullptr) space->calcMinimumRectangle(shorter, longer);
+}
 CString ownDesignation(QuorvelSpaceBase* space) {
     return space != nullptr ? space->getcStrRaumbezeichnung() : CString();
 }
-int noRoomType(QuorvelSpaceBase*) { return 0; }
+int firstSpaceTyped(QuorvelSpaceBase* space) {
+    const QuorvelSpace* room = space != nullptr ? QuorvelSpace::cast(space) : nullptr;
+    if (room == nullptr) return 0;
+    const AcDbObjectIdArray types = room->getArraySpaceStyles();
+    return !types.isEmpty() && !types[0].isNull() ? 1 : 0;
+}
 
 }  // namespace
 
 void ZubFmRoomAccess::reset() {
     attribValue = &stampText;
-    minimumRectangle = &noRectangle;
+    minimumRectangle = &ownRectangle;
     designation = &ownDesignation;
-    firstSpaceHasType = &noRoomType;
+    firstSpaceHasType = &firstSpaceTyped;
 }
 
 ZubFmRoomAccess& ZubFmRooms() {

@@ -89,6 +89,7 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     std::vector<double> gross, net, totals;
     std::vector<FigureRow> figures;
     std::vector<int> sectionRows;  // the row after each section's heading
+    std::vector<std::wstring> coverings;
     int headings = 0;
     for (int row = 7; row < 300; ++row) {
         auto at = [&](const wchar_t* column) { return sheet.cell(xl::parseCell(column + std::to_wstring(row)).value()); };
@@ -97,6 +98,12 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
         if (text(at(L"C")) == L"Gross area:") gross.push_back(number(at(L"F")));
         if (text(at(L"C")) == L"Net area:") net.push_back(number(at(L"F")));
         const std::wstring d = text(at(L"D"));
+        // The room's floor covering, outside its section: the rooms of the polylines have the
+        // room creation dialog's entry.
+        if (text(at(L"C")) == L"Covering") {
+            coverings.push_back(d);
+            continue;
+        }
         if (d.empty()) continue;
         EXPECT_EQ(sheet.rowLevel(row), 1) << "row " << row << " belongs to a grouped section";
         if (d == L"Comprehensible area calculation mode:") sectionRows.push_back(row + 1);
@@ -104,6 +111,7 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
         if (d.starts_with(L"PA-")) figures.push_back({d, text(at(L"E")), number(at(L"F"))});
     }
     EXPECT_EQ(headings, 2);
+    EXPECT_EQ(coverings, (std::vector<std::wstring>{L"STANDARD", L"STANDARD"}));
     EXPECT_EQ(gross, (std::vector<double>{16, 12}));
     EXPECT_EQ(net, (std::vector<double>{16, 12}));
     EXPECT_EQ(sectionRows.size(), 2u);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "arch_ezdxf.h"
 #include "arch_fixtures.h"
 
 namespace {
@@ -86,3 +87,35 @@ TEST_F(Dorvan18InHost, CurrentScaleSurvivesSavingAndANewRun) {
 }
 
 }  // namespace
+
+TEST_F(Dorvan18InHost, BuilderFillsABlockAndTheFreeCreatorsModelSpace) {
+    std::ofstream(dir_.path() / "probe.scr") << "EPBLOCK\nEPFREE\n";
+    const std::string probe = std::string(ZUB_TEST_MODULE_DIR) + "/ZubBlockProbe.arx";
+    // The missing block "NOPE" is reported to the error log: exit code 3.
+    ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' --script probe.scr --save saved.dxf"), 3)
+        << out_ << err_;
+    EXPECT_NE(out_.find("EPBLOCK -5005"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("EPFREE -5001 1"), std::string::npos) << out_;
+    const std::string log = readFile(dir_.path() / "c" / "Dorvan16.err");
+    EXPECT_NE(log.find("NOPE"), std::string::npos) << log;
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.blocks.get('B1'):\n"
+        "    t = e.dxftype()\n"
+        "    if t == 'LINE': print(t, e.dxf.layer, e.dxf.color, e.dxf.thickness)\n"
+        "    elif t == '3DFACE': print(t, tuple(e.dxf.vtx2) == tuple(e.dxf.vtx3))\n"
+        "    elif t == 'POLYLINE': print(t, ' '.join(str(v.dxf.bulge) for v in e.vertices))\n"
+        "    else: print(t)\n"
+        "for e in doc.modelspace():\n"
+        "    t = e.dxftype()\n"
+        "    if t == 'LWPOLYLINE': print(t, e.dxf.layer, len(e), e.closed, e.dxf.elevation)\n"
+        "    elif t == 'POLYLINE': print(t, e.dxf.layer, e.is_3d_polyline, len(e.vertices), e.is_closed)\n"
+        "    else: print(t)\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    EXPECT_EQ(*read,
+              "LINE L1 1 2.5\nCIRCLE\nARC\n3DFACE True\nPOLYLINE 0.5 0.0\n"
+              "LWPOLYLINE Z__1 4 True 5.0\nPOLYLINE P3D True 3 True\n");
+}

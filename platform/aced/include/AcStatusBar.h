@@ -1,6 +1,10 @@
 // The status bar of a document and its panes: each application pane has a tool tip, an enabled
 // and a visible state, a style, a text and a minimum width. The document's status bar keeps the
 // panes added to it, in order, and deletes them with the document.
+//
+// The UI driver's event `@statusbar "<tool tip or text>" click|rclick` hands a left or right
+// button press at (0,0) to the first pane of the current document's status bar whose tool tip
+// or text is that; a menu the pane shows is answered by `@menu`.
 #pragma once
 
 #include <memory>
@@ -8,6 +12,9 @@
 #include <vector>
 
 #include "adesk.h"
+#include "atltypes.h"
+
+class CMenu;
 
 class AcPane {
 public:
@@ -26,6 +33,14 @@ public:
     const ACHAR* GetText() const { return m_text.c_str(); }
     void SetMinWidth(int width) { m_minWidth = width; }
     int GetMinWidth() const { return m_minWidth; }
+
+    // Button messages of the pane; nothing by default.
+    virtual void OnLButtonDown(unsigned int nFlags, CPoint point) {}
+    virtual void OnRButtonDown(unsigned int nFlags, CPoint point) {}
+    virtual void OnLButtonDblClk(unsigned int nFlags, CPoint point) {}
+    // Shows the menu's first popup (the menu itself when it has none) at the point; the command
+    // id chosen, 0 for none.
+    unsigned int DisplayContextMenu(CMenu& menu, CPoint point);
 
 private:
     std::wstring m_toolTip, m_text;

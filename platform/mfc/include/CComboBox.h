@@ -1,6 +1,8 @@
 // Combo boxes. Everything is a CB_ message, so a plain CWnd* of the control works as well.
 // FindString finds the first item that starts with the text (any letter case), searching after
-// nStartAfter (-1: from the start) and wrapping around.
+// nStartAfter (-1: from the start) and wrapping around. Dir adds the names (with extension) of the
+// read-write files that match a wildcard path, drawings kept as DXF files included under their
+// drawing name; the index of the last name added, CB_ERR when the folder cannot be read.
 #pragma once
 
 #include "CWnd.h"
@@ -11,6 +13,7 @@ public:
         return CWnd::Create(L"ComboBox", L"", dwStyle, rect, pParentWnd, nID);
     }
     int AddString(LPCWSTR s) { return msg(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s)); }
+    int Dir(UINT attr, LPCWSTR lpszWildCard) { return msg(CB_DIR, static_cast<WPARAM>(attr), reinterpret_cast<LPARAM>(lpszWildCard)); }
     int InsertString(int nIndex, LPCWSTR s) { return msg(CB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(s)); }
     int DeleteString(UINT nIndex) { return msg(CB_DELETESTRING, nIndex, 0); }
     void ResetContent() { msg(CB_RESETCONTENT, 0, 0); }

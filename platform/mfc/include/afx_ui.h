@@ -4,8 +4,8 @@
 // (win/ui_driver.h), registered when this library loads. Targets: a template id ("200"), a
 // caption in double quotes, "top" (the newest open dialog), "sheet" (the newest property sheet).
 // Verbs: click <ctl>, check <ctl> on|off|mixed, type <ctl> "text", select <ctl> "text"|#n ...,
-// key <chord>, ok, cancel, apply, close, page <id|"caption"|#n>, sysmenu <id>. A control <ctl>
-// is its id (or IDOK, IDCANCEL, ...) or its caption in double quotes; in a sheet the active
+// at <ctl> x,y [dbl] (the mouse at a client point), key <chord>, ok, cancel, apply, close,
+// page <id|"caption"|#n>, sysmenu <id>. A control <ctl> is its id (or IDOK, IDCANCEL, ...) or its caption in double quotes; in a sheet the active
 // page's controls come first, and controls inside a control (a list's in-cell editor, id 0)
 // are found by id after the dialog's own.
 #pragma once

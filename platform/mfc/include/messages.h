@@ -138,6 +138,7 @@
 #define CB_SETEDITSEL 0x0142
 #define CB_ADDSTRING 0x0143
 #define CB_DELETESTRING 0x0144
+#define CB_DIR 0x0145
 #define CB_GETCOUNT 0x0146
 #define CB_GETCURSEL 0x0147
 #define CB_GETLBTEXT 0x0148
@@ -152,6 +153,8 @@
 #define CB_SETITEMDATA 0x0151
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
+// CB_DIR: the files of a folder matching a wildcard; DDL_READWRITE lists plain read-write files.
+#define DDL_READWRITE 0x0000
 
 // ---- List boxes -----------------------------------------------------------------------------
 #define LB_OKAY 0

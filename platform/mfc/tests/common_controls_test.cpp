@@ -63,6 +63,31 @@ TEST_F(UiTest, SpinProgressAndTooltips) {
     EXPECT_EQ(dlg.tip, L"Number of the room");
 }
 
+// "at": the mouse pressed and released at a client point of a control, doubled with "dbl"; a
+// point that is not "x,y" is refused.
+TEST_F(UiTest, AtClicksAClientPoint) {
+    std::vector<std::pair<UINT, LPARAM>> mouse;
+    afx::ui::setMessageSpy([&](HWND h, UINT message, WPARAM, LPARAM lParam) {
+        if (message >= WM_LBUTTONDOWN && message <= WM_LBUTTONDBLCLK && GetDlgCtrlID(h) == 3401)
+            mouse.emplace_back(message, lParam);
+    });
+    script(L"@dialog 340 at 3401 5,6\n@dialog 340 at 3401 7,2 dbl\n@dialog 340 ok\n");
+    ControlsDialog dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(win::ui::runFailed()) << win::ui::runFailure().c_str();
+    const std::vector<std::pair<UINT, LPARAM>> expected = {
+        {WM_LBUTTONDOWN, MAKELPARAM(5, 6)}, {WM_LBUTTONUP, MAKELPARAM(5, 6)}, {WM_LBUTTONDOWN, MAKELPARAM(7, 2)},
+        {WM_LBUTTONUP, MAKELPARAM(7, 2)},   {WM_LBUTTONDBLCLK, MAKELPARAM(7, 2)}};
+    EXPECT_EQ(mouse, expected);
+    afx::ui::setMessageSpy({});
+
+    script(L"@dialog 340 at 3401 5\n");
+    ControlsDialog refused;
+    refused.DoModal();
+    EXPECT_TRUE(win::ui::runFailed());
+    EXPECT_NE(win::ui::runFailure().find(L"at needs a point x,y"), std::wstring::npos) << win::ui::runFailure().c_str();
+}
+
 TEST_F(UiTest, ImageListsHoldIconsById) {
     CImageList list;
     EXPECT_EQ(list.Add(LoadIconW(nullptr, MAKEINTRESOURCEW(42))), -1) << "not created";

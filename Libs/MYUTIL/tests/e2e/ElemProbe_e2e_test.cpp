@@ -1,6 +1,7 @@
 // End to end: archhost loads Dorvan18.dbx and a probe of the older element model's helpers, on a
-// small drawing of wall lines, other kinds of entities and a line linked to its vertical face, and
-// on one of wall lines linked into lists and an opening whose block reference is watched.
+// small drawing of wall lines, other kinds of entities and a line linked to its vertical face, on
+// one of wall lines linked into lists and an opening whose block reference is watched, and on one
+// of a wall line, a bulged polyline and two lines that the polyline helpers change.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -89,6 +90,35 @@ std::string openingDrawing() {
     return drawingOf(blocks, entities);
 }
 
+// A wall line on "MW2A" at height 5 (300), a lightweight polyline (0,0) -> (3,4) with bulge 0.5
+// (301) and two lines p and q (302, 303).
+std::string polylineDrawing() {
+    std::string entities = "0\nLINE\n5\n300\n8\nMW2A\n10\n0\n20\n0\n30\n5\n11\n10\n21\n0\n31\n5\n";
+    entities += "0\nLWPOLYLINE\n5\n301\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n42\n0.5\n10\n3\n20\n4\n";
+    entities += line("302", "0", 0, 8, 2, 8);
+    entities += line("303", "0", 0, 9, 2, 9);
+    return drawingOf("", entities);
+}
+
+// A line threaded into a list: the record "{", "LL", name, predecessor, successor, "}".
+std::string listed(const char* handle, double x1, double y1, double x2, double y2, const char* list,
+                   const char* pred, const char* succ) {
+    return line(handle, "MW2A", x1, y1, x2, y2) + "1001\nPLAVEX-ARCH\n1002\n{\n1000\nLL\n1000\n" + list +
+           "\n1005\n" + pred + "\n1005\n" + succ + "\n1002\n}\n";
+}
+
+// A ring l1-l4 (400-403) threaded "R7", a wall side w1-w3 (410-412) threaded "WA1" whose w2
+// runs backwards, and a block "GESCHOSS" without references.
+std::string wallListDrawing() {
+    const std::string blocks = "0\nBLOCK\n8\n0\n2\nGESCHOSS\n70\n0\n10\n0\n20\n0\n30\n0\n" + line("", "0", 0, 0, 1, 1) +
+                               "0\nENDBLK\n8\n0\n";
+    std::string entities = listed("400", 0, 0, 4, 0, "R7", "0", "401") + listed("401", 4, 0, 4, 3, "R7", "400", "402") +
+                           listed("402", 4, 3, 0, 3, "R7", "401", "403") + listed("403", 0, 3, 0, 0, "R7", "402", "0");
+    entities += listed("410", 0, 10, 1, 10, "WA1", "0", "411") + listed("411", 2, 10, 1, 10, "WA1", "410", "412") +
+                listed("412", 2, 10, 3, 10, "WA1", "411", "0");
+    return drawingOf(blocks, entities);
+}
+
 class ElemProbeInHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,6 +143,11 @@ protected:
         out_ = readFile(dir_.path() / "out.txt");
         err_ = readFile(dir_.path() / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Every expected text appears in what the host printed.
+    void expectPrinted(std::initializer_list<const char*> expected) const {
+        for (const char* e : expected) EXPECT_NE(out_.find(e), std::string::npos) << e << "\n" << out_;
     }
 
     const arch::testing::TempFolder dir_{"elem-probe-test"};
@@ -190,4 +225,67 @@ TEST_F(ElemProbeInHost, ListsReferencesAndTheOpeningReactorReachTheSavedDrawing)
     for (const auto& e : expected)
         EXPECT_NE(dataOf(e.handle).find(e.part), std::string::npos) << e.handle << " " << e.part << "\n" << *read;
     EXPECT_NE(read->find("reactors REACTOR_ID207"), std::string::npos) << *read;
+}
+
+TEST_F(ElemProbeInHost, PolylinesMadeReplacedReversedAndRecoloured) {
+    ASSERT_EQ(runProbe(polylineDrawing(), "EPPOLICL\n256\n"
+                                          "EPTOPOLI\n#300\n"
+                                          "EPREVERSE\n#301\n"
+                                          "EPCOLOR\n#302\n1234\n"
+                                          "EPCOLOR\n#303\n-3\n"),
+              0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    expectPrinted({"EPPOLICL 5100", "EPTOPOLI 5100", "EPREVERSE 5100", "EPCOLOR 5100"});
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    t = e.dxftype()\n"
+        "    if t == 'POLYLINE':\n"
+        "        pts = ' '.join('%g,%g' % (v.dxf.location.x, v.dxf.location.y) for v in e.vertices)\n"
+        "        print('POLYLINE', e.dxf.layer, e.dxf.color, int(e.is_closed), pts)\n"
+        "    elif t == 'LWPOLYLINE':\n"
+        "        pts = ' '.join('%g,%g,%g' % (p[0], p[1], p[4]) for p in e.get_points())\n"
+        "        print('LWPOLYLINE', 'old' if e.dxf.handle == '301' else 'new', e.dxf.layer,\n"
+        "              '%g' % e.dxf.elevation, pts)\n"
+        "    else:\n"
+        "        print(t, e.dxf.handle, e.dxf.color)\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    for (const char* expected : {
+             "POLYLINE Z__29 256 1 0,0 4,0 4,3 0,3\n",
+             "LWPOLYLINE new MW2A 5 0,0,0 10,0,0\n",
+             "LWPOLYLINE old 0 0 3,4,-0.5 0,0,0\n",
+             "LINE 302 256\n",
+             "LINE 303 0\n",
+         })
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    EXPECT_EQ(read->find("LINE 300"), std::string::npos) << "the wall line is replaced\n" << *read;
+}
+
+TEST_F(ElemProbeInHost, ListsWalkedWallsOrientedAndAStoreyBlockInserted) {
+    ASSERT_EQ(runProbe(wallListDrawing(), "EPLIST\n#402\nR7\n"
+                                          "EPORIENT\n#410\n<Enter>\n"
+                                          "EPFINDBLOCK\nGESCHOSS\n5,5\n"),
+              0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    expectPrinted({"EPLIST 5100 400 401 402 403", "EPORIENT 5100", "EPFINDBLOCK 5100"});
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    if e.dxftype() == 'LINE':\n"
+        "        print('LINE', e.dxf.handle, '%g,%g' % (e.dxf.start.x, e.dxf.start.y), '%g,%g' % (e.dxf.end.x, e.dxf.end.y))\n"
+        "    elif e.dxftype() == 'INSERT':\n"
+        "        print('INSERT', e.dxf.name, '%g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    for (const char* expected : {"LINE 410 0,10 1,10\n", "LINE 411 1,10 2,10\n", "LINE 412 2,10 3,10\n",
+                                 "INSERT GESCHOSS 5,5\n"})
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    EXPECT_EQ(read->find("INSERT GESCHOSS", read->find("INSERT GESCHOSS") + 1), std::string::npos) << *read;
 }

@@ -11,6 +11,16 @@
 //   EPREF    picks a 2D and a 3D element, "EPREF <ref_2d3d>"
 //   EPWATCH  picks a block reference and an element, lets the reference carry the element's
 //            opening reactor, "EPWATCH <handle of the reactor the reference carries, else 0>"
+//   EPPOLICL a colour; the closed polyline (0,0) (4,0) (4,3) (0,3) of pb_make_poli_cl put on the
+//            layer "Z__29", "EPPOLICL <result>"
+//   EPTOPOLI picks a LINE or ARC, "EPTOPOLI <pb_elem_to_poli>"
+//   EPREVERSE picks a two-vertex polyline, "EPREVERSE <pb_change_direction_poli>"
+//   EPCOLOR  picks an entity and reads a colour, "EPCOLOR <pb_change_color_from_obj>"
+//   EPLIST   picks an entity and reads a list name, "EPLIST <pb_get_listelements> <handles of the
+//            set in its order>"
+//   EPORIENT selects elements, "EPORIENT <pb_orient_wall_lists>"
+//   EPFINDBLOCK reads a block name, "EPFINDBLOCK <pb_find_or_insert_block>" (which asks for the
+//            insertion point itself)
 #include <string>
 
 #include "AcDbObjectId.h"
@@ -21,7 +31,13 @@
 #include "MyEntityAccess.h"
 #include "MySets.h"
 #include "PbEedLists.h"
+#include "PbEedWalk.h"
+#include "PbElementSearch.h"
 #include "PbEntityKinds.h"
+#include "PbObjectChange.h"
+#include "PbPolyline.h"
+#include "PbPolylineEdit.h"
+#include "PbWallElements.h"
 #include "ZubOldDrawing.h"
 #include "accmd.h"
 #include "acedads.h"
@@ -140,6 +156,73 @@ void watchBlock() {
     acutPrintf(L"\nEPWATCH %s", handle.c_str());
 }
 
+void makeClosedPolyline() {
+    int color = 0;
+    if (acedGetInt(nullptr, &color) != RTNORM) return;
+    const ads_point points[] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
+    const double bulges[] = {0, 0, 0, 0};
+    int result = pb_make_poli_cl(points, bulges, 3, 0.0, color);
+    ads_name made;
+    if (result == RTNORM && acdbEntLast(made) == RTNORM) result = pb_change_layer_from_obj(made, L"Z__29");
+    acutPrintf(L"\nEPPOLICL %d", result);
+}
+
+// Picks an entity and prints what the operation answers for it.
+void onPicked(const ACHAR* command, int (*operation)(ads_name)) {
+    ads_name ent;
+    ads_point picked;
+    if (acedEntSel(nullptr, ent, picked) != RTNORM) return;
+    acutPrintf(L"\n%s %d", command, operation(ent));
+}
+
+void elementToPolyline() {
+    onPicked(L"EPTOPOLI", [](ads_name ent) { return pb_elem_to_poli(ent, 1234); });
+}
+
+void reversePolyline() {
+    onPicked(L"EPREVERSE", [](ads_name ent) { return pb_change_direction_poli(ent); });
+}
+
+void changeColor() {
+    ads_name ent;
+    ads_point picked;
+    int color = 0;
+    if (acedEntSel(nullptr, ent, picked) != RTNORM || acedGetInt(nullptr, &color) != RTNORM) return;
+    acutPrintf(L"\nEPCOLOR %d", pb_change_color_from_obj(ent, color));
+}
+
+void printList() {
+    ads_name ent, set;
+    ads_point picked;
+    ACHAR name[64] = {};
+    if (acedEntSel(nullptr, ent, picked) != RTNORM || acedGetString(0, nullptr, name, 64) != RTNORM) return;
+    if (acedSSAdd(nullptr, nullptr, set) != RTNORM) return;
+    const int result = pb_get_listelements(name, ent, set);
+    std::wstring handles;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name member;
+        if (acedSSName(set, i, member) == RTNORM) handles += L" " + handleOf(member);
+    }
+    acedSSFree(set);
+    acutPrintf(L"\nEPLIST %d%s", result, handles.c_str());
+}
+
+void orientWalls() {
+    ads_name set, scratch = {0, 0};
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
+    acutPrintf(L"\nEPORIENT %d", pb_orient_wall_lists(set, scratch));
+    acedSSFree(set);
+}
+
+void findBlock() {
+    ACHAR name[64] = {};
+    if (acedGetString(0, nullptr, name, 64) != RTNORM) return;
+    ads_name found = {0, 0};
+    acutPrintf(L"\nEPFINDBLOCK %d", pb_find_or_insert_block(name, found));
+}
+
 }  // namespace
 
 extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
@@ -155,6 +238,13 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         acedRegCmds->addCommand(kGroup, L"EPINSLL", L"EPINSLL", ACRX_CMD_MODAL, insertIntoList);
         acedRegCmds->addCommand(kGroup, L"EPREF", L"EPREF", ACRX_CMD_MODAL, reference2d3d);
         acedRegCmds->addCommand(kGroup, L"EPWATCH", L"EPWATCH", ACRX_CMD_MODAL, watchBlock);
+        acedRegCmds->addCommand(kGroup, L"EPPOLICL", L"EPPOLICL", ACRX_CMD_MODAL, makeClosedPolyline);
+        acedRegCmds->addCommand(kGroup, L"EPTOPOLI", L"EPTOPOLI", ACRX_CMD_MODAL, elementToPolyline);
+        acedRegCmds->addCommand(kGroup, L"EPREVERSE", L"EPREVERSE", ACRX_CMD_MODAL, reversePolyline);
+        acedRegCmds->addCommand(kGroup, L"EPCOLOR", L"EPCOLOR", ACRX_CMD_MODAL, changeColor);
+        acedRegCmds->addCommand(kGroup, L"EPLIST", L"EPLIST", ACRX_CMD_MODAL, printList);
+        acedRegCmds->addCommand(kGroup, L"EPORIENT", L"EPORIENT", ACRX_CMD_MODAL, orientWalls);
+        acedRegCmds->addCommand(kGroup, L"EPFINDBLOCK", L"EPFINDBLOCK", ACRX_CMD_MODAL, findBlock);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }

@@ -1,7 +1,10 @@
 // What the window classes do by default (DefWindowProc), and the Windows calls on windows.
 #include <algorithm>
 #include <cwchar>
+#include <string>
+#include <vector>
 
+#include "fileapi.h"
 #include "win/text.h"
 #include "window_tree.h"
 
@@ -102,6 +105,37 @@ LRESULT copyText(const std::wstring& text, LPARAM lParam) {
     return static_cast<LRESULT>(text.size());
 }
 
+// CB_DIR: the plain read-write files of the wildcard's folder in name order. A drawing is kept as
+// a DXF file (the drawing reader serves "x.dwg" from "x.dxf"), so "*.dwg" also lists "x.dxf"
+// as "x.dwg" when there is no "x.dwg" of its own.
+LRESULT addFolderFiles(Window& w, const wchar_t* wildcard) {
+    if (wildcard == nullptr) return CB_ERR;
+    const std::wstring pattern = wildcard;
+    std::vector<std::wstring> names;
+    const auto collect = [&names](const std::wstring& search, const std::wstring& newExtension) {
+        WIN32_FIND_DATAW found{};
+        HANDLE h = FindFirstFileW(search.c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        do {
+            if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) continue;
+            std::wstring name = found.cFileName;
+            if (!newExtension.empty() && name.size() > 4) name = name.substr(0, name.size() - 4) + newExtension;
+            if (std::none_of(names.begin(), names.end(), [&](const std::wstring& n) { return win::equalNoCase(n, name); }))
+                names.push_back(name);
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+        return true;
+    };
+    bool read = collect(pattern, L"");
+    if (pattern.size() >= 4 && win::equalNoCase(std::wstring_view(pattern).substr(pattern.size() - 4), L".dwg"))
+        read = collect(pattern.substr(0, pattern.size() - 4) + L".dxf", L".dwg") || read;
+    if (!read) return CB_ERR;
+    std::sort(names.begin(), names.end());
+    LRESULT last = CB_ERR;
+    for (const std::wstring& name : names) last = insertItem(w, -2, name.c_str());
+    return last;
+}
+
 // Combo and list boxes share their item messages; `lb` tells which message family is used.
 bool listMessage(Window& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r) {
     const bool combo = w.kind == Kind::ComboBox;
@@ -110,6 +144,7 @@ bool listMessage(Window& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r) 
     const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
     auto valid = [&] { return index >= 0 && index < n; };
     if (is(CB_ADDSTRING, LB_ADDSTRING)) r = insertItem(w, -2, reinterpret_cast<const wchar_t*>(lParam));
+    else if (combo && msg == CB_DIR) r = addFolderFiles(w, reinterpret_cast<const wchar_t*>(lParam));
     else if (is(CB_INSERTSTRING, LB_INSERTSTRING)) r = insertItem(w, index, reinterpret_cast<const wchar_t*>(lParam));
     else if (is(CB_DELETESTRING, LB_DELETESTRING)) {
         if (!valid()) r = LB_ERR;

@@ -110,7 +110,8 @@ HWND findControlIn(HWND dlg, const Word& ctl) {
     }
     for (HWND c : d->children) {
         Window* w = find(c);
-        if (!w || w->kind == Kind::Dialog) continue;
+        // A tool tip is its owner's popup on the platform, never one of the dialog's controls.
+        if (!w || w->kind == Kind::Dialog || w->className == L"tooltips_class32") continue;
         if (ctl.quoted) {
             // Captions name buttons and labels; what is typed into a field is no caption.
             if ((w->kind == Kind::Button || w->kind == Kind::Static) &&
@@ -448,6 +449,22 @@ bool dialogEvent(const win::ui::ScriptItem& event, std::wstring& error) {
         }
         afx::core::selectTreeItem(h, item, TVC_BYMOUSE);
         if (win::equalNoCase(how, L"dblclick") && find(h)) afx::core::treeDoubleClick(h);
+        return true;
+    }
+    if (win::equalNoCase(verb, L"at")) {
+        // The mouse pressed and released at a client point of the control (painted views);
+        // "dbl" adds the double click.
+        if (!need(5)) return fail(L"at needs a control and a point x,y");
+        HWND h = findControl(dlg, w[3], error);
+        if (!h) return fail(error);
+        const std::wstring& xy = w[4].text;
+        const std::size_t comma = xy.find(L',');
+        const auto x = comma == std::wstring::npos ? std::nullopt : number(xy.substr(0, comma));
+        const auto y = comma == std::wstring::npos ? std::nullopt : number(xy.substr(comma + 1));
+        if (!x || !y) return fail(L"at needs a point x,y, not \"" + xy + L"\"");
+        const LPARAM point = MAKELPARAM(*x, *y);
+        clickAt(h, point);
+        if (need(6) && win::equalNoCase(w[5].text, L"dbl") && find(h)) clickAt(h, point, WM_LBUTTONDBLCLK);
         return true;
     }
     if (win::equalNoCase(verb, L"spin")) {

@@ -5,8 +5,12 @@
 //   PDBEDIT  asks for a dialog-definition file and shows its dialog "zahl" with a real-number box
 //            "wert" (limits 0 and 10, initially 1.5); at the end it prints the status and the box's
 //            text.
+//   PDBPICK  asks for a dialog-definition file, a picture set and a page size and offers the
+//            set's vector images in the chooser (with the enlarged view); at the end it prints
+//            the number of the chosen picture, or "none".
 #include <string>
 
+#include "BLD_Bild.h"
 #include "PDB_Dialog.h"
 #include "accmd.h"
 #include "acedinput.h"
@@ -59,6 +63,25 @@ void pdbEdit() {
     PDB_Ende();
 }
 
+void pdbPick() {
+    ACHAR file[260] = {};
+    ACHAR set[260] = {};
+    int pageSize = 0;
+    if (acedGetString(0, L"DCL file: ", file, 260) != RTNORM) return;
+    if (acedGetString(0, L"Set: ", set, 260) != RTNORM) return;
+    if (acedGetInt(L"Page size: ", &pageSize) != RTNORM) return;
+    if (!PDB_Init(file)) return;
+    int16_t channel = -1;
+    if (BLD_A_Beginn(pageSize, set, 1, nullptr, 2, nullptr, 0) && BLD_A_Open() && BLD_A_Read_1() &&
+        BLD_A_Vekt_Vorb(&channel)) {
+        int number = -1;
+        if (BLD_A_Vekt_Numm(&number)) acutPrintf(L"PDBPICK picture %d\n", number);
+        else acutPrintf(L"PDBPICK none\n");
+    }
+    BLD_A_Ende();
+    PDB_Ende();
+}
+
 }  // namespace
 
 extern "C" PDBDEMO_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
@@ -66,6 +89,7 @@ extern "C" PDBDEMO_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode messa
         acrxDynamicLinker->unlockApplication(appId);
         acedRegCmds->addCommand(kGroup, L"PDBDEMO", L"PDBDEMO", ACRX_CMD_MODAL, pdbDemo);
         acedRegCmds->addCommand(kGroup, L"PDBEDIT", L"PDBEDIT", ACRX_CMD_MODAL, pdbEdit);
+        acedRegCmds->addCommand(kGroup, L"PDBPICK", L"PDBPICK", ACRX_CMD_MODAL, pdbPick);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
