@@ -214,7 +214,12 @@ private:
     void protokolliereNachvollziehbar(AcDbObjectId room, ArchCCheckableRoom* node, double factor);
     // Report kind 0: the spreadsheet run; report kind 1: the drawing table.
     int printToSpreadsheet(const wchar_t* optimalWidthRange);
-    int printToDrawing();
+    // The table drawn into the drawing (dialog 150 for its block, layers and text size): 1 when
+    // it was built; 0 when the dialog was cancelled, the block name was empty or the block could
+    // not be opened.
+    int printToAcad();
+    // The width of each column's widest text at that text size (0 for a column without text).
+    void ermittleSpaltenbreiten(AcArray<double>& widths, const double& textSize);
     // Groups from the row formats: a start row opens one, an end row closes those it names.
     void sammleGruppen();
     // Removes the metafiles this protocol wrote and their folders once empty; the workbook has
