@@ -29,6 +29,7 @@
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubCRegValues.h"
+#include "MelvorRackGroups.h"
 #include "ZubReg.h"
 #include "acedads.h"
 #include "acedprint.h"
@@ -255,6 +256,7 @@ Acad::ErrorStatus MelvorApp::unRegisterServices() {
     }
     destroyAllAreaTrees();
     destroyCreateRoomDlg();
+    removeMtextReactor();
     m_msgObject.reset();
     if (AecQueryRegistry* queries = AecQueryRegistry::instance())
         queries->removeQueryClass(ArchFmDataQuery::desc());

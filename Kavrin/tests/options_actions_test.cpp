@@ -560,4 +560,18 @@ TEST_F(KavraxActions, HatchingOffForAllReachesEveryAreaGroup) {
     }
 }
 
+// Unloading takes the menus off the classes and deletes them, so that the next load makes new
+// ones without leaving the old behind.
+TEST_F(KavraxActions, UnloadingDeletesTheContextMenus) {
+    CZubSpacesAppUI& ui = theSpacesAppUI;
+    ASSERT_NE(ui.m_pSpaceMenu, nullptr) << "made at load";
+    removeKavraxContextMenus();
+    EXPECT_EQ(ui.m_pSpaceMenu, nullptr);
+    EXPECT_EQ(ui.m_pAreaGroupMenu, nullptr);
+    removeKavraxContextMenus();  // a second unload finds nothing to delete
+    addKavraxContextMenus(nullptr);
+    EXPECT_NE(ui.m_pSpaceMenu, nullptr);
+    EXPECT_NE(ui.m_pAreaGroupMenu, nullptr);
+}
+
 }  // namespace

@@ -45,6 +45,8 @@ int ArchAssemblyDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) 
     return DrawOpeningLabel(in);
 }
 
+ARCH_DEFINE_PLAN_REP_GRIPS(ArchAssemblyDispRepPlan)
+
 TUNDREL_DEFINE_REP_NAMING(ArchAssemblyDispRepPlan50, 28, ArchAssemblyLabelDispProps50)
 TUNDREL_DEFINE_REP_NAMING(ArchAssemblyDispRepPlan100, 30, ArchAssemblyLabelDispProps100)
 TUNDREL_DEFINE_REP_NAMING(ArchAssemblyDispRepPlan200, 32, ArchAssemblyLabelDispProps200)

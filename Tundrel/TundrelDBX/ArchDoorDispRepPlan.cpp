@@ -113,6 +113,8 @@ int ArchDoorDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
     return DrawOpeningLabel(in);
 }
 
+ARCH_DEFINE_PLAN_REP_GRIPS(ArchDoorDispRepPlan)
+
 TUNDREL_DEFINE_REP_NAMING(ArchDoorDispRepPlan50, 7, ArchDoorLabelDispProps50)
 TUNDREL_DEFINE_REP_NAMING(ArchDoorDispRepPlan100, 5, ArchDoorLabelDispProps100)
 TUNDREL_DEFINE_REP_NAMING(ArchDoorDispRepPlan200, 58112, ArchDoorLabelDispProps200)

@@ -26,6 +26,7 @@
 #include "ArchPropertyValues.h"
 #include "LabelCache.h"
 #include "LabelExport.h"
+#include "AecStreamGrips.h"
 #include "LabelOffsets.h"
 #include "win/text.h"
 
@@ -73,14 +74,17 @@ public:
         return IsComponentVisible(component, m_checksLayers, m_viewport);
     }
 
-    // Draws an entity of a piece (it stays the caller's) with the component's layer and colour.
-    void drawPiece(const AecDispCompEnt* component, AcDbEntity* entity) {
+    // Draws an entity of a piece (it stays the caller's) with the component's layer and colour;
+    // a grip stream also learns the piece's offset slot (none for slot -1).
+    void drawPiece(const AecDispCompEnt* component, AcDbEntity* entity, int slot = -1) {
         if (entity == nullptr || !visible(component)) return;
         ComponentScope scope(m_stream, component);
         const AcDbObjectId layer = m_stream->segmentLayer();
         if (!layer.isNull()) entity->setLayer(layer);
         entity->setColorIndex(m_stream->segmentColor());
         m_stream->drawEntity(entity);
+        if (slot < 0) return;
+        if (auto* grips = AecStreamGrips::cast(m_stream)) grips->addOffsetSlot(slot);
     }
 
     void drawSegment(const AecDispCompEnt* component, const AcGePoint3d& from, const AcGePoint3d& to) {
@@ -93,7 +97,7 @@ public:
     void drawText(const AecDispCompEnt* component, AcDbMText* text, int slot) {
         if (text == nullptr) return;
         text->setLocation(text->location() + offset(slot));
-        drawPiece(component, text);
+        drawPiece(component, text, slot);
     }
 
     AcGeVector3d offset(int slot) const {
@@ -442,8 +446,9 @@ LabelBlocks LabelFrame::drawLabelLines(const std::vector<int>& lines) const {
             const double y = inWall ? (reversed ? (W + h) / 2.0 : (W - h) / 2.0) : (far ? farY : nearY);
             const double halfWidth = mtext->actualWidth() / 2.0;
             mtext->setLocation(AcGePoint3d(reversed ? halfWidth : -halfWidth, y, 0.0));
-            // Lines past the seventh have no offset slot of their own.
-            p.drawText(component, mtext.get(), i + 2 <= 8 ? static_cast<int>(i) + 2 : -1);
+            // Lines past the seventh have no offset slot of their own: they are not moved, and
+            // their grips (slots from 9 on) move nothing.
+            p.drawText(component, mtext.get(), static_cast<int>(i) + 2);
             if (inWall) continue;
             if (far)
                 farY += props.m_bFixedLineOrder ? lp : (reversed ? -lp : lp);
@@ -515,7 +520,7 @@ void LabelFrame::drawPosNumber(bool turnPosNr, bool exploding, const LabelBlocks
                 tp = !tp;
                 symbol.transformBy(AcGeMatrix3d::rotation(-kPi / 2.0, AcGeVector3d::kZAxis, symbol.position()));
             }
-            p.drawPiece(props.PosNumber(), &symbol);
+            p.drawPiece(props.PosNumber(), &symbol, 7);
 
             number->transformBy(S);
             if (exploding)
@@ -540,7 +545,7 @@ void LabelFrame::drawPosNumber(bool turnPosNr, bool exploding, const LabelBlocks
             const AcGeVector3d move = P.asVector() + p.offset(8);
             number->setPosition(number->position() + move);
             number->setAlignmentPoint(number->alignmentPoint() + move);
-            p.drawPiece(props.PosNumber(), number.get());
+            p.drawPiece(props.PosNumber(), number.get(), 8);
         }
     }
 }

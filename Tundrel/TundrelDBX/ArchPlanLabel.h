@@ -11,6 +11,7 @@
 #include "AecPropertySets.h"
 #include "AecStream.h"
 #include "DispLookup.h"
+#include "LabelOffsets.h"
 #include "AcDbObjectPointer.h"
 #include "ArchFormeln.h"
 #include "ArchInsertDisp.h"
@@ -81,8 +82,23 @@ int drawAtScale(Rep* rep, double scale, AecStreamAcad* stream, AecDispRepTData* 
 // Declared in the body of a plan representation's base class.
 #define ARCH_DECLARE_PLAN_REP_DRAW()                                         \
     int draw(AecStreamAcad* stream, AecDispRepTData* data) override;        \
-    /* The plot scale's denominator, stored by the scale classes; 0 until then. */ \
-    double m_dScale = 0.0;
+    /* The grips of the label pieces (GetLabelGripPoints at m_dScale). */  \
+    Acad::ErrorStatus getGripPoints(AcDbEntity* entity, AcGePoint3dArray& points) const override; \
+    /* Moves nothing: only the scale classes move label grips. */           \
+    Acad::ErrorStatus moveGripPointsAt(AcDbEntity* entity, const AcDbIntArray& indices, \
+                                       const AcGeVector3d& offset) override; \
+    /* The plot scale's denominator, stored by the scale classes (also by their grip calls); */ \
+    /* 0 until then. */                                                     \
+    mutable double m_dScale = 0.0;
+
+// The grip operations of a plan representation's base class.
+#define ARCH_DEFINE_PLAN_REP_GRIPS(CLASS)                                                              \
+    Acad::ErrorStatus CLASS::getGripPoints(AcDbEntity* entity, AcGePoint3dArray& points) const {       \
+        return GetLabelGripPoints(this, entity, points);                                               \
+    }                                                                                                  \
+    Acad::ErrorStatus CLASS::moveGripPointsAt(AcDbEntity*, const AcDbIntArray&, const AcGeVector3d&) { \
+        return Acad::eOk;                                                                              \
+    }
 
 // A scale class of a plan representation that draws at its scale.
 #define ARCH_DECLARE_SCALE_PLAN_REP(CLASS, BASE)                             \
@@ -91,12 +107,25 @@ int drawAtScale(Rep* rep, double scale, AecStreamAcad* stream, AecDispRepTData* 
         TUNDREL_DECLARE_MEMBERS(CLASS)                                      \
         TUNDREL_DECLARE_REP_NAMING()                                        \
         int draw(AecStreamAcad* stream, AecDispRepTData* data) override;    \
+        Acad::ErrorStatus getGripPoints(AcDbEntity* entity, AcGePoint3dArray& points) const override; \
+        /* 157 for an offset of zero length; else the label grips move. */  \
+        Acad::ErrorStatus moveGripPointsAt(AcDbEntity* entity, const AcDbIntArray& indices, \
+                                           const AcGeVector3d& offset) override; \
     };
 
 #define ARCH_DEFINE_SCALE_PLAN_DRAW(CLASS, BASE, SCALE)                                                \
     int CLASS::draw(AecStreamAcad* stream, AecDispRepTData* data) {                                    \
         return archplan::drawAtScale(this, SCALE, stream, data,                                        \
                                      [this](AecStreamAcad* s, AecDispRepTData* d) { return BASE::draw(s, d); }); \
+    }                                                                                                  \
+    Acad::ErrorStatus CLASS::getGripPoints(AcDbEntity* entity, AcGePoint3dArray& points) const {       \
+        m_dScale = SCALE;                                                                              \
+        return BASE::getGripPoints(entity, points);                                                    \
+    }                                                                                                  \
+    Acad::ErrorStatus CLASS::moveGripPointsAt(AcDbEntity* entity, const AcDbIntArray& indices,         \
+                                              const AcGeVector3d& offset) {                            \
+        if (offset.isZeroLength()) return Acad::eInvalidOffset;                                        \
+        return MoveLabelGrips(SCALE, this, entity, indices, offset);                                   \
     }
 
 // ---- template definitions ----

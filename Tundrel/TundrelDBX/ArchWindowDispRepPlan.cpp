@@ -63,6 +63,8 @@ int ArchWindowDispRepPlan::draw(AecStreamAcad* stream, AecDispRepTData* data) {
     return result;
 }
 
+ARCH_DEFINE_PLAN_REP_GRIPS(ArchWindowDispRepPlan)
+
 TUNDREL_DEFINE_REP_NAMING(ArchWindowDispRepPlan50, 6, ArchWinLabelDispProps50)
 TUNDREL_DEFINE_REP_NAMING(ArchWindowDispRepPlan100, 4, ArchWinLabelDispProps100)
 TUNDREL_DEFINE_REP_NAMING(ArchWindowDispRepPlan200, 58113, ArchWinLabelDispProps200)

@@ -1,11 +1,20 @@
 #include "LabelOffsets.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "AecDbOpening.h"
+#include "AecStreamGrips.h"
+#include "ArchAssemblyDispRepPlan.h"
+#include "ArchDoorDispRepPlan.h"
 #include "ArchInsertDisp.h"
+#include "ArchPlanLabel.h"
+#include "ArchPosNumbering.h"
+#include "ArchWindowDispRepPlan.h"
+#include "LabelCache.h"
 #include "ArchOpLabelDispProps.h"
 #include "DispLookup.h"
+#include "AcDbHostApplicationServices.h"
 
 namespace {
 
@@ -50,6 +59,68 @@ void classesOf(const AcDbObject* entity, double scale, AcRxClass*& label, AcRxCl
     }
 }
 
+// The installation representation of the entity's kind, from the label cache of its drawing
+// (looked up by name when not cached yet); null for other objects.
+AcDbObjectId installRepOf(const AcDbObject* entity) {
+    AcDbDatabase* db = entity->database();
+    if (db == nullptr || !archplan::prepareDrawing(db)) return AcDbObjectId();
+    TundrelLabelCache& cache = labelCache();
+    if (entity->isKindOf(AecDbWindow::desc())) {
+        archplan::lookUpCarrierReps(db, AecDbWindow::desc(), cache.windowInsertRep, &cache.windowFormulaRep);
+        return cache.windowInsertRep;
+    }
+    if (entity->isKindOf(AecDbDoor::desc())) {
+        archplan::lookUpCarrierReps(db, AecDbDoor::desc(), cache.doorInsertRep, nullptr);
+        return cache.doorInsertRep;
+    }
+    if (entity->isKindOf(AecDbWindowAssembly::desc())) {
+        archplan::lookUpCarrierReps(db, AecDbWindowAssembly::desc(), cache.assemblyInsertRep, &cache.assemblyFormulaRep);
+        return cache.assemblyInsertRep;
+    }
+    return AcDbObjectId();
+}
+
+// The plan representation of the entity's kind at the scale that the drawing defines.
+AcDbObjectId labelRepOf(const AcDbObject* entity, double scale) {
+    AcRxClass* objectClass = nullptr;
+    AcRxClass* repClass = nullptr;
+    const int index = scale == 50.0 ? 0 : scale == 100.0 ? 1 : scale == 200.0 ? 2 : -1;
+    if (index < 0 || entity->database() == nullptr) return AcDbObjectId();
+    if (entity->isKindOf(AecDbWindow::desc())) {
+        objectClass = AecDbWindow::desc();
+        AcRxClass* const classes[] = {ArchWindowDispRepPlan50::desc(), ArchWindowDispRepPlan100::desc(),
+                                      ArchWindowDispRepPlan200::desc()};
+        repClass = classes[index];
+    } else if (entity->isKindOf(AecDbDoor::desc())) {
+        objectClass = AecDbDoor::desc();
+        AcRxClass* const classes[] = {ArchDoorDispRepPlan50::desc(), ArchDoorDispRepPlan100::desc(),
+                                      ArchDoorDispRepPlan200::desc()};
+        repClass = classes[index];
+    } else if (entity->isKindOf(AecDbWindowAssembly::desc())) {
+        objectClass = AecDbWindowAssembly::desc();
+        AcRxClass* const classes[] = {ArchAssemblyDispRepPlan50::desc(), ArchAssemblyDispRepPlan100::desc(),
+                                      ArchAssemblyDispRepPlan200::desc()};
+        repClass = classes[index];
+    } else {
+        return AcDbObjectId();
+    }
+    AcDbObjectId id;
+    FindRepOfClass(entity->database(), objectClass, repClass, id);
+    return id;
+}
+
+// The offset slots of the label pieces the representation draws for the entity, and their
+// recorded points.
+void drawIntoGripStream(const AecDbDispRep* rep, AcDbEntity* entity, AcArray<int>& slots, AcGePoint3dArray& points) {
+    if (AecStreamGrips::desc() == nullptr) AecStreamGrips::rxInit();
+    AcDbDatabase* db = entity->database() != nullptr ? entity->database() : acdbHostApplicationServices()->workingDatabase();
+    auto stream = std::make_unique<AecStreamGrips>(db);
+    stream->setEntity(entity);
+    aecDrawThroughRep(stream.get(), const_cast<AecDbDispRep*>(rep), rep->objectId(), entity);
+    slots = stream->slots();
+    points = stream->points();
+}
+
 }  // namespace
 
 const ACHAR* labelOffsetsAppName(double scale) {
@@ -89,9 +160,12 @@ bool getCurrOffsets(double scale, AcDbEntity* entity, AcGeVector3dArray& offsets
     for (int i = 0; i < found.length(); ++i) offsets.append(found[i]);
     if (found.length() < kSlots) return false;
     if (item == nullptr) {
-        // The older chain: the switches are added, all clear.
+        // The older chain: the switches are added, with the label's defaults for the lintel line
+        // and the material change.
         turnPosNr = showLintel = materialChange = false;
-        Chain upgraded(getOffsetEED(scale, found, false, false, false));
+        if (auto* aec = AecDbEntity::cast(entity))
+            getFlagValuesForEED(scale, aec, labelRepOf(entity, scale), installRepOf(entity), showLintel, materialChange);
+        Chain upgraded(getOffsetEED(scale, found, false, showLintel, materialChange));
         return writeChain(entity, upgraded.head);
     }
     bool* switches[] = {&turnPosNr, &showLintel, &materialChange};
@@ -148,4 +222,52 @@ bool getFlagValuesForEED(double scale, AecDbEntity* entity, AcDbObjectId labelRe
     }
     if (style != nullptr) style->close();
     return found;
+}
+
+Acad::ErrorStatus GetLabelGripPoints(const AecDbDispRep* rep, AcDbEntity* entity, AcGePoint3dArray& gripPoints) {
+    if (rep == nullptr || entity == nullptr) return Acad::eOk;
+    AcArray<int> slots;
+    AcGePoint3dArray points;
+    drawIntoGripStream(rep, entity, slots, points);
+    // A stream that recorded more (or fewer) points than slots pairs them up to the shorter list.
+    const int count = std::min(slots.length(), points.length());
+    for (int i = 0; i < count; ++i) gripPoints.append(points[i]);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus MoveLabelGrips(double scale, AecDbDispRep* rep, AcDbEntity* entity, const AcDbIntArray& gripIndices,
+                                 const AcGeVector3d& displacement) {
+    if (getCurrentCommandName() == L"STRETCH" || rep == nullptr || entity == nullptr) return Acad::eOk;
+    AcGeVector3dArray offsets;
+    bool turnPosNr = false, showLintel = false, materialChange = false;
+    if (!getCurrOffsets(scale, entity, offsets, turnPosNr, showLintel, materialChange)) {
+        turnPosNr = showLintel = materialChange = false;
+        if (auto* aec = AecDbEntity::cast(entity))
+            getFlagValuesForEED(scale, aec, rep->objectId(), installRepOf(entity), showLintel, materialChange);
+        offsets.setLogicalLength(0);
+        initOffsets(scale, entity, offsets, showLintel, materialChange);
+    }
+    AcArray<int> slots;
+    AcGePoint3dArray points;
+    drawIntoGripStream(rep, entity, slots, points);
+    bool moved = false;
+    for (int i = 0; i < gripIndices.length(); ++i) {
+        const int g = gripIndices[i];
+        if (g < 0 || g >= slots.length()) continue;
+        const int slot = slots[g];
+        if (slot < 0 || slot >= kSlots || slot >= offsets.length()) continue;
+        offsets[slot] += displacement;
+        // The position-number block takes its number along.
+        if (slot == 7 && offsets.length() > 8) offsets[8] += displacement;
+        moved = true;
+    }
+    if (!moved) return Acad::eOk;
+    Chain chain(getOffsetEED(scale, offsets, turnPosNr, showLintel, materialChange));
+    const bool wasReadOnly = !entity->isWriteEnabled();
+    if (wasReadOnly) {
+        if (Acad::ErrorStatus es = entity->upgradeOpen(); es != Acad::eOk) return es;
+    }
+    const Acad::ErrorStatus es = entity->setXData(chain.head);
+    if (wasReadOnly) entity->downgradeOpen();
+    return es;
 }

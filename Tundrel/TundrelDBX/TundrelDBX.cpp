@@ -179,7 +179,9 @@ Acad::ErrorStatus TundrelDBXApp::initDwg() {
     ResetLabelCaches(false);
     for (const ACHAR* name : {L"ARCH_OFFS_100", L"ARCH_OFFS_200", L"ARCH_OFFS_50"}) acdbRegApp(name);
     PosNrSettings settings;
-    if (getPosNrSettings(db, settings)) {
+    const bool numberingSet = getPosNrSettings(db, settings);
+    setCachedPosNrSettings(db, settings);
+    if (numberingSet) {
         if (settings.doorsOn) modifyAppendReactor(db, true, true);
         if (settings.windowsOn) modifyAppendReactor(db, true, false);
         if (settings.doorsOn || settings.windowsOn) {

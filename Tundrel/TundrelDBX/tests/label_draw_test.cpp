@@ -27,6 +27,12 @@
 #include "ArchWindowDispRepPlan.h"
 #include "LabelCache.h"
 #include "LabelOffsets.h"
+#include "AecStreamGrips.h"
+#include "AcDbText.h"
+#include "AcDbRegAppTable.h"
+#include "ArchPosNumbering.h"
+#include "TundrelModule.h"
+#include "TundrelQuery.h"
 #include "aced/draw_recorder.h"
 #include "TundrelDBXApp.h"
 #include "tundrel_fixture.h"
@@ -191,6 +197,21 @@ protected:
         const AcDbObjectId style = entity->styleId();
         entity->close();
         return style;
+    }
+
+    // The block "POSNR_SYMBOL" of the position-number symbol, its attribute tagged "posnr".
+    void addPosNumberBlock() {
+        AcDbBlockTable* blocks = nullptr;
+        ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(L"POSNR_SYMBOL");
+        ASSERT_EQ(blocks->add(block), Acad::eOk);
+        blocks->close();
+        auto* definition = new AcDbAttributeDefinition(AcGePoint3d(), L"", L"posnr", L"Number", AcDbObjectId());
+        definition->setHeight(2.5);
+        block->appendAcDbEntity(definition);
+        definition->close();
+        block->close();
     }
 
     AcDbObjectId wall, door, window;
@@ -541,17 +562,7 @@ TEST_F(PlanLabels, ARegenerationDrawsTheLabelAsSegmentsAndTexts) {
 }
 
 TEST_F(PlanLabels, PositionNumberSymbolWithItsNumberText) {
-    AcDbBlockTable* blocks = nullptr;
-    ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord;
-    block->setName(L"POSNR_SYMBOL");
-    ASSERT_EQ(blocks->add(block), Acad::eOk);
-    blocks->close();
-    auto* definition = new AcDbAttributeDefinition(AcGePoint3d(), L"", L"posnr", L"Number", AcDbObjectId());
-    definition->setHeight(2.5);
-    block->appendAcDbEntity(definition);
-    definition->close();
-    block->close();
+    addPosNumberBlock();
 
     show(ArchDoorDispRepPlan100::desc(), 100);
     struct Row {
@@ -573,6 +584,191 @@ TEST_F(PlanLabels, PositionNumberSymbolWithItsNumberText) {
         EXPECT_TRUE(symbol->from.isEqualTo(AcGePoint3d(2.505, 1.65, 0.0))) << symbol->from.x << " " << symbol->from.y;
         expectText(pieces, L"T1", 2.505, 1.65, 0.0, 0.25, 0);
     }
+}
+
+
+// ---- label grips ---------------------------------------------------------------------------------
+
+class LabelGrips : public PlanLabels {
+protected:
+    AcGePoint3dArray grips(AcDbObjectId id) {
+        AcGePoint3dArray points;
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+        AcDbIntArray modes, ids;
+        EXPECT_EQ(entity->getGripPoints(points, modes, ids), Acad::eOk);
+        entity->close();
+        return points;
+    }
+    Acad::ErrorStatus move(AcDbObjectId id, int grip, const AcGeVector3d& by) {
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForWrite), Acad::eOk);
+        AcDbIntArray indices;
+        indices.append(grip);
+        const Acad::ErrorStatus es = entity->moveGripPointsAt(indices, by);
+        entity->close();
+        return es;
+    }
+    // The stored offsets of the scale; empty when there is no complete chain.
+    AcGeVector3dArray offsetsOf(AcDbObjectId id, double scale) {
+        AcGeVector3dArray offsets;
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+        bool turn = false, lintel = false, material = false;
+        if (!getCurrOffsets(scale, entity, offsets, turn, lintel, material)) offsets.setLogicalLength(0);
+        entity->close();
+        return offsets;
+    }
+};
+
+TEST_F(LabelGrips, GripsAreTheLabelPiecesInDrawingOrder) {
+    addPosNumberBlock();
+    show(ArchDoorDispRepPlan100::desc(), 100);
+    editDefaults<ArchOpLabelDispProps>(ArchDoorDispRepPlan100::desc(), [&](ArchOpLabelDispProps* props) {
+        props->m_bShowPosNr = 1;
+        props->m_cStrPosNrBlock = L"POSNR_SYMBOL";
+        props->m_cStrPosNrText = L"T1";
+    });
+    const AcGePoint3dArray points = grips(door);
+    const std::vector<Piece> pieces = explode(door);
+    ASSERT_EQ(points.length(), 4) << "width, height, number block, number text";
+    EXPECT_TRUE(points[0].isEqualTo(textOf(pieces, L"91")->from)) << points[0].x << " " << points[0].y;
+    EXPECT_TRUE(points[1].isEqualTo(textOf(pieces, L"181")->from));
+    EXPECT_TRUE(points[2].isEqualTo(AcGePoint3d(2.505, 1.65, 0.0))) << points[2].x << " " << points[2].y;
+    EXPECT_TRUE(points[3].isEqualTo(textOf(pieces, L"T1")->from));
+
+    // Moving the block takes the number along; moving the number moves it alone.
+    ASSERT_EQ(move(door, 2, AcGeVector3d(0.5, 0, 0)), Acad::eOk);
+    ASSERT_EQ(move(door, 3, AcGeVector3d(0, 0.25, 0)), Acad::eOk);
+    const AcGeVector3dArray offsets = offsetsOf(door, 100.0);
+    ASSERT_EQ(offsets.length(), 9) << "the first move wrote a fresh chain";
+    EXPECT_TRUE(offsets[7].isEqualTo(AcGeVector3d(0.5, 0, 0)));
+    EXPECT_TRUE(offsets[8].isEqualTo(AcGeVector3d(0.5, 0.25, 0)));
+    for (int slot : {0, 1, 2, 6}) EXPECT_TRUE(offsets[slot].isZeroLength()) << slot;
+    const AcGePoint3dArray moved = grips(door);
+    EXPECT_TRUE(moved[2].isEqualTo(points[2] + AcGeVector3d(0.5, 0, 0)));
+    EXPECT_TRUE(moved[3].isEqualTo(points[3] + AcGeVector3d(0.5, 0.25, 0))) << moved[3].x << " " << moved[3].y;
+}
+
+TEST_F(LabelGrips, AHiddenFirstLineLeavesItsSlotUnused) {
+    show(ArchWindowDispRepPlan100::desc(), 100);
+    EXPECT_EQ(grips(window).length(), 4) << "width, height and two lines";
+    editDefaults<ArchOpLabelDispProps>(ArchWindowDispRepPlan100::desc(),
+                                       [](ArchOpLabelDispProps* props) { props->AddAnnotation1()->setVisible(false); });
+    const AcGePoint3dArray points = grips(window);
+    ASSERT_EQ(points.length(), 3);
+    const std::vector<Piece> pieces = explode(window);
+    ASSERT_NE(textOf(pieces, L"FPH 77"), nullptr);
+    EXPECT_TRUE(points[2].isEqualTo(textOf(pieces, L"FPH 77")->from)) << "the second line's grip is the third";
+    ASSERT_EQ(move(window, 2, AcGeVector3d(0, -0.3, 0)), Acad::eOk);
+    const AcGeVector3dArray offsets = offsetsOf(window, 100.0);
+    ASSERT_EQ(offsets.length(), 9);
+    EXPECT_TRUE(offsets[2].isZeroLength()) << "the hidden first line's slot stays unused";
+    EXPECT_TRUE(offsets[3].isEqualTo(AcGeVector3d(0, -0.3, 0)));
+}
+
+TEST_F(LabelGrips, StretchZeroMovesAndOtherGripsLeaveTheOffsets) {
+    const AcDbObjectId repId = show(ArchDoorDispRepPlan100::desc(), 100);
+    tundrelObjects().editorReactor->commandWillStart(L"stretch");
+    EXPECT_EQ(move(door, 0, AcGeVector3d(1, 0, 0)), Acad::eOk);
+    tundrelObjects().editorReactor->commandEnded(L"STRETCH");
+    EXPECT_EQ(offsetsOf(door, 100.0).length(), 0) << "nothing stored during STRETCH";
+    EXPECT_EQ(move(door, 0, AcGeVector3d()), Acad::eInvalidOffset);
+    EXPECT_EQ(move(door, 7, AcGeVector3d(1, 0, 0)), Acad::eOk) << "a grip beyond the label's";
+    EXPECT_EQ(offsetsOf(door, 100.0).length(), 0);
+
+    // The base class has grips but moves nothing.
+    AecDbDoor* opened = nullptr;
+    ASSERT_EQ(aecOpenObject(opened, door, AcDb::kForWrite), Acad::eOk);
+    ArchDoorDispRepPlan base;
+    AcDbIntArray first;
+    first.append(0);
+    EXPECT_EQ(base.moveGripPointsAt(opened, first, AcGeVector3d()), Acad::eOk);
+    opened->close();
+    (void)repId;
+}
+
+TEST_F(LabelGrips, AChainThatCannotBeStoredFailsTheMove) {
+    show(ArchDoorDispRepPlan100::desc(), 100);
+    AcDbRegAppTable* apps = nullptr;
+    ASSERT_EQ(db->getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
+    AcDbRegAppTableRecord* app = nullptr;
+    ASSERT_EQ(apps->getAt(L"ARCH_OFFS_100", app, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(app->erase(), Acad::eOk);
+    app->close();
+    apps->close();
+    EXPECT_EQ(move(door, 0, AcGeVector3d(0.2, 0, 0)), Acad::eRegappIdNotFound);
+}
+
+TEST(GripStream, RecordsTextsAndBlocksUnderItsTransformOnly) {
+    AecStreamGrips stream(nullptr);
+    stream.pushModelTransform(AcGeMatrix3d::translation(AcGeVector3d(10, 5, 0)));
+    AcDbText text(AcGePoint3d(1, 2, 0), L"7");
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    AcDbMText mtext;
+    mtext.setLocation(AcGePoint3d(3, 0, 0));
+    AcDbBlockReference reference(AcGePoint3d(0, 4, 0), AcDbObjectId());
+    EXPECT_TRUE(stream.drawEntity(&text));
+    EXPECT_FALSE(stream.drawEntity(&line));
+    EXPECT_FALSE(stream.drawSegment(AcGePoint3d(), AcGePoint3d(1, 0, 0)));
+    stream.popModelTransform();
+    EXPECT_TRUE(stream.drawEntity(&mtext));
+    EXPECT_TRUE(stream.drawEntity(&reference));
+    ASSERT_EQ(stream.points().length(), 3);
+    EXPECT_EQ(stream.points()[0], AcGePoint3d(11, 7, 0));
+    EXPECT_EQ(stream.points()[1], AcGePoint3d(3, 0, 0));
+    EXPECT_EQ(stream.points()[2], AcGePoint3d(0, 4, 0));
+    EXPECT_TRUE(stream.slots().isEmpty()) << "slots come from the label core only";
+    EXPECT_EQ(stream.addOffsetSlot(6), 0);
+    EXPECT_FALSE(stream.wantsHatches());
+}
+
+TEST(LabelOffsetNames, ByScale) {
+    const std::pair<double, const wchar_t*> cases[] = {
+        {50.0, L"ARCH_OFFS_50"}, {100.0, L"ARCH_OFFS_100"}, {200.0, L"ARCH_OFFS_200"}, {75.0, L"ARCH_OFFS_200"}};
+    for (const auto& [scale, name] : cases) EXPECT_STREQ(labelOffsetsAppName(scale), name) << scale;
+}
+
+// ---- the schedule value "Versatz" -------------------------------------------------------------------
+
+TEST_F(PlanLabels, VersatzIsTheOffsetAcrossTheWall) {
+    struct Case {
+        int wallReference, openingReference;
+        bool flipped;
+        double expected;
+    };
+    const Case cases[] = {{0, 0, false, 0.1}, {0, 0, true, 0.1}, {1, 1, false, -0.1}, {1, 1, true, 0.3}};
+    TundrelQuery query;
+    query.initFunctions();
+    EXPECT_EQ(query.functionNumber(L"Versatz"), 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wallReference << "/" << c.openingReference << (c.flipped ? " flipped" : ""));
+        edit<AecDbWindow>(window, [](AecDbWindow* w) { w->setDepth(0.1); });
+        AecDbWindow* opened = nullptr;
+        ASSERT_EQ(aecOpenObject(opened, window, AcDb::kForRead), Acad::eOk);
+        AecDbOpeningAnchor* anchor = nullptr;
+        ASSERT_EQ(aecOpenObject(anchor, opened->anchorId(), AcDb::kForWrite), Acad::eOk);
+        anchor->setReferences(c.wallReference, c.openingReference);
+        anchor->setOffset(0.0);
+        anchor->setFlips(false, c.flipped);
+        anchor->close();
+        _variant_t value;
+        AecUnitType unit = kAecUnitNone;
+        EXPECT_EQ(query.getData(opened, 500, value, unit), Acad::eOk);
+        EXPECT_EQ(value.vt, VT_R8);
+        EXPECT_NEAR(value.dblVal, c.expected, 1e-12);
+        _variant_t other, base;
+        EXPECT_EQ(query.getData(opened, 501, other, unit), AecQuery().getData(opened, 501, base, unit));
+        EXPECT_EQ(other.vt, VT_EMPTY);
+        opened->close();
+    }
+    AcDbObject* wallObject = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(wallObject, wall, AcDb::kForRead), Acad::eOk);
+    _variant_t untouched;
+    AecUnitType unit = kAecUnitNone;
+    EXPECT_EQ(query.getData(wallObject, 500, untouched, unit), Acad::eNotApplicable);
+    EXPECT_EQ(untouched.vt, VT_EMPTY);
+    wallObject->close();
 }
 
 }  // namespace

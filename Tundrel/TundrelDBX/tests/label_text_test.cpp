@@ -2,11 +2,13 @@
 // the re-alignment of texts for export and the visibility of the label components.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 
 #include "AcDbBlockTable.h"
 #include "AcDbLayerTable.h"
 #include "AcDbText.h"
+#include "AcDbTextStyleTable.h"
 #include "AcDbViewport.h"
 #include "AcDbXrecord.h"
 #include "AecDispProps.h"
@@ -122,6 +124,81 @@ TEST_F(ProjectZero, ReadsTheStoredHeightOnly) {
 }  // namespace
 
 namespace {
+
+// Re-aligned texts of height 1 with their alignment point at (10, 5): two characters measure
+// 1.4 wide; "gy" reaches below the baseline (measured 4/3 tall: tall, descent 1/3).
+TEST(LabelExport, PositionsFollowTheMeasuredExtents) {
+    struct Case {
+        const char* name;
+        const wchar_t* string;
+        AcDb::TextHorzMode horizontal;
+        AcDb::TextVertMode vertical;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"centred on the baseline", L"12", AcDb::kTextCenter, AcDb::kTextBase, 10 - 0.7, 5},
+        {"right on the bottom, no descent", L"12", AcDb::kTextRight, AcDb::kTextBottom, 10 - 1.4, 5},
+        {"right on the bottom with descent", L"gy", AcDb::kTextRight, AcDb::kTextBottom, 10 - 1.4, 5 + 1.0 / 3},
+        {"middle", L"12", AcDb::kTextMid, AcDb::kTextBase, 10 - 0.7, 5 - 0.5},
+        {"middle and tall", L"gy", AcDb::kTextMid, AcDb::kTextBase, 10 - 0.7, 5 - (0.5 - 1.0 / 6)},
+        {"vertically middle", L"12", AcDb::kTextLeft, AcDb::kTextVertMid, 10, 5 - 0.5},
+        {"empty", L"", AcDb::kTextRight, AcDb::kTextVertMid, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbText text;
+        text.setTextString(c.string);
+        text.setHeight(1.0);
+        text.setHorizontalMode(c.horizontal);
+        text.setVerticalMode(c.vertical);
+        text.setPosition(AcGePoint3d(-3, -3, 0));
+        text.setAlignmentPoint(AcGePoint3d(10, 5, 0));
+        adjustAlignmentForExport(&text);
+        EXPECT_NEAR(text.position().x, c.x, 1e-9);
+        EXPECT_NEAR(text.position().y, c.y, 1e-9);
+        EXPECT_EQ(text.height(), 1.0);
+        EXPECT_EQ(text.horizontalMode(), c.horizontal);
+    }
+}
+
+TEST(LabelExport, AlignedTextsScaleTheirHeightAndFittedTextsTheirWidth) {
+    for (const AcDb::TextHorzMode mode : {AcDb::kTextAlign, AcDb::kTextFit}) {
+        AcDbText text;
+        text.setTextString(L"12");
+        text.setHeight(1.0);
+        text.setHorizontalMode(mode);
+        text.setPosition(AcGePoint3d(0, 0, 0));
+        text.setAlignmentPoint(AcGePoint3d(0, 2.8, 0));
+        text.setRotation(std::numbers::pi / 2);
+        adjustAlignmentForExport(&text);
+        EXPECT_NEAR(text.height(), mode == AcDb::kTextAlign ? 2.0 : 1.0, 1e-9);
+        EXPECT_NEAR(text.widthFactor(), mode == AcDb::kTextFit ? 2.0 : 1.0, 1e-9);
+        EXPECT_TRUE(text.position().isEqualTo(AcGePoint3d(0, 0, 0))) << text.position().x << " " << text.position().y;
+    }
+}
+
+using TextStyles = tundreltest::WorkingDrawing;
+
+TEST_F(TextStyles, TheStylesXScaleDoesNotWidenTheText) {
+    AcDbTextStyleTable* styles = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(styles, AcDb::kForWrite), Acad::eOk);
+    auto* wide = new AcDbTextStyleTableRecord();
+    wide->setName(L"Wide");
+    wide->setXScale(2.0);
+    AcDbObjectId wideId;
+    ASSERT_EQ(styles->add(wideId, wide), Acad::eOk);
+    wide->close();
+    styles->close();
+    AcDbText text;
+    text.setTextStyle(wideId);
+    text.setTextString(L"12");
+    text.setHeight(1.0);
+    text.setWidthFactor(2.0);
+    text.setHorizontalMode(AcDb::kTextRight);
+    text.setAlignmentPoint(AcGePoint3d(10, 5, 0));
+    adjustAlignmentForExport(&text);
+    EXPECT_NEAR(text.position().x, 10 - 2.8, 1e-9) << "the text's own width factor counts, the style's x scale not";
+}
 
 TEST(LabelExport, CentredTextTakesItsPositionFromItsAlignmentPoint) {
     AcDbText text;

@@ -60,6 +60,14 @@ TEST_F(LabelOffsets, StoredPerScaleAndReadBack) {
 }
 
 TEST_F(LabelOffsets, AnOlderChainGetsItsSwitchesAndAShortOneFails) {
+    // The door's installation values show the fire-protection class: an upgraded chain keeps the
+    // material change that the label showed.
+    AcDbObjectId installRep;
+    ASSERT_EQ(aecRepOfClass(db.get(), ArchDoorInsertDispRep::desc(), installRep, false), Acad::eOk);
+    AecDbDispProps* props = nullptr;
+    ASSERT_EQ(aecOpenObject(props, aecDefaultDisplayProps(installRep), AcDb::kForWrite), Acad::eOk);
+    static_cast<ArchDoorInsertDispProps*>(props)->m_bShowFireClass = 1;
+    props->close();
     AecDbDoor* opened = open(AcDb::kForWrite);
     resbuf* older = acutBuildList(1001, L"ARCH_OFFS_50", 0);
     resbuf* tail = older;
@@ -74,13 +82,16 @@ TEST_F(LabelOffsets, AnOlderChainGetsItsSwitchesAndAShortOneFails) {
     bool turn = true, lintel = true, material = true;
     EXPECT_TRUE(getCurrOffsets(50.0, opened, offsets, turn, lintel, material));
     EXPECT_EQ(offsets.length(), 9);
-    EXPECT_FALSE(turn || lintel || material);
+    EXPECT_FALSE(turn || lintel) << "door labels have no lintel line";
+    EXPECT_TRUE(material);
     opened->close();
     opened = open(AcDb::kForRead);
     AcGeVector3dArray again;
     lintel = true;
+    material = false;
     EXPECT_TRUE(getCurrOffsets(50.0, opened, again, turn, lintel, material)) << "written back with its switches";
     EXPECT_FALSE(lintel);
+    EXPECT_TRUE(material);
     opened->close();
 
     opened = open(AcDb::kForWrite);

@@ -7,5 +7,4 @@ void AboutCommand() {
     zubspaces::KavraxResources resources;
     CAboutDlg about;
     about.DoModal();
-    about.DestroyWindow();
 }

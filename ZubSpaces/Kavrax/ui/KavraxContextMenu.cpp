@@ -139,6 +139,12 @@ void removeKavraxContextMenus() {
     if (ui.m_pSpaceMenu != nullptr) {
         acedRemoveObjectContextMenu(AecDbSpace::desc(), ui.m_pSpaceMenu);
         acedRemoveObjectContextMenu(AecDbMvBlockRef::desc(), ui.m_pSpaceMenu);
+        delete ui.m_pSpaceMenu;
+        ui.m_pSpaceMenu = nullptr;
     }
-    if (ui.m_pAreaGroupMenu != nullptr) acedRemoveObjectContextMenu(AecDbZone::desc(), ui.m_pAreaGroupMenu);
+    if (ui.m_pAreaGroupMenu != nullptr) {
+        acedRemoveObjectContextMenu(AecDbZone::desc(), ui.m_pAreaGroupMenu);
+        delete ui.m_pAreaGroupMenu;
+        ui.m_pAreaGroupMenu = nullptr;
+    }
 }

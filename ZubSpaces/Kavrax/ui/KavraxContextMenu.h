@@ -41,5 +41,5 @@ public:
 
 // Adds both menus for their classes (on the host's initialisation message) and removes them (on
 // unload). The menus are kept by the user-interface object.
-void addKavraxContextMenus(const void* appId);
-void removeKavraxContextMenus();
+KAVRAX_EXPORT void addKavraxContextMenus(const void* appId);
+KAVRAX_EXPORT void removeKavraxContextMenus();

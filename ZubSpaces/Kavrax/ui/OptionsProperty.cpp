@@ -212,6 +212,12 @@ void COptionsProperty::OnSysCommand(UINT nID, LPARAM lParam) {
     AecRmCPropertySheet::OnSysCommand(nID, lParam);
 }
 
+void COptionsPage::endSheet(int code) {
+    if (m_pSheet == nullptr) return;
+    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
+    m_pSheet->EndDialog(code);
+}
+
 // ---- help ---------------------------------------------------------------------------------
 
 void COptionsProperty::setHelpContext(int id) {

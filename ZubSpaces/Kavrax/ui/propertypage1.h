@@ -1,8 +1,8 @@
-// The pages of the options sheet built here: Space description (112), Options (113),
-// Evaluation (115), Assignments (140) and Database (1102).
+// The pages of the options sheet built here: Space description (112) and Assignments (140);
+// Options, Evaluation and Database come with optionspages.h.
 //
-// The other pages hold their dialog id and answer what the sheet asks of them without doing
-// anything: their own work comes later.
+// The Assignments page holds its dialog id and answers what the sheet asks of it without doing
+// anything: its own work comes later.
 #pragma once
 
 #include "AcDbObjectId.h"
@@ -12,11 +12,11 @@
 #include "CEditableListCtrl.h"
 #include "CHierbezListCtrl.h"
 #include "CRaumbezListCtrl.h"
-#include "OptionsCreatePage.h"
 #include "CString.h"
 #include "CToolTipCtrl.h"
 #include "MyColorButton.h"
 #include "OptionsPage.h"
+#include "optionspages.h"
 
 class QuorvelSpaceBase;
 struct NMHDR;
@@ -183,30 +183,9 @@ KAVRAX_EXPORT void assignSpaceDesignations(int index, const CString& number, con
 KAVRAX_EXPORT void assignGroupDesignations(int index, const CString& number, const AcDbObjectId& designation);
 KAVRAX_EXPORT void writeNumberAndBlockSettings(QuorvelSpaceBase* object, const CString& number);
 
-class CMyPropertyPage2 : public COptionsCreatePage {
-public:
-    enum { IDD = 113 };
-    CMyPropertyPage2() : COptionsCreatePage(IDD) {}
-    void applyToSpace(int) {}
-    void loadSpace(int) {}
-    void refreshIfActive() {}
-};
-
-class CMyPropertyPage4 : public COptionsPage {
-public:
-    enum { IDD = 115 };
-    CMyPropertyPage4() : COptionsPage(IDD) {}
-};
-
 class CMyPropertyPage5 : public COptionsPage, public ZUB_CSheetKeyHandler {
 public:
     enum { IDD = 140 };
     CMyPropertyPage5() : COptionsPage(IDD) {}
     int handleSheetKey(int) override { return 1; }
-};
-
-class CMyPropertyPage7 : public COptionsPage {
-public:
-    enum { IDD = 1102 };
-    CMyPropertyPage7() : COptionsPage(IDD) {}
 };

@@ -6,6 +6,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbDimStyleTable.h"
 #include "AcDbDwgMemoryFiler.h"
+#include "AcDbGroup.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbEntity.h"
 #include "AcDbLayerTable.h"
@@ -13,6 +14,7 @@
 #include "AcDbMlineStyle.h"
 #include "AcDbObjectReactor.h"
 #include "AcDbRegAppTable.h"
+#include "AcDbSortentsTable.h"
 #include "AcDbTextStyleTable.h"
 #include "AcDbUCSTable.h"
 #include "AcDbViewportTable.h"
@@ -31,6 +33,8 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AcDbDxfItemFiler, AcDbDxfFiler)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbDictionaryIterator, AcRxObject)
 ACRX_DXF_DEFINE_MEMBERS(AcDbDictionary, AcDbObject, 0, 0, 0, DICTIONARY, ObjectDBX Classes)
 ACRX_DXF_DEFINE_MEMBERS(AcDbXrecord, AcDbObject, 0, 0, 0, XRECORD, ObjectDBX Classes)
+ACRX_DXF_DEFINE_MEMBERS(AcDbGroup, AcDbObject, 0, 0, 0, GROUP, ObjectDBX Classes)
+ACRX_DXF_DEFINE_MEMBERS(AcDbSortentsTable, AcDbObject, 0, 0, 0, SORTENTSTABLE, ObjectDBX Classes)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
 ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTable, AcDbSymbolTable, 0, 0, 0, TABLE, ObjectDBX Classes)
@@ -70,6 +74,8 @@ struct RegisterClasses {
         AcDbDictionaryIterator::rxInit();
         AcDbDictionary::rxInit();
         AcDbXrecord::rxInit();
+        AcDbGroup::rxInit();
+        AcDbSortentsTable::rxInit();
         AcDbMlineStyle::rxInit();
         AcDbSymbolTable::rxInit();
         AcDbSymbolTableRecord::rxInit();

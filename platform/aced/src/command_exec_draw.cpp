@@ -1,5 +1,5 @@
 // The host's drawing commands, so that drawings can be made by script: LINE, PLINE, RECTANG,
-// CIRCLE, ARC, -TEXT, -ATTDEF and POINT. Points are typed in the current UCS; the entities lie in its
+// CIRCLE, ARC, -TEXT, MTEXT, -ATTDEF and POINT. Points are typed in the current UCS; the entities lie in its
 // plane and go to the current space with the drawing's current layer, colour and line type.
 // LINE and PLINE put what is drawn into the drawing segment by segment, as the host does, so a
 // cancel keeps what was drawn.
@@ -13,6 +13,7 @@
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbLine.h"
+#include "AcDbMText.h"
 #include "AcDbPoint.h"
 #include "AcDbPolyline.h"
 #include "AcDbText.h"
@@ -391,6 +392,83 @@ class TextCommand : public FlowCommand {
     }
 };
 
+// MTEXT: a multi-line text in the box of two corners, its lines typed one by one until an empty
+// one. Before the opposite corner the text height, the justification (the attachment point:
+// the box's corner, edge middle or centre it names), the rotation of the box and its width can
+// be set; Width ends the box. The lines are joined with paragraph breaks ("\P").
+class MtextCommand : public FlowCommand {
+    Flow<Step> body() override {
+        AcDbDatabase* db = edit::drawing();
+        output::write(L"\nCurrent text style:  \"Standard\"  Text height:  " + formatFixed(db->textsize(), 4));
+        const HostReply first = co_await askPoint(L"\nSpecify first corner: ");
+        if (first.kind != HostReply::Kind::Value) co_return Step::Done;
+        static constexpr std::array<const wchar_t*, 9> kJustify{L"TL", L"TC", L"TR", L"ML", L"MC", L"MR", L"BL", L"BC", L"BR"};
+        int justify = 0;
+        double height = db->textsize(), rotation = 0.0;
+        std::optional<double> width;
+        AcGePoint3d opposite = first.point;
+        while (!width) {
+            const HostReply r = co_await askPoint(
+                L"\nSpecify opposite corner or [Height/Justify/Rotation/Width]: ",
+                L"Height Justify Rotation Width _ Height Justify Rotation Width");
+            if (r.kind == HostReply::Kind::Value) {
+                opposite = r.point;
+                break;
+            }
+            if (r.kind != HostReply::Kind::Keyword) co_return Step::Done;
+            if (r.text == L"Height") {
+                const HostReply h = co_await prompt(HostRequest::Kind::Real, L"\nSpecify height <" + formatFixed(height, 4) + L">: ",
+                                                    {}, RSG_NOZERO | RSG_NONEG);
+                if (h.kind == HostReply::Kind::Value) height = h.real;
+            } else if (r.text == L"Justify") {
+                const HostReply j = co_await prompt(HostRequest::Kind::Keyword,
+                                                    L"\nEnter justification [TL/TC/TR/ML/MC/MR/BL/BC/BR] <TL>: ",
+                                                    L"TL TC TR ML MC MR BL BC BR _ TL TC TR ML MC MR BL BC BR");
+                for (std::size_t i = 0; i < kJustify.size(); ++i)
+                    if (j.kind == HostReply::Kind::Keyword && j.text == kJustify[i]) justify = static_cast<int>(i);
+            } else if (r.text == L"Rotation") {
+                const HostReply a = co_await prompt(HostRequest::Kind::Angle, L"\nSpecify rotation angle <0>: ");
+                if (a.kind == HostReply::Kind::Value) rotation = a.real;
+            } else if (r.text == L"Width") {
+                const HostReply w = co_await prompt(HostRequest::Kind::Real, L"\nSpecify width: ", {}, RSG_NONEG);
+                if (w.kind != HostReply::Kind::Value) co_return Step::Done;
+                width = w.real;
+            }
+        }
+        // The box in the rotated system of the first corner: u along the text, v across it.
+        const AcGeVector3d along(std::cos(rotation), std::sin(rotation), 0.0), across(-std::sin(rotation), std::cos(rotation), 0.0);
+        const AcGeVector3d diagonal = opposite - first.point;
+        const double u = width ? *width : diagonal.dotProduct(along);
+        const double v = width ? 0.0 : diagonal.dotProduct(across);
+        const double left = std::min(0.0, u), right = std::max(0.0, u), bottom = std::min(0.0, v), top = std::max(0.0, v);
+        const int column = justify % 3, row = justify / 3;
+        const double x = column == 0 ? left : column == 1 ? (left + right) / 2.0 : right;
+        const double y = row == 0 ? top : row == 1 ? (top + bottom) / 2.0 : bottom;
+        const AcGePoint3d location = first.point + along * x + across * y;
+
+        std::wstring contents;
+        for (;;) {
+            const HostReply line = co_await promptLine(L"\nMText: ");
+            if (line.kind != HostReply::Kind::Value || line.text.empty()) break;
+            if (!contents.empty()) contents += L"\\P";
+            contents += line.text;
+        }
+        if (contents.empty()) co_return Step::Done;
+        auto* text = new AcDbMText();
+        text->setDatabaseDefaults(db);
+        text->setNormal(ucsNormal());
+        text->setLocation(toWorld(location));
+        text->setDirection(toWorld(along));
+        text->setTextHeight(height);
+        text->setWidth(right - left);
+        text->setAttachment(static_cast<AcDbMText::AttachmentPoint>(justify + 1));
+        text->setTextStyle(db->textstyle());
+        text->setContents(contents.c_str());
+        edit::appendToSpace(text);
+        co_return Step::Done;
+    }
+};
+
 // -ATTDEF: an attribute definition, the text of a block drawing that each reference of the block
 // fills with a value of its own. The modes switch until Enter; the text stands left-aligned at its
 // start point, or after Justify centred, middled or right-aligned on the point given.
@@ -479,6 +557,7 @@ std::unique_ptr<HostCommand> makeDrawCommand(const std::wstring& name) {
     if (name == L"ARC") return std::make_unique<ArcCommand>();
     if (name == L"-TEXT" || name == L"TEXT") return std::make_unique<TextCommand>();
     if (name == L"-ATTDEF") return std::make_unique<AttdefCommand>();
+    if (name == L"MTEXT") return std::make_unique<MtextCommand>();
     if (name == L"POINT") return std::make_unique<PointCommand>();
     return nullptr;
 }

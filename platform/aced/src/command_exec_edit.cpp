@@ -37,6 +37,7 @@ constexpr std::array kEntries{
     Entry{L"-ATTEDIT", L"-ATTEDIT", &makeBlockCommand}, Entry{L"ARRAY", L"ARRAY", &makeModifyCommand},
     Entry{L"-ARRAY", L"-ARRAY", &makeModifyCommand},   Entry{L"XREF", L"XREF", &makeBlockCommand},
     Entry{L"-XREF", L"-XREF", &makeBlockCommand},    Entry{L"-ATTDEF", L"-ATTDEF", &makeDrawCommand},
+    Entry{L"MTEXT", L"MTEXT", &makeDrawCommand},
 };
 
 }  // namespace

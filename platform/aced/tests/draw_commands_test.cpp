@@ -3,6 +3,7 @@
 
 #include "AcDbArc.h"
 #include "AcDbAttributeDefinition.h"
+#include "AcDbMText.h"
 #include "AcDbPoint.h"
 #include "edit_fixture.h"
 
@@ -117,5 +118,38 @@ TEST_F(DrawCommands, AttributeDefinitions) {
         EXPECT_DOUBLE_EQ(a->height(), e.height);
         EXPECT_NEAR(a->rotation(), e.rotation, 1e-12);
         a->close();
+    }
+}
+
+// MTEXT: the box of two corners in its rotated system places the text by its justification;
+// Width ends the box; the lines typed until an empty one become paragraphs.
+TEST_F(DrawCommands, MultiLineTexts) {
+    run(L"MTEXT", L"0,-25 _J _TC _ROTATION 0 3000,-25\nObst\n<Enter>");
+    run(L"MTEXT", L"10,0 J BC R 90 10,300\nA\nB\n<Enter>");
+    run(L"MTEXT", L"0,0 H 7 W 40\nWide\n<Enter>");
+    run(L"MTEXT", L"0,0 5,5\n<Enter>");  // no line: nothing
+    const auto ids = modelSpace();
+    ASSERT_EQ(ids.size(), 3u);
+    const struct {
+        const wchar_t* contents;
+        AcGePoint3d at;
+        double width, rotation, height;
+        AcDbMText::AttachmentPoint attachment;
+    } expected[] = {
+        {L"Obst", {1500, -25, 0}, 3000, 0.0, 2.5, AcDbMText::kTopCenter},
+        {L"A\\PB", {10, 150, 0}, 300, M_PI / 2, 2.5, AcDbMText::kBottomCenter},
+        {L"Wide", {0, 0, 0}, 40, 0.0, 7.0, AcDbMText::kTopLeft},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& e = expected[i];
+        AcDbMText* t = nullptr;
+        ASSERT_EQ(acdbOpenObject(t, ids[i], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(std::wstring(t->contentsConst()), e.contents) << i;
+        EXPECT_TRUE(t->location().isEqualTo(e.at)) << i << ": " << t->location().x << "," << t->location().y;
+        EXPECT_NEAR(t->width(), e.width, 1e-9) << i;
+        EXPECT_NEAR(t->rotation(), e.rotation, 1e-9) << i;
+        EXPECT_DOUBLE_EQ(t->textHeight(), e.height) << i;
+        EXPECT_EQ(t->attachment(), e.attachment) << i;
+        t->close();
     }
 }

@@ -182,7 +182,8 @@ protected:
 };
 
 // Adds a definition under `name` with one view per (rep class, block) pair; the rep objects are
-// made when missing. eDuplicateKey for a name taken, eKeyNotFound for a block that does not exist.
+// made when missing, and the references' plan rep (AecDbDispRepMvBlockRef) is put into the plan
+// sets that lack it. eDuplicateKey for a name taken, eKeyNotFound for a block that does not exist.
 Acad::ErrorStatus aecAddMvBlockDef(AcDbDatabase* db, const ACHAR* name,
                                    const std::vector<std::pair<AcRxClass*, std::wstring>>& viewBlocks, AcDbObjectId& id);
 // The definition `name` (without regard to case).

@@ -148,6 +148,16 @@ protected:
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
     // Draws through the representations of the current top view set (AecStreamWorldDraw).
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* mode) override;
+    // The opening's box (width, depth, height in its own coordinates) and what the
+    // representations of the current top view set draw of it (labels among them).
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // Grips come from the representations in force: those of the current top view set that
+    // work with the opening's class, in the set's order, each rep's grips after those of the
+    // reps before it. A grip move goes to the rep whose grips it names (indices made its own);
+    // the first status that is not eOk is returned. Without such reps there are no grips.
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
     // The filing of the class level that holds the shared fields (AecDbOpenFiller, or the
     // window assembly itself): the placed entity's fields, then the level's version and the
     // shared fields; in DXF the level's section `subclass`.

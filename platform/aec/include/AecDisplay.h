@@ -184,6 +184,9 @@ Acad::ErrorStatus aecRemoveDisplaySet(AcDbDatabase* db, const ACHAR* name);
 Acad::ErrorStatus aecRepByName(AcDbDatabase* db, const ACHAR* name, AcDbObjectId& repId);
 // The set the current configuration uses for the top view (0,0,1).
 Acad::ErrorStatus aecCurrentTopViewSet(AcDbDatabase* db, AcDbObjectId& setId);
+// The reps of that set that work with `objectClass` (a class they work with, or one derived
+// from it), in the set's order; empty when there is none.
+std::vector<AcDbObjectId> aecCurrentTopViewReps(AcDbDatabase* db, const AcRxClass* objectClass);
 
 // The current configuration's name; eKeyNotFound when the drawing has no setup.
 Acad::ErrorStatus aecCurrentDisplayConfig(AcDbDatabase* db, std::wstring& name);

@@ -44,6 +44,9 @@
 //   -AECDOORADD, -AECWINDOWADD    a wall, the distance from its start, width, height and sill: a
 //   -AECWINDOWASSEMBLYADD         door, window or window assembly anchored in the wall; each
 //                                 posts "ArchOp" (prompts in AecOpeningCommands.cpp).
+//   -AECPROPERTYSETDEFINE         name, the classes it applies to, then properties as name and
+//                                 type (Text, Integer, Real, or Formula and its formula) until
+//                                 Enter: a property-set definition (AecPropertySetCommands.cpp).
 // Each command makes the drawing's standard AEC content first when it has none.
 #pragma once
 
@@ -65,3 +68,5 @@ bool aecRegisterDisplayCommands(AcEdCommandStack* stack, const ACHAR* group);
 bool aecRegisterZoneBlockCommands(AcEdCommandStack* stack, const ACHAR* group);
 // Registers -AECDOORADD, -AECWINDOWADD and -AECWINDOWASSEMBLYADD in `group`.
 bool aecRegisterOpeningCommands(AcEdCommandStack* stack, const ACHAR* group);
+// Registers -AECPROPERTYSETDEFINE in `group`.
+bool aecRegisterPropertySetCommands(AcEdCommandStack* stack, const ACHAR* group);

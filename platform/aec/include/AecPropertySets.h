@@ -192,5 +192,7 @@ Acad::ErrorStatus aecAddPropertyDataFormat(AcDbDatabase* db, const ACHAR* name, 
 // eDuplicateKey when the object has a set of that definition, eNotApplicable when the definition
 // does not apply to the object's class.
 Acad::ErrorStatus aecAttachPropertySet(AcDbObjectId objectId, AcDbObjectId defId, AcDbObjectId& setId);
+// The same for an object its caller holds open for write (eNotOpenForWrite otherwise).
+Acad::ErrorStatus aecAttachPropertySet(AcDbObject* object, AcDbObjectId defId, AcDbObjectId& setId);
 // The sets attached to the object, in order.
 std::vector<AcDbObjectId> aecPropertySetsOf(const AcDbObject* object);

@@ -25,6 +25,7 @@
 class AcDbDatabase;
 class AcDbObject;
 class AecDbDispProps;
+class AecDbDispRep;
 class AecDispCompEnt;
 
 // Display data of doors and windows, filled in by the openings (opaque here).
@@ -179,6 +180,11 @@ private:
 // Draws the entity into the stream through each representation of the current top view set
 // that works with its class; the number of representations whose draw ran.
 int aecDrawThroughReps(AecStreamAcad* stream, AcDbEntity* entity);
+// Draws the entity into the stream through the one rep (open for read; `repId` its id) as
+// aecDrawThroughReps does for each rep: the transient data, the properties in force, the
+// entity's coordinate system; false when the rep does not work with the entity's class or its
+// preDraw refused. Representations use it to draw an entity into a stream of their own (grips).
+bool aecDrawThroughRep(AecStreamAcad* stream, AecDbDispRep* rep, AcDbObjectId repId, AcDbEntity* entity);
 
 // The AEC drawing service that answers the current view's twist angle (VIEWTWIST). The AEC base
 // module registers it in the "ServiceDictionary" under "AecViewTwist" when its services start.

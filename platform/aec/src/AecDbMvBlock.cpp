@@ -414,21 +414,8 @@ namespace {
 
 // The first representation of the current top view set that works with mv block references.
 AcDbObjectId currentRefRep(AcDbDatabase* db) {
-    AcDbObjectId setId;
-    if (db == nullptr || aecCurrentTopViewSet(db, setId) != Acad::eOk) return AcDbObjectId();
-    AecDbDispSet* set = nullptr;
-    if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
-    std::vector<AcDbObjectId> reps;
-    for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
-    set->close();
-    for (const AcDbObjectId& repId : reps) {
-        AecDbDispRep* rep = nullptr;
-        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
-        AcRxClass* works = rep->worksWith();
-        rep->close();
-        if (works != nullptr && AecDbMvBlockRef::desc()->isDerivedFrom(works)) return repId;
-    }
-    return AcDbObjectId();
+    const std::vector<AcDbObjectId> reps = aecCurrentTopViewReps(db, AecDbMvBlockRef::desc());
+    return reps.empty() ? AcDbObjectId() : reps.front();
 }
 
 // The place of a view's first instance: the view blocks of the views before it.
@@ -720,6 +707,9 @@ Acad::ErrorStatus aecAddMvBlockDef(AcDbDatabase* db, const ACHAR* name,
         if ((es = def->addView(repId, index)) != Acad::eOk) return es;
         if ((es = def->addViewBlock(index, blockId)) != Acad::eOk) return es;
     }
+    // The plan sets show references of the drawing's definitions by the plan rep.
+    for (const auto& [repClass, blockName] : viewBlocks)
+        if (repClass == AecDbDispRepMvBlockRef::desc() && (es = aecAddRepToPlanSets(db, repClass)) != Acad::eOk) return es;
     return aecdb::addTo(db, kAecMvBlockDefs, name, def.release(), id);
 }
 

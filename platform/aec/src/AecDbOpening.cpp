@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "AcDbExtents.h"
 #include "AecDbWall.h"
 #include "AecStream.h"
 #include "AecDrawingSetup.h"
@@ -255,6 +256,67 @@ Adesk::Boolean AecOpeningGeo::subWorldDraw(AcGiWorldDraw* mode) {
     AecStreamWorldDraw stream(database(), mode);
     aecDrawThroughReps(&stream, this);
     return Adesk::kTrue;
+}
+
+namespace {
+
+// The representations of the current top view set that work with the entity's class.
+std::vector<AcDbObjectId> repsInForce(const AcDbEntity* entity) {
+    return aecCurrentTopViewReps(entity->database(), entity->isA());
+}
+
+}  // namespace
+
+Acad::ErrorStatus AecOpeningGeo::subGetGeomExtents(AcDbExtents& extents) const {
+    AcDbExtents box;
+    AcGeMatrix3d ecs;
+    getEcs(ecs);
+    for (double x : {0.0, m_width})
+        for (double y : {0.0, m_depth})
+            for (double z : {0.0, m_height}) box.addPoint(ecs * AcGePoint3d(x, y, z));
+    if (database() != nullptr) {
+        AecStreamObjExplode stream(database());
+        aecDrawThroughReps(&stream, const_cast<AecOpeningGeo*>(this));
+        for (AcDbEntity* drawn : stream.takeEntities()) {
+            AcDbExtents part;
+            if (drawn->getGeomExtents(part) == Acad::eOk) box.addExt(part);
+            delete drawn;
+        }
+    }
+    extents = box;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecOpeningGeo::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray&, AcDbIntArray&) const {
+    for (const AcDbObjectId& repId : repsInForce(this)) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcGePoint3dArray points;
+        if (rep->getGripPoints(const_cast<AecOpeningGeo*>(this), points) == Acad::eOk) gripPoints.append(points);
+        rep->close();
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AecOpeningGeo::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    Acad::ErrorStatus result = Acad::eOk;
+    int first = 0;
+    for (const AcDbObjectId& repId : repsInForce(this)) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcGePoint3dArray points;
+        if (rep->getGripPoints(this, points) != Acad::eOk) points.setLogicalLength(0);
+        AcDbIntArray own;
+        for (int i = 0; i < indices.length(); ++i)
+            if (indices[i] >= first && indices[i] < first + points.length()) own.append(indices[i] - first);
+        if (!own.isEmpty()) {
+            const Acad::ErrorStatus es = rep->moveGripPointsAt(this, own, offset);
+            if (result == Acad::eOk) result = es;
+        }
+        first += points.length();
+        rep->close();
+    }
+    return result;
 }
 
 Acad::ErrorStatus AecOpeningGeo::subErase(Adesk::Boolean erasing) {

@@ -622,6 +622,25 @@ Acad::ErrorStatus aecCurrentTopViewSet(AcDbDatabase* db, AcDbObjectId& setId) {
     return setId.isNull() ? Acad::eKeyNotFound : Acad::eOk;
 }
 
+std::vector<AcDbObjectId> aecCurrentTopViewReps(AcDbDatabase* db, const AcRxClass* objectClass) {
+    std::vector<AcDbObjectId> found;
+    AcDbObjectId setId;
+    if (db == nullptr || objectClass == nullptr || aecCurrentTopViewSet(db, setId) != Acad::eOk) return found;
+    AecDbDispSet* set = nullptr;
+    if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return found;
+    std::vector<AcDbObjectId> reps;
+    for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
+    set->close();
+    for (const AcDbObjectId& repId : reps) {
+        AecDbDispRep* rep = nullptr;
+        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcRxClass* works = rep->worksWith();
+        rep->close();
+        if (works != nullptr && objectClass->isDerivedFrom(works)) found.push_back(repId);
+    }
+    return found;
+}
+
 Acad::ErrorStatus aecCurrentDisplayConfig(AcDbDatabase* db, std::wstring& name) {
     name.clear();
     AecDbDrawingSetup* setup = nullptr;

@@ -92,5 +92,6 @@ bool aecStartProduct() {
     aecprofile::provideSpaceAddSettings();
     return aecRegisterWallSpaceCommands(stack, kGroup) && aecRegisterMassCommands(stack, kGroup) &&
            aecRegisterZoneBlockCommands(stack, kGroup) && aecRegisterOpeningCommands(stack, kGroup) &&
+           aecRegisterPropertySetCommands(stack, kGroup) &&
            aecRegisterDisplayCommands(stack, kGroup);
 }

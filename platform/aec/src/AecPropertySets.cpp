@@ -731,7 +731,16 @@ Acad::ErrorStatus aecAttachPropertySet(AcDbObjectId objectId, AcDbObjectId defId
         def->close();
         return es;
     }
+    def->close();
     aecdb::Opened<AcDbObject> object(rawObject);
+    return aecAttachPropertySet(object.get(), defId, setId);
+}
+
+Acad::ErrorStatus aecAttachPropertySet(AcDbObject* object, AcDbObjectId defId, AcDbObjectId& setId) {
+    setId.setNull();
+    if (object == nullptr || !object->isWriteEnabled()) return Acad::eNotOpenForWrite;
+    AecDbPropertySetDef* def = nullptr;
+    if (Acad::ErrorStatus es = aecOpenObject(def, defId, AcDb::kForRead); es != Acad::eOk) return es;
     const bool applies = def->appliesToClass(object->isA());
     def->close();
     if (!applies) return Acad::eNotApplicable;

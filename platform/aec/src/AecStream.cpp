@@ -163,59 +163,65 @@ int aecDrawThroughReps(AecStreamAcad* stream, AcDbEntity* entity) {
         for (int i = 0; i < set->repCount(); ++i) reps.push_back(set->repAt(i));
         set->close();
     }
-    const AcDbObjectId styleId = AecDbEntity::cast(entity) != nullptr ? AecDbEntity::cast(entity)->styleId() : AcDbObjectId();
-    stream->setEntity(entity);
     int drew = 0;
     for (const AcDbObjectId& repId : reps) {
         AecDbDispRep* rep = nullptr;
         if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
-        AcRxClass* works = rep->worksWith();
-        AcRxClass* dataClass = rep->transientDataType();
-        AcRxObject* made = works != nullptr && entity->isKindOf(works) && dataClass != nullptr ? dataClass->create() : nullptr;
-        std::unique_ptr<AecDispRepTData> data(AecDispRepTData::cast(made));
-        if (!data) {
-            delete made;
-            rep->close();
-            continue;
-        }
-        data->setEntity(entity);
-        AcDbObject* style = nullptr;
-        if (!styleId.isNull()) acdbOpenAcDbObject(style, styleId, AcDb::kForRead);
-        data->setStyle(style);
-        AecDbDispProps* props = nullptr;
-        AcDbObjectId propsId;
-        if (aecDisplayPropsInForce(repId, entity, style, propsId) == Acad::eOk)
-            aecOpenObject(props, propsId, AcDb::kForRead);
-        data->setDisplayProps(props);
-        // Doors and windows hand their display data (frame sizes, leaves) to the representation.
-        AecDoorDisplayData doorData;
-        AecWindowDisplayData windowData;
-        if (const AecDbDoor* door = AecDbDoor::cast(entity)) {
-            doorData = door->displayData();
-            data->setDoorDisplayData(&doorData);
-        } else if (const AecDbWindow* window = AecDbWindow::cast(entity)) {
-            windowData = window->displayData();
-            data->setWindowDisplayData(&windowData);
-        }
-        const bool pushed = rep->drawsInObjectCoordinates();
-        if (pushed) {
-            AcGeMatrix3d ecs;
-            entity->getEcs(ecs);
-            stream->pushModelTransform(ecs);
-        }
-        if (rep->preDraw(stream, data.get()) == 0) {
-            rep->draw(stream, data.get());
-            ++drew;
-        }
-        rep->postDraw(stream, data.get());
-        if (pushed) stream->popModelTransform();
-        stream->resetCurrentComponent();
-        // The framework closes what it opened itself.
-        closeIfOpen(props);
-        closeIfOpen(style);
+        if (aecDrawThroughRep(stream, rep, repId, entity)) ++drew;
         rep->close();
     }
-    stream->setEntity(nullptr);
+    return drew;
+}
+
+bool aecDrawThroughRep(AecStreamAcad* stream, AecDbDispRep* rep, AcDbObjectId repId, AcDbEntity* entity) {
+    if (stream == nullptr || rep == nullptr || entity == nullptr) return false;
+    AcRxClass* works = rep->worksWith();
+    AcRxClass* dataClass = rep->transientDataType();
+    AcRxObject* made = works != nullptr && entity->isKindOf(works) && dataClass != nullptr ? dataClass->create() : nullptr;
+    std::unique_ptr<AecDispRepTData> data(AecDispRepTData::cast(made));
+    if (!data) {
+        delete made;
+        return false;
+    }
+    const AcDbObjectId styleId = AecDbEntity::cast(entity) != nullptr ? AecDbEntity::cast(entity)->styleId() : AcDbObjectId();
+    AcDbEntity* const previousEntity = stream->entity();
+    stream->setEntity(entity);
+    data->setEntity(entity);
+    AcDbObject* style = nullptr;
+    if (!styleId.isNull()) acdbOpenAcDbObject(style, styleId, AcDb::kForRead);
+    data->setStyle(style);
+    AecDbDispProps* props = nullptr;
+    AcDbObjectId propsId;
+    if (aecDisplayPropsInForce(repId, entity, style, propsId) == Acad::eOk) aecOpenObject(props, propsId, AcDb::kForRead);
+    data->setDisplayProps(props);
+    // Doors and windows hand their display data (frame sizes, leaves) to the representation.
+    AecDoorDisplayData doorData;
+    AecWindowDisplayData windowData;
+    if (const AecDbDoor* door = AecDbDoor::cast(entity)) {
+        doorData = door->displayData();
+        data->setDoorDisplayData(&doorData);
+    } else if (const AecDbWindow* window = AecDbWindow::cast(entity)) {
+        windowData = window->displayData();
+        data->setWindowDisplayData(&windowData);
+    }
+    const bool pushed = rep->drawsInObjectCoordinates();
+    if (pushed) {
+        AcGeMatrix3d ecs;
+        entity->getEcs(ecs);
+        stream->pushModelTransform(ecs);
+    }
+    bool drew = false;
+    if (rep->preDraw(stream, data.get()) == 0) {
+        rep->draw(stream, data.get());
+        drew = true;
+    }
+    rep->postDraw(stream, data.get());
+    if (pushed) stream->popModelTransform();
+    stream->resetCurrentComponent();
+    // The framework closes what it opened itself.
+    closeIfOpen(props);
+    closeIfOpen(style);
+    stream->setEntity(previousEntity);
     return drew;
 }
 

@@ -137,4 +137,36 @@ TEST_F(AecOpeningCommands, DefaultsFollowTheDrawingUnit) {
     EXPECT_EQ(valueOf(doors[0], 43), "5.0");
 }
 
+// Property-set definitions made by script: the classes they apply to, manual and formula
+// properties; a class that does not exist is asked again, a name taken fails the command.
+TEST_F(AecOpeningCommands, PropertySetDefinitionsAreMadeByScript) {
+    write("run.scr",
+          "-AECPROPERTYSETDEFINE Fenster AecDbWindow NoSuchClass AecDbDoor <Enter> PosNr Text Anzahl Integer "
+          "Breite Real PosNr Real Nr Formula [Versatz]\n<Enter>\n");
+    const HostRun r = run("--load AecTestApp.arx --script run.scr --save out.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("\nNo class named \"NoSuchClass\"."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nThe definition has a property named \"PosNr\" already."), std::string::npos) << r.out;
+    const std::vector<Groups> defs = objectsOf(read(dir_.path() / "out.dxf"), "AEC_PROPERTY_SET_DEF");
+    ASSERT_EQ(defs.size(), 1u);
+    std::vector<std::string> names, types, classes;
+    std::string formula;
+    for (const auto& [code, value] : defs[0]) {
+        if (code == 2) names.push_back(value);
+        if (code == 70) types.push_back(value);
+        if (code == 4) formula = value;
+        if (code == 1) classes.push_back(value);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"PosNr", "Anzahl", "Breite", "Nr"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"2", "1", "3", "2"}));
+    EXPECT_EQ(formula, "[Versatz]");
+    EXPECT_EQ(classes, (std::vector<std::string>{"AecDbWindow", "AecDbDoor"}));
+
+    write("again.scr", "-AECPROPERTYSETDEFINE Fenster AecDbWindow <Enter> <Enter>\n");
+    const HostRun again = run("--load AecTestApp.arx --script again.scr --save again.dxf out.dxf");
+    EXPECT_NE(again.exitCode, 0);
+    EXPECT_NE(again.out.find("\nA property set definition named \"Fenster\" exists already."), std::string::npos)
+        << again.out;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 // system), in its text style with its own height, width factor and obliquing angle. An
 // invisible attribute draws nothing; an attribute definition shows its tag.
 #include <cstdlib>
+#include <cwchar>
 
 #include "AcDbAttribute.h"
 #include "AcDbAttributeDefinition.h"
@@ -29,6 +30,15 @@ Acad::ErrorStatus fromAcDbTextStyle(AcGiTextStyle& style, const AcDbObjectId& te
     rec->close();
     style = s;
     return Acad::eOk;
+}
+
+AcGePoint2d AcGiTextStyle::extents(const ACHAR* text) const {
+    const ACHAR* shown = text != nullptr ? text : L"";
+    const double width = acdbTextWidth(shown, m_textSize, m_xScale) * m_tracking;
+    bool descends = false;
+    for (const ACHAR* c = shown; *c != 0 && !descends; ++c) descends = std::wcschr(L"gjpqy,;", *c) != nullptr;
+    const double height = descends ? m_textSize * 4.0 / 3.0 : m_textSize;
+    return m_vertical ? AcGePoint2d(height, width) : AcGePoint2d(width, height);
 }
 
 Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* mode) {
