@@ -13,11 +13,8 @@
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
+#include "archPartialSpace.h"
 #include "ZubSpacesUIDetail.h"
-
-KAVRAX_EXPORT int g_bSummenBilden = 1;
-KAVRAX_EXPORT int g_bProzentWerte = 1;
-KAVRAX_EXPORT int g_bGruppenBilden = 1;
 
 namespace {
 
@@ -50,6 +47,26 @@ AcDbObjectIdArray childrenOf(const AcDbObjectId& hierarchy) {
     const AcDbObjectIdArray children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
     group->close();
     return children;
+}
+
+// The style of each part of the room, in the order of its AEC spaces. A partial space has no
+// style of its own: its part counts with the style of the AEC space it divides.
+AcDbObjectIdArray partStylesOf(QuorvelSpace& room) {
+    AcDbObjectIdArray styles = room.getIdArrayPartialGeometryStyles();
+    const AcDbObjectIdArray parts = room.QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+    for (int i = 0; i < styles.length() && i < parts.length(); ++i) {
+        if (!styles[i].isNull()) continue;
+        archPartialSpace* partial = nullptr;
+        if (acdbOpenObject(partial, parts[i], AcDb::kForRead) != Acad::eOk || partial == nullptr) continue;
+        AcDbObjectId divided;
+        const bool known = partial->archSpacePtr(divided) == Acad::eOk;
+        partial->close();
+        AecDbSpace* space = nullptr;
+        if (!known || acdbOpenObject(space, divided, AcDb::kForRead) != Acad::eOk || space == nullptr) continue;
+        styles[i] = space->styleId();
+        space->close();
+    }
+    return styles;
 }
 
 void appendOnce(AcDbObjectIdArray& list, const AcDbObjectId& id) {
@@ -119,9 +136,11 @@ std::unique_ptr<CSumObject> CListSpaceStyles::popLevel() {
 CString getStilName(AcDbObjectId style) {
     AcDbObject* object = nullptr;
     if (acdbOpenObject(object, style, AcDb::kForRead) != Acad::eOk || object == nullptr) return CString();
-    const bool spaceStyle = AecDbSpaceStyle::cast(object) != nullptr;
+    // The parts of rooms made from polylines are partial spaces, whose styles are area styles:
+    // they are the parts' space styles here as well.
+    const bool isStyle = AecDbStyle::cast(object) != nullptr;
     object->close();
-    return spaceStyle ? CString(aecStyleName(style).c_str()) : CString();
+    return isStyle ? CString(aecStyleName(style).c_str()) : CString();
 }
 
 int getStilSpalte(CListSpaceStyles& styles, AcDbObjectId style, CString& column, int& index) {
@@ -146,7 +165,7 @@ int collectBelow(const AcDbObjectId& id, AcDbObjectIdArray& styles, AcDbObjectId
     AcDbObjectIdArray children;
     if (auto* room = QuorvelSpace::cast(object)) {
         appendOnce(rooms, id);
-        for (const AcDbObjectId& style : room->getIdArrayPartialGeometryStyles()) appendOnce(styles, style);
+        for (const AcDbObjectId& style : partStylesOf(*room)) appendOnce(styles, style);
     } else if (auto* group = QuorvelSpaceGroup::cast(object)) {
         appendOnce(hierarchies, id);
         children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
@@ -218,7 +237,7 @@ int KreuztabelleRaum(AcDbObjectId roomId, ZUB_CExlProtokoll& protocol, CListSpac
     CString name;
     room->getNameRaumbuch(name, 0);
     const CString designation = room->getcStrRaumbezeichnung();
-    const AcDbObjectIdArray partStyles = room->getIdArrayPartialGeometryStyles();
+    const AcDbObjectIdArray partStyles = partStylesOf(*room);
     const AcGeDoubleArray areas = room->QuorvelSpaceBase::getDoubleArrayMember(QuorvelSpaceBase::kFlaecheNetto);
     room->close();
     protocol.setZelle(L"A", name, kPlainSize, 0);

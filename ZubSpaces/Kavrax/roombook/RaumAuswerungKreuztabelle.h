@@ -15,8 +15,8 @@
 
 class ZUB_CExlProtokoll;
 
-// The table's three switches, set on the options sheet's "Evaluation" page and 1 at load (not
-// stored in the drawing): sum rows of hierarchies and the rooms block, a percentage row after
+// The table's three switches, defined and set by the options sheet's "Evaluation" page, 1 at load
+// (not stored in the drawing): sum rows of hierarchies and the rooms block, a percentage row after
 // each sum row, and row groups around the rows of each block.
 extern KAVRAX_EXPORT int g_bSummenBilden;
 extern KAVRAX_EXPORT int g_bProzentWerte;
@@ -82,7 +82,8 @@ int sammleKreuztabelle(AcDbObjectId id, AcDbObjectIdArray& styles, AcDbObjectIdA
                        AcDbObjectIdArray& rooms);
 // Sorts style ids by style name (ordinal, case-sensitive, stable).
 void sortiereStile(AcDbObjectIdArray& styles);
-// The name of the space style; empty when it cannot be opened or is no space style.
+// The name of the part's style (a space style, or the area style of a partial space); empty when
+// it cannot be opened or is no style.
 CString getStilName(AcDbObjectId style);
 // The style's column, registering a new style (one without a name is not registered): 0 when
 // there is none.

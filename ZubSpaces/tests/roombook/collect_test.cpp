@@ -23,6 +23,7 @@
 #include "QuorvelSpaceSketch.h"
 #include "ZubCollectionCache.h"
 #include "ZubSpacesApp.h"
+#include "win/ui_driver.h"
 #include "arch_working_drawing.h"
 #include "roombook_fixture.h"
 
@@ -414,6 +415,83 @@ TEST_F(CollectTest, TheCrossTableWritesNothingIntoThisProtocol) {
     AcDbObjectIdArray hierarchies, rooms = idsOf({room});
     p.startProtokollierung(hierarchies, rooms, false);
     EXPECT_TRUE(p.getZeilen().empty());
+}
+
+// ---- the table in the drawing --------------------------------------------------------------------
+
+// The entities of the table block by kind: texts with their positions and heights, horizontal
+// and vertical grid lines.
+struct TableBlock {
+    std::vector<std::pair<std::wstring, AcGePoint3d>> texts;
+    std::vector<double> heights, rowsY, columnsX;
+    int references = 0;
+};
+TableBlock tableBlock(AcDbDatabase* db, const wchar_t* name) {
+    TableBlock t;
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* block = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return t;
+    const bool found = table->getAt(name, block, AcDb::kForRead) == Acad::eOk;
+    table->close();
+    if (!found) return t;
+    AcDbObjectIdArray refs;
+    block->getBlockReferenceIds(refs);
+    t.references = refs.length();
+    for (const AcDbObjectId& id : block->entityIds()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (auto* text = AcDbText::cast(entity)) {
+            t.texts.emplace_back(text->textStringConst(), text->position());
+            t.heights.push_back(text->height());
+        } else if (auto* line = AcDbLine::cast(entity)) {
+            if (line->startPoint().y == line->endPoint().y) t.rowsY.push_back(line->startPoint().y);
+            else t.columnsX.push_back(line->startPoint().x);
+        }
+        entity->close();
+    }
+    block->close();
+    return t;
+}
+
+// A protocol drawn as a table: rows h = 1.8 t apart, texts at (p, p) from the corner with
+// p = 0.2 h, a column without text taking no width, bold texts 1.2 t; run again, the block's
+// content is replaced and no second reference is inserted. A cancelled dialog draws nothing.
+TEST_F(CollectTest, TheProtocolDrawnAsATableIntoTheDrawing) {
+    ZUB_CExlProtokoll p(1);
+    p.setAktZeile(2);
+    p.neueZeile(kZeilePlain);
+    p.setZelle(L"A", L"Head", 12, 1);
+    p.setZelle(L"C", L"Right", 10, 0);
+    p.setZellenAusrichtung(2, L"C", -1);
+    p.neueZeile(kZeilePlain);
+    p.setZelle(L"A", L"Body", 10, 0);
+    struct Run {
+        const char* desc;
+        const wchar_t* script;
+        int result;
+    };
+    for (const Run& run : {Run{"first: inserted at the point", L"@dialog 150 ok\n30,0\n", 1},
+                           Run{"again: replaced, not inserted twice", L"@dialog 150 ok\n", 1},
+                           Run{"cancelled", L"@dialog 150 cancel\n", 0}}) {
+        SCOPED_TRACE(run.desc);
+        win::ui::inputQueue().loadScript(run.script);
+        EXPECT_EQ(p.printToExcel(nullptr), run.result);
+        const TableBlock t = tableBlock(db.get(), L"Kavrin");
+        ASSERT_EQ(t.references, 1);
+        ASSERT_EQ(t.texts.size(), 3u);
+        const double h = 0.54, pad = 0.108;
+        EXPECT_EQ(t.texts[0].first, L"Head");
+        EXPECT_NEAR(t.texts[0].second.x, 30.0 + pad, 1e-9);
+        EXPECT_NEAR(t.texts[0].second.y, pad - 3 * h, 1e-9);
+        EXPECT_NEAR(t.heights[0], 1.2 * 0.3, 1e-12);
+        EXPECT_NEAR(t.heights[2], 0.3, 1e-12);
+        EXPECT_EQ(t.rowsY.size(), 5u) << "grid lines for rows 0 to 4";
+        EXPECT_EQ(t.columnsX.size(), 4u) << "grid lines for columns 0 to 3";
+        // Column B has no text: its two lines coincide.
+        std::vector<double> xs = t.columnsX;
+        std::sort(xs.begin(), xs.end());
+        EXPECT_NEAR(xs[1], xs[2], 1e-9);
+    }
 }
 
 // ---- the attribute list ---------------------------------------------------------------------------
