@@ -160,6 +160,8 @@ public:
     // Sorts by room-book name, ascending, case-sensitive, stable; an id that is no room or
     // hierarchy counts as the empty name.
     static void sortiereNachRaumbuchName(AcDbObjectIdArray& ids);
+    // The room-book name of a room or hierarchy; empty for anything else.
+    static CString getRaumbuchName(const AcDbObjectId& id);
     // The overview sketch of a room or AEC space: its rows and picture place. 0 for another
     // object or when the picture block cannot be opened, else 1.
     int zeichneUebersicht(AcDbObjectId id, bool withBlocks, AcDbObjectIdArray& blocks);

@@ -74,15 +74,6 @@ const CString& text(unsigned int number) {
     return found->second;
 }
 
-// The room-book name of a room or hierarchy; empty for anything else.
-CString roomBookName(const AcDbObjectId& id) {
-    CString name;
-    QuorvelSpaceBase* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return name;
-    object->getNameRaumbuch(name, 0);
-    object->close();
-    return name;
-}
 
 // The property-set definition of that name in the drawing; false when there is none.
 bool findPropertySetDef(AcDbDatabase* db, const CString& name, AcDbObjectId& id) {
@@ -106,7 +97,7 @@ double ZUB_getAreaUnitFactor() { return g_dAreaUnitFactor; }
 void ZUB_CExlProtokoll::sortiereNachRaumbuchName(AcDbObjectIdArray& ids) {
     if (ids.length() < 2) return;
     std::vector<std::pair<CString, AcDbObjectId>> named;
-    for (int i = 0; i < ids.length(); ++i) named.emplace_back(roomBookName(ids[i]), ids[i]);
+    for (int i = 0; i < ids.length(); ++i) named.emplace_back(ZUB_CExlProtokoll::getRaumbuchName(ids[i]), ids[i]);
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
     for (int i = 0; i < ids.length(); ++i) ids[i] = named[size_t(i)].second;
 }
@@ -323,6 +314,15 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
     object->close();
     if (m_bNachvollziehbareBerechnung) protokolliereNachvollziehbar(roomId, &node, factor);
     return 1;
+}
+
+CString ZUB_CExlProtokoll::getRaumbuchName(const AcDbObjectId& id) {
+    CString name;
+    QuorvelSpaceBase* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return name;
+    object->getNameRaumbuch(name, 0);
+    object->close();
+    return name;
 }
 
 bool ZUB_CExlProtokoll::fmValueOf(QuorvelSpace* room, const CString& element, CString& value) {

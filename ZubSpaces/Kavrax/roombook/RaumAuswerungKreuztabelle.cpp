@@ -24,15 +24,6 @@ constexpr int kHeadingSize = 12, kPlainSize = 10;
 // Hierarchies deeper than this are taken for a damaged drawing (a cycle of parents).
 constexpr int kDeepestHierarchy = 64;
 
-CString roomBookName(const AcDbObjectId& id) {
-    CString name;
-    QuorvelSpaceBase* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return name;
-    object->getNameRaumbuch(name, 0);
-    object->close();
-    return name;
-}
-
 CString designationOf(const AcDbObjectId& id) {
     QuorvelSpaceBase* object = nullptr;
     if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return CString();
@@ -307,7 +298,7 @@ int writeGroup(const AcDbObjectId& hierarchy, ZUB_CExlProtokoll& protocol, CList
         }
     }
     if (g_bSummenBilden) {
-        protocol.setZelle(L"A", roomBookName(hierarchy), kHeadingSize, kBold);
+        protocol.setZelle(L"A", ZUB_CExlProtokoll::getRaumbuchName(hierarchy), kHeadingSize, kBold);
         protocol.setZelle(L"B", designationOf(hierarchy), kHeadingSize, kBold);
         bool percentRow = false;
         if (summing && schreibeSummen(styles, protocol, &percentRow) == 0) result = 0;

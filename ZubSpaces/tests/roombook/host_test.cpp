@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ protected:
         RegCloseKey(key);
         win::setRegistryFolder(previous);
     }
+    // The workbook the run saved in its folder; none when there is none or it cannot be read.
+    std::optional<xl::Workbook> savedWorkbook() const {
+        fs::path saved;
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            if (entry.path().extension() == ".xlsx") saved = entry.path();
+        if (saved.empty()) return std::nullopt;
+        auto read = xl::readXlsx(saved);
+        if (!read.ok()) return std::nullopt;
+        return std::move(std::get<0>(read.result));
+    }
 };
 
 TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
@@ -61,14 +72,9 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Finished"), std::string::npos) << run.out;
 
-    fs::path saved;
-    for (const auto& entry : fs::directory_iterator(dir_.path()))
-        if (entry.path().extension() == ".xlsx") saved = entry.path();
-    ASSERT_FALSE(saved.empty()) << run.out;
-    auto read = xl::readXlsx(saved);
-    ASSERT_TRUE(read.ok());
-    const xl::Workbook& book = std::get<0>(read.result);
-    const xl::Worksheet& sheet = book.sheets()[size_t(book.activeSheet())];
+    const std::optional<xl::Workbook> book = savedWorkbook();
+    ASSERT_TRUE(book) << run.out;
+    const xl::Worksheet& sheet = book->sheets()[size_t(book->activeSheet())];
     EXPECT_EQ(sheet.name(), L"Area calculation");
 
     // Each room from row 7 on: its heading in B (12 bold), its gross and net area in F beside
@@ -159,14 +165,9 @@ TEST_F(RoomBookHost, TheCrossTableGoesIntoTheWorkbookAndIntoTheDrawing) {
     const HostRun run = this->run("--load Kavrax.arx --script cross.scr --save cross.dxf");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
-    fs::path saved;
-    for (const auto& entry : fs::directory_iterator(dir_.path()))
-        if (entry.path().extension() == ".xlsx") saved = entry.path();
-    ASSERT_FALSE(saved.empty()) << run.out;
-    auto read = xl::readXlsx(saved);
-    ASSERT_TRUE(read.ok());
-    const xl::Workbook& book = std::get<0>(read.result);
-    const xl::Worksheet& sheet = book.sheets()[size_t(book.activeSheet())];
+    const std::optional<xl::Workbook> book = savedWorkbook();
+    ASSERT_TRUE(book) << run.out;
+    const xl::Worksheet& sheet = book->sheets()[size_t(book->activeSheet())];
     auto cell = [&](const wchar_t* at) { return sheet.cell(xl::parseCell(at).value()); };
     auto text = [](const xl::Cell* c) {
         const auto* value = c != nullptr ? std::get_if<std::wstring>(&c->value) : nullptr;
