@@ -217,6 +217,14 @@ public:
     void GetBoundRect(CRect& limits) const { limits = m_Limits; }
     void SetBackColor(const COLORREF& colour) { m_BackColor = colour; }
     COLORREF GetBackColor() const { return m_BackColor; }
+    // The drawing point that the picture's coordinates start from, kept for whoever converts
+    // drawing coordinates into the picture's (the picture itself is fitted to what it holds).
+    void SetDrawingOrigin(double x, double y) {
+        m_originX = x;
+        m_originY = y;
+    }
+    double GetDrawingOriginX() const { return m_originX; }
+    double GetDrawingOriginY() const { return m_originY; }
 
     // Takes the element over (a null one too, which ends every pass over the list); 1.
     int AddElement(ZubCElementMF* element);
@@ -254,6 +262,7 @@ private:
     CSize m_Extend{200, 200};
     CRect m_Client{5, 5, 195, 195};
     COLORREF m_BackColor = 0xFF0000;
+    double m_originX = 0.0, m_originY = 0.0;
     ZubCElemListMF m_Elements;
     HDC m_hMetaDC = nullptr;
     LOGFONTW m_StdFont{};

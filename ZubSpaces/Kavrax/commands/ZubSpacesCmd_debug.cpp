@@ -20,6 +20,7 @@
 #include "RaumAuswerungKreuztabelle.h"
 #include "ZUB_CAecAreaGroup.h"
 #include "ZUB_CAecGrossArea.h"
+#include "ZUB_CCheckableArea.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "ZubDocGuards.h"
@@ -449,6 +450,7 @@ void debugMenu() {
         DictionaryWalk& walk = dictionaryWalk();
         switch (number) {
             case 8: assignDataObjects(); break;
+            case 11: drawTrialDecomposition(); break;
             case 13: SpaceWallCommand(); break;
             case 14:
             case 15: testSplitPrefix(); [[fallthrough]];

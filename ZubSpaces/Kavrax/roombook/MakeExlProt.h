@@ -26,8 +26,10 @@
 #endif
 
 class AcDbBlockTableRecord;
+class AcGeMatrix3d;
 class ArchCCheckableRoom;
 class QuorvelSpace;
+class QuorvelSpaceBase;
 class ZubCMetaFile;
 
 // One cell: its column letters, row, text, font flags (bit 0 bold, bit 1 italic), font size in
@@ -158,14 +160,24 @@ public:
     // Sorts by room-book name, ascending, case-sensitive, stable; an id that is no room or
     // hierarchy counts as the empty name.
     static void sortiereNachRaumbuchName(AcDbObjectIdArray& ids);
+    // The room-book name of a room or hierarchy; empty for anything else.
+    static CString getRaumbuchName(const AcDbObjectId& id);
     // The overview sketch of a room or AEC space: its rows and picture place. 0 for another
     // object or when the picture block cannot be opened, else 1.
     int zeichneUebersicht(AcDbObjectId id, bool withBlocks, AcDbObjectIdArray& blocks);
     // Writes the protocol: report kind 0 into a spreadsheet (optimal widths over the column
     // range when given), report kind 1 as a table into the drawing.
     int printToExcel(const wchar_t* optimalWidthRange);
-    // The attribute list: one row per room and hierarchy, one column per chosen attribute.
+    // The attribute list: one row per room and hierarchy, one column per chosen attribute. 0
+    // when no columns are chosen.
     int AttributListeAuswertung(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms);
+    // The row of one room or hierarchy (none without a stamp) and, for a hierarchy, the group of
+    // its children: 0 without chosen columns or for another object.
+    int protokolliereAttribute(AcDbObjectId id);
+    // The value of one column from the standard stamp tags or the FM data: 1 when found.
+    int getAttributWert(QuorvelSpaceBase* base, CString& value, const CString& name);
+    // The tags (upper case) and values of every attribute of the stamp reference.
+    static void leseStempelAttribute(CStringArray& tags, CStringArray& values, AcDbObjectId stamp);
 
     // ---- read access, for the output and the evaluations ----
     int getReportKind() const { return m_iReportKind; }
@@ -183,11 +195,33 @@ public:
 private:
     // The first row object of that number, null when there is none.
     ZUB_ExlZeile* findZeile(int row) const;
+    // ---- the overview sketch (MakeExlProt_sketch.cpp) ----
+    // A room or AEC space with zeichneRaum; a room hierarchy as its children, without blocks: 0
+    // when the object cannot be opened or is none of these.
+    int zeichneObjekt(int* metafileFlag, void* target, AcDbObjectId id, int isCurrent, bool withBlocks,
+                      AcDbObjectIdArray& blocks, int depth = 0);
+    // The outlines, blocks (metafiles only) and, for the current object of a room's rows, the
+    // label of one room or AEC space: 0 for anything else.
+    int zeichneRaum(int* metafileFlag, void* target, AcDbObjectId id, int isCurrent, bool withBlocks,
+                    AcDbObjectIdArray& blocks);
+    // The outline rings of one AEC space, each closed, with pen width 2: 1; 0 when it cannot be read.
+    static int zeichneKontur(int* metafileFlag, void* target, AcDbObjectId space, int colour);
+    // The lines and lightweight polylines of the block definition, transformed, into the metafile.
+    static int zeichneBlock(void* target, AcDbObjectId blockDefinition, const AcGeMatrix3d& transform, int colour);
+    int writeAttributeRows(AcDbObjectId id, int depth);
+    // The value text of the room's FM data element `element`; false when it has none.
+    static bool fmValueOf(QuorvelSpace* room, const CString& element, CString& value);
+
     // The traceable section of a room: its rows, its sketch and the figure rows of the node.
     void protokolliereNachvollziehbar(AcDbObjectId room, ArchCCheckableRoom* node, double factor);
     // Report kind 0: the spreadsheet run; report kind 1: the drawing table.
     int printToSpreadsheet(const wchar_t* optimalWidthRange);
-    int printToDrawing();
+    // The table drawn into the drawing (dialog 150 for its block, layers and text size): 1 when
+    // it was built; 0 when the dialog was cancelled, the block name was empty or the block could
+    // not be opened.
+    int printToAcad();
+    // The width of each column's widest text at that text size (0 for a column without text).
+    void ermittleSpaltenbreiten(AcArray<double>& widths, const double& textSize);
     // Groups from the row formats: a start row opens one, an end row closes those it names.
     void sammleGruppen();
     // Removes the metafiles this protocol wrote and their folders once empty; the workbook has

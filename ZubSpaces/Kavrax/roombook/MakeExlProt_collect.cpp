@@ -18,6 +18,7 @@
 #include "AecPropertySets.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
+#include "MakeExlProtSketch.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
@@ -73,25 +74,6 @@ const CString& text(unsigned int number) {
     return found->second;
 }
 
-// The room-book name of a room or hierarchy; empty for anything else.
-CString roomBookName(const AcDbObjectId& id) {
-    CString name;
-    QuorvelSpaceBase* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return name;
-    object->getNameRaumbuch(name, 0);
-    object->close();
-    return name;
-}
-
-// The value text of the room's FM data element `element`; false when it has none.
-bool fmValueOf(QuorvelSpace* room, const CString& element, CString& value) {
-    CFmExtensionList* list = GetAppFromDbx().getFmExtensionListFromObj(room, nullptr);
-    if (list == nullptr || element.IsEmpty()) return false;
-    CFmExtensionElement* found = list->getAt(element);
-    if (found == nullptr) return false;
-    value = found->getcStrValue(0);
-    return true;
-}
 
 // The property-set definition of that name in the drawing; false when there is none.
 bool findPropertySetDef(AcDbDatabase* db, const CString& name, AcDbObjectId& id) {
@@ -115,7 +97,7 @@ double ZUB_getAreaUnitFactor() { return g_dAreaUnitFactor; }
 void ZUB_CExlProtokoll::sortiereNachRaumbuchName(AcDbObjectIdArray& ids) {
     if (ids.length() < 2) return;
     std::vector<std::pair<CString, AcDbObjectId>> named;
-    for (int i = 0; i < ids.length(); ++i) named.emplace_back(roomBookName(ids[i]), ids[i]);
+    for (int i = 0; i < ids.length(); ++i) named.emplace_back(ZUB_CExlProtokoll::getRaumbuchName(ids[i]), ids[i]);
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
     for (int i = 0; i < ids.length(); ++i) ids[i] = named[size_t(i)].second;
 }
@@ -334,6 +316,24 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
     return 1;
 }
 
+CString ZUB_CExlProtokoll::getRaumbuchName(const AcDbObjectId& id) {
+    CString name;
+    QuorvelSpaceBase* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return name;
+    object->getNameRaumbuch(name, 0);
+    object->close();
+    return name;
+}
+
+bool ZUB_CExlProtokoll::fmValueOf(QuorvelSpace* room, const CString& element, CString& value) {
+    CFmExtensionList* list = GetAppFromDbx().getFmExtensionListFromObj(room, nullptr);
+    if (list == nullptr || element.IsEmpty()) return false;
+    CFmExtensionElement* found = list->getAt(element);
+    if (found == nullptr) return false;
+    value = found->getcStrValue(0);
+    return true;
+}
+
 void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCCheckableRoom* node, double factor) {
     if (m_bUebersichtsskizze) ueberspringeBild();
     m_iZeilenSeitReset = 0;
@@ -357,6 +357,9 @@ void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCC
         pictureName = addBild(m_iAktZeile);
         picture = std::make_unique<ZubCMetaFile>(pictureName);
         picture->SetBackColor(kWhite);
+        AcDbObjectIdArray shown;
+        shown.append(roomId);
+        startPictureAtLowerLeft(*picture, shown);
         node->drawIntoMetafile(picture.get());
     }
 

@@ -43,7 +43,7 @@ const wchar_t* cellName(const ZUB_ExlZelle& cell, wchar_t (&name)[32]) {
 }  // namespace
 
 int ZUB_CExlProtokoll::printToExcel(const wchar_t* optimalWidthRange) {
-    if (m_iReportKind == 1) return printToDrawing();
+    if (m_iReportKind == 1) return printToAcad();
     return printToSpreadsheet(optimalWidthRange);
 }
 

@@ -152,6 +152,9 @@ public:
     // The sketch's figure edges (colour 3) and labels, then the outline (colour 7), into the
     // target: 1. Nothing without the traceable mode; only the outline without a sketch.
     int drawSketchPicture(void* target, int* metafileFlag);
+    // The trial drawing: every figure as polylines in model space. 1 when every node drew; 0 at
+    // the first missing node or failure.
+    int draw();
     QuorvelSpaceSketch* getSketch() const { return m_pSketch; }
     const std::vector<ArchCCheckableSpaceStyle*>& getNodes() const { return m_nodes; }
     double getdFlaechenfaktor() const { return m_dFlaechenfaktor; }
@@ -198,6 +201,7 @@ public:
     double getdTotalArea() const;
     void writeCalculation(ZUB_CExlProtokoll* protocol, QuorvelSpaceSketch* sketch);
     void drawOutline(int* metafileFlag, void* target);
+    int draw();
     void addSketchEntity(int kind, AcDbEntity* entity);
     double getdFlaechenfaktor() const { return m_dFlaechenfaktor; }
     CString getNextLabel();
@@ -229,6 +233,7 @@ public:
 
     void addSketchEntity(int kind, AcDbEntity* entity) override;
     void drawOutline(int* metafileFlag, void* target) override;
+    int draw();
 
     // Copies both arrays as they are.
     void setRing(const AcGePoint3dArray& points, const AcGeDoubleArray& bulges);
@@ -270,6 +275,8 @@ public:
 
     void addSketchEntity(int kind, AcDbEntity* entity) override;
     void drawOutline(int* metafileFlag, void* target) override;
+    // Every figure's trial drawing: 1.
+    int draw();
 
     int split(std::vector<ArchCCheckableConvexLoop*>& list);
     int findSplitPoint(const int& i, AcGePoint3d& p, int& k) const;
@@ -355,7 +362,8 @@ public:
                            const AcGePoint3d& p2);
     CString getFormula() const override;
     double calculate() override;
-    int draw() override { return 1; }
+    // Two closed polylines, the triangle cut at the foot of its smallest height: 1.
+    int draw() override;
     int absorb(ArchCCheckableAbstractPrimitive* other) override;
 
 private:
@@ -372,7 +380,8 @@ public:
                             const AcGePoint3d& p2, const AcGePoint3d& p3);
     CString getFormula() const override;
     double calculate() override;
-    int draw() override { return 1; }
+    // One closed polyline through the four vertices: 1.
+    int draw() override;
     int absorb(ArchCCheckableAbstractPrimitive* other) override;
 
 private:
@@ -382,6 +391,8 @@ private:
 class ArchCCheckableCircle : public ArchCCheckableAbstractPrimitive {
 public:
     ArchCCheckableCircle(ArchCCheckableConvexLoop* owner, const AcGePoint3d& centre, double radius);
+    // The whole circle as 64 samples joined by lines, in colour 7.
+    void drawOutline(int* metafileFlag, void* target) override;
     CString getFormula() const override;
     double calculate() override;
     int draw() override { return calculate() != 0.0 ? 1 : 0; }
@@ -395,6 +406,8 @@ class ArchCCheckableArc : public ArchCCheckableAbstractPrimitive {
 public:
     ArchCCheckableArc(ArchCCheckableConvexLoop* owner, const AcGePoint3d& p0, const AcGePoint3d& p1, double bulge);
     AcGePoint3d getLabelPosition() const override { return m_labelPosition; }
+    // The arc as a chain of lines within 0.001 of it, in colour 7; nothing without its middle.
+    void drawOutline(int* metafileFlag, void* target) override;
     CString getFormula() const override;
     double calculate() override;
     int draw() override { return calculate() != 0.0 ? 1 : 0; }
@@ -416,6 +429,12 @@ struct ZubTraceableResult {
 // The traceable evaluation of the room (open for write when the sketch is drawn) in the
 // evaluation mode (0: no area sketch). No room gives the result 0.
 [[nodiscard]] KAVRAX_EXPORT ZubTraceableResult evaluateTraceable(QuorvelSpace* room, int mode);
+
+// The trial drawing of the decomposition in the working drawing: every room whose calculation can
+// be built (without its sketch) drawn as polylines on the layer of string member 0 of the room
+// settings, quadrilaterals taken as such only when they are rectangles. The layer that was
+// current is current again afterwards. The number of rooms drawn whole.
+int drawTrialDecomposition();
 
 // The evaluation of the room in the runtime object of KavraxDBX (its room and mode in, its part
 // areas and area out, through evaluateTraceable): 1 on success.

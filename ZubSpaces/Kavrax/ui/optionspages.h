@@ -1,6 +1,8 @@
 // The Options (113), Evaluation (115) and Database (1102) pages of the options sheet.
 #pragma once
 
+#include "RaumAuswerungKreuztabelle.h"
+
 #include "CButton.h"
 #include "CListCtrl.h"
 #include "CString.h"
@@ -174,10 +176,8 @@ private:
     void startEvaluation(int code);
 };
 
-// The module-wide switches of the sum-by-space-style evaluation: 1 at load, not stored.
-extern KAVRAX_EXPORT int g_bSummenBilden;
-extern KAVRAX_EXPORT int g_bProzentWerte;
-extern KAVRAX_EXPORT int g_bGruppenBilden;
+// The cross table's three switches (g_bSummenBilden, g_bProzentWerte, g_bGruppenBilden) are
+// declared with the cross table; this page defines and sets them.
 
 
 // CMyPropertyPage7: the "Database" page. It shows the folder and file of the room-book database,

@@ -4,24 +4,30 @@
 // entry and the texts of the spaces application are the real ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "AcDbBlockTable.h"
 #include "AcDbDwgMemoryFiler.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbLayerTable.h"
+#include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AecDisplay.h"
 #include "MakeExlProt.h"
+#include "MakeExlProtSketch.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "QuorvelSpaceSketch.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CCheckableArea.h"
 #include "ZubDbHelpers.h"
+#include "ZubMetaFile.h"
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
 #include "arch_fixtures.h"
@@ -697,6 +703,163 @@ TEST_F(CheckableRooms, FailuresLeaveTheTotal) {
     EXPECT_EQ(evaluate(id, 0), 0) << "a second space that cannot be read";
     EXPECT_EQ(app.partAreas.length(), 0);
     EXPECT_EQ(app.dTraceableArea, 7.0);
+}
+
+// ---- pictures and the trial drawing ----------------------------------------------------------------
+
+// The lines of a block definition by colour, with their ends.
+struct PictureLines {
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> outline, figures;
+};
+PictureLines linesIn(AcDbBlockTableRecord* block) {
+    PictureLines lines;
+    for (const AcDbObjectId& id : block->entityIds()) {
+        AcDbLine* line = nullptr;
+        if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
+        (line->colorIndex() == 7 ? lines.outline : lines.figures).emplace_back(line->startPoint(), line->endPoint());
+        line->close();
+    }
+    return lines;
+}
+
+// A block definition in the drawing, open for write, for a picture to be drawn into.
+AcDbBlockTableRecord* pictureBlock(AcDbDatabase* db, const wchar_t* name) {
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return nullptr;
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name);
+    AcDbObjectId id;
+    const bool added = table->add(id, block) == Acad::eOk;
+    table->close();
+    if (!added) {
+        delete block;
+        return nullptr;
+    }
+    return block;
+}
+
+// A room with a half-round bay: its arc is a chain of lines in colour 7 within 0.001 of the arc,
+// its dividing line is drawn in colour 3; measuring lines are not drawn; without the traceable
+// mode the picture stays empty.
+TEST_F(CheckableRooms, PicturesDrawArcsAsChainsOfLinesAndTheDividingLines) {
+    using P = QuorvelSpacePrefs;
+    const AcDbObjectId id = room({bay});
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        P::setIntMember(P::kTraceableMode, mode, db.get());
+        QuorvelSpace* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForWrite), Acad::eOk);
+        ArchCCheckableRoom node;
+        ASSERT_EQ(node.init(r, 0), 1);
+        ASSERT_EQ(node.calculate(), 1);
+        AcDbBlockTableRecord* block = pictureBlock(db.get(), mode == 1 ? L"BAY-1" : L"BAY-0");
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(node.drawIntoBlock(block), 1);
+        const PictureLines lines = linesIn(block);
+        block->close();
+        r->close();
+        if (mode == 0) {
+            EXPECT_TRUE(lines.outline.empty() && lines.figures.empty());
+            continue;
+        }
+        // The arc about (4, 1) of radius 1 from (4, 0) to (4, 2), the three straight edges.
+        int onArc = 0;
+        for (const auto& [a, b] : lines.outline) {
+            const AcGePoint3d centre(4, 1, 0);
+            if (a.x < 4.0 - 1e-9 && b.x < 4.0 - 1e-9) continue;
+            if (std::fabs(a.distanceTo(centre) - 1.0) > 1e-9 || std::fabs(b.distanceTo(centre) - 1.0) > 1e-9) continue;
+            ++onArc;
+            const AcGePoint3d mid = a + (b - a) / 2.0;
+            EXPECT_LE(1.0 - mid.distanceTo(centre), 0.001 + 1e-12) << "within the tolerance of the arc";
+        }
+        EXPECT_GE(onArc, 16);
+        EXPECT_EQ(lines.outline.size(), static_cast<std::size_t>(onArc) + 3);
+        for (const auto& [a, b] : lines.figures)
+            EXPECT_FALSE(std::fabs(a.x - 4.0) < 1e-9 && std::fabs(b.x - 4.0) < 1e-9 && a.y != b.y &&
+                         std::fabs(a.y - 1.0) > 1e-9 && std::fabs(b.y - 1.0) > 1e-9)
+                << "the chord of the segment is a measuring line, not drawn";
+    }
+    P::setIntMember(P::kTraceableMode, 0, db.get());
+
+    // A circle figure: 64 samples and the first again, 64 lines in colour 7.
+    AcDbBlockTableRecord* block = pictureBlock(db.get(), L"CIRCLE");
+    ASSERT_NE(block, nullptr);
+    ArchCCheckableCircle circle(nullptr, AcGePoint3d(10, 10, 0), 2.0);
+    int flag = 0;
+    circle.drawOutline(&flag, block);
+    const PictureLines lines = linesIn(block);
+    block->close();
+    ASSERT_EQ(lines.outline.size(), 64u);
+    EXPECT_TRUE(lines.outline.front().first.isEqualTo(lines.outline.back().second)) << "closed";
+}
+
+// The trial drawing on the layer of string member 0: a triangle as two right triangles cut at the
+// foot of its height, a rectangle as one polyline, a rhombus (no rectangle) as triangles; the
+// current layer is the one before afterwards.
+TEST_F(CheckableRooms, TheTrialDrawingCutsTrianglesAndDrawsRectangles) {
+    using P = QuorvelSpacePrefs;
+    struct Case {
+        const char* desc;
+        Outline outline;
+        std::vector<int> vertices;  // of the polylines drawn, sorted
+    };
+    const Case cases[] = {
+        {"a triangle", {{0, 0}, {4, 0}, {1, 3}}, {3, 3}},
+        {"a rectangle", rect(0, 0, 4, 3), {4}},
+        {"a parallelogram", {{0, 0}, {4, 0}, {5, 3}, {1, 3}}, {3, 3, 3, 3}},
+    };
+    const CString layer = P::getCStringMember(P::kSketchTextLayer, db.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        AcDbObjectIdArray rooms;
+        GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", rooms, db.get());
+        for (const AcDbObjectId& roomId : rooms) {
+            AcDbObject* old = nullptr;
+            if (acdbOpenObject(old, roomId, AcDb::kForWrite) == Acad::eOk) {
+                old->erase();
+                old->close();
+            }
+        }
+        room({c.outline});
+        const AcDbObjectId model = db->modelSpaceId();
+        std::vector<AcDbObjectId> before;
+        {
+            AcDbBlockTableRecord* space = nullptr;
+            ASSERT_EQ(acdbOpenObject(space, model, AcDb::kForRead), Acad::eOk);
+            before = space->entityIds();
+            space->close();
+        }
+        const AcDbObjectId previous = db->clayer();
+        EXPECT_EQ(drawTrialDecomposition(), 1);
+        EXPECT_EQ(db->clayer(), previous);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, model, AcDb::kForRead), Acad::eOk);
+        const std::vector<AcDbObjectId> after = space->entityIds();
+        space->close();
+        std::vector<int> drawn;
+        for (const AcDbObjectId& id : after) {
+            if (std::find(before.begin(), before.end(), id) != before.end()) continue;
+            AcDbPolyline* pline = nullptr;
+            if (acdbOpenObject(pline, id, AcDb::kForRead) != Acad::eOk) continue;
+            ACHAR* name = pline->layer();
+            if (pline->isClosed() && name != nullptr && CString(name) == layer) drawn.push_back(int(pline->numVerts()));
+            free(name);
+            pline->close();
+        }
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, c.vertices);
+    }
+}
+
+// Metafile coordinates: from the picture's drawing origin, times 1000 towards zero; what lies
+// beyond the integers is clamped to them.
+TEST(PictureCoordinates, CountFromTheOriginAndClampToTheIntegers) {
+    ZubCMetaFile picture;
+    EXPECT_EQ(metafilePoint(picture, 1.2345, -1.2345), CPoint(1234, -1234));
+    picture.SetDrawingOrigin(4.0e6, -4.0e6);
+    EXPECT_EQ(metafilePoint(picture, 4.0e6 + 1.2345, -4.0e6), CPoint(1234, 0)) << "a plan far from the origin";
+    picture.SetDrawingOrigin(0.0, 0.0);
+    EXPECT_EQ(metafilePoint(picture, 3.0e6, -3.0e6), CPoint(INT_MAX, INT_MIN));
 }
 
 }  // namespace

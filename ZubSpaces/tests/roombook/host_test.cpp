@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ZubReg.h"
+#include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 #include "roombook_drawing.h"
 #include "win/text.h"
@@ -44,6 +46,16 @@ protected:
         RegCloseKey(key);
         win::setRegistryFolder(previous);
     }
+    // The workbook the run saved in its folder; none when there is none or it cannot be read.
+    std::optional<xl::Workbook> savedWorkbook() const {
+        fs::path saved;
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            if (entry.path().extension() == ".xlsx") saved = entry.path();
+        if (saved.empty()) return std::nullopt;
+        auto read = xl::readXlsx(saved);
+        if (!read.ok()) return std::nullopt;
+        return std::move(std::get<0>(read.result));
+    }
 };
 
 TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
@@ -60,14 +72,9 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Finished"), std::string::npos) << run.out;
 
-    fs::path saved;
-    for (const auto& entry : fs::directory_iterator(dir_.path()))
-        if (entry.path().extension() == ".xlsx") saved = entry.path();
-    ASSERT_FALSE(saved.empty()) << run.out;
-    auto read = xl::readXlsx(saved);
-    ASSERT_TRUE(read.ok());
-    const xl::Workbook& book = std::get<0>(read.result);
-    const xl::Worksheet& sheet = book.sheets()[size_t(book.activeSheet())];
+    const std::optional<xl::Workbook> book = savedWorkbook();
+    ASSERT_TRUE(book) << run.out;
+    const xl::Worksheet& sheet = book->sheets()[size_t(book->activeSheet())];
     EXPECT_EQ(sheet.name(), L"Area calculation");
 
     // Each room from row 7 on: its heading in B (12 bold), its gross and net area in F beside
@@ -119,14 +126,19 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     const std::vector<FigureRow> expected{{L"PA-1", L"6. x 2.", 12}, {L"PA-2", L"2. x 2.", 4}, {L"PA-1", L"3. x 4.", 12}};
     EXPECT_EQ(figures, expected);
 
-    // Each section's picture of the calculation, in column B from the row after its heading.
+    // Each room's overview sketch, then its section's picture of the calculation in column B from
+    // the row after its heading.
     std::vector<int> pictureRows;
     for (const xl::Picture& picture : sheet.pictures()) {
         EXPECT_EQ(picture.from.column, 2);
         EXPECT_EQ(picture.extension, "emf");
         pictureRows.push_back(picture.from.row);
     }
-    EXPECT_EQ(pictureRows, sectionRows);
+    ASSERT_EQ(pictureRows.size(), 4u);
+    EXPECT_EQ((std::vector<int>{pictureRows[1], pictureRows[3]}), sectionRows);
+    EXPECT_LT(pictureRows[0], sectionRows[0]) << "the first room's overview before its section";
+    EXPECT_GT(pictureRows[2], sectionRows[0]);
+    EXPECT_LT(pictureRows[2], sectionRows[1]);
 
     // The saved drawing holds each room's area sketch with its calculation line.
     const std::string dxf = ArchHostFixture::read(dir_.path() / "book.dxf");
@@ -136,6 +148,58 @@ TEST_F(RoomBookHost, TwoRoomsFromPolylinesGoIntoTheWorkbook) {
     EXPECT_GE(sketches, 2u);
     EXPECT_NE(dxf.find("Net area:16."), std::string::npos);
     EXPECT_NE(dxf.find("Net area:12."), std::string::npos);
+}
+
+// The cross table of two rooms from polylines of a metre drawing (an L of 6 x 2 + 2 x 2 and a
+// 4 x 3 rectangle) into a workbook, then into the drawing as a table block inserted once.
+TEST_F(RoomBookHost, TheCrossTableGoesIntoTheWorkbookAndIntoTheDrawing) {
+    prepareRegistry();
+    write("cross.scr",
+          "PLINE\n0,0\n6,0\n6,2\n2,2\n2,4\n0,4\nC\n"
+          "RECTANG\n10,0\n14,3\n"
+          "ZOOM\nW\n-1,-1\n15,5\n"
+          "Arch_PolyRooms\n1,1\n12,1\n<Enter>\n"
+          "ArchDEBUG_RB\n19\nALL\n<Enter>\n"
+          "ArchDEBUG_RB\n20\nALL\n<Enter>\n@dialog 150 ok\n30,0\n"
+          "ArchDEBUG_RB\n20\nALL\n<Enter>\n@dialog 150 ok\n");
+    const HostRun run = this->run("--load Kavrax.arx --script cross.scr --save cross.dxf");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+    const std::optional<xl::Workbook> book = savedWorkbook();
+    ASSERT_TRUE(book) << run.out;
+    const xl::Worksheet& sheet = book->sheets()[size_t(book->activeSheet())];
+    auto cell = [&](const wchar_t* at) { return sheet.cell(xl::parseCell(at).value()); };
+    auto text = [](const xl::Cell* c) {
+        const auto* value = c != nullptr ? std::get_if<std::wstring>(&c->value) : nullptr;
+        return value != nullptr ? *value : std::wstring();
+    };
+    EXPECT_EQ(text(cell(L"A3")), L"Space program number:");
+    EXPECT_EQ(text(cell(L"B3")), L"Name:");
+    EXPECT_FALSE(text(cell(L"C3")).empty()) << "one style column";
+    EXPECT_TRUE(text(cell(L"D3")).empty()) << "then the sum column";
+    double sum = -1.0;
+    for (int row = 4; row < 40; ++row) {
+        if (text(cell((L"A" + std::to_wstring(row)).c_str())) != L"Sum") continue;
+        const xl::Cell* total = cell((L"D" + std::to_wstring(row)).c_str());
+        if (const auto* v = total != nullptr ? std::get_if<double>(&total->value) : nullptr) sum = *v;
+    }
+    EXPECT_DOUBLE_EQ(sum, 28.0);
+
+    const auto found = arch::testing::runEzdxf(dir_.path() / "cross.dxf", R"(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+block = doc.blocks.get("Kavrin")
+kinds = sorted({e.dxftype() for e in block}) if block is not None else []
+print("kinds", " ".join(kinds))
+for ref in doc.modelspace().query("INSERT"):
+    if ref.dxf.name == "Kavrin":
+        print("insert %.3f %.3f" % (ref.dxf.insert.x, ref.dxf.insert.y))
+)");
+    if (!found) GTEST_SKIP() << "ezdxf is not installed (scripts/install-deps.sh)";
+    EXPECT_NE(found->find("LINE"), std::string::npos) << *found;
+    EXPECT_NE(found->find("TEXT"), std::string::npos) << *found;
+    EXPECT_NE(found->find("insert 30.000 0.000\n"), std::string::npos) << *found;
+    EXPECT_EQ(found->find("insert"), found->rfind("insert")) << "one reference after the second run: " << *found;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // defining vector (segments over [0, 1]); arcs with the angle in radians.
 #pragma once
 
+#include "AcGeArrays.h"
 #include "AcGeEntity3d.h"
 #include "AcGeInterval.h"
 
@@ -32,4 +33,14 @@ public:
     virtual bool hasEndPoint(AcGePoint3d& endPnt) const = 0;
     // True when the curve is straight within tol.equalPoint(); line is then the line along it.
     virtual bool isLinear(AcGeLine3d& line, const AcGeTol& tol = AcGeContext::gTol) const = 0;
+
+    // numSample points spread evenly over the curve's interval, both ends included; a closed
+    // curve (its end point on its start point) leaves the end out. Nothing for a curve without
+    // both ends or fewer than one sample.
+    void getSamplePoints(int numSample, AcGePoint3dArray& pointArray) const;
+    // Points from fromParam to toParam, both included, so close that the curve between two
+    // neighbours stays within approxEps of their chord, with their parameters. A straight curve
+    // gives its two ends; a tolerance of zero or less takes the finest division there is.
+    void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                         AcGeDoubleArray& paramArray) const;
 };

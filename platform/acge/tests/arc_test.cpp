@@ -227,3 +227,53 @@ TEST(AcGeCircArc3d_Queries, LinearIntersectionAndTransform) {
 }
 
 }  // namespace
+
+// Samples of curves: a full circle by count (its end, the start again, left out), an arc by the
+// approximation tolerance (every chord within it of the arc, both ends included), a segment by
+// its two ends.
+TEST(CurveSamples, ByCountAndByTolerance) {
+    const AcGeCircArc3d circle(AcGePoint3d(2, 3, 0), AcGeVector3d::kZAxis, 1.5);
+    AcGePoint3dArray points;
+    circle.getSamplePoints(64, points);
+    ASSERT_EQ(points.length(), 64);
+    EXPECT_TRUE(points[0].isEqualTo(circle.evalPoint(0.0)));
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_NEAR(points[i].distanceTo(circle.center()), 1.5, 1e-12);
+        EXPECT_NEAR(points[i].distanceTo(points[(i + 1) % 64]), points[0].distanceTo(points[1]), 1e-12);
+    }
+
+    const AcGeCircArc3d arc(AcGePoint3d(10, 0, 0), AcGePoint3d(0, 10, 0), AcGePoint3d(-10, 0, 0));
+    for (const double eps : {0.001, 0.1, 0.0}) {
+        SCOPED_TRACE(eps);
+        AcGePoint3dArray along;
+        AcGeDoubleArray params;
+        const double end = arc.paramOf(AcGePoint3d(-10, 0, 0));
+        arc.getSamplePoints(0.0, end, eps, along, params);
+        ASSERT_EQ(along.length(), params.length());
+        ASSERT_GE(along.length(), 3);
+        EXPECT_TRUE(along.first().isEqualTo(AcGePoint3d(10, 0, 0)));
+        EXPECT_TRUE(along.last().isEqualTo(AcGePoint3d(-10, 0, 0)));
+        for (int i = 0; i + 1 < along.length(); ++i) {
+            EXPECT_LT(params[i], params[i + 1]);
+            const double sagitta = 10.0 * (1.0 - std::cos((params[i + 1] - params[i]) / 2.0));
+            if (eps > 0.0) {
+                EXPECT_LE(sagitta, eps);
+            }
+        }
+    }
+    AcGePoint3dArray fine, coarse;
+    AcGeDoubleArray p1, p2;
+    arc.getSamplePoints(0.0, kPi, 0.001, fine, p1);
+    arc.getSamplePoints(0.0, kPi, 0.1, coarse, p2);
+    EXPECT_GT(fine.length(), coarse.length());
+
+    const AcGeLineSeg3d segment(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0));
+    AcGePoint3dArray ends;
+    AcGeDoubleArray endParams;
+    segment.getSamplePoints(0.0, 1.0, 0.001, ends, endParams);
+    ASSERT_EQ(ends.length(), 2);
+    EXPECT_TRUE(ends[1].isEqualTo(AcGePoint3d(4, 0, 0)));
+    AcGePoint3dArray none;
+    AcGeLine3d(AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis).getSamplePoints(8, none);
+    EXPECT_TRUE(none.isEmpty()) << "an unbounded line has no samples";
+}
