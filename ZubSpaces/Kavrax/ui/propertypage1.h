@@ -17,6 +17,7 @@
 #include "CToolTipCtrl.h"
 #include "MyColorButton.h"
 #include "OptionsPage.h"
+#include "propertypage5.h"
 
 class QuorvelSpaceBase;
 struct NMHDR;
@@ -196,13 +197,6 @@ class CMyPropertyPage4 : public COptionsPage {
 public:
     enum { IDD = 115 };
     CMyPropertyPage4() : COptionsPage(IDD) {}
-};
-
-class CMyPropertyPage5 : public COptionsPage, public ZUB_CSheetKeyHandler {
-public:
-    enum { IDD = 140 };
-    CMyPropertyPage5() : COptionsPage(IDD) {}
-    int handleSheetKey(int) override { return 1; }
 };
 
 class CMyPropertyPage7 : public COptionsPage {
