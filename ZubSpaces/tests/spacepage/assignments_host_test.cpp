@@ -1,7 +1,6 @@
 // archhost end to end, as a new user (English settings) would try it: two rooms numbered 3 under
 // one space group, then "Fix collisions" on the group's Assignments page gives the duplicate the
-// first free number; and the command for
-// rooms from walls of the older element model.
+// first free number; and the command for rooms from walls of the older element model.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AcDbObjectPointer.h"
+#include "AecDbWall.h"
 #include "OptionsProperty.h"
 #include "QuorvelSpaceGroup.h"
 #include "propertypage5.h"
@@ -195,6 +196,30 @@ TEST_F(Assignments, AHeightTypedWithACommaReachesTheRoomAndCancelBecomesClose) {
     AcDbObjectPointer<QuorvelSpace> room(rooms[0], AcDb::kForRead);
     ASSERT_EQ(room.openStatus(), Acad::eOk);
     EXPECT_DOUBLE_EQ(room->getdRaumhoehe(), 2.75);
+}
+
+TEST_F(Assignments, TheTypeOfARoomIsChosenFromTheDrawingsSpaceStyles) {
+    COptionsProperty sheet(nullptr);
+    CKinderListCtrl& list = sheet.m_page5.m_listKinder;
+    std::vector<std::wstring> offered;
+    std::wstring cell;
+    bool first = true;
+    Probe probe{[&] {
+        if (first) {
+            first = false;
+            for (int i = 0; list.m_pComboInList != nullptr && i < list.m_pComboInList->GetCount(); ++i) {
+                CString text;
+                list.m_pComboInList->GetLBText(i, text);
+                offered.emplace_back(text.GetString());
+            }
+            cell = list.GetItemText(1, CKinderListCtrl::kColType).GetString();
+            return;
+        }
+        EXPECT_EQ(std::wstring(list.GetItemText(1, CKinderListCtrl::kColType).GetString()), cell)
+            << "closed without a choice: the cell keeps its text";
+    }};
+    runSheet(sheet, L"@dialog sheet cell 1077 1 4 click\n@probe\n@dialog sheet key Escape\n@probe\n@dialog sheet cancel\n");
+    EXPECT_EQ(offered, (std::vector<std::wstring>{kAecStandardStyle})) << "the one space style of the drawing";
 }
 
 TEST_F(Assignments, AddAndRemoveEndTheSheetOnlyWithAChosenEntry) {
