@@ -173,4 +173,30 @@ TEST_F(OldRooms, ADrawingWithoutOldBlocksOnlyAsksForThem) {
     ASSERT_EQ(GetAppFromDbx().idsRoomsRead.length(), 1) << "the lists stay as they were";
 }
 
+TEST_F(OldRooms, TheRoomCommandConvertsTheDrawingOnlyWhenTheUserAgrees) {
+    struct Case {
+        const char* desc;
+        const wchar_t* answer;
+        int mode, rooms;
+    };
+    const Case cases[] = {
+        {"No leaves the old blocks", L"No", QuorvelSpaceBase::kNichts, 0},
+        {"Yes converts them", L"Yes", QuorvelSpaceBase::kKonvertiert, 1},
+    };
+    const AcDbObjectId block = oldBlock({2, 2, 0}, {{L"DOWN", ids({rectangleAt(0)})}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        boxes.clear();
+        theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNichts;
+        ASSERT_EQ(theSpacesAppUI.TestObAlterRaum(ids({AcDbObjectId(), block})), 1);
+        theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kAlteBloecke;
+        win::ui::inputQueue().loadScript(std::wstring(L"@answer OK\n@answer ") + c.answer + L"\n");
+        theSpacesAppUI.AskIfConvertOldRooms();
+        EXPECT_EQ(theSpacesAppUI.m_eWasTun, c.mode);
+        EXPECT_EQ(GetAppFromDbx().idsRoomsRead.length(), c.rooms);
+        EXPECT_EQ(isErased(block), c.rooms == 1);
+    }
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNichts;
+}
+
 }  // namespace
