@@ -164,6 +164,20 @@ TEST_F(OldRooms, AnOutlineThatAlreadyBoundsARoomIsNotConvertibleAgain) {
     EXPECT_EQ(theSpacesAppUI.TestObAlterRaum(ids({AcDbObjectId(), again})), 0);
 }
 
+TEST_F(OldRooms, ASecondaryBlockIsReadWithTheDataOfItsInformationBlock) {
+    const AcDbObjectId info = oldBlock({2, 2, 0}, {{L"DOWN", ids({rectangleAt(0)})}}, {{L"NUMMER", L"7"}});
+    const AcDbObjectId secondary = oldBlock({4, 1, 0}, {{L"RINF", ids({info})}}, {{L"NUMMER", L"99"}});
+    const COldRoom old(secondary, 1);
+    EXPECT_EQ(old.m_bValid, 1);
+    EXPECT_EQ(old.m_idBlock, info);
+    EXPECT_EQ(old.m_cStrNumber, CString(L"7"));
+    EXPECT_EQ(old.m_aIdsOutline.length(), 1);
+
+    // Without data at the target of its link the block has no links and is no old room.
+    const AcDbObjectId bare = oldBlock({6, 1, 0}, {});
+    EXPECT_EQ(IsConvertibleOldRoom(oldBlock({8, 1, 0}, {{L"RINF", ids({bare})}})), 0);
+}
+
 TEST_F(OldRooms, ADrawingWithoutOldBlocksOnlyAsksForThem) {
     oldBlock({2, 2, 0}, {});  // a block without the application's data
     GetAppFromDbx().idsRoomsRead.append(infoBlock);
