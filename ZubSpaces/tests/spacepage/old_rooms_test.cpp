@@ -8,6 +8,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbObjectPointer.h"
 #include "AcGeScale3d.h"
+#include "ArchDbDispRepMvRef.h"
 #include "ConvAlteRaeume.h"
 #include "QuorvelSpaceGroup.h"
 #include "aced/output.h"
@@ -176,6 +177,27 @@ TEST_F(OldRooms, ASecondaryBlockIsReadWithTheDataOfItsInformationBlock) {
     // Without data at the target of its link the block has no links and is no old room.
     const AcDbObjectId bare = oldBlock({6, 1, 0}, {});
     EXPECT_EQ(IsConvertibleOldRoom(oldBlock({8, 1, 0}, {{L"RINF", ids({bare})}})), 0);
+}
+
+TEST_F(OldRooms, TheActiveStampScaleSetsTheTextHeight) {
+    EXPECT_EQ(oldRoomScaleDenominator(), 50) << "no stamp scale active";
+    AcDbObjectId setId, repId;
+    ASSERT_EQ(aecCurrentTopViewSet(db.get(), setId), Acad::eOk);
+    ASSERT_EQ(aecRepOfClass(db.get(), ArchDbDispRepMvRef200::desc(), repId, true), Acad::eOk);
+    {
+        AecDbDispSet* set = nullptr;
+        ASSERT_EQ(aecOpenObject(set, setId, AcDb::kForWrite), Acad::eOk);
+        set->addRep(repId);
+        set->close();
+    }
+    EXPECT_EQ(oldRoomScaleDenominator(), 200);
+    oldBlock({2, 2, 0}, {{L"DOWN", ids({rectangleAt(0)})}}, {}, 0.5);
+    ConvertOldRooms();
+    ASSERT_EQ(GetAppFromDbx().idsRoomsRead.length(), 1);
+    AcDbObjectPointer<QuorvelSpace> room(GetAppFromDbx().idsRoomsRead[0], AcDb::kForRead);
+    ASSERT_EQ(room.openStatus(), Acad::eOk);
+    EXPECT_DOUBLE_EQ(room->getdTexthoehe(B::k1_200), 2.5);
+    EXPECT_EQ(room->getbTakeBlock(B::k1_200), 1);
 }
 
 TEST_F(OldRooms, ADrawingWithoutOldBlocksOnlyAsksForThem) {
