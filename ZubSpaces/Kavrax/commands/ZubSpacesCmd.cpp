@@ -18,6 +18,7 @@
 #include "MyTrans.h"
 #include "ZubDocGuards.h"
 #include "acedinput.h"
+#include "ZubBindUI.h"
 #include "acedprint.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesRoomFinder.h"
@@ -110,7 +111,8 @@ void RoomByPointCommand() { roomFindingWithoutSnap(false); }
 void PolyRoomsCommand() { roomFindingWithoutSnap(true); }
 
 void SpaceWallCommand() {
-    // Runs only while the full product runs, which this system never does.
+    // Rooms from walls of the older element model belong to the full product.
+    if (!IsPlavex()) acutPrintf(L"\nRooms from walls of the older element model need the full product.");
 }
 
 void GrossAreaCommand() { theSpacesAppUI.assignGrossFloorArea(); }

@@ -6,6 +6,7 @@
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
+#include "ConvAlteRaeume.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
@@ -19,6 +20,7 @@
 #include "ZubSpacesRoomFinder.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
+#include "acedcmd.h"
 #include "acedprint.h"
 #include "acedss.h"
 #include "archPartialSpace.h"
@@ -244,8 +246,9 @@ void CZubSpacesAppUI::prepare(const AcDbObjectIdArray& ids) {
     }
 }
 
-int CZubSpacesAppUI::TestObAlterRaum(const AcDbObjectIdArray&) {
-    // Old room blocks are recognised once their conversion is built.
+int CZubSpacesAppUI::TestObAlterRaum(const AcDbObjectIdArray& ids) {
+    for (int i = 0; i < ids.length(); ++i)
+        if (!ids[i].isNull() && IsConvertibleOldRoom(ids[i])) return 1;
     return 0;
 }
 
@@ -255,8 +258,18 @@ void CZubSpacesAppUI::AskIfConvertOldRooms() {
     PDB_Error(0, L"%s", zubspaces::kavraxText(5160).GetString());
     int yes = 0;
     PDB_Alter(&yes, L"%s", zubspaces::kavraxText(5161).GetString());
-    // Converting old rooms comes with their conversion; until then the answer changes nothing.
-    m_eWasTun = QuorvelSpaceBase::kNichts;
+    if (!yes) {
+        m_eWasTun = QuorvelSpaceBase::kNichts;
+        return;
+    }
+    // The full product's own conversion program takes drawings that still wait for an update.
+    if (IsPlavex() && QuorvelSpacePrefs::getNumRoomsToUpdate(nullptr) < 1 && QuorvelSpacePrefs::needExtraUpdate() &&
+        acedCommand(RTSTR, L"Kavrin2000toADT", RTNONE) == RTNORM) {
+        m_eWasTun = QuorvelSpaceBase::kNichts;
+        return;
+    }
+    ConvertOldRooms();
+    m_eWasTun = QuorvelSpaceBase::kKonvertiert;
 }
 
 AcDbObjectIdArray CZubSpacesAppUI::findRoomsOnWalls(const AcDbObjectIdArray& walls) {

@@ -17,6 +17,7 @@
 #include "MyColorButton.h"
 #include "OptionsPage.h"
 #include "optionspages.h"
+#include "propertypage5.h"
 
 class QuorvelSpaceBase;
 struct NMHDR;
@@ -182,10 +183,3 @@ KAVRAX_EXPORT void assignSpaceDesignations(int index, const CString& number, con
                                            const double* point = nullptr);
 KAVRAX_EXPORT void assignGroupDesignations(int index, const CString& number, const AcDbObjectId& designation);
 KAVRAX_EXPORT void writeNumberAndBlockSettings(QuorvelSpaceBase* object, const CString& number);
-
-class CMyPropertyPage5 : public COptionsPage, public ZUB_CSheetKeyHandler {
-public:
-    enum { IDD = 140 };
-    CMyPropertyPage5() : COptionsPage(IDD) {}
-    int handleSheetKey(int) override { return 1; }
-};

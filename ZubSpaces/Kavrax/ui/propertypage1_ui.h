@@ -12,6 +12,8 @@ int toolMode();
 void setToolMode(int mode);
 AcDbObjectIdArray& selectedSpaces();
 AcDbObjectIdArray& selectedGroups();
+// The objects that the options sheet's next action works on (the target space group first).
+AcDbObjectIdArray& actionTargets();
 int numAecSpacesToConvert();
 int numGeometries();
 // In the creating modes (9, 10, 23, 24): the spaces of the room-finding result, or of the AEC

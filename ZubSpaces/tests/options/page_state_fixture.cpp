@@ -8,7 +8,7 @@
 namespace zubpage {
 
 namespace {
-AcDbObjectIdArray g_spaces, g_groups;
+AcDbObjectIdArray g_spaces, g_groups, g_targets;
 }
 
 int toolMode() {
@@ -26,6 +26,7 @@ AcDbObjectIdArray& selectedGroups() {
     g_groups = state ? state->getSelectedGroups() : AcDbObjectIdArray();
     return g_groups;
 }
+AcDbObjectIdArray& actionTargets() { return g_targets; }
 int numAecSpacesToConvert() {
     const COptionsUiState* state = COptionsProperty::getUiState();
     return state ? state->getNumNewAecSpaces() : 0;
