@@ -1,10 +1,18 @@
 // The commands of the market and drawing manager and of the merchandising layer.
+#include "MelvorXrefCmds.h"
+
 #include <cwchar>
 
+#include "AcApDocManager.h"
 #include "AcDbDatabase.h"
+#include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
-#include "acedprint.h"
+#include "AcDbObjectPointer.h"
 #include "MelvorCommands.h"
+#include "MelvorDrawingAccess.h"
+#include "acedprint.h"
+#include "acedss.h"
+#include "afxmsgbox.h"
 #include "MelvorDrawingUtils.h"
 #include "MelvorMerchandising.h"
 
@@ -18,7 +26,50 @@ CString settingOrDefault(int number, const wchar_t* fallback) {
     return fallback;
 }
 
+// The entities the user selects; false when the selection was not completed.
+bool selectObjects(const wchar_t* prompt, AcDbObjectIdArray& ids) {
+    acutPrintf(L"\n%s", prompt);
+    ads_name set;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return false;
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name entity;
+        AcDbObjectId id;
+        if (acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk) ids.append(id);
+    }
+    acedSSFree(set);
+    return true;
+}
+
 }  // namespace
+
+void moveItemsToDrawing(const CString& drawingPath) {
+    auto side = std::make_unique<AcDbDatabase>(false, true);
+    if (!readDrawingFile(*side, drawingPath)) return;
+    AcDbObjectIdArray ids;
+    if (!selectObjects(L"Wählen Sie die zu verschiebenden Einrichtungsgegenstände", ids)) return;
+    const int selected = ids.length();
+    constexpr const wchar_t* kFailed = L"Das Verschieben der Gegenstände war nicht erfolgreich!";
+    if (!copyObjectsToDrawing(*side, ids) || side->saveAs(drawingPath, true, AcDb::kDHL_CURRENT) != Acad::eOk) {
+        AfxMessageBox(kFailed, MB_OK);
+        return;
+    }
+    side.reset();
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbObjectPointer<AcDbEntity> entity(ids[i], AcDb::kForWrite);
+        if (entity.openStatus() == Acad::eOk) entity->erase();
+    }
+    CString fileName = drawingPath.Mid(drawingPath.ReverseFind(L'\\') + 1);
+    const CString name = fileName.Left(fileName.GetLength() - 4);
+    CString reload;
+    // Quoted, so that a name with blanks stays one answer.
+    reload.Format(L"_-XREF _R \"%s\" \n", name.GetString());
+    acDocManager->sendStringToExecute(acDocManager->curDocument(), reload, true, false, true);
+    CString message;
+    message.Format(L"Es wurden %d Gegenstände in die Zeichnung %s verschoben", selected, name.GetString());
+    AfxMessageBox(message, MB_OK);
+}
 
 void xrefManagerCommand() {
     acutPrintf(L"\nThe market and drawing manager is not available in this version.\n");

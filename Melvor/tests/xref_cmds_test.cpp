@@ -1,9 +1,16 @@
 // The manager commands in process: the merchandising layer and the commands not available yet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "AcDbBlockTable.h"
 #include "AcDbLayerTable.h"
+#include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
 #include "MelvorMerchandising.h"
+#include "MelvorXrefCmds.h"
+#include "win/paths.h"
+#include "win/ui_driver.h"
 #include "aced/command_exec.h"
 #include "aced/output.h"
 #include "arch_working_drawing.h"
@@ -36,6 +43,16 @@ protected:
         return {name, layer->color().colorIndex()};
     }
 };
+
+int entityCount(AcDbDatabase& of) {
+    AcDbObjectPointer<AcDbBlockTableRecord> space(of.modelSpaceId(), AcDb::kForRead);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    int n = 0;
+    for (; !it->done(); it->step()) ++n;
+    delete it;
+    return n;
+}
 
 CString setting(int number) {
     CString text;
@@ -70,4 +87,43 @@ TEST_F(XrefCommands, CommandsNotBuiltSaySo) {
         aced::runTypedCommand(command);
         EXPECT_NE(aced::output::captured().find(L"is not available"), std::wstring::npos) << command;
     }
+}
+
+TEST_F(XrefCommands, MovedItemsGoIntoTheDrawingFileAndLeaveThisOne) {
+    namespace fs = std::filesystem;
+    const fs::path folder = *win::paths::toNative(L"C:\\Markt");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        AcDbDatabase target(true, true);
+        ASSERT_EQ(target.saveAs(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
+    }
+    std::vector<std::wstring> picks;
+    {
+        AcDbObjectPointer<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+        for (int i = 0; i < 12; ++i) {
+            AcDbObjectId id;
+            auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+            ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+            line->close();
+            ACHAR handle[20];
+            id.handle().getIntoAsciiBuffer(handle);
+            picks.push_back(L"#" + std::wstring(handle));
+        }
+    }
+    for (const auto& p : picks) win::ui::inputQueue().pushToken(p);
+    win::ui::inputQueue().pushToken(L"");
+    win::ui::clearTranscript();
+    moveItemsToDrawing(L"C:\\Markt\\Regale.dwg");
+
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Es wurden 12 Gegenstände in die Zeichnung Regale verschoben"}));
+    EXPECT_EQ(entityCount(*db), 0);
+    AcDbDatabase saved(false, true);
+    ASSERT_EQ(saved.readDwgFile(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
+    EXPECT_EQ(entityCount(saved), 12);
+    win::ui::inputQueue().clear();
+    fs::remove_all(folder);
 }
