@@ -2,6 +2,9 @@
 #include "MelvorXrefCmds.h"
 
 #include <cwchar>
+#include <memory>
+
+#include "win/text.h"
 
 #include "AcApDocManager.h"
 #include "AcDbDatabase.h"
@@ -10,7 +13,9 @@
 #include "AcDbObjectPointer.h"
 #include "MelvorCommands.h"
 #include "MelvorDrawingAccess.h"
+#include "AcDbBlockTable.h"
 #include "acedprint.h"
+#include "acedsysvar.h"
 #include "acedss.h"
 #include "afxmsgbox.h"
 #include "MelvorDrawingUtils.h"
@@ -42,7 +47,72 @@ bool selectObjects(const wchar_t* prompt, AcDbObjectIdArray& ids) {
     return true;
 }
 
+std::vector<CString>& attachList() {
+    static std::vector<CString> list;
+    return list;
+}
+
+CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(L'\\') + 1); }
+
+// The names of the drawing's reference graph: the drawing itself and every external reference.
+std::vector<std::wstring> referenceNames(AcApDocument& document) {
+    CString own = fileNameOf(document.fileName());
+    if (const int point = own.ReverseFind(L'.'); point >= 0) own = own.Left(point);
+    std::vector<std::wstring> names{own.GetString()};
+    AcDbObjectPointer<AcDbBlockTable> table(document.database()->blockTableId(), AcDb::kForRead);
+    if (table.openStatus() != Acad::eOk) return names;
+    AcDbBlockTableIterator* it = nullptr;
+    if (table->newIterator(it) != Acad::eOk) return names;
+    for (; !it->done(); it->step()) {
+        AcDbBlockTableRecord* record = nullptr;
+        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+        const ACHAR* name = nullptr;
+        if (record->isFromExternalReference() && record->getName(name) == Acad::eOk) names.emplace_back(name);
+        record->close();
+    }
+    delete it;
+    return names;
+}
+
+int fileDialogSetting() {
+    resbuf rb{};
+    if (acedGetVar(L"FILEDIA", &rb) != RTNORM) return 1;
+    return rb.restype == RTSHORT ? rb.resval.rint : 1;
+}
+
 }  // namespace
+
+void setAttachList(const std::vector<CString>& paths) { attachList() = paths; }
+
+void openDrawingAndAttach(const CString& drawingPath) {
+    if (!acDocManager->isApplicationContext()) return;
+    AcApDocument* document = nullptr;
+    if (findOpenDocument(drawingPath, document)) {
+        acDocManager->activateDocument(document);
+        return;
+    }
+    if (acDocManager->appContextOpenDocument(drawingPath) != Acad::eOk) return;
+    if (!findOpenDocument(drawingPath, document)) return;
+    acDocManager->setCurDocument(document, AcAp::kNone, true);
+    const std::vector<std::wstring> known = referenceNames(*document);
+    CString commands;
+    for (const CString& path : attachList()) {
+        const CString name = fileNameOf(path);
+        bool referenced = false;
+        for (const std::wstring& k : known) referenced = referenced || win::equalNoCase(k, name.GetString());
+        if (referenced) continue;
+        CString attach;
+        // Quoted, so that a path with blanks stays one answer.
+        attach.Format(L".-XREF _ATTACH \"%s\"\n0,0,0 1.0 1.0 0\n", path.GetString());
+        commands += attach;
+    }
+    if (commands.IsEmpty()) return;
+    CString restore;
+    restore.Format(L"filedia %d\n", fileDialogSetting());
+    // One text, so that the answers keep their order.
+    const CString all = CString(L"filedia 0\n") + commands + restore;
+    acDocManager->sendStringToExecute(document, all, true, false, true);
+}
 
 void moveItemsToDrawing(const CString& drawingPath) {
     auto side = std::make_unique<AcDbDatabase>(false, true);
@@ -60,7 +130,7 @@ void moveItemsToDrawing(const CString& drawingPath) {
         AcDbObjectPointer<AcDbEntity> entity(ids[i], AcDb::kForWrite);
         if (entity.openStatus() == Acad::eOk) entity->erase();
     }
-    CString fileName = drawingPath.Mid(drawingPath.ReverseFind(L'\\') + 1);
+    const CString fileName = fileNameOf(drawingPath);
     const CString name = fileName.Left(fileName.GetLength() - 4);
     CString reload;
     // Quoted, so that a name with blanks stays one answer.

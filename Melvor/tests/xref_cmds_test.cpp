@@ -3,7 +3,9 @@
 
 #include <filesystem>
 
+#include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
+#include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
@@ -125,5 +127,46 @@ TEST_F(XrefCommands, MovedItemsGoIntoTheDrawingFileAndLeaveThisOne) {
     ASSERT_EQ(saved.readDwgFile(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
     EXPECT_EQ(entityCount(saved), 12);
     win::ui::inputQueue().clear();
+    fs::remove_all(folder);
+}
+
+TEST_F(XrefCommands, OpeningAttachesOnlyDrawingsNotReferencedYet) {
+    namespace fs = std::filesystem;
+    const fs::path folder = *win::paths::toNative(L"C:\\Markt A");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForWrite);
+        auto* xref = new AcDbBlockTableRecord();
+        xref->setName(L"Shell_Obst");
+        xref->setPathName(L"C:\\Markt A\\Obst\\Shell_Obst.dwg");
+        ASSERT_EQ(table->add(xref), Acad::eOk);
+        xref->close();
+    }
+    ASSERT_EQ(db->saveAs(L"C:\\Markt A\\Shell.dwg"), Acad::eOk);
+    auto sent = [] {
+        std::wstring text;
+        for (const auto& item : win::ui::inputQueue().takeAll()) text += item.text + L"|";
+        return text;
+    };
+    win::ui::inputQueue().clear();
+    setAttachList({L"C:\\Markt A\\Obst\\SHELL_OBST", L"C:\\Markt A\\Kasse\\Shell_Kasse",
+                   L"C:\\Markt A\\Baukörper\\Shell"});
+    openDrawingAndAttach(L"C:\\Markt A\\Shell.dwg");
+    AcApDocument* opened = acDocManager->curDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(std::wstring(opened->fileName()), L"C:\\Markt A\\Shell.dwg");
+    EXPECT_EQ(sent(), L"filedia|0|.-XREF|_ATTACH|C:\\Markt A\\Kasse\\Shell_Kasse|0,0,0|1.0|1.0|0|filedia|1|");
+
+    openDrawingAndAttach(L"c:\\markt a\\shell.DWG");
+    EXPECT_EQ(sent(), L"") << "an open drawing is only activated";
+    EXPECT_EQ(acDocManager->documentCount(), 1);
+
+    acDocManager->closeDocument(opened);
+    setAttachList({L"C:\\Markt A\\Obst\\Shell_Obst"});
+    openDrawingAndAttach(L"C:\\Markt A\\Shell.dwg");
+    EXPECT_EQ(sent(), L"") << "nothing to attach, no FILEDIA either";
+    acDocManager->closeDocument(acDocManager->curDocument());
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
     fs::remove_all(folder);
 }
