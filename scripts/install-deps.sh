@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev ccache lld python3-ezdxf libpolyclipping-dev pkg-config
-          libxlsxwriter-dev libminizip-dev libpugixml-dev libuemf-dev emf2svg python3-openpyxl libgeos-dev
+          unixodbc-dev libsqliteodbc libxlsxwriter-dev libminizip-dev libpugixml-dev libuemf-dev emf2svg python3-openpyxl libgeos-dev
           zlib1g-dev python3-matplotlib
           # benchmark-only peer: the ezdxf + shapely script that mainroad_bench times beside the main job
           python3-shapely)

@@ -37,6 +37,7 @@
 #include "run_report.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
+#include "afxdb.h"
 #include "spreadsheet_user.h"
 #include "win/registry_check.h"
 #include "win/script_text.h"
@@ -157,6 +158,8 @@ int run(const archhost::HostOptions& options) {
     archhost::RunReport report(scriptName, options.strict);
     // Workbooks left unsaved are saved beside the saved drawing, else beside the drawing.
     const std::string target = options.saveOver ? options.drawing : !options.saveAs.empty() ? options.saveAs : options.drawing;
+    // The market database is reached through the data sources an installation registers.
+    odbc::registerDataSources();
     archhost::startSpreadsheet(target.empty() ? "." : std::filesystem::path(target).parent_path().string());
     // A run that stops before the end (no document, a drawing that cannot be read) still takes
     // the server back.

@@ -21,12 +21,19 @@ constexpr wchar_t kEscape = 27;
 
 // Cuts typed text into answers: each blank, tab or line end ends one (so two in a row give an
 // empty answer, Enter); the Escape character throws away what is typed so far and cancels; text
-// after the last separator is one more answer.
+// after the last separator is one more answer. An answer in double quotes keeps its blanks (a
+// file name with blanks); the quotes are not part of it.
 std::vector<std::wstring> typedAnswers(std::wstring_view text) {
     std::vector<std::wstring> answers;
     std::wstring current;
+    bool quoted = false;  // an answer that starts with '"' runs to the next '"', blanks included
     for (wchar_t c : text) {
-        if (c == L' ' || c == L'\t' || c == L'\n' || c == L'\r') {
+        if (quoted) {
+            if (c == L'"') quoted = false;
+            else current.push_back(c);
+        } else if (c == L'"' && current.empty()) {
+            quoted = true;
+        } else if (c == L' ' || c == L'\t' || c == L'\n' || c == L'\r') {
             answers.push_back(current);
             current.clear();
         } else if (c == kEscape) {

@@ -24,6 +24,7 @@ TEST_F(SentInput, TextIsCutIntoAnswersAsTyped) {
         {"format with a name", L"_NA Office\n", {L"_NA", L"Office"}},
         {"escape cancels what was typed", L"ZOOM\x1b", {L"<Esc>"}},
         {"text without a separator", L"REGEN", {L"REGEN"}},
+        {"quoted answer keeps its blanks", L"_-XREF _R \"Markt A\" \n", {L"_-XREF", L"_R", L"Markt A", L""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);

@@ -1,0 +1,172 @@
+// The manager commands in process: the merchandising layer and the commands not available yet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AcApDocManager.h"
+#include "AcDbBlockTable.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayerTable.h"
+#include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
+#include "MelvorMerchandising.h"
+#include "MelvorXrefCmds.h"
+#include "win/paths.h"
+#include "win/ui_driver.h"
+#include "aced/command_exec.h"
+#include "aced/output.h"
+#include "arch_working_drawing.h"
+
+namespace {
+
+// The modules are loaded, and the platform pointed at a test folder, by the environment of
+// this program's other tests (melvor_test.cpp).
+
+class XrefCommands : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        clear();
+        aced::output::clearCaptured();
+    }
+    void TearDown() override {
+        clear();
+        WorkingDrawing::TearDown();
+    }
+    static void clear() {
+        for (int n : {kMerchLayerDrawings, kMerchColourDrawings, kMerchStyleAnno}) setMerchandisingValue(n, L"");
+    }
+    // Name and colour of the current layer.
+    std::pair<std::wstring, int> currentLayer() {
+        AcDbObjectPointer<AcDbLayerTableRecord> layer(db->clayer(), AcDb::kForRead);
+        if (layer.openStatus() != Acad::eOk) return {};
+        const ACHAR* name = nullptr;
+        layer->getName(name);
+        return {name, layer->color().colorIndex()};
+    }
+};
+
+int entityCount(AcDbDatabase& of) {
+    AcDbObjectPointer<AcDbBlockTableRecord> space(of.modelSpaceId(), AcDb::kForRead);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    int n = 0;
+    for (; !it->done(); it->step()) ++n;
+    delete it;
+    return n;
+}
+
+CString setting(int number) {
+    CString text;
+    getMerchandisingValue(number, text);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(XrefCommands, LayerOnAFreshInstallationIsCreatedAndStored) {
+    aced::runTypedCommand(L"_ARCH_XREF_LAYER");
+    EXPECT_EQ(currentLayer(), std::make_pair(std::wstring(L"KORVA_merchandising"), 10));
+    EXPECT_EQ(std::wstring(setting(kMerchLayerDrawings)), L"KORVA_merchandising");
+    EXPECT_EQ(std::wstring(setting(kMerchColourDrawings)), L"10");
+    EXPECT_EQ(aced::output::captured().find(L"text-style"), std::wstring::npos);
+}
+
+TEST_F(XrefCommands, LayerIsSetEvenWhenTheTextStyleIsMissing) {
+    setMerchandisingValue(kMerchLayerDrawings, L"M_Drawings");
+    setMerchandisingValue(kMerchColourDrawings, L"3");
+    setMerchandisingValue(kMerchStyleAnno, L"Fehlt");
+    aced::runTypedCommand(L"_ARCH_XREF_LAYER");
+    EXPECT_EQ(currentLayer(), std::make_pair(std::wstring(L"M_Drawings"), 3));
+    EXPECT_NE(aced::output::captured().find(
+                  L"The configured text-style 'Fehlt' cannot be set because it is not defined in the current drawing!"),
+              std::wstring::npos);
+}
+
+TEST_F(XrefCommands, CommandsNotBuiltSaySo) {
+    for (const wchar_t* command : {L"_ARCH_XREF_MGR", L"_ARCH_CLEANUP_DISPLAY"}) {
+        aced::output::clearCaptured();
+        aced::runTypedCommand(command);
+        EXPECT_NE(aced::output::captured().find(L"is not available"), std::wstring::npos) << command;
+    }
+}
+
+TEST_F(XrefCommands, MovedItemsGoIntoTheDrawingFileAndLeaveThisOne) {
+    namespace fs = std::filesystem;
+    const fs::path folder = *win::paths::toNative(L"C:\\Markt");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        AcDbDatabase target(true, true);
+        ASSERT_EQ(target.saveAs(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
+    }
+    std::vector<std::wstring> picks;
+    {
+        AcDbObjectPointer<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+        for (int i = 0; i < 12; ++i) {
+            AcDbObjectId id;
+            auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+            ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+            line->close();
+            ACHAR handle[20];
+            id.handle().getIntoAsciiBuffer(handle);
+            picks.push_back(L"#" + std::wstring(handle));
+        }
+    }
+    for (const auto& p : picks) win::ui::inputQueue().pushToken(p);
+    win::ui::inputQueue().pushToken(L"");
+    win::ui::clearTranscript();
+    moveItemsToDrawing(L"C:\\Markt\\Regale.dwg");
+
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Es wurden 12 Gegenstände in die Zeichnung Regale verschoben"}));
+    EXPECT_EQ(entityCount(*db), 0);
+    AcDbDatabase saved(false, true);
+    ASSERT_EQ(saved.readDwgFile(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
+    EXPECT_EQ(entityCount(saved), 12);
+    win::ui::inputQueue().clear();
+    fs::remove_all(folder);
+}
+
+TEST_F(XrefCommands, OpeningAttachesOnlyDrawingsNotReferencedYet) {
+    namespace fs = std::filesystem;
+    const fs::path folder = *win::paths::toNative(L"C:\\Markt A");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForWrite);
+        auto* xref = new AcDbBlockTableRecord();
+        xref->setName(L"Shell_Obst");
+        xref->setPathName(L"C:\\Markt A\\Obst\\Shell_Obst.dwg");
+        ASSERT_EQ(table->add(xref), Acad::eOk);
+        xref->close();
+    }
+    ASSERT_EQ(db->saveAs(L"C:\\Markt A\\Shell.dwg"), Acad::eOk);
+    auto sent = [] {
+        std::wstring text;
+        for (const auto& item : win::ui::inputQueue().takeAll()) text += item.text + L"|";
+        return text;
+    };
+    win::ui::inputQueue().clear();
+    setAttachList({L"C:\\Markt A\\Obst\\SHELL_OBST", L"C:\\Markt A\\Kasse\\Shell_Kasse",
+                   L"C:\\Markt A\\Baukörper\\Shell"});
+    openDrawingAndAttach(L"C:\\Markt A\\Shell.dwg");
+    AcApDocument* opened = acDocManager->curDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(std::wstring(opened->fileName()), L"C:\\Markt A\\Shell.dwg");
+    EXPECT_EQ(sent(), L"filedia|0|.-XREF|_ATTACH|C:\\Markt A\\Kasse\\Shell_Kasse|0,0,0|1.0|1.0|0|filedia|1|");
+
+    openDrawingAndAttach(L"c:\\markt a\\shell.DWG");
+    EXPECT_EQ(sent(), L"") << "an open drawing is only activated";
+    EXPECT_EQ(acDocManager->documentCount(), 1);
+
+    acDocManager->closeDocument(opened);
+    setAttachList({L"C:\\Markt A\\Obst\\Shell_Obst"});
+    openDrawingAndAttach(L"C:\\Markt A\\Shell.dwg");
+    EXPECT_EQ(sent(), L"") << "nothing to attach, no FILEDIA either";
+    acDocManager->closeDocument(acDocManager->curDocument());
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    fs::remove_all(folder);
+}
