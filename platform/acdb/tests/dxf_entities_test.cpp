@@ -174,6 +174,41 @@ TEST(DxfEntities, PartsBlocksAndBulgesComeBack) {
     text->close();
 }
 
+// Layer, colour and line type written before the entity's marker, as some programs write them,
+// are the entity's all the same.
+TEST(DxfEntities, CommonGroupsBeforeTheEntityMarkerAreKept) {
+    std::string file;
+    for (const char* line : {
+             "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "0", "ENDSEC",
+             "0", "SECTION", "2", "ENTITIES",
+             "0", "LINE", "5", "A0", "8", "WALLS", "62", "3", "100", "AcDbEntity", "100", "AcDbLine",
+             "10", "0.0", "20", "0.0", "30", "0.0", "11", "1.0", "21", "1.0", "31", "0.0",
+             "0", "LINE", "5", "A1", "100", "AcDbEntity", "8", "DOORS", "100", "AcDbLine",
+             "10", "0.0", "20", "0.0", "30", "0.0", "11", "2.0", "21", "2.0", "31", "0.0",
+             "0", "ENDSEC", "0", "EOF"})
+        file += std::string(line) + "\n";
+    auto db = open(file);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> ids = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(ids.size(), 2u);
+    const struct {
+        const wchar_t* layer;
+        int colour;
+    } want[] = {{L"WALLS", 3}, {L"DOORS", 256}};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        AcDbLine* line = nullptr;
+        ASSERT_EQ(acdbOpenObject(line, ids[i], AcDb::kForRead), Acad::eOk);
+        ACHAR* layer = line->layer();
+        EXPECT_STREQ(layer, want[i].layer);
+        free(layer);
+        EXPECT_EQ(line->colorIndex(), want[i].colour);
+        EXPECT_DOUBLE_EQ(line->endPoint().x, double(i + 1)) << "the line's own groups are read as before";
+        line->close();
+    }
+}
+
 // An R12 file: no handles, no subclass markers, a polyline with vertices and an insert with an
 // attribute, each ended by SEQEND.
 TEST(DxfEntities, OldFileWithPartsOpens) {

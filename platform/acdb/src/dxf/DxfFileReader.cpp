@@ -414,7 +414,22 @@ void Builder::order(const DxfRecord& rec, Kind kind) {
             put(-1, L"AcDbSymbolTable");
         }
     }
-    for (std::size_t k = prefixEnd; k < g.size(); ++k)
+    std::size_t from = prefixEnd;
+    if (hasMarker && kind == Kind::kEntity) {
+        // Some programs write the entity's own groups (layer, colour, line type) before its
+        // marker: they are read after it, where the entity takes them.
+        std::size_t marker = prefixEnd;
+        while (marker < g.size() && !(g[marker].code == 100 && g[marker].text == L"AcDbEntity")) ++marker;
+        if (marker < g.size()) {
+            for (std::size_t k = prefixEnd; k < marker; ++k)
+                if (!isCommonEntityGroup(g[k].code) && !skip(k)) put(static_cast<int>(k), nullptr);
+            put(static_cast<int>(marker), nullptr);
+            for (std::size_t k = prefixEnd; k < marker; ++k)
+                if (isCommonEntityGroup(g[k].code) && !skip(k)) put(static_cast<int>(k), nullptr);
+            from = marker + 1;
+        }
+    }
+    for (std::size_t k = from; k < g.size(); ++k)
         if (!skip(k)) put(static_cast<int>(k), nullptr);
     out.resize(count);
 }
