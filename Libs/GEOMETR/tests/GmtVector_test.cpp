@@ -49,7 +49,7 @@ TEST_F(GmtTest, CollinearWithinComponentTolerance) {
     const Case cases[] = {
         {{-2.0, 0.0, 0.0}, 1}, {{1.0, 0.00005, 0.0}, 1}, {{1.0, 0.001, 0.0}, 0}, {{0.0, 0.0, 0.0}, 1}, {{0.0, 3.0, 0.0}, 0}};
     for (const auto& c : cases) EXPECT_EQ(S_Koll(x, c.other), c.expected) << c.other[1];
-    EXPECT_EQ(zubtest::recordedReportCount(), 0);
+    EXPECT_EQ(zubtest::recordedReports().size(), 0u);
 }
 
 TEST_F(GmtTest, NullVectorsAreReported) {
@@ -59,7 +59,7 @@ TEST_F(GmtTest, NullVectorsAreReported) {
     EXPECT_EQ(S_Nrmls(zero, out), 0);
     EXPECT_EQ(S_Vekt(zero, zero, out), 0);
     EXPECT_EQ(S_Mult(zero, 0.0, out), 0);
-    EXPECT_EQ(zubtest::recordedReportCount(), 3);
+    EXPECT_EQ(zubtest::recordedReports().size(), 3u);
     const double v[3] = {3.0, 4.0, 0.0};
     ASSERT_EQ(S_Nrmls(v, out), 1);
     expectPoint(out, 0.6, 0.8, 0.0);

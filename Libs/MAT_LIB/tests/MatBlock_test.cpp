@@ -63,7 +63,7 @@ TEST_F(MatTest, UseBeforeStartOrWithoutMatrixIsReported) {
     MAT_Anfang();
     EXPECT_EQ(MAT_Make_Mat_4_4(0.0, insertion, unit, none), 0);
     EXPECT_EQ(MAT_Punkt_WKS(insertion, image), 0);
-    EXPECT_EQ(zubtest::recordedReportCount(), 4);
+    EXPECT_EQ(zubtest::recordedReports().size(), 4u);
 }
 
 TEST_F(MatTest, ProductWithIdentityAndInPlace) {
