@@ -3,7 +3,8 @@
 // its end, 12 top at the end and 13 top at the start, on the 3D layer of the line's layer (the
 // family digit, third of four characters or more, made "3": "MW2A" gives "MW3A"; a shorter name
 // is used as it stands). The line names the face in its "3D" entry and the face the line in its
-// "3D_REF" entry. Points are in the current UCS; results are the host's status codes (RTNORM 5100, RTERROR -5001) unless a comment says otherwise.
+// "3D_REF" entry. Points are in the current UCS; results are the host's status codes (RTNORM
+// 5100, RTERROR -5001) unless a comment says otherwise.
 #pragma once
 #include "adsdef.h"
 
