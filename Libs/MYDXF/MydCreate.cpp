@@ -5,6 +5,7 @@
 #include "EedEntityHelpers.h"
 #include "MyPlaneGeometry.h"
 #include "MydWalls.h"
+#include "PbNeu3d.h"
 #include "ZubDxfCreate.h"
 #include "ZubTestLayer.h"
 #include "acedads.h"
@@ -42,7 +43,7 @@ int lineWithFace(const ads_point start, const ads_point end, const ads_point top
     if (!with3d) return RTNORM;
     if (distance(start, topStart) < kTolerance && distance(end, topEnd) < kTolerance) return RTNORM;
     ACHAR layer3d[kZubLayerNameLimit] = {};
-    wall_3d_layer(layer, layer3d, kZubLayerNameLimit);
+    pb_element_layer_name(layer, L'3', layer3d, kZubLayerNameLimit);
     if (!ZUB_CHECK(test_layer(layer3d, 0) == RTNORM)) return RTERROR;
     ads_name face;
     if (faceWithFlags(start, end, topEnd, topStart, layer3d, flags, face) != RTNORM) return RTERROR;
@@ -75,13 +76,6 @@ int twoLines(const ads_point p1, const ads_point p2, const ads_point p3, const a
 }
 
 }  // namespace
-
-void wall_3d_layer(const ACHAR* layer2d, ACHAR* layer3d, int size) {
-    std::wcsncpy(layer3d, layer2d, static_cast<std::size_t>(size - 1));
-    layer3d[size - 1] = L'\0';
-    // The family digit of "MW2A" and its kin stands third; shorter names have none.
-    if (std::wcslen(layer3d) >= 4) layer3d[2] = L'3';
-}
 
 int cr_line(const ads_point start, const ads_point end, const ACHAR* layer, ads_name made) {
     const ads_real extrusion[3] = {0.0, 0.0, 1.0};

@@ -85,6 +85,3 @@ DORVAN18_EXPORT double rad_grad(double radians);
 DORVAN18_EXPORT int ucs_normal(ads_point normal);
 DORVAN18_EXPORT void vector_cross(ads_point out, const ads_point a, const ads_point b);
 }
-
-// The 3D layer of a 2D layer name.
-void wall_3d_layer(const ACHAR* layer2d, ACHAR* layer3d, int size);

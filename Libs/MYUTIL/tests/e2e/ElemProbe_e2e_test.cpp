@@ -289,3 +289,64 @@ TEST_F(ElemProbeInHost, ListsWalkedWallsOrientedAndAStoreyBlockInserted) {
         EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
     EXPECT_EQ(read->find("INSERT GESCHOSS", read->find("INSERT GESCHOSS") + 1), std::string::npos) << *read;
 }
+
+// Wall lines with their 3D faces: a wall line w (500) on "MW2A" whose face (501) is 2 high at its
+// start and 3 at its end, a line l (502) whose "3D" entry names a missing handle and then a face f
+// (503), and a line q (504) on "MW2A".
+std::string wallFaceDrawing() {
+    std::string entities = line("500", "MW2A", 20, 0, 25, 0);
+    entities += "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\n501\n1002\n}\n";
+    entities += "0\n3DFACE\n5\n501\n8\nMW3A\n10\n20\n20\n0\n30\n0\n11\n25\n21\n0\n31\n0\n12\n25\n22\n0\n32\n3\n"
+                "13\n20\n23\n0\n33\n2\n1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D_REF\n1005\n500\n1002\n}\n";
+    entities += line("502", "0", 0, 10, 4, 10);
+    entities += "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\nFFFF\n1005\n503\n1002\n}\n";
+    entities += "0\n3DFACE\n5\n503\n8\n0\n10\n0\n20\n10\n30\n0\n11\n4\n21\n10\n31\n0\n12\n4\n22\n10\n32\n2\n"
+                "13\n0\n23\n10\n33\n2\n";
+    entities += line("504", "MW2A", 0, 20, 4, 20);
+    return drawingOf("", entities);
+}
+
+TEST_F(ElemProbeInHost, WallLinesWithFacesMadeMovedGatheredAndConverted) {
+    ASSERT_EQ(runProbe(wallFaceDrawing(), "EPWLINE\n0,0\n10,0\n2.5\nMW2A\n"
+                                          "EPMODWLINE\n#500\n25,0\n30,0\n"
+                                          "EPINCL\n#502\n<Enter>\n"
+                                          "EPTO3D\n#504\n"),
+              0)
+        << out_ << err_;
+    EXPECT_EQ(err_, "");
+    expectPrinted({"EPWLINE 5100", "EPMODWLINE 5100", "EPINCL 5100 502 503", "EPTO3D 5100"});
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "old = {'500', '501', '502', '503', '504'}\n"
+        "for e in doc.modelspace():\n"
+        "    h = e.dxf.handle\n"
+        "    name = h if h in old else 'new'\n"
+        "    data = ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')) if e.has_xdata('PLAVEX-ARCH') else ''\n"
+        "    if e.dxftype() == 'LINE':\n"
+        "        print('LINE', name, e.dxf.layer, '%g,%g' % (e.dxf.start.x, e.dxf.start.y),\n"
+        "              '%g,%g' % (e.dxf.end.x, e.dxf.end.y), data)\n"
+        "    else:\n"
+        "        pts = ' '.join('%g,%g,%g' % tuple(e.dxf.get('vtx%d' % i)) for i in range(4))\n"
+        "        print('FACE', name, e.dxf.layer, pts, data)\n"
+        "new = [e.dxf.handle for e in doc.modelspace() if e.dxf.handle not in old]\n"
+        "print('new', ' '.join(new))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    // The new line and its face name each other.
+    const std::size_t newAt = read->find("\nnew ");
+    ASSERT_NE(newAt, std::string::npos) << *read;
+    std::istringstream newHandles(read->substr(newAt + 5));
+    std::string newLine, newFace;
+    newHandles >> newLine >> newFace;
+    for (const std::string& expected : {
+             "LINE new MW2A 0,0 10,0 { 3D " + newFace + " }\n",
+             "FACE new MW3A 0,0,0 10,0,0 10,0,2.5 0,0,2.5 { 3D_REF " + newLine + " }\n",
+             std::string("LINE 500 MW2A 20,0 30,0 { 3D 501 }\n"),
+             std::string("FACE 501 MW3A 20,0,0 30,0,0 30,0,4 20,0,2 { 3D_REF 500 }\n"),
+             std::string("LINE 502 0 0,10 4,10 { 3D 0 503 }\n"),
+             std::string("LINE 504 MW3A 0,20 4,20 \n"),
+         })
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+}

@@ -21,6 +21,7 @@
 //   EPORIENT selects elements, "EPORIENT <pb_orient_wall_lists>"
 //   EPFINDBLOCK reads a block name, "EPFINDBLOCK <pb_find_or_insert_block>" (which asks for the
 //            insertion point itself)
+//   and the wall-line commands of ElemProbeWalls.cpp
 #include <string>
 
 #include "AcDbObjectId.h"
@@ -28,6 +29,7 @@
 #include "ArchOpenBlocksPersReactor.h"
 #include "EedEntityHelpers.h"
 #include "EedLists.h"
+#include "ElemProbeWalls.h"
 #include "MyEntityAccess.h"
 #include "MySets.h"
 #include "PbEedLists.h"
@@ -245,6 +247,8 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         acedRegCmds->addCommand(kGroup, L"EPLIST", L"EPLIST", ACRX_CMD_MODAL, printList);
         acedRegCmds->addCommand(kGroup, L"EPORIENT", L"EPORIENT", ACRX_CMD_MODAL, orientWalls);
         acedRegCmds->addCommand(kGroup, L"EPFINDBLOCK", L"EPFINDBLOCK", ACRX_CMD_MODAL, findBlock);
+        // Wall lines with their 3D faces.
+        registerWallCommands(kGroup);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
