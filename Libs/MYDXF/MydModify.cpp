@@ -89,21 +89,26 @@ int set_line_start(const ads_point point, const ads_name line) { return setLineP
 
 int set_line_end(const ads_point point, const ads_name line) { return setLinePoint(point, line, 11); }
 
+int set_face_end_corners(const ads_name face, const ads_point bottom, const ads_point top, int atStart) {
+    RbChain data(My_entgetx(face));
+    resbuf* lower = data ? group(data.get(), atStart ? 10 : 11) : nullptr;
+    resbuf* upper = data ? group(data.get(), atStart ? 13 : 12) : nullptr;
+    if (lower == nullptr || upper == nullptr) return RTERROR;
+    setWorld(lower, bottom);
+    setWorld(upper, top);
+    return My_entmod(data.get());
+}
+
 int mod_face_end_at_point(const ads_name line, const ads_point point, int atStart) {
     if (!ArchIsAcadLoaded()) return RTERROR;
     ads_name face;
     if (get_3dobj(line, face) != RTNORM) return RTNORM;
     ads_point top;
     if (get_Pans_ob(face, point, top) != RTNORM) return RTERROR;
-    RbChain data(My_entgetx(face));
-    resbuf* bottom = data ? group(data.get(), atStart ? 10 : 11) : nullptr;
-    resbuf* upper = data ? group(data.get(), atStart ? 13 : 12) : nullptr;
-    if (!ZUB_CHECK(bottom != nullptr && upper != nullptr)) return RTERROR;
-    setWorld(bottom, point);
-    setWorld(upper, top);
-    return My_entmod(data.get());
+    const int status = set_face_end_corners(face, point, top, atStart);
+    ZUB_CHECK(status == RTNORM);
+    return status;
 }
-
 int modify_beginofline(const ads_point point, const ads_name line) {
     const int status = set_line_start(point, line);
     if (status == RTNORM) mod_face_end_at_point(line, point, 1);

@@ -56,6 +56,42 @@ DORVAN18_EXPORT int modify_endofline(const ads_point point, const ads_name line)
 // top-edge height there. RTERROR while the user-interface library is not loaded; RTNORM for a
 // line without face.
 DORVAN18_EXPORT int mod_face_end_at_point(const ads_name line, const ads_point point, int atStart);
+// set_line_start (or set_line_end), then the face's corner pair of that end set to the point and
+// the point raised by the height; the status of the first step.
+DORVAN18_EXPORT int modify_beginof3D_line(const ads_point point, double height, const ads_name line);
+DORVAN18_EXPORT int modify_endof3D_line(const ads_point point, double height, const ads_name line);
+// The start (or end) of line 1 to point 1 and, when line 2 exists, of line 2 to point 2; the
+// status of the last call made. The 3D forms set the faces' corner pairs to the height.
+DORVAN18_EXPORT int modify_beginofwall(const ads_point p1, const ads_point p2, const ads_name line1,
+                                       const ads_name line2);
+DORVAN18_EXPORT int modify_endofwall(const ads_point p1, const ads_point p2, const ads_name line1,
+                                     const ads_name line2);
+DORVAN18_EXPORT int modify_beginof3D_wall(const ads_point p1, const ads_point p2, const ads_name line1,
+                                          const ads_name line2, double height);
+DORVAN18_EXPORT int modify_endof3D_wall(const ads_point p1, const ads_point p2, const ads_name line1,
+                                        const ads_name line2, double height);
+// Moves the end of the line that meets the old point (x and y), the start first; RTERROR,
+// reported, when neither does. The _same_h form keeps that end's height and gives RTNORM.
+DORVAN18_EXPORT int modify_element(const ads_name line, const ads_point oldPoint, const ads_point newPoint);
+DORVAN18_EXPORT int modify_element_same_h(const ads_name element, const ads_point oldPoint,
+                                          const ads_point newPoint);
+// The corner pair of an end of the line's face: bottom at the point, top raised by the height,
+// or keeping that end's height (the twin must then be a 3DFACE). RTERROR while the
+// user-interface library is not loaded or without a 3D twin.
+DORVAN18_EXPORT int mod_face_end_with_height(const ads_name line, const ads_point point, double height,
+                                             int atStart);
+DORVAN18_EXPORT int mod_face_end_same_height(const ads_name line, const ads_point point, int atStart);
+// Moves the face's corner pair whose bottom is nearer the old point to the new point, the top
+// onto the face's top edge there (handed out as well).
+DORVAN18_EXPORT int move_face_corner_interpolated(const ads_name face, const ads_point oldPoint,
+                                                  const ads_point newPoint, ads_point top);
+// Moves the corner pair at the old point (corner 10 or 11) to the new point, the top keeping its
+// z; RTERROR, reported, when the old point is at neither.
+DORVAN18_EXPORT int move_face_corner_keep_top(const ads_name face, const ads_point oldPoint,
+                                              const ads_point newPoint);
+// Writes the start (10, 13) or end (11, 12) corners of the face; RTERROR when it lacks one.
+DORVAN18_EXPORT int set_face_end_corners(const ads_name face, const ads_point bottom, const ads_point top,
+                                         int atStart);
 // Moves the end of the wall line at the old point to the new point on the line's direction and
 // rebuilds its face: the top follows the old face's top edge (extrapolated beyond it).
 DORVAN18_EXPORT int mod_wline(const ads_name line, const ads_point oldPoint, const ads_point newPoint);

@@ -141,6 +141,38 @@ TEST_F(MydWallTest, ALineWhoseFaceIsGoneGetsADefaultFace) {
     EXPECT_EQ(items(replacement), link(L"3D_REF", handleOf(line)));
 }
 
+TEST_F(MydWallTest, ElementEndsAndFaceCornersMoved) {
+    const ads_point start = {0, 0, 0}, end = {10, 0, 0};
+    auto [line, face] = wallWithFace(start, end, 3.0, 2.0);
+    // The top edge of a face falling from 3 to 2, over points on, before and beyond it.
+    struct Case {
+        double x, z;
+    };
+    for (const Case& k : {Case{5, 2.5}, Case{-10, 4}, Case{20, 1}}) {
+        const ads_point at = {k.x, 0, 0};
+        ads_point top;
+        ASSERT_EQ(get_Pans_ob(line, at, top), RTNORM);
+        EXPECT_NEAR(top[2], k.z, 1e-9) << k.x;
+    }
+
+    const ads_point nowhere = {5, 5, 0}, moved = {12, 0, 0};
+    zubtest::clearRecorded();
+    EXPECT_EQ(modify_element(line, nowhere, moved), RTERROR);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
+    EXPECT_EQ(modify_element(line, end, moved), RTNORM);
+    ads_point a, b;
+    ASSERT_EQ(get_ApEp(line, a, b), RTNORM);
+    EXPECT_EQ(b[0], 12.0);
+
+    // The face's own corners: the end pair follows with its top's z kept.
+    EXPECT_EQ(move_face_corner_keep_top(face, end, moved), RTNORM);
+    expectCorners(face, {{0, 0, 0}, {12, 0, 0}, {12, 0, 2}, {0, 0, 3}});
+    ads_point top;
+    const ads_point newStart = {-10, 0, 0};
+    EXPECT_EQ(move_face_corner_interpolated(face, start, newStart, top), RTNORM);
+    EXPECT_NEAR(top[2], 3.0 + 10.0 / 12.0, 1e-9);
+}
+
 TEST(MydGeometry, GradientAndInterpolation) {
     const ads_point p = {0, 0, 1}, q = {3, 4, 0};
     EXPECT_NEAR(get_gradient(p, q), 0.2, 1e-12);
