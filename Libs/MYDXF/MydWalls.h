@@ -44,6 +44,13 @@ DORVAN18_EXPORT int cr_wall(const ads_point p1, const ads_point p2, const ads_po
 DORVAN18_EXPORT int cr_3D_wall(const ads_point p1, const ads_point p2, const ads_point p3, const ads_point p4,
                                double* startHeight, double endHeight, const ACHAR* layer, ads_name first,
                                ads_name second, int with3d);
+// A one-segment 2D polyline arc from start to end with the bulge, the thickness and the start's z
+// as elevation. While a block is being filled RTNORM without an entity name.
+DORVAN18_EXPORT int Make_Poly_Arc(const ads_point start, const ads_point end, double bulge, const ads_point unused,
+                                  const ACHAR* layer, double thickness, ads_name made);
+// An arc wall line with, when `with3d`, its twin of the height on the 3D layer, linked both ways.
+DORVAN18_EXPORT int cr_round_wl(const ads_point start, const ads_point end, double bulge, const ads_point unused,
+                                const ACHAR* layer, double height, ads_name made, int with3d);
 
 // ---- Modification ----
 DORVAN18_EXPORT int set_line_start(const ads_point point, const ads_name line);

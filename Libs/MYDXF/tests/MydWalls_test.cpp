@@ -173,6 +173,19 @@ TEST_F(MydWallTest, ElementEndsAndFaceCornersMoved) {
     EXPECT_NEAR(top[2], 3.0 + 10.0 / 12.0, 1e-9);
 }
 
+TEST_F(MydWallTest, ArcWallLineWithItsTwin) {
+    const ads_point start = {0, 0, 0}, end = {4, 0, 0}, unused = {0, 0, 0};
+    Name arc, twin;
+    ASSERT_EQ(cr_round_wl(start, end, 1.0, unused, L"M_2A", 2.5, arc.n, 1), RTNORM);
+    ASSERT_EQ(get_3dobj(arc, twin.n), RTNORM);
+    EXPECT_EQ(layerOf(arc), L"M_2A");
+    EXPECT_EQ(layerOf(twin), L"M_3A");
+    double hStart = 0, hEnd = 0;
+    ASSERT_EQ(get_Hoehe(arc, &hStart, &hEnd), RTNORM);
+    EXPECT_EQ(hStart, 2.5);
+    EXPECT_EQ(items(twin), link(L"3D_REF", handleOf(arc)));
+}
+
 TEST(MydGeometry, GradientAndInterpolation) {
     const ads_point p = {0, 0, 1}, q = {3, 4, 0};
     EXPECT_NEAR(get_gradient(p, q), 0.2, 1e-12);
