@@ -153,6 +153,23 @@ TEST_F(PbNeu3dTest, ShorteningErasesAFaceBeyondTheNewEnd) {
     EXPECT_NEAR(c12[2], 2.5, 1e-9);
 }
 
+TEST_F(PbNeu3dTest, AFaceWhoseTopEdgeHasNoPlanLengthKeepsItsHeights) {
+    Name wall = line(0, 0, 10, 0, L"MW2A");
+    auto* f = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(0, 0, 3), AcGePoint3d(0, 0, 2));
+    Name face;
+    append(f, face.n);
+    link(wall, {face});
+    zubtest::clearRecorded();
+    ads_point shorter = {4, 0, 0};
+    ASSERT_EQ(pb_change_point_line_with_3d(wall.n, 0, shorter), RTNORM);
+    EXPECT_EQ(zubtest::recordedReports().size(), 1u);
+    ads_point c10, c11, c12, c13;
+    ASSERT_EQ(get_points_of_face(face.n, c10, c11, c12, c13), RTNORM);
+    EXPECT_EQ(c12[2], 3.0);
+    EXPECT_EQ(c13[2], 2.0);
+    EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(face.n)});
+}
+
 TEST_F(PbNeu3dTest, ConnectionWallLineAtAPoint) {
     Name wall = line(0, 0, 10, 0, L"M_W");
     ads_point end = {10, 0, 0};
