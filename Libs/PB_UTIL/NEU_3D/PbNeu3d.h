@@ -61,3 +61,9 @@ int pb_entsel_elem_2d(const ACHAR* prompt, ads_name entity, ads_point point);
 // Asks for a wall element: a layer beginning with M, O or Z, a face giving its 2D element, and a
 // line, 2D polyline or lightweight polyline; -5002 on a cancel.
 int pb_entsel_wall_elem(const ACHAR* prompt, ads_name entity, ads_point point);
+// A 3D twin of the polyline's first segment: a two-vertex lightweight polyline of its points and
+// bulge at the polyline's elevation on its 3D layer, thickness the height; the polyline itself
+// goes to its 2D layer with thickness 0. The _base form stands at the base point's z, its
+// thickness reaching the top z.
+int pb_make_3d_of_poly(const ads_name polyline, double height);
+int pb_make_3d_of_poly_base(const ads_name polyline, const ads_point base, double topZ);

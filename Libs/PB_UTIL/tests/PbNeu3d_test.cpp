@@ -8,6 +8,7 @@
 #include "AcDb2dPolyline.h"
 #include "AcDbFace.h"
 #include "AcDbLine.h"
+#include "AcDbPolyline.h"
 #include "MyEntityAccess.h"
 #include "MyEntityData.h"
 #include "MyEntityFixture.h"
@@ -168,6 +169,35 @@ TEST_F(PbNeu3dTest, AFaceWhoseTopEdgeHasNoPlanLengthKeepsItsHeights) {
     EXPECT_EQ(c12[2], 3.0);
     EXPECT_EQ(c13[2], 2.0);
     EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(face.n)});
+}
+
+TEST_F(PbNeu3dTest, PolylineTwinOfTheFirstSegment) {
+    auto* pl = new AcDbPolyline;
+    pl->addVertexAt(0, AcGePoint2d(0, 0), 0.5);
+    pl->addVertexAt(1, AcGePoint2d(3, 4));
+    pl->addVertexAt(2, AcGePoint2d(6, 4));
+    pl->setLayer(L"MW2A");
+    pl->setThickness(1.0);
+    Name poly;
+    append(pl, poly.n);
+    ASSERT_EQ(pb_make_3d_of_poly(poly.n, 2.5), RTNORM);
+    Name twin;
+    ASSERT_EQ(acdbEntLast(twin.n), RTNORM);
+    ASSERT_NE(handleOf(twin.n), handleOf(poly.n));
+    AcDbObjectId twinId, polyId;
+    acdbGetObjectId(twinId, twin.n);
+    acdbGetObjectId(polyId, poly.n);
+    AcDbObjectPointer<AcDbPolyline> made(twinId, AcDb::kForRead), old(polyId, AcDb::kForRead);
+    ASSERT_EQ(made.openStatus(), Acad::eOk);
+    ASSERT_EQ(old.openStatus(), Acad::eOk);
+    EXPECT_EQ(made->numVerts(), 2u);
+    double bulge = 0;
+    made->getBulgeAt(0, bulge);
+    EXPECT_EQ(bulge, 0.5);
+    EXPECT_EQ(made->thickness(), 2.5);
+    EXPECT_EQ(std::wstring(made->layer()), L"MW3A");
+    EXPECT_EQ(old->thickness(), 0.0);
+    EXPECT_EQ(std::wstring(old->layer()), L"MW2A");
 }
 
 TEST_F(PbNeu3dTest, ConnectionWallLineAtAPoint) {
