@@ -24,6 +24,7 @@
 //   EPOLDROOM picks a wall of an old room: its room list (traced when missing or broken), the
 //            ring's points and bulges as a closed POLYLINE on "Z__29", "EPOLDROOM <list> <last>"
 //   EPROOMAREA picks an element of an old room, "EPROOMAREA <update_room_area>"
+//   and the wall-line commands of ElemProbeWalls.cpp
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "ArchOpenBlocksPersReactor.h"
 #include "EedEntityHelpers.h"
 #include "EedLists.h"
+#include "ElemProbeWalls.h"
 #include "MyEntityAccess.h"
 #include "MySets.h"
 #include "PbEedLists.h"
@@ -277,6 +279,8 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         acedRegCmds->addCommand(kGroup, L"EPFINDBLOCK", L"EPFINDBLOCK", ACRX_CMD_MODAL, findBlock);
         acedRegCmds->addCommand(kGroup, L"EPOLDROOM", L"EPOLDROOM", ACRX_CMD_MODAL, convertOldRoom);
         acedRegCmds->addCommand(kGroup, L"EPROOMAREA", L"EPROOMAREA", ACRX_CMD_MODAL, updateRoomArea);
+        // Wall lines with their 3D faces.
+        registerWallCommands(kGroup);
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
