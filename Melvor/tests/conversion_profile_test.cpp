@@ -1,16 +1,23 @@
 // The profile values the space conversion reads, and the zone list values it writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
 #include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
+#include "AecDbMvBlock.h"
 #include "AecGe.h"
 #include "AecPropertySets.h"
 #include "MelvorRegistryKey.h"
 #include "MelvorSpaceProfile.h"
+#include "MelvorTemplateImport.h"
+#include "arch_fixtures.h"
+#include "win/ui_driver.h"
 #include "ZubRegTestFolder.h"
 #include "rxregsvc.h"
 
@@ -98,6 +105,59 @@ TEST(ConversionProfile, OnlyTheSixZonesGetAListValue) {
     setZoneListValue(set.object(), L"Ramps", L"R");
     EXPECT_EQ(listValue(L"List_Ramps"), L"R");
     EXPECT_EQ(listValue(L"List_Storages"), L"");
+}
+
+
+bool hasSpacesDefinition(AcDbDatabase& db) {
+    AcDbObjectPointer<AcDbDictionary> nod(db.namedObjectsDictionaryId(), AcDb::kForRead);
+    AcDbObjectId id;
+    if (nod.openStatus() != Acad::eOk || nod->getAt(kAecPropertySetDefs, id) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbDictionary> defs(id, AcDb::kForRead);
+    return defs.openStatus() == Acad::eOk && defs->getAt(L"Spaces", id) == Acad::eOk;
+}
+
+std::vector<std::wstring> messageBoxes() {
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    return boxes;
+}
+
+TEST(TemplateImport, CopiesWhatIsAskedAndReportsWhatTheTemplateLacks) {
+    arch::testing::TempFolder folder;
+    const std::wstring path = (folder.path() / "template.dxf").wstring();
+    {
+        AcDbDatabase side(true, true);
+        AcDbObjectId id;
+        ASSERT_EQ(aecAddMvBlockDef(&side, L"SpaceMid", {}, id), Acad::eOk);
+        ASSERT_EQ(aecAddPropertySetDef(&side, L"Spaces", {L"AecDbSpace"}, false, id), Acad::eOk);
+        ASSERT_EQ(side.saveAs(path.c_str()), Acad::eOk);
+    }
+    const std::wstring missing = (folder.path() / "none.dxf").wstring();
+    struct Case {
+        const char* what;
+        std::wstring path;
+        bool mid, cost, spaces;
+        std::vector<std::wstring> boxes;
+        std::vector<std::wstring> blocks;  // the target's definitions afterwards
+        bool hasSpaces;
+    };
+    const Case cases[] = {
+        {"unreadable template", missing, true, false, true,
+         {L"The template drawing " + missing + L" could not be opened!"}, {}, false},
+        {"a block the template lacks", path, true, true, true,
+         {L"The Mv-Block \"SpaceMidCostCenter\" in the template drawing " + path + L" could not be found!"}, {}, false},
+        {"all found", path, true, false, true, {}, {L"SpaceMid"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        win::ui::clearTranscript();
+        AcDbDatabase target(true, true);
+        importTemplateDefinitions(&target, c.path.c_str(), c.mid, c.cost, c.spaces, false);
+        EXPECT_EQ(messageBoxes(), c.boxes);
+        EXPECT_EQ(aecMvBlockDefNames(&target), c.blocks);
+        EXPECT_EQ(hasSpacesDefinition(target), c.hasSpaces);
+    }
 }
 
 }  // namespace
