@@ -219,7 +219,7 @@ Acad::ErrorStatus MelvorApp::initDwg() {
             registry.SetPlvxRegVarInt(L"bAutoConvert", 1);
             g_autoConvert = true;
         }
-        cleanupDisplayConfigurations();
+        cleanupDisplayConfigurations(db);
     }
     checkFmDataPath(db);
     attachTagAndZoneReactors();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rxregsvc.h"
 #include "winerror.h"
 
 CRegistryKey::~CRegistryKey() { close(); }
@@ -64,4 +65,17 @@ bool CRegistryKey::setDword(DWORD value, const wchar_t* name) {
     if (m_key == nullptr) return false;
     return RegSetValueExW(m_key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
            ERROR_SUCCESS;
+}
+
+CString currentProfileKeyPath() {
+    CString profilesPath;
+    profilesPath.Format(L"%s\\Profiles", acrxProductKey());
+    CRegistryKey profiles;
+    CString profile;
+    if (!profiles.openRead(HKEY_CURRENT_USER, profilesPath) || !profiles.getString(profile, nullptr) ||
+        profile.IsEmpty())
+        return CString();
+    CString path;
+    path.Format(L"%s\\%s", profilesPath.GetString(), profile.GetString());
+    return path;
 }

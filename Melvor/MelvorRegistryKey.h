@@ -36,3 +36,7 @@ public:
 private:
     HKEY m_key = nullptr;
 };
+
+// The key path of the host's current profile below HKEY_CURRENT_USER ("<product>\Profiles\<profile>",
+// the profile being the default value of the profiles key); empty when it cannot be read.
+MELVOR_EXPORT CString currentProfileKeyPath();

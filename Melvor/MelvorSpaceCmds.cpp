@@ -24,7 +24,6 @@
 #include "acedss.h"
 #include "afxmsgbox.h"
 #include "rxmfcapi.h"
-#include "rxregsvc.h"
 
 namespace {
 
@@ -88,15 +87,10 @@ CString chooseTagBlock(AcDbDatabase* db) {
 // Presets the host's space-creation settings of the current profile: only values that exist and
 // differ are written.
 void presetSpaceAddProfile(const CString& tagName) {
-    const CString root = acrxProductKey();
-    CString profilesPath;
-    profilesPath.Format(L"%s\\Profiles", root.GetString());
-    CRegistryKey profiles;
-    CString profile;
-    if (!profiles.openRead(HKEY_CURRENT_USER, profilesPath) || !profiles.getString(profile, nullptr)) return;
-    profiles.close();
+    const CString profilePath = currentProfileKeyPath();
+    if (profilePath.IsEmpty()) return;
     CString settingsPath;
-    settingsPath.Format(L"%s\\%s\\Dialogs\\AecArchX60-SpaceAdd", profilesPath.GetString(), profile.GetString());
+    settingsPath.Format(L"%s\\Dialogs\\AecArchX60-SpaceAdd", profilePath.GetString());
     CRegistryKey settings;
     if (!settings.create(HKEY_CURRENT_USER, settingsPath)) return;
     struct Preset {

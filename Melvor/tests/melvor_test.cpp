@@ -392,7 +392,9 @@ TEST_F(MelvorDrawing, SetUpWithRoomsRetiresTheOldAreaStyleAndPlanRep) {
             ASSERT_EQ(aecProvideStyle(db.get(), kAecAreaStyles, L"Standard (Area Style)", AecDbAreaStyle::desc(), oldStyle),
                       Acad::eOk);
         }
-        // The old rep stands in the set "Plan 1-200" beside the rep of 1:100.
+        // The old rep stands in the set "Plan 1-200" beside the rep of 1:100; without the set
+        // of the new name the display clean-up keeps it under that name.
+        ASSERT_EQ(aecRemoveDisplaySet(db.get(), kAecSetPlanLow), Acad::eOk);
         ASSERT_EQ(aecRepOfClass(db.get(), OldSpacePlanRep::registerClass(), oldRep), Acad::eOk);
         AcDbObjectId plan100;
         ASSERT_EQ(aecRepByName(db.get(), L"AecDbDispRepSpacePlan100", plan100), Acad::eOk);

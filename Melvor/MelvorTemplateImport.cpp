@@ -1,0 +1,87 @@
+// The import of the space definitions from the template drawing.
+#include "MelvorTemplateImport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbObjectPointer.h"
+#include "AecDbMvBlock.h"
+#include "AecPropertySets.h"
+#include "AecStyleImport.h"
+#include "afxwin.h"
+
+namespace {
+
+constexpr int kKeepExisting = 0;
+
+void report(const wchar_t* format, const CString& first, const CString& second = CString()) {
+    CString message;
+    if (second.IsEmpty())
+        message.Format(format, first.GetString());
+    else
+        message.Format(format, first.GetString(), second.GetString());
+    AfxMessageBox(message);
+}
+
+bool hasDictionary(AcDbDatabase* db, const wchar_t* name) {
+    AcDbObjectPointer<AcDbDictionary> nod(db->namedObjectsDictionaryId(), AcDb::kForRead);
+    AcDbObjectId id;
+    return nod.openStatus() == Acad::eOk && nod->getAt(name, id) == Acad::eOk;
+}
+
+bool hasEntry(AcDbDatabase* db, const wchar_t* dictionary, const wchar_t* name) {
+    AcDbObjectPointer<AcDbDictionary> nod(db->namedObjectsDictionaryId(), AcDb::kForRead);
+    AcDbObjectId id;
+    if (nod.openStatus() != Acad::eOk || nod->getAt(dictionary, id) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbDictionary> entries(id, AcDb::kForRead);
+    return entries.openStatus() == Acad::eOk && entries->getAt(name, id) == Acad::eOk;
+}
+
+}  // namespace
+
+void importTemplateDefinitions(AcDbDatabase* target, const CString& templatePath, bool spaceMid,
+                               bool spaceMidCostCenter, bool spacesPropertySet, bool costCenterTableStyle) {
+    if (target == nullptr) return;
+    auto side = std::make_unique<AcDbDatabase>(false, true);
+    if (side->readDwgFile(templatePath, 0x40) != Acad::eOk) {
+        report(L"The template drawing %s could not be opened!", templatePath);
+        return;
+    }
+    if (spaceMid || spaceMidCostCenter) {
+        if (!hasDictionary(side.get(), kAecMvBlockDefs)) {
+            report(L"The Mv-Block definitions in the template drawing %s could not be opened!", templatePath);
+            return;
+        }
+        std::vector<std::wstring> blocks;
+        bool missing = false;
+        for (const auto& [wanted, name] : {std::pair{spaceMid, L"SpaceMid"}, std::pair{spaceMidCostCenter, L"SpaceMidCostCenter"}}) {
+            if (!wanted) continue;
+            if (hasEntry(side.get(), kAecMvBlockDefs, name)) {
+                blocks.emplace_back(name);
+                continue;
+            }
+            report(L"The Mv-Block \"%s\" in the template drawing %s could not be found!", name, templatePath);
+            missing = true;
+        }
+        if (missing) return;
+        aecImportStyles(target, side.get(), kAecMvBlockDefs, blocks, kKeepExisting);
+    }
+    if (spacesPropertySet) {
+        if (!hasDictionary(side.get(), kAecPropertySetDefs)) {
+            report(L"The property set definitions in the template drawing %s could not be opened!", templatePath);
+            return;
+        }
+        if (!hasEntry(side.get(), kAecPropertySetDefs, L"Spaces")) {
+            report(L"The property set \"Spaces\" in the template drawing %s could not be found!", templatePath);
+            return;
+        }
+        aecImportStyles(target, side.get(), kAecPropertySetDefs, {L"Spaces"}, kKeepExisting);
+    }
+    if (costCenterTableStyle) {
+        // The drawings of this host keep no table styles yet.
+        report(L"The table style definitions in the template drawing %s could not be opened!", templatePath);
+    }
+}
