@@ -18,6 +18,7 @@
 #include "acedsysvar.h"
 #include "acedss.h"
 #include "afxmsgbox.h"
+#include "MelvorDisplayConfig.h"
 #include "MelvorDrawingUtils.h"
 #include "MelvorMerchandising.h"
 
@@ -166,7 +167,4 @@ void xrefLayerCommand() {
         db->setTextstyle(styleId);
 }
 
-void cleanupDisplayCommand() {
-    // The repair of display configurations and display sets is not part of this version yet.
-    acutPrintf(L"\nThe clean-up of display configurations is not available in this version.\n");
-}
+void cleanupDisplayCommand() { cleanupDisplayConfigurations(acdbHostApplicationServices()->workingDatabase()); }

@@ -1,10 +1,13 @@
 // The manager commands in process: the merchandising layer and the commands not available yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
+#include "AecDisplay.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLine.h"
@@ -84,11 +87,24 @@ TEST_F(XrefCommands, LayerIsSetEvenWhenTheTextStyleIsMissing) {
 }
 
 TEST_F(XrefCommands, CommandsNotBuiltSaySo) {
-    for (const wchar_t* command : {L"_ARCH_XREF_MGR", L"_ARCH_CLEANUP_DISPLAY"}) {
-        aced::output::clearCaptured();
-        aced::runTypedCommand(command);
-        EXPECT_NE(aced::output::captured().find(L"is not available"), std::wstring::npos) << command;
+    aced::output::clearCaptured();
+    aced::runTypedCommand(L"_ARCH_XREF_MGR");
+    EXPECT_NE(aced::output::captured().find(L"is not available"), std::wstring::npos);
+}
+
+// The display clean-up on demand: an old configuration name of the spaces module takes the
+// retail edition's name.
+TEST_F(XrefCommands, CleanupDisplayRenamesOldConfigurations) {
+    ASSERT_EQ(aecEnsureStandardContent(db.get()), Acad::eOk);
+    AcDbObjectId id;
+    if (aecDisplayConfigId(db.get(), L"Plan High Detail (50)", id) == Acad::eOk) {
+        ASSERT_EQ(aecRemoveDisplayConfig(db.get(), L"Plan High Detail (50)"), Acad::eOk);
     }
+    ASSERT_EQ(aecAddDisplayConfig(db.get(), L"Plan 1-50", id), Acad::eOk);
+    aced::runTypedCommand(L"_ARCH_CLEANUP_DISPLAY");
+    const std::vector<std::wstring> names = aecDisplayConfigNames(db.get());
+    EXPECT_NE(std::find(names.begin(), names.end(), L"Plan High Detail (50)"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), L"Plan 1-50"), names.end());
 }
 
 TEST_F(XrefCommands, MovedItemsGoIntoTheDrawingFileAndLeaveThisOne) {
