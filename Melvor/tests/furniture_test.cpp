@@ -26,6 +26,8 @@
 #include "MelvorFurnitureAssign.h"
 #include "MelvorFurnitureConfig.h"
 #include "MelvorFurnitureCsv.h"
+#include "MelvorFurnitureTable.h"
+#include "MelvorApp.h"
 #include "MelvorPalStore.h"
 #include "MelvorProtocolService.h"
 #include "aced/command_exec.h"
@@ -780,6 +782,116 @@ TEST_F(FurnitureDrawing, PalletStoreCommandEndsOnFailedInput) {
         }
         win::ui::inputQueue().clear();
     }
+}
+
+// ---- table rows ---------------------------------------------------------------------------------
+
+std::unique_ptr<CBlockObject> furniture(const wchar_t* type, bool metered, std::vector<std::pair<const wchar_t*, double>> parts,
+                                        std::vector<std::pair<CString, CString>> attributes = {}) {
+    auto b = shelf(std::move(attributes));
+    b->m_furnType = type;
+    b->m_metered = metered;
+    assign(*b, std::move(parts));
+    return b;
+}
+
+// The blocks of a list, owned by it: the list and what the builders append are deleted at the end.
+struct OwnedBlocks {
+    CBlockList list;
+    explicit OwnedBlocks(std::vector<std::unique_ptr<CBlockObject>> blocks) {
+        for (auto& b : blocks) list.AddTail(b.release());
+    }
+};
+
+TEST(FurnitureTable, SummaryRowsSumPerKindAndGroupColumn) {
+    std::vector<std::unique_ptr<CBlockObject>> blocks;
+    blocks.push_back(furniture(L"Rack", false, {}));  // in no group: skipped
+    blocks.push_back(furniture(L"Shelf", true, {{L"A", 1.5}, {L"B", 0.5}}));
+    blocks.push_back(furniture(L"Shelf", true, {{L"B", 2.0}}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"B", 0.0}}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"B", 0.0}}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"C", 0.0}}));  // C is no column
+    OwnedBlocks owned(std::move(blocks));
+    CStringArray columns;
+    EXPECT_EQ(collectAssignedGroupNames(owned.list, columns), 3);
+    EXPECT_EQ(columns[0], CString(L"A"));
+    EXPECT_EQ(columns[2], CString(L"C"));
+    columns.RemoveAt(2);
+    CObList rows;
+    buildSummaryRows(owned.list, columns, rows);
+    ASSERT_EQ(rows.GetCount(), 2);
+    const auto* first = static_cast<const CTabellenZeileSummarisch*>(rows.GetHead());
+    const auto* second = static_cast<const CTabellenZeileSummarisch*>(rows.GetTail());
+    EXPECT_EQ(first->m_furnType, CString(L"Shelf"));
+    EXPECT_TRUE(first->m_metered);
+    EXPECT_EQ(first->m_values, (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(second->m_furnType, CString(L"Gondola"));
+    EXPECT_EQ(second->m_valueCount, 2);
+    EXPECT_EQ(second->m_values, (std::vector<double>{0.0, 2.0}));
+    deleteTableRows(rows);
+
+    // Without any assigned block there are no rows.
+    OwnedBlocks unassigned([] {
+        std::vector<std::unique_ptr<CBlockObject>> v;
+        v.push_back(furniture(L"Rack", false, {}));
+        return v;
+    }());
+    buildSummaryRows(unassigned.list, columns, rows);
+    EXPECT_TRUE(rows.IsEmpty());
+}
+
+TEST(FurnitureTable, SingleRowsCloseEachTypeWithACountAndAnEmptyRow) {
+    const std::pair<CString, CString> colour{L"COLOUR", L"red"}, size{L"SIZE", L"2"};
+    std::vector<std::unique_ptr<CBlockObject>> blocks;
+    blocks.push_back(furniture(L"Shelf", true, {{L"A", 1.0}}, {size, colour}));
+    blocks.push_back(furniture(L"Shelf", true, {}, {colour}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"B", 1.0}}));
+    OwnedBlocks owned(std::move(blocks));
+    CStringArray columns;
+    columns.Add(L"COLOUR");
+    CObList rows;
+    buildSingleRows(owned.list, columns, rows);
+    std::vector<std::wstring> seen;
+    for (POSITION pos = rows.GetHeadPosition(); pos != nullptr;) {
+        const auto* row = static_cast<const CTabellenZeileEinzeln*>(rows.GetNext(pos));
+        ASSERT_EQ(row->m_values.GetSize(), 1);
+        seen.push_back(std::wstring(row->m_columnA) + L"|" + std::wstring(row->m_columnB) + L"|" +
+                       std::wstring(row->m_values[0]));
+    }
+    const std::wstring count = std::wstring(melvorText(24));
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"Shelf|A|red", L"Shelf||red", count + L"|2|", L"||", L"Gondola|B|",
+                                               count + L"|1|", L"||"}));
+    deleteTableRows(rows);
+}
+
+TEST(FurnitureTable, RemovalsAndColumnNames) {
+    std::vector<std::unique_ptr<CBlockObject>> blocks;
+    blocks.push_back(furniture(L"Shelf", true, {}));
+    blocks.push_back(furniture(L"Shelf", false, {}));
+    blocks.push_back(furniture(L"shelf", true, {}));
+    blocks.push_back(furniture(L"Gondola", false, {}));
+    OwnedBlocks owned(std::move(blocks));
+    CFurnType meteredShelf;
+    meteredShelf.m_name = L"Shelf";
+    meteredShelf.m_metered = true;
+    CObList kinds;
+    kinds.AddTail(&meteredShelf);
+    removeBlocksOfFurnTypes(owned.list, kinds);
+    ASSERT_EQ(owned.list.GetCount(), 3) << "only the metered Shelf without factor goes";
+    CStringArray names;
+    names.Add(L"Gondola");
+    names.Add(L"shelf");
+    removeBlocksOfTypeNames(owned.list, names);
+    ASSERT_EQ(owned.list.GetCount(), 1);
+    EXPECT_FALSE(static_cast<const CBlockObject*>(owned.list.GetHead())->m_metered);
+    EXPECT_EQ(columnIndexOf(names, L"shelf"), 1);
+    EXPECT_EQ(columnIndexOf(names, L"SHELF"), -1);
+
+    EXPECT_EQ(naechsteSpalte(L'D', 0), CString(L"D"));
+    EXPECT_EQ(naechsteSpalte(L'D', 22), CString(L"Z"));
+    EXPECT_EQ(naechsteSpalte(L'D', 23), CString(L"AA"));
+    EXPECT_EQ(naechsteSpalte(L'C', 24), CString(L"AA"));
+    EXPECT_EQ(naechsteSpalte(L'C', 50), CString(L"BA"));
 }
 
 // ---- protocol calls through the service ------------------------------------------------------------
