@@ -28,6 +28,14 @@
 #include "MelvorFurnitureCsv.h"
 #include "MelvorFurnitureTable.h"
 #include "MelvorApp.h"
+#include "MelvorAreaTree.h"
+#include "MelvorAreaTreeNodes.h"
+#include "AcDbObjectPointer.h"
+#include "QuorvelSpacePrefs.h"
+#include "AcApDocManager.h"
+#include "AecDbSpace.h"
+#include "AecDbZone.h"
+#include "aced/documents.h"
 #include "MelvorPalStore.h"
 #include "MelvorProtocolService.h"
 #include "aced/command_exec.h"
@@ -892,6 +900,110 @@ TEST(FurnitureTable, RemovalsAndColumnNames) {
     EXPECT_EQ(naechsteSpalte(L'D', 23), CString(L"AA"));
     EXPECT_EQ(naechsteSpalte(L'C', 24), CString(L"AA"));
     EXPECT_EQ(naechsteSpalte(L'C', 50), CString(L"BA"));
+}
+
+// ---- commands on a document --------------------------------------------------------------------
+
+// A saved document with the zones Root > A, B, a space in each, a metered "Shelf" in A and a
+// counted "Gondola" in B.
+class FurnitureDocument : public FurnitureDrawing {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+        acDocManager->activateDocument(doc);
+        // The document owns its database: the fixture's pointer is released before it closes.
+        db.reset(doc->database());
+        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        QuorvelSpacePrefs::initStandard(db.get());
+        aecEnsureStandardContent(db.get());
+        aecEnsureZoneContent(db.get());
+        addLayer(L"METER_LINE");
+        clearFurnitureBlockLists();
+        const wchar_t* names[] = {L"Root", L"A", L"B"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(aecAddZone(db.get(), names[i], AcDbObjectId(), AcGePoint3d(0, -i, 0), zones[i]), Acad::eOk);
+        int added = 0;
+        for (int i = 1; i < 3; ++i) {
+            ASSERT_EQ(aecAttachToZone(zones[0], zones[i], added), Acad::eOk);
+            const double x = (i - 1) * 6.0;
+            AcDbObjectId space;
+            ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile({AecGeRing::rectangle({x, 0}, {x + 5, 4})}), L"Room", 2.5,
+                                  false, space),
+                      Acad::eOk);
+            ASSERT_EQ(aecAttachToZone(zones[i], space, added), Acad::eOk);
+        }
+        addBlock(L"SHELF_V", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"M"}}, {{0, 0, 1.2, 0}});
+        addBlock(L"GONDOLA_V", {{L"FURN_TYPE", L"Gondola"}, {L"EVALUATE", L"CT"}});
+        shelfRef = addReference(addDefinition(L"Shelf", L"SHELF_V"), AcGePoint3d(1, 1, 0));
+        gondolaRef = addReference(addDefinition(L"Gondola", L"GONDOLA_V"), AcGePoint3d(7, 1, 0));
+        drawing = tempFolder() / "Markt 12.dwg";
+        ASSERT_EQ(aced::documents::saveDrawing(doc, drawing.wstring()), Acad::eOk);
+        win::ui::clearTranscript();
+    }
+    void TearDown() override {
+        clearFurnitureBlockLists();
+        win::ui::inputQueue().clear();
+        aced::runTypedCommand(L"ARCH_END_TREE");
+        db.release();
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        aced::documents::closeAll(true);
+    }
+
+    std::string exportedCsv() {
+        aced::runTypedCommand(L"ARCH_EXPFURN");
+        std::ifstream in(tempFolder() / "Markt 12_meter.csv", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int colourOf(AcDbObjectId id) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return -1;
+        const int colour = entity->colorIndex();
+        entity->close();
+        return colour;
+    }
+
+    AcApDocument* doc = nullptr;
+    AcDbObjectId zones[3];
+    AcDbObjectId shelfRef, gondolaRef;
+    fs::path drawing;
+};
+
+TEST_F(FurnitureDocument, ExportWritesTheMeterFileBesideTheDrawing) {
+    EXPECT_EQ(exportedCsv(), "") << "without a gross-floor-area root the file stays empty";
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db.get());
+    const std::string expected =
+        "\"\";\"Gondola\";\"\";0;\"CT\";\"B\";1\r\n\"\";\"Shelf\";\"\";0;\"M\";\"A\";1.200\r\nEOF\r\n";
+    EXPECT_EQ(exportedCsv(), expected);
+    EXPECT_EQ(exportedCsv(), expected) << "a second run empties the file first";
+    {
+        AcDbObjectPointer<AecDbZone> root(zones[0], AcDb::kForWrite);
+        ASSERT_EQ(root.openStatus(), Acad::eOk);
+        root->setName(L"Total Area");
+    }
+    EXPECT_EQ(exportedCsv(), "\"\";\"Gondola\";\"\";0;\"CT\";\"\";1\r\n\"\";\"Shelf\";\"\";0;\"M\";\"\";1.200\r\nEOF\r\n");
+    EXPECT_TRUE(messageBoxes().empty());
+}
+
+TEST_F(FurnitureDocument, ColouringAndSingleEvaluationNeedATreeSelection) {
+    for (const wchar_t* command : {L"ARCH_BLOCKCOL", L"ARCH_EVAL_SINGLE"}) {
+        win::ui::clearTranscript();
+        aced::runTypedCommand(command);
+        EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(124))}) << command;
+    }
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db.get());
+    aced::runTypedCommand(L"ARCH_START_TREE");
+    win::ui::inputQueue().clear();
+    ASSERT_NE(currentAreaTree(), nullptr);
+    const int colourA = getTreeNodeNumber(zones[1]), colourB = getTreeNodeNumber(zones[2]);
+    ASSERT_GT(colourA, 0);
+    ASSERT_GT(colourB, 0);
+    win::ui::clearTranscript();
+    aced::runTypedCommand(L"ARCH_BLOCKCOL");
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_EQ(colourOf(shelfRef), colourA);
+    EXPECT_EQ(colourOf(gondolaRef), colourB);
 }
 
 // ---- protocol calls through the service ------------------------------------------------------------
