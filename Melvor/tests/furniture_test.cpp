@@ -602,6 +602,7 @@ TEST_F(PalStores, DefinitionsThatCannotBeMarked) {
     addBlock(L"PLAIN", {{L"FURN_TYPE", L"Park"}, {L"PAL_STORE", L"0"}});
     const AcDbObjectId zero = addDefinition(L"SPACE-0-500", L"PARKBLK");
     const AcDbObjectId oneDash = addDefinition(L"SPACE-500", L"PARKBLK");
+    const AcDbObjectId trailing = addDefinition(L"PARK-250x-500", L"PARKBLK");
     const AcDbObjectId plain = addDefinition(L"PLAIN-1-2", L"PLAIN");
     const AcDbObjectId outline = addOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     struct Case {
@@ -612,6 +613,7 @@ TEST_F(PalStores, DefinitionsThatCannotBeMarked) {
     const std::vector<Case> cases = {
         {"a width of 0", addReference(zero, {0, 0, 0}), L"gives no width and depth"},
         {"one dash only", addReference(oneDash, {0, 0, 0}), L"gives no width and depth"},
+        {"a width with letters behind the number", addReference(trailing, {0, 0, 0}), L"gives no width and depth"},
         {"no reference is a furniture block", addReference(plain, {0, 0, 0}), L"There is no furniture block"},
         {"the sample is no reference", outline, L"sample block reference cannot be opened"},
     };
