@@ -11,6 +11,7 @@
 #include "AecDbSpace.h"
 #include "MelvorApp.h"
 #include "MelvorAreaTreeNodes.h"
+#include "MelvorEvalDlg.h"
 #include "MelvorFurnitureAssign.h"
 #include "MelvorFurnitureCsv.h"
 #include "MelvorGeometry.h"
@@ -180,6 +181,59 @@ void colourBlocks(CObList& blocks) {
 }
 
 
+// The kinds of furniture of the blocks, each combination of type, metered and factor once, in
+// block order; the caller's.
+void collectFurnTypes(CObList& blocks, CObList& kinds, CStringArray& typeNames) {
+    for (POSITION pos = blocks.GetHeadPosition(); pos != nullptr;) {
+        const auto* block = static_cast<const CBlockObject*>(blocks.GetNext(pos));
+        if (columnIndexOf(typeNames, block->m_furnType) < 0) typeNames.Add(block->m_furnType);
+        bool known = false;
+        for (POSITION k = kinds.GetHeadPosition(); k != nullptr && !known;) {
+            const auto* kind = static_cast<const CFurnType*>(kinds.GetNext(k));
+            known = kind->m_name == block->m_furnType && kind->m_metered == block->m_metered &&
+                    kind->m_hasFactor == block->m_hasFactor;
+        }
+        if (known) continue;
+        auto* kind = new CFurnType();
+        kind->m_name = block->m_furnType;
+        kind->m_metered = block->m_metered;
+        kind->m_hasFactor = block->m_hasFactor;
+        kinds.AddTail(kind);
+    }
+}
+
+// Runs the evaluation dialog and takes its choice: the blocks not to be listed are removed.
+// False when the dialog was not closed with OK.
+bool chooseInDialog(CObList& blocks, const CStringArray& tags, TableOptions& options) {
+    CObList kinds;
+    CStringArray typeNames;
+    collectFurnTypes(blocks, kinds, typeNames);
+    CAuswertungDlg dialog;
+    dialog.setFurnTypes(kinds);
+    dialog.setFurnTypeNames(typeNames);
+    dialog.setAttributeTags(tags);
+    const bool ok = dialog.DoModal() == IDOK;
+    if (ok && dialog.isSummarised()) {
+        // The dialog deleted the checked kinds; the unchecked ones are handed back.
+        kinds.RemoveAll();
+        dialog.getFurnTypes(kinds);
+        removeBlocksOfFurnTypes(blocks, kinds);
+        options.applyFactor = dialog.applyFactor();
+    } else if (ok) {
+        CStringArray unlisted;
+        dialog.getFurnTypeNames(unlisted);
+        removeBlocksOfTypeNames(blocks, unlisted);
+        dialog.getAttributeTags(options.attributeColumns);
+        options.summarised = false;
+    }
+    if (ok) {
+        options.colour = dialog.colourBlocks();
+        options.toSpreadsheet = dialog.toSpreadsheet();
+    }
+    for (POSITION pos = kinds.GetHeadPosition(); pos != nullptr;) delete kinds.GetNext(pos);
+    return ok;
+}
+
 }  // namespace
 
 CString naechsteSpalte(wchar_t first, int index) {
@@ -321,8 +375,7 @@ void buildAreaTable(const AcDbObjectId& rootGroup, bool noDialog, bool csv, CStd
     TableOptions options;
     if (noDialog) {
         options.colour = !csv;
-    } else {
-        // The evaluation dialog chooses the table; it is not offered in this build.
+    } else if (!chooseInDialog(blocks, tags, options)) {
         clearFurnitureBlockLists();
         return;
     }
