@@ -1008,6 +1008,38 @@ TEST_F(FurnitureDocument, ColouringAndSingleEvaluationNeedATreeSelection) {
     EXPECT_EQ(colourOf(gondolaRef), colourB);
 }
 
+TEST_F(FurnitureDocument, EvaluationDialogStaysOpenWhileNothingIsChosen) {
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db.get());
+    aced::runTypedCommand(L"ARCH_START_TREE");
+    win::ui::inputQueue().clear();
+    struct Case {
+        const char* desc;
+        const wchar_t* script;
+    };
+    const std::vector<Case> cases = {
+        {"summarised, every kind unchecked", L"@dialog 203 click 1017\n@dialog 203 ok\n@dialog 203 cancel\n"},
+        {"single rows, every type unchecked",
+         L"@dialog 203 check 2008 on\n@dialog 203 itemcheck 2009 0 off\n@dialog 203 itemcheck 2009 1 off\n"
+         L"@dialog 203 ok\n@dialog 203 cancel\n"},
+        {"both modes off: the single-row choice, still nothing checked",
+         L"@dialog 203 check 2007 off\n@dialog 203 click 1017\n@dialog 203 ok\n@dialog 203 cancel\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        win::ui::clearTranscript();
+        win::ui::inputQueue().loadScript(c.script);
+        aced::runTypedCommand(L"ARCH_PA_DO_TABLE");
+        EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(128))});
+        EXPECT_TRUE(win::ui::inputQueue().empty());
+        EXPECT_EQ(colourOf(shelfRef), 256) << "a cancelled evaluation colours nothing";
+    }
+    win::ui::inputQueue().clear();
+    aced::runTypedCommand(L"ARCH_END_TREE");
+    win::ui::clearTranscript();
+    aced::runTypedCommand(L"ARCH_PA_DO_TABLE");
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(124))});
+}
+
 // ---- protocol calls through the service ------------------------------------------------------------
 
 TEST(FurnitureProtocolService, WithoutTheSpacesApplicationEveryCallGivesZero) {
