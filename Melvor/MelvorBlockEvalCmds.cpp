@@ -1,14 +1,18 @@
-// The furniture evaluation commands: the configured evaluation of selected blocks and the
-// marking of pallet-store blocks inside outlines. The colouring, the CSV export and the
-// evaluation of the area group selected in the area tree do nothing yet: they wait for the
-// furniture tables and the area tree window.
+// The furniture evaluation commands: the colouring of the furniture blocks below the area group
+// selected in the area tree, the furniture meter CSV export of the whole building, the configured
+// evaluation of selected blocks or of the selected area group, and the marking of pallet-store
+// blocks inside outlines.
 #include "MelvorBlockEvalCmds.h"
 
+#include "AcApDocManager.h"
 #include "MelvorApp.h"
+#include "MelvorAreaTreeNodes.h"
 #include "MelvorCommands.h"
 #include "MelvorFurnitureConfig.h"
+#include "MelvorFurnitureTable.h"
 #include "MelvorGeometry.h"
 #include "MelvorPalStore.h"
+#include "QuorvelSpacePrefs.h"
 #include "acedads.h"
 #include "acedentsel.h"
 #include "acedprint.h"
@@ -41,9 +45,41 @@ int selectMvBlockRefs(AcDbObjectIdArray& ids, const ACHAR* prompt) {
     return ids.length();
 }
 
-void blockColourCommand() {}
-void exportFurnitureCommand() {}
-void evaluateSingleCommand() {}
+void blockColourCommand() {
+    AcDbObjectId group;
+    if (!getSelectedTreeObject(group)) {
+        showMessage(124);
+        return;
+    }
+    buildAreaTable(group, true, false, nullptr);
+}
+
+void exportFurnitureCommand() {
+    AcApDocument* document = acDocManager->curDocument();
+    if (document == nullptr || document->fileName() == nullptr) return;
+    const CString drawing = document->fileName();
+    const int dot = drawing.ReverseFind(L'.');
+    if (dot < 0) return;
+    const CString path = drawing.Left(dot) + L"_meter.csv";
+    CStdioFile file;
+    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return;
+    const AcDbObjectId root =
+        QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, document->database());
+    if (!root.isNull()) {
+        buildAreaTable(root, true, true, &file);
+        file.WriteString(L"EOF\n");
+    }
+    file.Close();
+}
+
+void evaluateSingleCommand() {
+    AcDbObjectId group;
+    if (!getSelectedTreeObject(group)) {
+        showMessage(124);
+        return;
+    }
+    evaluateBlocksWithConfig(2, AcDbObjectIdArray(), group);
+}
 
 void evaluateSelectionCommand() {
     AcDbObjectIdArray ids;

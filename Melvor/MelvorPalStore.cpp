@@ -17,6 +17,14 @@ constexpr const wchar_t* kPalStore = L"PAL_STORE";
 
 void showMessage(unsigned int number) { AfxMessageBox(melvorText(number), MB_OK); }
 
+// The number the whole text gives; false when it is empty or anything follows the number.
+bool wholeNumberText(const CString& text, double& value) {
+    const wchar_t* begin = text.GetString();
+    wchar_t* end = nullptr;
+    value = std::wcstod(begin, &end);
+    return end != begin && *end == L'\0';
+}
+
 // Width and depth from a name "<kind>-<width>-<depth>"; false without two "-" or for a width or
 // depth of 0 (also a part that is no number).
 bool sizeFromName(const CString& name, double& width, double& depth) {
@@ -25,9 +33,8 @@ bool sizeFromName(const CString& name, double& width, double& depth) {
     const CString rest = name.Left(last);
     const int before = rest.ReverseFind(L'-');
     if (before < 0) return false;
-    depth = std::wcstod(name.Mid(last + 1).GetString(), nullptr);
-    width = std::wcstod(rest.Mid(before + 1).GetString(), nullptr);
-    return width != 0.0 && depth != 0.0;
+    return wholeNumberText(name.Mid(last + 1), depth) && wholeNumberText(rest.Mid(before + 1), width) &&
+           width != 0.0 && depth != 0.0;
 }
 
 // The corners of the w by h rectangle placed as the block's view block.

@@ -181,4 +181,69 @@ TEST_F(FurnitureHost, ConfiguredGroupsAndSums) {
     }
 }
 
+// A metered "Shelf" (meter line 1.2) and a counted "Gondola" as view blocks.
+std::string retailPlan() {
+    auto block = [](const std::string& name, const std::string& type, const std::string& evaluate,
+                    const std::string& lines) {
+        return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n2\n10\n0\n20\n0\n30\n0\n" +
+               "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + type + "\n3\n\n2\nFURN_TYPE\n70\n0\n" +
+               "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + evaluate + "\n3\n\n2\nEVALUATE\n70\n0\n" + lines +
+               "0\nENDBLK\n8\n0\n";
+    };
+    return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+           "0\nLAYER\n2\nMETER_LINE\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+           "0\nSECTION\n2\nBLOCKS\n" +
+           block("SHELF_V", "Shelf", "M", "0\nLINE\n8\nMETER_LINE\n10\n0\n20\n0\n30\n0\n11\n1.2\n21\n0\n31\n0\n") +
+           block("GONDOLA_V", "Gondola", "CT", "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0.5\n21\n0\n31\n0\n") +
+           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+}
+
+// The handle of the zone of that name in a saved drawing; "" when none.
+std::string zoneHandle(const std::string& dxf, const std::string& name) {
+    auto records = readDxfRecords(dxf);
+    for (const auto& r : records["ENTITIES"]) {
+        if (r.type != "AEC_ZONE") continue;
+        for (const auto& [code, v] : r.groups)
+            if (code != 5 && v == name) return r.first(5);
+    }
+    return {};
+}
+
+TEST_F(FurnitureHost, SummarisedTableOfTheSelectedTreeGroup) {
+    write("plan.dxf", retailPlan());
+    write("make.scr", "-AECDWGSETUP\nM\nAECSPACEADD\nR\n0,0\n5,4\nR\n6,0\n11,4\n<Enter>\n"
+                      "-AECZONEADD\nRoot\n<Enter>\n20,0\n-AECZONEADD\nA\n<Enter>\n20,-1\n"
+                      "-AECZONEADD\nB\n<Enter>\n20,-2\n-AECZONEATTACH\nRoot\nZ\nA\nZ\nB\n<Enter>\n"
+                      "-AECZONEATTACH\nA\n0,2\n<Enter>\n-AECZONEATTACH\nB\n11,2\n<Enter>\n" +
+                          define("Shelf", "SHELF_V") + define("Gondola", "GONDOLA_V") + place("Shelf", "1,1") +
+                          place("Gondola", "7,1"));
+    const HostRun made = run("--load Kavrax.arx --load Melvor.arx --script make.scr --save made.dxf plan.dxf");
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const std::string root = zoneHandle(read(dir_.path() / "made.dxf"), "Root");
+    ASSERT_FALSE(root.empty());
+
+    write("table.scr", "ARCH_START_TREE\n#" + root + "\n@dialog dock \"Area Tree\" tree 200 select \"Root\"\n" +
+                           "@xl-new\nARCH_PA_DO_TABLE\n@dialog 203 ok\n@xl-save \"" +
+                           (dir_.path() / "sheet.xlsx").string() + "\"\nARCH_END_TREE\n");
+    const HostRun r = run("--load Kavrax.arx --load Melvor.arx --strict --script table.scr --save out.dxf made.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto cells = cellsOf(dir_.path() / "sheet.xlsx");
+    std::string out;
+    for (const auto& [cell, value] : cells) out += cell + "=" + value + " ";
+    // The group columns follow the blocks' order (the Gondola in B sorts first).
+    auto at = [&cells](const std::string& cell) { return cells.count(cell) ? cells.at(cell) : "<none>"; };
+    std::map<std::string, std::string> column;  // group name: column letter
+    for (const char* letter : {"D", "E"}) column[at(std::string(letter) + "1")] = letter;
+    ASSERT_EQ(column.size(), 2u) << out;
+    ASSERT_TRUE(column.count("str 'A'") && column.count("str 'B'")) << out;
+    EXPECT_EQ(at("F1"), "<none>") << out;
+    EXPECT_EQ(cells.count("A2"), 0u) << "an empty row below the header: " << out;
+    EXPECT_EQ(at("A3"), "str 'Gondola'") << out;
+    EXPECT_EQ(at(column["str 'B'"] + "3"), "int 1") << out;
+    EXPECT_EQ(at(column["str 'A'"] + "3"), "int 0") << out;
+    EXPECT_EQ(at("A4"), "str 'Shelf'") << out;
+    EXPECT_EQ(at("B4"), "str 'M'") << out;
+    EXPECT_EQ(at(column["str 'A'"] + "4"), "float 1.2") << out;
+}
+
 }  // namespace

@@ -26,6 +26,16 @@
 #include "MelvorFurnitureAssign.h"
 #include "MelvorFurnitureConfig.h"
 #include "MelvorFurnitureCsv.h"
+#include "MelvorFurnitureTable.h"
+#include "MelvorApp.h"
+#include "MelvorAreaTree.h"
+#include "MelvorAreaTreeNodes.h"
+#include "AcDbObjectPointer.h"
+#include "QuorvelSpacePrefs.h"
+#include "AcApDocManager.h"
+#include "AecDbSpace.h"
+#include "AecDbZone.h"
+#include "aced/documents.h"
 #include "MelvorPalStore.h"
 #include "MelvorProtocolService.h"
 #include "aced/command_exec.h"
@@ -592,6 +602,7 @@ TEST_F(PalStores, DefinitionsThatCannotBeMarked) {
     addBlock(L"PLAIN", {{L"FURN_TYPE", L"Park"}, {L"PAL_STORE", L"0"}});
     const AcDbObjectId zero = addDefinition(L"SPACE-0-500", L"PARKBLK");
     const AcDbObjectId oneDash = addDefinition(L"SPACE-500", L"PARKBLK");
+    const AcDbObjectId trailing = addDefinition(L"PARK-250x-500", L"PARKBLK");
     const AcDbObjectId plain = addDefinition(L"PLAIN-1-2", L"PLAIN");
     const AcDbObjectId outline = addOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     struct Case {
@@ -602,6 +613,7 @@ TEST_F(PalStores, DefinitionsThatCannotBeMarked) {
     const std::vector<Case> cases = {
         {"a width of 0", addReference(zero, {0, 0, 0}), L"gives no width and depth"},
         {"one dash only", addReference(oneDash, {0, 0, 0}), L"gives no width and depth"},
+        {"a width with letters behind the number", addReference(trailing, {0, 0, 0}), L"gives no width and depth"},
         {"no reference is a furniture block", addReference(plain, {0, 0, 0}), L"There is no furniture block"},
         {"the sample is no reference", outline, L"sample block reference cannot be opened"},
     };
@@ -780,6 +792,252 @@ TEST_F(FurnitureDrawing, PalletStoreCommandEndsOnFailedInput) {
         }
         win::ui::inputQueue().clear();
     }
+}
+
+// ---- table rows ---------------------------------------------------------------------------------
+
+std::unique_ptr<CBlockObject> furniture(const wchar_t* type, bool metered, std::vector<std::pair<const wchar_t*, double>> parts,
+                                        std::vector<std::pair<CString, CString>> attributes = {}) {
+    auto b = shelf(std::move(attributes));
+    b->m_furnType = type;
+    b->m_metered = metered;
+    assign(*b, std::move(parts));
+    return b;
+}
+
+// The blocks of a list, owned by it: the list and what the builders append are deleted at the end.
+struct OwnedBlocks {
+    CBlockList list;
+    explicit OwnedBlocks(std::vector<std::unique_ptr<CBlockObject>> blocks) {
+        for (auto& b : blocks) list.AddTail(b.release());
+    }
+};
+
+TEST(FurnitureTable, SummaryRowsSumPerKindAndGroupColumn) {
+    std::vector<std::unique_ptr<CBlockObject>> blocks;
+    blocks.push_back(furniture(L"Rack", false, {}));  // in no group: skipped
+    blocks.push_back(furniture(L"Shelf", true, {{L"A", 1.5}, {L"B", 0.5}}));
+    blocks.push_back(furniture(L"Shelf", true, {{L"B", 2.0}}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"B", 0.0}}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"B", 0.0}}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"C", 0.0}}));  // C is no column
+    OwnedBlocks owned(std::move(blocks));
+    CStringArray columns;
+    EXPECT_EQ(collectAssignedGroupNames(owned.list, columns), 3);
+    EXPECT_EQ(columns[0], CString(L"A"));
+    EXPECT_EQ(columns[2], CString(L"C"));
+    columns.RemoveAt(2);
+    CObList rows;
+    buildSummaryRows(owned.list, columns, rows);
+    ASSERT_EQ(rows.GetCount(), 2);
+    const auto* first = static_cast<const CTabellenZeileSummarisch*>(rows.GetHead());
+    const auto* second = static_cast<const CTabellenZeileSummarisch*>(rows.GetTail());
+    EXPECT_EQ(first->m_furnType, CString(L"Shelf"));
+    EXPECT_TRUE(first->m_metered);
+    EXPECT_EQ(first->m_values, (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(second->m_furnType, CString(L"Gondola"));
+    EXPECT_EQ(second->m_valueCount, 2);
+    EXPECT_EQ(second->m_values, (std::vector<double>{0.0, 2.0}));
+    deleteTableRows(rows);
+
+    // Without any assigned block there are no rows.
+    OwnedBlocks unassigned([] {
+        std::vector<std::unique_ptr<CBlockObject>> v;
+        v.push_back(furniture(L"Rack", false, {}));
+        return v;
+    }());
+    buildSummaryRows(unassigned.list, columns, rows);
+    EXPECT_TRUE(rows.IsEmpty());
+}
+
+TEST(FurnitureTable, SingleRowsCloseEachTypeWithACountAndAnEmptyRow) {
+    const std::pair<CString, CString> colour{L"COLOUR", L"red"}, size{L"SIZE", L"2"};
+    std::vector<std::unique_ptr<CBlockObject>> blocks;
+    blocks.push_back(furniture(L"Shelf", true, {{L"A", 1.0}}, {size, colour}));
+    blocks.push_back(furniture(L"Shelf", true, {}, {colour}));
+    blocks.push_back(furniture(L"Gondola", false, {{L"B", 1.0}}));
+    OwnedBlocks owned(std::move(blocks));
+    CStringArray columns;
+    columns.Add(L"COLOUR");
+    CObList rows;
+    buildSingleRows(owned.list, columns, rows);
+    std::vector<std::wstring> seen;
+    for (POSITION pos = rows.GetHeadPosition(); pos != nullptr;) {
+        const auto* row = static_cast<const CTabellenZeileEinzeln*>(rows.GetNext(pos));
+        ASSERT_EQ(row->m_values.GetSize(), 1);
+        seen.push_back(std::wstring(row->m_columnA) + L"|" + std::wstring(row->m_columnB) + L"|" +
+                       std::wstring(row->m_values[0]));
+    }
+    const std::wstring count = std::wstring(melvorText(24));
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"Shelf|A|red", L"Shelf||red", count + L"|2|", L"||", L"Gondola|B|",
+                                               count + L"|1|", L"||"}));
+    deleteTableRows(rows);
+}
+
+TEST(FurnitureTable, RemovalsAndColumnNames) {
+    std::vector<std::unique_ptr<CBlockObject>> blocks;
+    blocks.push_back(furniture(L"Shelf", true, {}));
+    blocks.push_back(furniture(L"Shelf", false, {}));
+    blocks.push_back(furniture(L"shelf", true, {}));
+    blocks.push_back(furniture(L"Gondola", false, {}));
+    OwnedBlocks owned(std::move(blocks));
+    CFurnType meteredShelf;
+    meteredShelf.m_name = L"Shelf";
+    meteredShelf.m_metered = true;
+    CObList kinds;
+    kinds.AddTail(&meteredShelf);
+    removeBlocksOfFurnTypes(owned.list, kinds);
+    ASSERT_EQ(owned.list.GetCount(), 3) << "only the metered Shelf without factor goes";
+    CStringArray names;
+    names.Add(L"Gondola");
+    names.Add(L"shelf");
+    removeBlocksOfTypeNames(owned.list, names);
+    ASSERT_EQ(owned.list.GetCount(), 1);
+    EXPECT_FALSE(static_cast<const CBlockObject*>(owned.list.GetHead())->m_metered);
+    EXPECT_EQ(columnIndexOf(names, L"shelf"), 1);
+    EXPECT_EQ(columnIndexOf(names, L"SHELF"), -1);
+
+    EXPECT_EQ(naechsteSpalte(L'D', 0), CString(L"D"));
+    EXPECT_EQ(naechsteSpalte(L'D', 22), CString(L"Z"));
+    EXPECT_EQ(naechsteSpalte(L'D', 23), CString(L"AA"));
+    EXPECT_EQ(naechsteSpalte(L'C', 24), CString(L"AA"));
+    EXPECT_EQ(naechsteSpalte(L'C', 50), CString(L"BA"));
+}
+
+// ---- commands on a document --------------------------------------------------------------------
+
+// A saved document with the zones Root > A, B, a space in each, a metered "Shelf" in A and a
+// counted "Gondola" in B.
+class FurnitureDocument : public FurnitureDrawing {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+        acDocManager->activateDocument(doc);
+        // The document owns its database: the fixture's pointer is released before it closes.
+        db.reset(doc->database());
+        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        QuorvelSpacePrefs::initStandard(db.get());
+        aecEnsureStandardContent(db.get());
+        aecEnsureZoneContent(db.get());
+        addLayer(L"METER_LINE");
+        clearFurnitureBlockLists();
+        const wchar_t* names[] = {L"Root", L"A", L"B"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(aecAddZone(db.get(), names[i], AcDbObjectId(), AcGePoint3d(0, -i, 0), zones[i]), Acad::eOk);
+        int added = 0;
+        for (int i = 1; i < 3; ++i) {
+            ASSERT_EQ(aecAttachToZone(zones[0], zones[i], added), Acad::eOk);
+            const double x = (i - 1) * 6.0;
+            AcDbObjectId space;
+            ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile({AecGeRing::rectangle({x, 0}, {x + 5, 4})}), L"Room", 2.5,
+                                  false, space),
+                      Acad::eOk);
+            ASSERT_EQ(aecAttachToZone(zones[i], space, added), Acad::eOk);
+        }
+        addBlock(L"SHELF_V", {{L"FURN_TYPE", L"Shelf"}, {L"EVALUATE", L"M"}}, {{0, 0, 1.2, 0}});
+        addBlock(L"GONDOLA_V", {{L"FURN_TYPE", L"Gondola"}, {L"EVALUATE", L"CT"}});
+        shelfRef = addReference(addDefinition(L"Shelf", L"SHELF_V"), AcGePoint3d(1, 1, 0));
+        gondolaRef = addReference(addDefinition(L"Gondola", L"GONDOLA_V"), AcGePoint3d(7, 1, 0));
+        drawing = tempFolder() / "Markt 12.dwg";
+        ASSERT_EQ(aced::documents::saveDrawing(doc, drawing.wstring()), Acad::eOk);
+        win::ui::clearTranscript();
+    }
+    void TearDown() override {
+        clearFurnitureBlockLists();
+        win::ui::inputQueue().clear();
+        aced::runTypedCommand(L"ARCH_END_TREE");
+        db.release();
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        aced::documents::closeAll(true);
+    }
+
+    std::string exportedCsv() {
+        aced::runTypedCommand(L"ARCH_EXPFURN");
+        std::ifstream in(tempFolder() / "Markt 12_meter.csv", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int colourOf(AcDbObjectId id) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return -1;
+        const int colour = entity->colorIndex();
+        entity->close();
+        return colour;
+    }
+
+    AcApDocument* doc = nullptr;
+    AcDbObjectId zones[3];
+    AcDbObjectId shelfRef, gondolaRef;
+    fs::path drawing;
+};
+
+TEST_F(FurnitureDocument, ExportWritesTheMeterFileBesideTheDrawing) {
+    EXPECT_EQ(exportedCsv(), "") << "without a gross-floor-area root the file stays empty";
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db.get());
+    const std::string expected =
+        "\"\";\"Gondola\";\"\";0;\"CT\";\"B\";1\r\n\"\";\"Shelf\";\"\";0;\"M\";\"A\";1.200\r\nEOF\r\n";
+    EXPECT_EQ(exportedCsv(), expected);
+    EXPECT_EQ(exportedCsv(), expected) << "a second run empties the file first";
+    {
+        AcDbObjectPointer<AecDbZone> root(zones[0], AcDb::kForWrite);
+        ASSERT_EQ(root.openStatus(), Acad::eOk);
+        root->setName(L"Total Area");
+    }
+    EXPECT_EQ(exportedCsv(), "\"\";\"Gondola\";\"\";0;\"CT\";\"\";1\r\n\"\";\"Shelf\";\"\";0;\"M\";\"\";1.200\r\nEOF\r\n");
+    EXPECT_TRUE(messageBoxes().empty());
+}
+
+TEST_F(FurnitureDocument, ColouringAndSingleEvaluationNeedATreeSelection) {
+    for (const wchar_t* command : {L"ARCH_BLOCKCOL", L"ARCH_EVAL_SINGLE"}) {
+        win::ui::clearTranscript();
+        aced::runTypedCommand(command);
+        EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(124))}) << command;
+    }
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db.get());
+    aced::runTypedCommand(L"ARCH_START_TREE");
+    win::ui::inputQueue().clear();
+    ASSERT_NE(currentAreaTree(), nullptr);
+    const int colourA = getTreeNodeNumber(zones[1]), colourB = getTreeNodeNumber(zones[2]);
+    ASSERT_GT(colourA, 0);
+    ASSERT_GT(colourB, 0);
+    win::ui::clearTranscript();
+    aced::runTypedCommand(L"ARCH_BLOCKCOL");
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_EQ(colourOf(shelfRef), colourA);
+    EXPECT_EQ(colourOf(gondolaRef), colourB);
+}
+
+TEST_F(FurnitureDocument, EvaluationDialogStaysOpenWhileNothingIsChosen) {
+    QuorvelSpacePrefs::setObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, zones[0], db.get());
+    aced::runTypedCommand(L"ARCH_START_TREE");
+    win::ui::inputQueue().clear();
+    struct Case {
+        const char* desc;
+        const wchar_t* script;
+    };
+    const std::vector<Case> cases = {
+        {"summarised, every kind unchecked", L"@dialog 203 click 1017\n@dialog 203 ok\n@dialog 203 cancel\n"},
+        {"single rows, every type unchecked",
+         L"@dialog 203 check 2008 on\n@dialog 203 itemcheck 2009 0 off\n@dialog 203 itemcheck 2009 1 off\n"
+         L"@dialog 203 ok\n@dialog 203 cancel\n"},
+        {"both modes off: the single-row choice, still nothing checked",
+         L"@dialog 203 check 2007 off\n@dialog 203 click 1017\n@dialog 203 ok\n@dialog 203 cancel\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        win::ui::clearTranscript();
+        win::ui::inputQueue().loadScript(c.script);
+        aced::runTypedCommand(L"ARCH_PA_DO_TABLE");
+        EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(128))});
+        EXPECT_TRUE(win::ui::inputQueue().empty());
+        EXPECT_EQ(colourOf(shelfRef), 256) << "a cancelled evaluation colours nothing";
+    }
+    win::ui::inputQueue().clear();
+    aced::runTypedCommand(L"ARCH_END_TREE");
+    win::ui::clearTranscript();
+    aced::runTypedCommand(L"ARCH_PA_DO_TABLE");
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{std::wstring(melvorText(124))});
 }
 
 // ---- protocol calls through the service ------------------------------------------------------------
