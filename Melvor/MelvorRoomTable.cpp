@@ -1,5 +1,8 @@
-// Least form of the room and cost-centre table commands: they do nothing yet.
+// The room and cost-centre table commands.
 #include "MelvorCommands.h"
 
-void roomTableCommand() {}
-void costCentreTableCommand() {}
+#include "acedprint.h"
+
+// The room table and the cost-centre table are not part of this version yet: the commands say so.
+void roomTableCommand() { acutPrintf(L"\nThe room table is not available in this version.\n"); }
+void costCentreTableCommand() { acutPrintf(L"\nThe cost-centre table is not available in this version.\n"); }
