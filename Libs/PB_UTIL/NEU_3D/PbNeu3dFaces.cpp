@@ -1,6 +1,7 @@
 // The vertical faces of 2D elements: made over a line or a segment, or made anew for an old face
 // that had no 2D element, and linked with their element by "3D" and "3D_REF" entries.
 #include "MyEntityAccess.h"
+#include "MyTrans.h"
 #include "PbEedLists.h"
 #include "PbEntityCreate.h"
 #include "PbEntityKinds.h"
@@ -75,6 +76,8 @@ int pb_convert_old_face(ads_name face, double topZ) {
     if (data == nullptr) return RTERROR;
     ads_point c10, c11, c12, c13;
     if (pb_read_points_face(face, c10, c11, c12, c13) != RTNORM) return RTERROR;
+    // The corners are stored in the world; the creators take them in the current UCS.
+    for (double* corner : {c10, c11, c12, c13}) trans_WCS_UCS(corner);
     int flags = -1;
     if (pb_get_face_edge_flags(face, &flags) != RTNORM) flags = -1;
     // The old element data after the application name moves to the new line.
