@@ -84,19 +84,6 @@ protected:
         }
         return out;
     }
-    // The handles of the element's "3D" entry.
-    static std::vector<std::wstring> threeD(const Name& ent) {
-        zub::detail::ScopedChain data(My_entgetx(ent.n));
-        std::vector<std::wstring> out;
-        bool in = false;
-        for (const resbuf* at = data.get(); at != nullptr; at = at->rbnext) {
-            if (at->restype == 1000) in = std::wstring(at->resval.rstring) == L"3D";
-            else if (in && at->restype == 1005) out.push_back(at->resval.rstring);
-            else if (at->restype == 1002) in = in && std::wstring(at->resval.rstring) == L"{";
-        }
-        return out;
-    }
-
     // The handles of the entity's lists of that name, in order.
     static std::vector<std::wstring> listed(const Name& ent, const std::wstring& list) {
         zub::detail::ScopedChain data(My_entgetx(ent.n));
@@ -181,7 +168,7 @@ TEST_F(PbNeu3dTest, ShorteningErasesAFaceBeyondTheNewEnd) {
     ASSERT_EQ(get_ApEp(wall.n, start, end), RTNORM);
     EXPECT_EQ(end[0], 4.0);
     EXPECT_NE(existing_enti(far.n), RTNORM);
-    EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(near.n)});
+    EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(near.n)});
     ads_point c10, c11, c12, c13;
     ASSERT_EQ(get_points_of_face(near.n, c10, c11, c12, c13), RTNORM);
     EXPECT_EQ(c11[0], 4.0);
@@ -203,7 +190,7 @@ TEST_F(PbNeu3dTest, AFaceWhoseTopEdgeHasNoPlanLengthKeepsItsHeights) {
     ASSERT_EQ(get_points_of_face(face.n, c10, c11, c12, c13), RTNORM);
     EXPECT_EQ(c12[2], 3.0);
     EXPECT_EQ(c13[2], 2.0);
-    EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(face.n)});
+    EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(face.n)});
 }
 
 TEST_F(PbNeu3dTest, PolylineTwinOfTheFirstSegment) {
@@ -251,11 +238,11 @@ TEST_F(PbNeu3dTest, SetThreeDHandleKeepsAListWithoutHandles) {
     Name wall = line(0, 0, 10, 0, L"MW2A");
     setElementData(wall.n, acutBuildList(1002, L"{", 1000, L"3D", 1070, 1, 1002, L"}", RTNONE));
     EXPECT_EQ(pb_set_3d_handle(wall.n, L"AB"), RTNORM);
-    EXPECT_TRUE(threeD(wall).empty());
+    EXPECT_TRUE(listed(wall, L"3D").empty());
     Name a = faceOf(wall, 0, 5), b = faceOf(wall, 5, 10);
     link(wall, {a, b});
     ASSERT_EQ(pb_set_3d_handle(wall.n, handleOf(b.n).c_str()), RTNORM);
-    EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(b.n)});
+    EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(b.n)});
     Name bare = line(0, 9, 1, 9, L"MW2A");
     EXPECT_EQ(pb_set_3d_handle(bare.n, L"AB"), RTERROR);
 }
