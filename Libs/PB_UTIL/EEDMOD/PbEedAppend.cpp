@@ -88,7 +88,8 @@ int pb_appand_eeds_to_objekt(const ads_name ent, resbuf** chain) {
         last = last->rbnext;
     }
     if (!app) {
-        last->rbnext = acutBuildList(1001, L"PLAVEX-ARCH", RTNONE);
+        acdbRegApp(eed::kApp);  // a drawing without the application's data may not know it yet
+        last->rbnext = acutBuildList(1001, eed::kApp, RTNONE);
         if (!ZUB_CHECK(last->rbnext != nullptr)) return RTERROR;
         last = last->rbnext;
     }

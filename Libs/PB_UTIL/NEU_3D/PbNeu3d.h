@@ -67,3 +67,17 @@ int pb_entsel_wall_elem(const ACHAR* prompt, ads_name entity, ads_point point);
 // thickness reaching the top z.
 int pb_make_3d_of_poly(const ads_name polyline, double height);
 int pb_make_3d_of_poly_base(const ads_name polyline, const ads_point base, double topZ);
+// The vertical face of a LINE, raised by the height, on the line's 3D layer (made sure first),
+// with the edge flags of pb_get_face_edge_flags (all edges hidden when they cannot be had); the
+// face goes to the caller. The line's "3D" list gets the face as its only handle (a new entry
+// when it has none), the face a "3D_REF" entry naming the line. Steps done stay on a failure.
+int pb_make_3d_face_of_line(const ads_name line, ads_name face, double height);
+// A face over p1 -> p2 up to the top z on the current layer, only its top edge visible, linked
+// with the element as above.
+int pb_make_3d_face_of_segment(const ads_name element, const ads_point p1, const ads_point p2, ads_name face,
+                               double topZ);
+// Replaces an old face without 2D element by a LINE over its bottom edge (on the 2D layer of the
+// current layer, with the old face's element data) and a new face up to the top z (on its 3D
+// layer), linked both ways; the entity becomes the line. The old face is erased only once both
+// are made; when either cannot be made nothing is left of the new ones and the face stays.
+int pb_convert_old_face(ads_name face, double topZ);

@@ -111,8 +111,8 @@ int pb_make_text_col(const ads_point position, double height, const ACHAR* text,
 int pb_make_v_face(const ads_point start, const ads_point end, double height, int edgeBits, const ACHAR* layer) {
     const ads_point top1 = {end[0], end[1], end[2] + height};
     const ads_point top2 = {start[0], start[1], start[2] + height};
-    // The face creator takes a flag per edge that hides it.
-    const auto hidden = [edgeBits](int edge) { return (edgeBits & (1 << edge)) != 0 ? 0 : 1; };
+    // Bit i of the edge bits hides edge i, as the face creator's flag per edge does.
+    const auto hidden = [edgeBits](int edge) { return (edgeBits & (1 << edge)) != 0 ? 1 : 0; };
     return dxf_face(layer, 4, start, end, top1, top2, hidden(0), hidden(1), hidden(2), hidden(3), -1);
 }
 

@@ -29,7 +29,7 @@ DORVAN18_EXPORT int pb_make_text(const ads_point position, double height, const 
 DORVAN18_EXPORT int pb_make_text_col(const ads_point position, double height, const ACHAR* text, double rotation,
                                      int colorFlag, int color);
 // A vertical face over start -> end, its top raised by the height, on the layer, by layer; edge
-// i (0 to 3) is visible when bit i of the edge bits is set. The status of the face creator.
+// i (0 to 3) is hidden when bit i of the edge bits is set (as group 70 of a face). The status of the face creator.
 DORVAN18_EXPORT int pb_make_v_face(const ads_point start, const ads_point end, double height, int edgeBits,
                                    const ACHAR* layer);
 // The foot of the perpendicular from the point onto the line through p1 and p2 in the plan, at

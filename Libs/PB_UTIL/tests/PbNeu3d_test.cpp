@@ -13,6 +13,7 @@
 #include "MyEntityData.h"
 #include "MyEntityFixture.h"
 #include "PbNeu3d.h"
+#include "ZubTestLayer.h"
 #include "aced/output.h"
 #include "acedss.h"
 #include "detail/ZubScopedChain.h"
@@ -27,7 +28,7 @@ class PbNeu3dTest : public mytest::DrawingTest {
 protected:
     void SetUp() override {
         mytest::DrawingTest::SetUp();
-        for (const ACHAR* layer : {L"MW2A", L"MW3A", L"O1", L"M_W"}) addLayer(layer);
+        for (const ACHAR* layer : {L"MW2A", L"MW3A", L"O1", L"M_W", L"M1"}) addLayer(layer);
     }
     void TearDown() override {
         for (auto& s : sets_) acedSSFree(s.n);
@@ -83,17 +84,38 @@ protected:
         }
         return out;
     }
-    // The handles of the element's "3D" entry.
-    static std::vector<std::wstring> threeD(const Name& ent) {
+    // The handles of the entity's lists of that name, in order.
+    static std::vector<std::wstring> listed(const Name& ent, const std::wstring& list) {
         zub::detail::ScopedChain data(My_entgetx(ent.n));
         std::vector<std::wstring> out;
         bool in = false;
         for (const resbuf* at = data.get(); at != nullptr; at = at->rbnext) {
-            if (at->restype == 1000) in = std::wstring(at->resval.rstring) == L"3D";
+            if (at->restype == 1000) in = std::wstring(at->resval.rstring) == list;
             else if (in && at->restype == 1005) out.push_back(at->resval.rstring);
             else if (at->restype == 1002) in = in && std::wstring(at->resval.rstring) == L"{";
         }
         return out;
+    }
+    static std::wstring layerOf(const ads_name ent) {
+        ACHAR layer[kMyNameBufferSize] = {};
+        get_Layer(ent, layer);
+        return layer;
+    }
+    // The face's hidden-edge bits (group 70) and its corners.
+    static int hiddenEdges(const ads_name face, AcGePoint3d corners[4]) {
+        AcDbObjectId id;
+        acdbGetObjectId(id, face);
+        AcDbObjectPointer<AcDbFace> f(id, AcDb::kForRead);
+        EXPECT_EQ(f.openStatus(), Acad::eOk);
+        if (f.openStatus() != Acad::eOk) return -1;
+        int bits = 0;
+        for (Adesk::UInt16 i = 0; i < 4; ++i) {
+            Adesk::Boolean visible = true;
+            f->isEdgeVisibleAt(i, visible);
+            if (!visible) bits |= 1 << i;
+            f->getVertexAt(i, corners[i]);
+        }
+        return bits;
     }
 
     std::vector<Name> sets_;
@@ -146,7 +168,7 @@ TEST_F(PbNeu3dTest, ShorteningErasesAFaceBeyondTheNewEnd) {
     ASSERT_EQ(get_ApEp(wall.n, start, end), RTNORM);
     EXPECT_EQ(end[0], 4.0);
     EXPECT_NE(existing_enti(far.n), RTNORM);
-    EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(near.n)});
+    EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(near.n)});
     ads_point c10, c11, c12, c13;
     ASSERT_EQ(get_points_of_face(near.n, c10, c11, c12, c13), RTNORM);
     EXPECT_EQ(c11[0], 4.0);
@@ -168,7 +190,7 @@ TEST_F(PbNeu3dTest, AFaceWhoseTopEdgeHasNoPlanLengthKeepsItsHeights) {
     ASSERT_EQ(get_points_of_face(face.n, c10, c11, c12, c13), RTNORM);
     EXPECT_EQ(c12[2], 3.0);
     EXPECT_EQ(c13[2], 2.0);
-    EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(face.n)});
+    EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(face.n)});
 }
 
 TEST_F(PbNeu3dTest, PolylineTwinOfTheFirstSegment) {
@@ -216,13 +238,102 @@ TEST_F(PbNeu3dTest, SetThreeDHandleKeepsAListWithoutHandles) {
     Name wall = line(0, 0, 10, 0, L"MW2A");
     setElementData(wall.n, acutBuildList(1002, L"{", 1000, L"3D", 1070, 1, 1002, L"}", RTNONE));
     EXPECT_EQ(pb_set_3d_handle(wall.n, L"AB"), RTNORM);
-    EXPECT_TRUE(threeD(wall).empty());
+    EXPECT_TRUE(listed(wall, L"3D").empty());
     Name a = faceOf(wall, 0, 5), b = faceOf(wall, 5, 10);
     link(wall, {a, b});
     ASSERT_EQ(pb_set_3d_handle(wall.n, handleOf(b.n).c_str()), RTNORM);
-    EXPECT_EQ(threeD(wall), std::vector<std::wstring>{handleOf(b.n)});
+    EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(b.n)});
     Name bare = line(0, 9, 1, 9, L"MW2A");
     EXPECT_EQ(pb_set_3d_handle(bare.n, L"AB"), RTERROR);
+}
+
+TEST_F(PbNeu3dTest, FaceOfALineOnItsThreeDLayerLinkedBothWays) {
+    struct Case {
+        const ACHAR* layer;
+        bool openingAtStart, openingAtEnd;
+        const ACHAR* faceLayer;
+        int hidden;
+    };
+    const Case cases[] = {
+        {L"MW2A", false, false, L"MW3A", 0},
+        {L"M1", false, false, L"M1", 0},
+        {L"MW2A", true, false, L"MW3A", 8},
+        {L"MW2A", true, true, L"MW3A", 10},
+    };
+    double y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.layer) + (c.openingAtStart ? L" start" : L"") + (c.openingAtEnd ? L" end" : L""));
+        y += 10;
+        Name wall = line(0, y, 10, y, c.layer);
+        if (c.openingAtStart) line(-5, y, 0, y, L"O1");
+        if (c.openingAtEnd) line(10, y, 15, y, L"O1");
+        Name face;
+        ASSERT_EQ(pb_make_3d_face_of_line(wall.n, face.n, 2.5), RTNORM);
+        EXPECT_EQ(layerOf(face.n), c.faceLayer);
+        AcGePoint3d corners[4];
+        EXPECT_EQ(hiddenEdges(face.n, corners) & 10, c.hidden);
+        EXPECT_EQ(corners[0], AcGePoint3d(0, y, 0));
+        EXPECT_EQ(corners[2], AcGePoint3d(10, y, 2.5));
+        EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(face.n)});
+        EXPECT_EQ(listed(face, L"3D_REF"), std::vector<std::wstring>{handleOf(wall.n)});
+    }
+    Name face;
+    EXPECT_EQ(pb_make_3d_face_of_line(face.n, face.n, 1.0), RTERROR) << "an empty name is no line";
+}
+
+TEST_F(PbNeu3dTest, FaceOfASegmentReplacesTheHandlesOfAnExistingList) {
+    Name wall = line(0, 0, 10, 0, L"MW2A");
+    Name old = faceOf(wall, 0, 10);
+    link(wall, {old});
+    ASSERT_EQ(test_layer(L"MW3A", 1), RTNORM);
+    const ads_point p1 = {2, 0, 0}, p2 = {6, 0, 0};
+    Name face;
+    ASSERT_EQ(pb_make_3d_face_of_segment(wall.n, p1, p2, face.n, 3.0), RTNORM);
+    AcGePoint3d corners[4];
+    EXPECT_EQ(hiddenEdges(face.n, corners), 11) << "only the top edge shows";
+    EXPECT_EQ(corners[1], AcGePoint3d(6, 0, 0));
+    EXPECT_EQ(corners[2], AcGePoint3d(6, 0, 3));
+    EXPECT_EQ(corners[3], AcGePoint3d(2, 0, 3));
+    EXPECT_EQ(layerOf(face.n), L"MW3A");
+    EXPECT_EQ(listed(wall, L"3D"), std::vector<std::wstring>{handleOf(face.n)});
+    EXPECT_EQ(listed(face, L"3D_REF"), std::vector<std::wstring>{handleOf(wall.n)});
+}
+
+TEST_F(PbNeu3dTest, OldFaceBecomesALineAndANewFaceLinkedBothWays) {
+    auto* f = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 0, 1),
+                           AcGePoint3d(0, 0, 1));
+    Name old;
+    append(f, old.n);
+    setElementData(old.n, acutBuildList(1002, L"{", 1000, L"WA1", 1002, L"}", RTNONE));
+    const std::wstring oldHandle = handleOf(old.n);
+    line(10, 0, 15, 0, L"O1");
+    ASSERT_EQ(test_layer(L"MW3A", 1), RTNORM);
+    Name converted = old;
+    ASSERT_EQ(pb_convert_old_face(converted.n, 2.75), RTNORM);
+    EXPECT_NE(existing_enti(old.n), RTNORM) << "the old face is gone";
+    ASSERT_NE(handleOf(converted.n), oldHandle);
+    ads_point start, end;
+    ASSERT_EQ(get_ApEp(converted.n, start, end), RTNORM);
+    EXPECT_EQ(start[0], 0.0);
+    EXPECT_EQ(end[0], 10.0);
+    EXPECT_EQ(layerOf(converted.n), L"MW2A");
+    {
+        zub::detail::ScopedChain data(My_entgetx(converted.n));
+        bool kept = false;
+        for (const resbuf* at = data.get(); at != nullptr; at = at->rbnext)
+            kept = kept || (at->restype == 1000 && std::wstring(at->resval.rstring) == L"WA1");
+        EXPECT_TRUE(kept) << "the old element data moves to the line";
+    }
+    const std::vector<std::wstring> faces = listed(converted, L"3D");
+    ASSERT_EQ(faces.size(), 1u);
+    Name face;
+    ASSERT_EQ(acdbHandEnt(faces[0].c_str(), face.n), RTNORM);
+    EXPECT_EQ(layerOf(face.n), L"MW3A");
+    AcGePoint3d corners[4];
+    EXPECT_EQ(hiddenEdges(face.n, corners), 2) << "the opening at the end hides the end edge";
+    EXPECT_EQ(corners[2], AcGePoint3d(10, 0, 2.75));
+    EXPECT_EQ(corners[3], AcGePoint3d(0, 0, 2.75));
+    EXPECT_EQ(listed(face, L"3D_REF"), std::vector<std::wstring>{handleOf(converted.n)});
 }
 
 }  // namespace
