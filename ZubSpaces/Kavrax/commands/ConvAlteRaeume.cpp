@@ -7,6 +7,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
 #include "PDB_Error.h"
+#include "PolylineFromLines.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
 #include "ZUB_CAecGeometry.h"
@@ -59,6 +60,25 @@ bool alreadyUsed(const AcDbObjectId& id, bool groupsToo) {
     if (groupsToo && QuorvelSpaceGroup::FindById(id, owner, kind, db) && !owner.isNull()) return true;
     owner = AcDbObjectId();
     return QuorvelSpace::FindById(id, owner, kind, db) && !owner.isNull();
+}
+
+// Each outline element replaced by the closed polyline drawn through its room list; one polyline
+// serves all elements of a list, so a room whose block links every line of its outline gets one
+// outline. An element from which no polyline can be made stays as it is.
+AcDbObjectIdArray closedOutlines(const AcDbObjectIdArray& elements) {
+    AcDbObjectIdArray outlines, drawn;
+    for (int i = 0; i < elements.length(); ++i) {
+        if (drawn.contains(elements[i])) continue;
+        AcDbObjectId polyline;
+        AcDbObjectIdArray members;
+        if (makePolylineFromLines(polyline, elements[i], &members)) {
+            drawn.append(members);
+            outlines.append(polyline);
+        } else if (!outlines.contains(elements[i])) {
+            outlines.append(elements[i]);
+        }
+    }
+    return outlines;
 }
 
 AcGePoint3d takeInsertionPointAndErase(const AcDbObjectId& block) {
@@ -230,8 +250,7 @@ void COldRoom::read(const AcDbObjectId& block) {
     if (parent.isEmpty()) parent = linksOf(data.data, L"TOP");
     if (!parent.isEmpty()) m_idParent = parent[0];
     m_idBlock = source;
-    // Outline elements of the older element model would be drawn as one closed polyline here;
-    // until that reader is available they stay as they are.
+    m_aIdsOutline = closedOutlines(m_aIdsOutline);
     for (int i = 0; i < m_aIdsOutline.length(); ++i) QuorvelSpace::checkPolylineForTypeAndClosed(m_aIdsOutline[i]);
     readAttributes();
     if (!m_aIdsOutline.isEmpty()) {

@@ -1,18 +1,24 @@
 // Old room blocks converted into rooms and space groups: blocks with "PLAVEX-ARCH" links made in
 // the test, over closed polylines as their outlines.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "AcDb2dPolyline.h"
 #include "AcDbAttribute.h"
 #include "AcDbBlockReference.h"
 #include "AcDbBlockTable.h"
+#include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
 #include "AcGeScale3d.h"
 #include "ArchDbDispRepMvRef.h"
 #include "ConvAlteRaeume.h"
+#include "PbEedLists.h"
+#include "PolylineFromLines.h"
 #include "QuorvelSpaceGroup.h"
 #include "aced/output.h"
 #include "acedads.h"
+#include "acedss.h"
 #include "adsdef.h"
 #include "space_page_fixture.h"
 #include "win/msgbox_watch.h"
@@ -102,6 +108,65 @@ protected:
         move.setToTranslation(AcGeVector3d(x, 0, 0));
         polyline->transformBy(move);
         return id;
+    }
+    AcDbObjectId append(AcDbEntity* entity) {
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* model = nullptr;
+        table->getAt(L"*Model_Space", model, AcDb::kForWrite);
+        table->close();
+        AcDbObjectId id;
+        model->appendAcDbEntity(id, entity);
+        entity->close();
+        model->close();
+        return id;
+    }
+    AcDbObjectId line(const AcGePoint3d& from, const AcGePoint3d& to) { return append(new AcDbLine(from, to)); }
+    // A wall element of one arc: a two-vertex polyline whose first segment has the bulge.
+    AcDbObjectId arc(const AcGePoint3d& from, const AcGePoint3d& to, double bulge) {
+        auto* polyline = new AcDb2dPolyline;
+        polyline->appendVertex(new AcDb2dVertex(from, bulge));
+        polyline->appendVertex(new AcDb2dVertex(to, 0.0));
+        return append(polyline);
+    }
+    // The elements become the room list `name` of the older element model, in the given order.
+    static void roomList(const wchar_t* name, const AcDbObjectIdArray& elements) {
+        ads_name set;
+        acedSSAdd(nullptr, nullptr, set);
+        for (int i = 0; i < elements.length(); ++i) {
+            ads_name member;
+            acdbGetAdsName(member, elements[i]);
+            acedSSAdd(member, set, set);
+        }
+        ASSERT_EQ(pb_make_ll(name, set), RTNORM);
+        acedSSFree(set);
+    }
+    // The outline of a 5 x 4 room at height z: four separate lines, or an arc for its last side.
+    AcDbObjectIdArray chain(double z, double lastBulge = 0.0) {
+        const AcGePoint3d c[] = {{0, 0, z}, {5, 0, z}, {5, 4, z}, {0, 4, z}};
+        AcDbObjectIdArray elements = ids({line(c[0], c[1]), line(c[1], c[2]), line(c[2], c[3])});
+        elements.append(lastBulge == 0.0 ? line(c[3], c[0]) : arc(c[3], c[0], lastBulge));
+        return elements;
+    }
+    int polylineCount() {
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableRecord* model = nullptr;
+        table->getAt(L"*Model_Space", model, AcDb::kForRead);
+        table->close();
+        AcDbBlockTableRecordIterator* it = nullptr;
+        model->newIterator(it);
+        int count = 0;
+        for (; !it->done(); it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+            const auto* polyline = AcDb2dPolyline::cast(entity);
+            if (polyline != nullptr && polyline->isClosed()) ++count;
+            entity->close();
+        }
+        delete it;
+        model->close();
+        return count;
     }
     static bool isErased(const AcDbObjectId& id) {
         AcDbObject* object = nullptr;
@@ -233,6 +298,73 @@ TEST_F(OldRooms, TheRoomCommandConvertsTheDrawingOnlyWhenTheUserAgrees) {
         EXPECT_EQ(isErased(block), c.rooms == 1);
     }
     theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNichts;
+}
+
+TEST_F(OldRooms, TheLinesOfARoomListBecomeOneClosedPolyline) {
+    struct Case {
+        const char* desc;
+        int listed;    // how many of the chain's elements form the room list; 0: no list
+        double bulge;  // of the last side
+        int made;
+    };
+    const Case cases[] = {
+        {"four lines", 4, 0.0, 1},
+        {"three lines and an arc", 4, 0.4, 1},
+        {"a list of two elements", 2, 0.0, 0},
+        {"an element in no list", 0, 0.0, 0},
+    };
+    int list = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const AcDbObjectIdArray elements = chain(1.5, c.bulge);
+        if (c.listed > 0) {
+            AcDbObjectIdArray listed;
+            for (int i = 0; i < c.listed; ++i) listed.append(elements[i]);
+            roomList((L"R" + std::to_wstring(++list)).c_str(), listed);
+        }
+        const int before = polylineCount();
+        AcDbObjectId made;
+        EXPECT_EQ(makePolylineFromLines(made, elements[0]), c.made);
+        EXPECT_EQ(polylineCount(), before + c.made);
+        if (!c.made) {
+            EXPECT_TRUE(made.isNull()) << "the result stays untouched";
+            continue;
+        }
+        AcDbObjectPointer<AcDb2dPolyline> polyline(made, AcDb::kForRead);
+        ASSERT_EQ(polyline.openStatus(), Acad::eOk);
+        EXPECT_TRUE(polyline->isClosed());
+        EXPECT_EQ(CString(polyline->layer()), CString(L"Z__29"));
+        EXPECT_EQ(polyline->colorIndex(), 256);
+        EXPECT_DOUBLE_EQ(polyline->elevation(), 1.5);
+        std::vector<double> bulges;
+        AcDbObjectIterator* it = polyline->vertexIterator();
+        for (it->start(); !it->done(); it->step()) {
+            AcDbObjectPointer<AcDb2dVertex> vertex(it->objectId(), AcDb::kForRead);
+            if (vertex.openStatus() == Acad::eOk) bulges.push_back(vertex->bulge());
+        }
+        delete it;
+        ASSERT_EQ(bulges.size(), 4u);
+        EXPECT_NEAR(std::abs(bulges[3]), c.bulge, 1e-9) << "the arc keeps its bulge";
+    }
+}
+
+TEST_F(OldRooms, ARoomWhoseBlockLinksEveryLineOfItsOutlineGetsOneOutline) {
+    const AcDbObjectIdArray elements = chain(0.0);
+    roomList(L"R1", elements);
+    const AcDbObjectId block = oldBlock({2, 2, 0}, {{L"DOWN", elements}});
+    const COldRoom old(block, 1);
+    EXPECT_EQ(old.m_bValid, 1);
+    ASSERT_EQ(old.m_aIdsOutline.length(), 1);
+    EXPECT_FALSE(elements.contains(old.m_aIdsOutline[0])) << "the new polyline, not a line";
+    {
+        AcDbObjectPointer<AcDbCurve> outline(old.m_aIdsOutline[0], AcDb::kForRead);
+        ASSERT_EQ(outline.openStatus(), Acad::eOk);
+        EXPECT_TRUE(outline->isClosed());
+    }
+
+    ConvertOldRooms();
+    EXPECT_EQ(GetAppFromDbx().idsRoomsRead.length(), 1);
+    for (int i = 0; i < elements.length(); ++i) EXPECT_FALSE(isErased(elements[i])) << "the lines stay";
 }
 
 }  // namespace
