@@ -17,27 +17,8 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new spacepa
 
 using B = QuorvelSpaceBase;
 
-struct SheetState : COptionsUiState {
-    int getMode() const override { return theSpacesAppUI.m_eWasTun; }
-    const AcDbObjectIdArray& getSelectedSpaces() const override { return theSpacesAppUI.m_aIdsRaeume; }
-    const AcDbObjectIdArray& getSelectedGroups() const override { return theSpacesAppUI.m_aIdsHierarchien; }
-    int getNumNewAecSpaces() const override { return 0; }
-    int getNumNewGeometries() const override { return 0; }
-};
-
-class Probe {
-public:
-    explicit Probe(std::function<void()> onProbe) {
-        win::ui::setEventHandler(L"probe", [f = std::move(onProbe)](const win::ui::ScriptItem&, std::wstring&) {
-            f();
-            return true;
-        });
-    }
-    ~Probe() { win::ui::setEventHandler(L"probe", {}); }
-    Probe(const Probe&) = delete;
-    Probe& operator=(const Probe&) = delete;
-};
-
+using spacepage::SheetState;
+using spacepage::Probe;
 class Assignments : public spacepage::RoomsDrawing {
 protected:
     void SetUp() override {

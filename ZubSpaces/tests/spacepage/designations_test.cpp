@@ -91,14 +91,7 @@ std::vector<std::wstring> rowsOf(CListCtrl& list, int column = 0) {
 }
 
 // What the sheet reads of the user-interface object.
-struct SheetState : COptionsUiState {
-    int getMode() const override { return theSpacesAppUI.m_eWasTun; }
-    const AcDbObjectIdArray& getSelectedSpaces() const override { return theSpacesAppUI.m_aIdsRaeume; }
-    const AcDbObjectIdArray& getSelectedGroups() const override { return theSpacesAppUI.m_aIdsHierarchien; }
-    int getNumNewAecSpaces() const override { return 0; }
-    int getNumNewGeometries() const override { return 0; }
-};
-
+using spacepage::SheetState;
 // "@probe" lines (or lines of another verb) run `onProbe` while the dialog is shown.
 class ProbeEvents {
 public:

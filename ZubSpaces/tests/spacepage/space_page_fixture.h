@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "AecDbWall.h"
 #include "AecDisplay.h"
 #include "FindRooms.h"
+#include "OptionsProperty.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
@@ -26,6 +28,30 @@
 #include "win/ui_driver.h"
 
 namespace spacepage {
+
+// The sheet's view of the application's state: its mode and selections, no new spaces.
+struct SheetState : COptionsUiState {
+    int getMode() const override { return theSpacesAppUI.m_eWasTun; }
+    const AcDbObjectIdArray& getSelectedSpaces() const override { return theSpacesAppUI.m_aIdsRaeume; }
+    const AcDbObjectIdArray& getSelectedGroups() const override { return theSpacesAppUI.m_aIdsHierarchien; }
+    int getNumNewAecSpaces() const override { return 0; }
+    int getNumNewGeometries() const override { return 0; }
+};
+
+// A "@probe" line of the script runs the function while the probe lives.
+class Probe {
+public:
+    explicit Probe(std::function<void()> onProbe) {
+        win::ui::setEventHandler(L"probe", [f = std::move(onProbe)](const win::ui::ScriptItem&, std::wstring&) {
+            f();
+            return true;
+        });
+    }
+    ~Probe() { win::ui::setEventHandler(L"probe", {}); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+};
+
 
 inline const std::filesystem::path& tempFolder() {
     static const arch::testing::TempFolder folder{"space-page-test"};
