@@ -2,6 +2,8 @@
 // its faces, the wall line at a point and the "3D" entry cut out, on small drawings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -217,9 +219,16 @@ TEST_F(PbNeu3dTest, PolylineTwinOfTheFirstSegment) {
     made->getBulgeAt(0, bulge);
     EXPECT_EQ(bulge, 0.5);
     EXPECT_EQ(made->thickness(), 2.5);
-    EXPECT_EQ(std::wstring(made->layer()), L"MW3A");
+    // layer() hands out a copy for the caller to free.
+    const auto layerName = [](const AcDbEntity& entity) {
+        ACHAR* name = entity.layer();
+        const std::wstring text = name != nullptr ? name : L"";
+        free(name);
+        return text;
+    };
+    EXPECT_EQ(layerName(*made), L"MW3A");
     EXPECT_EQ(old->thickness(), 0.0);
-    EXPECT_EQ(std::wstring(old->layer()), L"MW2A");
+    EXPECT_EQ(layerName(*old), L"MW2A");
 }
 
 TEST_F(PbNeu3dTest, ConnectionWallLineAtAPoint) {

@@ -1,6 +1,7 @@
 // Old room blocks converted into rooms and space groups: blocks with "PLAVEX-ARCH" links made in
 // the test, over closed polylines as their outlines.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -333,7 +334,9 @@ TEST_F(OldRooms, TheLinesOfARoomListBecomeOneClosedPolyline) {
         AcDbObjectPointer<AcDb2dPolyline> polyline(made, AcDb::kForRead);
         ASSERT_EQ(polyline.openStatus(), Acad::eOk);
         EXPECT_TRUE(polyline->isClosed());
-        EXPECT_EQ(CString(polyline->layer()), CString(L"Z__29"));
+        ACHAR* layer = polyline->layer();  // a copy for the caller to free
+        EXPECT_EQ(CString(layer), CString(L"Z__29"));
+        free(layer);
         EXPECT_EQ(polyline->colorIndex(), 256);
         EXPECT_DOUBLE_EQ(polyline->elevation(), 1.5);
         std::vector<double> bulges;
