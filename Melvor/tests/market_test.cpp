@@ -9,6 +9,7 @@
 #include "MelvorMarketModel.h"
 #include "MelvorMerchandising.h"
 #include "afxdb.h"
+#include "odbc_fixture.h"
 #include "win/paths.h"
 #include "win/ui_driver.h"
 
@@ -21,12 +22,7 @@ namespace fs = std::filesystem;
 
 fs::path native(const wchar_t* windowsPath) { return *win::paths::toNative(windowsPath); }
 
-std::string fixtureScript() {
-    std::ifstream in(std::string(ARCH_SOURCE_DIR) + "/platform/odbc/tests/fixtures/market_tables.sql");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using odbctest::marketTablesScript;
 
 // The IDs of a table, in ID order.
 class Ids : public CRecordset {
@@ -60,7 +56,7 @@ protected:
         fs::remove_all(native(L"C:\\Proj"));
         fs::create_directories(native(L"C:\\Proj\\Markt A\\Baukörper"));
         std::ofstream(native(L"C:\\Proj\\Markt A\\Baukörper") / "Shell.dwg") << "drawing";
-        odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb", fixtureScript());
+        odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb", marketTablesScript());
         ASSERT_TRUE(setMerchandisingValue(kMerchProjectPath, L"C:\\Proj"));
         win::ui::clearTranscript();
         odbc::clearRecordings();

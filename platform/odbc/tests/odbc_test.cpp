@@ -7,15 +7,11 @@
 
 #include "ZubRegTestFolder.h"
 #include "afxdb.h"
+#include "odbc_fixture.h"
 
 namespace {
 
-std::string fixtureScript() {
-    std::ifstream in(std::string(ARCH_SOURCE_DIR) + "/platform/odbc/tests/fixtures/market_tables.sql");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using odbctest::marketTablesScript;
 
 class Markets : public CRecordset {
 public:
@@ -36,7 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(odbc::registerDataSources());
         std::filesystem::create_directories(reg.driveC() / "Proj");
-        odbc::runSqliteScript((reg.driveC() / "Proj" / "Merchandising.mdb").string(), fixtureScript());
+        odbc::runSqliteScript((reg.driveC() / "Proj" / "Merchandising.mdb").string(), marketTablesScript());
         odbc::clearRecordings();
     }
     static constexpr const wchar_t* kConnect =
