@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExamples = fs::path(ARCH_SOURCE_DIR) / "examples";
-
 // Prints "group <handle>" per space group and "room" per room of the model space.
 constexpr const char* kReadBack = R"(import sys
 import ezdxf
@@ -34,9 +32,7 @@ protected:
 
     void SetUp() override {
         if (arch::testing::pythonWith("ezdxf").empty()) GTEST_SKIP() << "ezdxf is not installed (scripts/install-deps.sh)";
-        fs::create_directories(dir_.path() / "registry");
-        fs::copy_file(kExamples / "user-settings.reg", dir_.path() / "registry/HKEY_CURRENT_USER.reg");
-        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "'";
+        useExampleUserSettings();
     }
 
     // The handles of the saved groups and the number of saved rooms.

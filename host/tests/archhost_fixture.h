@@ -42,6 +42,16 @@ protected:
         return s.str();
     }
 
+    // The English user of make run: the example user settings, which the build copies beside the
+    // modules, as the run's registry (in its folder); the environment names that registry.
+    void useExampleUserSettings() {
+        std::filesystem::create_directories(dir_.path() / "registry");
+        std::filesystem::copy_file(std::filesystem::path(ARCH_BIN_DIR) / "user-settings.reg",
+                                   dir_.path() / "registry/HKEY_CURRENT_USER.reg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "'";
+    }
+
     // Runs archhost with `args` (a shell command line) in the folder, which is also its temporary
     // folder (and so holds its drive C: unless the test maps one).
     HostRun run(const std::string& args) const {

@@ -119,10 +119,9 @@ protected:
     FmPageHost() : ArchHostFixture("fm-page-host") {}
     void SetUp() override {
         const fs::path c = dir_.path() / "c";
-        fs::create_directories(dir_.path() / "registry");
         fs::create_directories(c / "FM");
-        fs::copy_file(fs::path(ARCH_SOURCE_DIR) / "examples" / "user-settings.reg", dir_.path() / "registry/HKEY_CURRENT_USER.reg");
-        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "' ARCH_DRIVE_C='" + c.string() + "'";
+        useExampleUserSettings();
+        environment_ += " ARCH_DRIVE_C='" + c.string() + "'";
     }
 };
 

@@ -21,10 +21,7 @@ protected:
     AssignmentsHost() : ArchHostFixture("assignments-host") {}
 
     void SetUp() override {
-        fs::create_directories(dir_.path() / "registry");
-        fs::copy_file(fs::path(ARCH_SOURCE_DIR) / "examples/user-settings.reg",
-                      dir_.path() / "registry/HKEY_CURRENT_USER.reg");
-        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "'";
+        useExampleUserSettings();
     }
     // The handles of the saved entities of the type.
     std::vector<std::string> handles(const std::string& file, const std::string& type) const {

@@ -47,10 +47,8 @@ protected:
     void SetUp() override {
         if (arch::testing::pythonWith("ezdxf").empty()) GTEST_SKIP() << "ezdxf is not installed (scripts/install-deps.sh)";
         // The English user of make run.
-        std::filesystem::create_directories(dir_.path() / "registry");
-        std::filesystem::copy_file(std::filesystem::path(ARCH_SOURCE_DIR) / "examples/user-settings.reg",
-                                   dir_.path() / "registry/HKEY_CURRENT_USER.reg");
-        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "' ARCH_DRIVE_C='" +
+        useExampleUserSettings();
+        environment_ += " ARCH_DRIVE_C='" +
                        (dir_.path() / "drive-c").string() + "'";
     }
 
