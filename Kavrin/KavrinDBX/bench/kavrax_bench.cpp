@@ -9,7 +9,8 @@
 // Before it prints a drawing's figure it checks the rooms: as many as made, their net areas
 // what the edits leave (the moved corner's triangle added to the polyline room; after each edit
 // of the wall the two rooms beside it changed by the triangle it swept, and back again).
-// It reports the time of the command (the best of a few) per drawing size. Aim: at 10,000 rooms
+// It reports the time of the command (the best of about thirty: an edit of a few milliseconds or less
+// swings with the machine's load and the allocator's state) per drawing size. Aim: at 10,000 rooms
 // at most 1.2 times the time at 100 rooms, since only the rooms that changed are worked on.
 #include <cmath>
 #include <cstdio>
@@ -77,7 +78,7 @@ double cornerEdit(AcDbDatabase* db, const AcDbObjectId& outline, double& moved) 
             }
             reactor.commandEnded(L"GRIP_STRETCH");
         },
-        [&] { GetAppFromDbx().updateRooms(db); }, 11);
+        [&] { GetAppFromDbx().updateRooms(db); }, 31);
 }
 
 // The polyline rooms of a drawing of `rooms` rooms: the time of the corner's edit; negative
@@ -178,7 +179,7 @@ double wallRooms(int rooms) {
                    std::abs(net) < 0.1 * triangle;
     };
     bool edited = false;
-    const double seconds = made ? mainroadbench::wallEditSeconds(walls, columns, rows, edited, 12, kAcross, check) : 0.0;
+    const double seconds = made ? mainroadbench::wallEditSeconds(walls, columns, rows, edited, 30, kAcross, check) : 0.0;
     acDocManager->closeDocument(doc);
     if (!made || !edited || !followed) {
         std::printf("wrong rooms %s the wall's edit at %d rooms\n", made ? "after" : "before", rooms);
