@@ -19,7 +19,9 @@ struct LineBreak {
     ads_name piece = {0, 0};  // the new wall line after the gap (end case 0)
 };
 
-// RTNORM when both points lie on the segment A E, off its line by at most the tolerance in plan,
+// P in plan at the height of the line A E over it.
+void onWallHeight(const ads_point a, const ads_point e, const ads_point p, ads_point out);
+// True when both points lie on the segment A E, off its line by at most the tolerance in plan,
 // in the order A, P1, P2, E.
 bool pointsOnWall(const ads_point a, const ads_point e, const ads_point p1, const ads_point p2);
 

@@ -83,12 +83,13 @@ int brkw(const ads_name wall, const ads_point p1, const ads_point p2, FDATA** fa
     ads_point a, e;
     int status = get_ApEp(wall, a, e);
     if (!ZUB_CHECK(status == RTNORM)) return status;
+    // Points compare in plan: each takes the wall's height over it.
     ads_point first, second;
-    copyPoint(p1, first);
-    copyPoint(p2, second);
+    wallbreak::onWallHeight(a, e, p1, first);
+    wallbreak::onWallHeight(a, e, p2, second);
     if (acutDistance(a, first) > acutDistance(a, second)) {
-        copyPoint(p2, first);
-        copyPoint(p1, second);
+        wallbreak::onWallHeight(a, e, p2, first);
+        wallbreak::onWallHeight(a, e, p1, second);
     }
     if (!ZUB_CHECK(wallbreak::pointsOnWall(a, e, first, second))) return RTERROR;
 

@@ -68,6 +68,14 @@ int linkPiece(const ads_name wall, const ads_name piece, const ACHAR* wallList, 
 
 double planDistance(const ads_point a, const ads_point b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
+void onWallHeight(const ads_point a, const ads_point e, const ads_point p, ads_point out) {
+    const double length = planDistance(a, e);
+    const double t = length < kTolerance ? 0.0 : planDistance(a, p) / length;
+    out[0] = p[0];
+    out[1] = p[1];
+    out[2] = a[2] + t * (e[2] - a[2]);
+}
+
 bool pointsOnWall(const ads_point a, const ads_point e, const ads_point p1, const ads_point p2) {
     if (planDistance(a, e) < kTolerance) return false;
     const double along = acutDistance(a, p1) + acutDistance(p1, p2) + acutDistance(p2, e) - acutDistance(a, e);

@@ -255,11 +255,18 @@ TEST_F(BrkwTest, FacesMeetingTheGapAtTheirEndsAreKeptErasedOrHandedOn) {
     EXPECT_EQ(back[1].owner, handleOf(piece));
 }
 
-TEST_F(BrkwTest, AWallWithoutFacesIsBrokenInPlan) {
-    Name line = wall(0, 10);
+TEST_F(BrkwTest, AWallWithoutFacesIsBrokenInPlanAtItsHeight) {
+    // A wall at height 3, broken between points picked at 0.
+    Name line;
+    const ads_point a = {0, 0, 3}, b = {10, 0, 3};
+    ASSERT_EQ(cr_line(a, b, L"MW2A", line.n), RTNORM);
     ASSERT_EQ(breakAt(line, 2, 7), RTNORM);
     EXPECT_EQ(endCase_, 0);
     EXPECT_EQ(lines(), (std::vector<std::array<double, 2>>{{0, 2}, {7, 10}}));
+    ads_point start, end;
+    ASSERT_EQ(get_ApEp(lastLine(), start, end), RTNORM);
+    EXPECT_EQ(start[2], 3.0);
+    EXPECT_EQ(end[2], 3.0);
     EXPECT_EQ(faces_, nullptr);
 }
 
