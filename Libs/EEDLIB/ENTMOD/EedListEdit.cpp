@@ -11,6 +11,7 @@
 #include "acedss.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubScopedChain.h"
+#include "detail/ZubScopedSet.h"
 
 namespace {
 
@@ -18,23 +19,7 @@ using RbChain = zub::detail::ScopedChain;
 using eed::isNoHandle;
 using eed::kTextSize;
 
-// A selection set freed when the holder goes.
-class ScopedSet {
-public:
-    ScopedSet() { ok_ = acedSSAdd(nullptr, nullptr, set_) == RTNORM; }
-    explicit ScopedSet(const ads_name ent) { ok_ = acedSSAdd(ent, nullptr, set_) == RTNORM; }
-    ~ScopedSet() {
-        if (ok_) acedSSFree(set_);
-    }
-    ScopedSet(const ScopedSet&) = delete;
-    ScopedSet& operator=(const ScopedSet&) = delete;
-    bool ok() const { return ok_; }
-    ads_name& get() { return set_; }
-
-private:
-    ads_name set_ = {0, 0};
-    bool ok_ = false;
-};
+using zub::detail::ScopedSet;
 
 enum class Insertion { kList, kQList };
 

@@ -360,3 +360,54 @@ TEST_F(ElemProbeInHost, OldRoomsBecomeClosedOutlinesAndTheirAreasAreWritten) {
     for (const auto& r : records)
         EXPECT_NE(read->find(std::string(r.handle) + " " + r.record), std::string::npos) << r.handle << *read;
 }
+
+namespace {
+
+// A wall line (0,0)-(10,0) on "MW2A" (600) linked to its face 2.5 high on "MW3A" (601).
+std::string wallWithFaceDrawing() {
+    std::string entities = line("600", "MW2A", 0, 0, 10, 0) + "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\n601\n1002\n}\n";
+    entities += "0\n3DFACE\n5\n601\n8\nMW3A\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n12\n10\n22\n0\n32\n2.5\n"
+                "13\n0\n23\n0\n33\n2.5\n1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D_REF\n1005\n600\n1002\n}\n";
+    return drawingOf("", entities);
+}
+
+}  // namespace
+
+TEST_F(ElemProbeInHost, AWallBrokenWithItsFaceHandsTheFarPartToANewLine) {
+    ASSERT_EQ(runProbe(wallWithFaceDrawing(), "EPBRKW\n#600\n3,0\n5,0\n"), 0) << out_ << err_;
+    EXPECT_EQ(err_, "");
+    expectPrinted({"EPBRKW 5100 0 0"});
+
+    // Lines and faces with their plan extent along x and their references.
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    refs = ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')) if e.has_xdata('PLAVEX-ARCH') else ''\n"
+        "    if e.dxftype() == 'LINE':\n"
+        "        print('LINE', e.dxf.handle, e.dxf.layer, '%g,%g' % (e.dxf.start.x, e.dxf.start.y),\n"
+        "              '%g,%g' % (e.dxf.end.x, e.dxf.end.y), refs)\n"
+        "    elif e.dxftype() == '3DFACE':\n"
+        "        xs = sorted(v.x for v in e.wcs_vertices())\n"
+        "        print('FACE', e.dxf.handle, e.dxf.layer, '%g-%g' % (xs[0], xs[-1]), refs)\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    std::istringstream rows(*read);
+    std::string row, newLine, farFace;
+    while (std::getline(rows, row)) {
+        std::istringstream fields(row);
+        std::string kind, handle;
+        fields >> kind >> handle;
+        if (kind == "LINE" && handle != "600") newLine = handle;
+        if (kind == "FACE" && handle != "601") farFace = handle;
+    }
+    ASSERT_FALSE(newLine.empty()) << *read;
+    ASSERT_FALSE(farFace.empty()) << *read;
+    for (const std::string& expected : std::vector<std::string>{
+             "LINE 600 MW2A 0,0 3,0 { 3D 601 }\n",
+             "LINE " + newLine + " MW2A 5,0 10,0 { 3D " + farFace + " }\n",
+             "FACE 601 MW3A 0-3 { 3D_REF 600 }\n",
+             "FACE " + farFace + " MW3A 5-10 { 3D_REF " + newLine + " }\n",
+         })
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+}
