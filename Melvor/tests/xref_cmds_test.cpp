@@ -1,4 +1,5 @@
-// The manager commands in process: the merchandising layer and the commands not available yet.
+// The manager commands in process: the merchandising layer, the display clean-up, moving items
+// into a drawing file and opening a drawing with its references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,12 +85,6 @@ TEST_F(XrefCommands, LayerIsSetEvenWhenTheTextStyleIsMissing) {
     EXPECT_NE(aced::output::captured().find(
                   L"The configured text-style 'Fehlt' cannot be set because it is not defined in the current drawing!"),
               std::wstring::npos);
-}
-
-TEST_F(XrefCommands, CommandsNotBuiltSaySo) {
-    aced::output::clearCaptured();
-    aced::runTypedCommand(L"_ARCH_XREF_MGR");
-    EXPECT_NE(aced::output::captured().find(L"is not available"), std::wstring::npos);
 }
 
 // The display clean-up on demand: an old configuration name of the spaces module takes the
