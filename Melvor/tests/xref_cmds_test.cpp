@@ -111,9 +111,14 @@ TEST_F(XrefCommands, MovedItemsGoIntoTheDrawingFileAndLeaveThisOne) {
         AcDbDatabase target(true, true);
         ASSERT_EQ(target.saveAs(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
     }
+    // The items come from an open drawing, to which the reload is sent.
+    ASSERT_EQ(db->saveAs(L"C:\\Markt\\Laden.dwg"), Acad::eOk);
+    ASSERT_EQ(acDocManager->appContextOpenDocument(L"C:\\Markt\\Laden.dwg"), Acad::eOk);
+    AcApDocument* shop = acDocManager->curDocument();
+    AcDbDatabase& from = *shop->database();
     std::vector<std::wstring> picks;
     {
-        AcDbObjectPointer<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+        AcDbObjectPointer<AcDbBlockTableRecord> space(from.modelSpaceId(), AcDb::kForWrite);
         for (int i = 0; i < 12; ++i) {
             AcDbObjectId id;
             auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
@@ -133,7 +138,12 @@ TEST_F(XrefCommands, MovedItemsGoIntoTheDrawingFileAndLeaveThisOne) {
     for (const win::ui::UiRecord& r : win::ui::transcript())
         if (r.kind == "msgbox") boxes.push_back(r.text);
     EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Es wurden 12 Gegenstände in die Zeichnung Regale verschoben"}));
-    EXPECT_EQ(entityCount(*db), 0);
+    std::wstring sent;
+    for (const auto& item : win::ui::inputQueue().takeAll()) sent += item.text + L"|";
+    EXPECT_EQ(sent, L"_-XREF|_R|Regale||") << "the reference reloaded";
+    EXPECT_EQ(entityCount(from), 0);
+    acDocManager->closeDocument(shop);
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
     AcDbDatabase saved(false, true);
     ASSERT_EQ(saved.readDwgFile(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
     EXPECT_EQ(entityCount(saved), 12);
@@ -179,5 +189,41 @@ TEST_F(XrefCommands, OpeningAttachesOnlyDrawingsNotReferencedYet) {
     EXPECT_EQ(sent(), L"") << "nothing to attach, no FILEDIA either";
     acDocManager->closeDocument(acDocManager->curDocument());
     acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    fs::remove_all(folder);
+}
+
+// A drawing file that reads but cannot be written: the items stay, and nothing is reloaded.
+TEST_F(XrefCommands, AFailedSaveErasesNothing) {
+    namespace fs = std::filesystem;
+    const fs::path folder = *win::paths::toNative(L"C:\\Markt");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        AcDbDatabase target(true, true);
+        ASSERT_EQ(target.saveAs(L"C:\\Markt\\Vorlage.dxf"), Acad::eOk);
+    }
+    // Read from "Regale.dwg" itself, saved as "Regale.dxf", which is a folder.
+    fs::rename(folder / "Vorlage.dxf", folder / "Regale.dwg");
+    fs::create_directories(folder / "Regale.dxf");
+    AcDbObjectId id;
+    {
+        AcDbObjectPointer<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+        line->close();
+    }
+    ACHAR handle[20];
+    id.handle().getIntoAsciiBuffer(handle);
+    win::ui::inputQueue().clear();
+    win::ui::inputQueue().pushToken(L"#" + std::wstring(handle));
+    win::ui::inputQueue().pushToken(L"");
+    win::ui::clearTranscript();
+    moveItemsToDrawing(L"C:\\Markt\\Regale.dwg");
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Das Verschieben der Gegenstände war nicht erfolgreich!"}));
+    EXPECT_EQ(entityCount(*db), 1);
+    EXPECT_TRUE(win::ui::inputQueue().takeAll().empty()) << "nothing reloaded";
     fs::remove_all(folder);
 }
