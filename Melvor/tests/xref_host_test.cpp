@@ -40,22 +40,6 @@ const std::pair<int, const char*> kSettings[] = {
     {1056, "10"},        {1057, "2"},       {1058, "3"},      {3014, "M_Hatch2"}, {1060, "4"},
 };
 
-std::vector<long> drawingRows() {
-    class Ids : public CRecordset {
-    public:
-        using CRecordset::CRecordset;
-        long id = 0;
-        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, L"ID", id); }
-    };
-    CDatabase db;
-    db.OpenEx(L"DSN=MS Access Database;DBQ=C:\\Proj\\Merchandising.mdb;");
-    Ids set(&db);
-    set.Open(CRecordset::snapshot, L"SELECT ID FROM Zeichnungen ORDER BY ID");
-    std::vector<long> ids;
-    for (; !set.IsEOF(); set.MoveNext()) ids.push_back(set.id);
-    return ids;
-}
-
 TEST_F(XrefManagerHost, SettingsManagerAndLayer) {
     std::string script = "ARCH_XREF_CFG\n";
     for (const auto& [edit, value] : kSettings)
@@ -70,7 +54,7 @@ TEST_F(XrefManagerHost, SettingsManagerAndLayer) {
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
 
     ASSERT_TRUE(odbc::registerDataSources());
-    EXPECT_EQ(drawingRows(), (std::vector<long>{1})) << "the row of the missing Shell_Obst.dwg is gone";
+    EXPECT_EQ(odbctest::idsOf(L"Zeichnungen"), (std::vector<long>{1})) << "the row of the missing Shell_Obst.dwg is gone";
     const std::string registry = read(dir_.path() / "registry" / "HKEY_CURRENT_USER.reg");
     EXPECT_NE(registry.find("\"CurMarket\"=\"Markt A\""), std::string::npos) << registry;
 

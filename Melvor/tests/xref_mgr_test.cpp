@@ -56,7 +56,7 @@ protected:
         // The support folder the applications look for when a drawing opens.
         fs::create_directories(native(L"C:\\CAD\\korva_support\\korva_fm-data"));
         saveDrawing(kShell);
-        odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb", odbctest::marketTablesScript());
+        sql(odbctest::marketTablesScript());
         ASSERT_TRUE(setMerchandisingValue(kMerchProjectPath, L"C:\\Proj"));
         setMerchandisingValue(kMerchCurMarket, L"");
         win::ui::clearTranscript();
@@ -69,6 +69,14 @@ protected:
         setMerchandisingValue(kMerchCurMarket, L"");
         fs::remove_all(native(L"C:\\Proj"));
         fs::remove_all(native(L"C:\\CAD"));
+    }
+    // A second drawing of Markt A, for the group Obst, with its file.
+    static void addObstDrawing() {
+        saveDrawing(kObst);
+        sql("INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) VALUES (3, 2, 2, 'Shell_Obst.dwg', '');\n");
+    }
+    static void sql(const std::string& statements) {
+        odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb", statements);
     }
     static void script(const std::wstring& text) { win::ui::inputQueue().loadScript(text); }
     // "@probe" lines call `f` with the open dialog.
@@ -144,19 +152,13 @@ TEST_F(XrefManager, EachSelectionEnablesItsButtons) {
     };
     run(oneDrawing);
     // The Obst drawing exists now: the market has two, and the composition drawing is offered.
-    odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb",
-                          "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) "
-                          "VALUES (3, 2, 2, 'Shell_Obst.dwg', '');\n");
-    saveDrawing(kObst);
+    addObstDrawing();
     run(twoDrawings);
     failOnUiErrors();
 }
 
 TEST_F(XrefManager, TheCurrentDocumentOffersOnlyClosingAndADoubleClickSaysSo) {
-    saveDrawing(kObst);
-    odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb",
-                          "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) "
-                          "VALUES (3, 2, 2, 'Shell_Obst.dwg', '');\n");
+    addObstDrawing();
     ASSERT_EQ(acDocManager->appContextOpenDocument(kObst), Acad::eOk);
     CXrefMgrDlg dialog;
     std::vector<std::set<int>> seen;
@@ -195,26 +197,12 @@ TEST_F(XrefManager, OkRemembersTheMarketCancelDoesNotAndTheNextOpeningSelectsIt)
         EXPECT_EQ(curMarket(), c.stored) << "Cancel stores nothing";
     }
     // Every closing wrote the model back: the row of the missing Obst drawing is gone.
-    CDatabase db;
-    db.OpenEx(L"DSN=MS Access Database;DBQ=C:\\Proj\\Merchandising.mdb;");
-    class Ids : public CRecordset {
-    public:
-        using CRecordset::CRecordset;
-        long id = 0;
-        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, L"ID", id); }
-    } set(&db);
-    set.Open(CRecordset::snapshot, L"SELECT ID FROM Zeichnungen ORDER BY ID");
-    std::vector<long> ids;
-    for (; !set.IsEOF(); set.MoveNext()) ids.push_back(set.id);
-    EXPECT_EQ(ids, (std::vector<long>{1}));
+    EXPECT_EQ(odbctest::idsOf(L"Zeichnungen"), (std::vector<long>{1}));
     failOnUiErrors();
 }
 
 TEST_F(XrefManager, OpeningAttachesTheOtherGroupDrawingsToTheFileOnce) {
-    saveDrawing(kObst);
-    odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb",
-                          "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) "
-                          "VALUES (3, 2, 2, 'Shell_Obst.dwg', '');\n");
+    addObstDrawing();
     for (int round = 0; round < 2; ++round) {
         CXrefMgrDlg dialog;
         script(L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A/Baukörper\"\n@dialog 502 click 3028\n");
@@ -249,14 +237,10 @@ TEST_F(XrefManager, OpeningAttachesTheOtherGroupDrawingsToTheFileOnce) {
 
 TEST_F(XrefManager, MovingFromOneGroupDrawingIntoAnotherAndTheButtonsNotBuilt) {
     constexpr const wchar_t* kKasse = L"C:\\Proj\\Markt A\\Kasse\\Shell_Kasse.dwg";
-    saveDrawing(kObst);
+    addObstDrawing();
     saveDrawing(kKasse);
-    odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb",
-                          "INSERT INTO Gruppen (ID, Bezeichnung, Mitarbeiter, \"Baukörper\") VALUES (3, 'Kasse', '', 0);\n"
-                          "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) "
-                          "VALUES (3, 2, 2, 'Shell_Obst.dwg', '');\n"
-                          "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) "
-                          "VALUES (4, 2, 3, 'Shell_Kasse.dwg', '');\n");
+    sql("INSERT INTO Gruppen (ID, Bezeichnung, Mitarbeiter, \"Baukörper\") VALUES (3, 'Kasse', '', 0);\n"
+        "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) VALUES (4, 2, 3, 'Shell_Kasse.dwg', '');\n");
     ASSERT_EQ(acDocManager->appContextOpenDocument(kObst), Acad::eOk);
     CXrefMgrDlg dialog;
     std::vector<std::set<int>> seen;
@@ -277,10 +261,7 @@ TEST_F(XrefManager, MovingFromOneGroupDrawingIntoAnotherAndTheButtonsNotBuilt) {
 // The command carries out what the manager hands over: the chosen drawing opened (its group
 // drawings were attached to the file already, so nothing is sent), then the current drawing closed.
 TEST_F(XrefManager, TheCommandOpensTheChosenDrawingAndClosesTheCurrentOne) {
-    saveDrawing(kObst);
-    odbc::runSqliteScript(native(L"C:\\Proj").string() + "/Merchandising.mdb",
-                          "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) "
-                          "VALUES (3, 2, 2, 'Shell_Obst.dwg', '');\n");
+    addObstDrawing();
     ASSERT_EQ(acDocManager->appContextOpenDocument(kObst), Acad::eOk);
     script(L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A/Baukörper\"\n@dialog 502 click 3028\n");
     aced::runTypedCommand(L"_ARCH_XREF_MGR");
