@@ -222,6 +222,9 @@ void CXrefMgrDlg::onEditMarket() { notAvailable(L"Markt \u00e4ndern / l\u00f6sch
 void CXrefMgrDlg::onAllGroupDrawings() { notAvailable(L"Zeichnungen aller Gruppen"); }
 void CXrefMgrDlg::onChosenGroupDrawings() { notAvailable(L"Zeichnungen gew\u00e4hlter Gruppen"); }
 void CXrefMgrDlg::onCompositionDrawing() { notAvailable(L"Gesamtzeichnung"); }
+void CXrefMgrDlg::refreshGroupBorders(const CoMarkt&) {
+    notAvailable(L"Abteilungsgrenzen der Gruppen-Zeichnungen aktualisieren");
+}
 
 // ---- the actions that leave the dialog -------------------------------------------------------------
 
@@ -318,8 +321,7 @@ void CXrefMgrDlg::onCloseDrawing() {
         m_saveBeforeClose = AfxMessageBox(question, MB_YESNO) == IDYES;
     }
     // Saving the shell drawing renews the department borders of the group drawings.
-    if (drawing.groupName == m_model.shellGroupName && m_saveBeforeClose)
-        notAvailable(L"Abteilungsgrenzen der Gruppen-Zeichnungen aktualisieren");
+    if (drawing.groupName == m_model.shellGroupName && m_saveBeforeClose) refreshGroupBorders(market);
     OnOK();
 }
 

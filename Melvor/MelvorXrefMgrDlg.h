@@ -82,6 +82,8 @@ private:
     void onAllGroupDrawings();
     void onChosenGroupDrawings();
     void onCompositionDrawing();
+    // After the shell drawing was saved: the department borders of the market's group drawings.
+    void refreshGroupBorders(const CoMarkt& market);
     void onOpenDrawing();
     void onMoveObjects();
     void onCloseDrawing();
