@@ -11,6 +11,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
 #include "AcDbXrefGraph.h"
 #include "MelvorMerchandising.h"
@@ -286,5 +287,33 @@ TEST_F(XrefManager, TheCommandOpensTheChosenDrawingAndClosesTheCurrentOne) {
     } else {
         EXPECT_EQ(sent(), L"_Close|") << "unchanged: closed without a question";
     }
+    failOnUiErrors();
+}
+
+// Closing the changed shell drawing: asked whether to save; Yes saves first, and the borders of
+// the group drawings would be renewed then (not part of this build: it says so).
+TEST_F(XrefManager, ClosingTheChangedShellDrawingAsksToSaveIt) {
+    ASSERT_EQ(acDocManager->appContextOpenDocument(kShell), Acad::eOk);
+    {
+        AcDbObjectPointer<AcDbBlockTableRecord> space(acDocManager->curDocument()->database()->modelSpaceId(),
+                                                      AcDb::kForWrite);
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        ASSERT_EQ(space->appendAcDbEntity(line), Acad::eOk);
+        line->close();
+    }
+    resbuf modified{};
+    ASSERT_EQ(acedGetVar(L"DBMOD", &modified), RTNORM);
+    ASSERT_NE(modified.resval.rint, 0);
+    win::ui::clearTranscript();
+    CXrefMgrDlg dialog;
+    script(L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A/Baukörper\"\n@dialog 502 click 3031\n@answer Yes\n");
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(dialog.closeFlag());
+    EXPECT_TRUE(dialog.saveBeforeClose());
+    EXPECT_EQ(std::wstring(dialog.drawingPath()), kShell);
+    const auto boxes = messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], L"Wollen Sie die Änderung in der Zeichnung Shell.dwg abspeichern?");
+    EXPECT_NE(boxes[1].find(L"is not available"), std::wstring::npos);
     failOnUiErrors();
 }
