@@ -21,6 +21,8 @@
 #include "MelvorDisplayConfig.h"
 #include "MelvorDrawingUtils.h"
 #include "MelvorMerchandising.h"
+#include "MelvorXrefMgrDlg.h"
+#include "AcDbXrefGraph.h"
 
 namespace {
 
@@ -55,24 +57,17 @@ std::vector<CString>& attachList() {
 
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(L'\\') + 1); }
 
-// The names of the drawing's reference graph: the drawing itself and every external reference.
-std::vector<std::wstring> referenceNames(AcApDocument& document) {
-    CString own = fileNameOf(document.fileName());
-    if (const int point = own.ReverseFind(L'.'); point >= 0) own = own.Left(point);
-    std::vector<std::wstring> names{own.GetString()};
-    AcDbObjectPointer<AcDbBlockTable> table(document.database()->blockTableId(), AcDb::kForRead);
-    if (table.openStatus() != Acad::eOk) return names;
-    AcDbBlockTableIterator* it = nullptr;
-    if (table->newIterator(it) != Acad::eOk) return names;
-    for (; !it->done(); it->step()) {
-        AcDbBlockTableRecord* record = nullptr;
-        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
-        const ACHAR* name = nullptr;
-        if (record->isFromExternalReference() && record->getName(name) == Acad::eOk) names.emplace_back(name);
-        record->close();
+// Closes the document after the command, saved first or with its changes discarded.
+void closeDrawing(AcApDocument& document, bool save) {
+    if (save) {
+        acDocManager->sendStringToExecute(&document, L"_QSAVE ", true, false, true);
+        acDocManager->sendStringToExecute(&document, L"_Close ", true, false, true);
+        return;
     }
-    delete it;
-    return names;
+    // The host's CLOSE asks about unsaved changes; the answer No discards them.
+    resbuf modified{};
+    const bool ask = acedGetVar(L"DBMOD", &modified) == RTNORM && modified.resval.rint != 0;
+    acDocManager->sendStringToExecute(&document, ask ? L"_Close _N " : L"_Close ", true, false, true);
 }
 
 int fileDialogSetting() {
@@ -95,13 +90,11 @@ void openDrawingAndAttach(const CString& drawingPath) {
     if (acDocManager->appContextOpenDocument(drawingPath) != Acad::eOk) return;
     if (!findOpenDocument(drawingPath, document)) return;
     acDocManager->setCurDocument(document, AcAp::kNone, true);
-    const std::vector<std::wstring> known = referenceNames(*document);
+    AcDbXrefGraph graph;
+    acdbGetHostDwgXrefGraph(document->database(), graph);
     CString commands;
     for (const CString& path : attachList()) {
-        const CString name = fileNameOf(path);
-        bool referenced = false;
-        for (const std::wstring& k : known) referenced = referenced || win::equalNoCase(k, name.GetString());
-        if (referenced) continue;
+        if (graph.xrefNode(fileNameOf(path)) != nullptr) continue;
         CString attach;
         // Quoted, so that a path with blanks stays one answer.
         attach.Format(L".-XREF _ATTACH \"%s\"\n0,0,0 1.0 1.0 0\n", path.GetString());
@@ -143,7 +136,18 @@ void moveItemsToDrawing(const CString& drawingPath) {
 }
 
 void xrefManagerCommand() {
-    acutPrintf(L"\nThe market and drawing manager is not available in this version.\n");
+    // The document the command runs in; opening a drawing makes another one current.
+    AcApDocument* document = acDocManager->curDocument();
+    CXrefMgrDlg dialog;
+    if (dialog.DoModal() != IDOK) return;
+    if (dialog.openFlag()) {
+        setAttachList(dialog.referenceList());
+        CString path = dialog.drawingPath();
+        acDocManager->executeInApplicationContext(
+            [](void* data) { openDrawingAndAttach(*static_cast<CString*>(data)); }, &path);
+    }
+    if (dialog.moveFlag()) moveItemsToDrawing(dialog.drawingPath());
+    if (dialog.closeFlag() && document != nullptr) closeDrawing(*document, dialog.saveBeforeClose());
 }
 
 void xrefConfigCommand() {

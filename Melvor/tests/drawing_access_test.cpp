@@ -110,6 +110,12 @@ TEST_F(DrawingAccess, FindsAnOpenDocumentIgnoringCase) {
     AcApDocument* opened = acDocManager->curDocument();
     EXPECT_TRUE(findOpenDocument(L"c:\\markt\\REGALE.DWG", found));
     EXPECT_EQ(found, opened);
+    // The host holds the file of an open drawing: reading it exclusively says it is open.
+    AcDbDatabase side(false, true);
+    EXPECT_FALSE(readDrawingFile(side, L"C:\\Markt\\Regale.dwg"));
+    ASSERT_FALSE(messageBoxes().empty());
+    EXPECT_EQ(messageBoxes().back(), L"Die Zeichnung C:\\Markt\\Regale.dwg ist bereits geöffnet! Bitte schließen Sie "
+                                     L"diese Zeichnung, sonst kann dieser Befehl nicht ausgeführt werden!");
     acDocManager->closeDocument(opened);
     acdbHostApplicationServices()->setWorkingDatabase(db.get());
 }

@@ -24,23 +24,7 @@ fs::path native(const wchar_t* windowsPath) { return *win::paths::toNative(windo
 
 using odbctest::marketTablesScript;
 
-// The IDs of a table, in ID order.
-class Ids : public CRecordset {
-public:
-    explicit Ids(CDatabase* db) : CRecordset(db) {}
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, L"ID", id); }
-    long id = 0;
-};
-
-std::vector<long> idsOf(const wchar_t* table) {
-    CDatabase db;
-    db.OpenEx(L"DSN=MS Access Database;DBQ=C:\\Proj\\Merchandising.mdb;");
-    Ids set(&db);
-    set.Open(CRecordset::snapshot, (std::wstring(L"SELECT ID FROM ") + table + L" ORDER BY ID").c_str());
-    std::vector<long> ids;
-    for (; !set.IsEOF(); set.MoveNext()) ids.push_back(set.id);
-    return ids;
-}
+using odbctest::idsOf;
 
 std::vector<std::wstring> messageBoxes() {
     std::vector<std::wstring> boxes;

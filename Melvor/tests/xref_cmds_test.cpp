@@ -1,4 +1,5 @@
-// The manager commands in process: the merchandising layer and the commands not available yet.
+// The manager commands in process: the merchandising layer, the display clean-up, moving items
+// into a drawing file and opening a drawing with its references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "AcDbLayerTable.h"
 #include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
+#include "AcDbXrefGraph.h"
 #include "MelvorMerchandising.h"
 #include "MelvorXrefCmds.h"
 #include "win/paths.h"
@@ -59,6 +61,38 @@ int entityCount(AcDbDatabase& of) {
     return n;
 }
 
+// The folder, empty.
+std::filesystem::path emptyFolder(const wchar_t* windowsPath) {
+    const std::filesystem::path folder = *win::paths::toNative(windowsPath);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void saveEmptyDrawing(const wchar_t* path) {
+    AcDbDatabase drawing(true, true);
+    ASSERT_EQ(drawing.saveAs(path), Acad::eOk);
+}
+
+// Appends a line to the model space; the answer that picks it.
+std::wstring appendLine(AcDbDatabase& to, int i) {
+    AcDbObjectPointer<AcDbBlockTableRecord> space(to.modelSpaceId(), AcDb::kForWrite);
+    AcDbObjectId id;
+    auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+    EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+    line->close();
+    ACHAR handle[20];
+    id.handle().getIntoAsciiBuffer(handle);
+    return L"#" + std::wstring(handle);
+}
+
+std::vector<std::wstring> messageBoxes() {
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    return boxes;
+}
+
 CString setting(int number) {
     CString text;
     getMerchandisingValue(number, text);
@@ -86,12 +120,6 @@ TEST_F(XrefCommands, LayerIsSetEvenWhenTheTextStyleIsMissing) {
               std::wstring::npos);
 }
 
-TEST_F(XrefCommands, CommandsNotBuiltSaySo) {
-    aced::output::clearCaptured();
-    aced::runTypedCommand(L"_ARCH_XREF_MGR");
-    EXPECT_NE(aced::output::captured().find(L"is not available"), std::wstring::npos);
-}
-
 // The display clean-up on demand: an old configuration name of the spaces module takes the
 // retail edition's name.
 TEST_F(XrefCommands, CleanupDisplayRenamesOldConfigurations) {
@@ -108,57 +136,37 @@ TEST_F(XrefCommands, CleanupDisplayRenamesOldConfigurations) {
 }
 
 TEST_F(XrefCommands, MovedItemsGoIntoTheDrawingFileAndLeaveThisOne) {
-    namespace fs = std::filesystem;
-    const fs::path folder = *win::paths::toNative(L"C:\\Markt");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    {
-        AcDbDatabase target(true, true);
-        ASSERT_EQ(target.saveAs(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
-    }
-    std::vector<std::wstring> picks;
-    {
-        AcDbObjectPointer<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
-        for (int i = 0; i < 12; ++i) {
-            AcDbObjectId id;
-            auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
-            ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
-            line->close();
-            ACHAR handle[20];
-            id.handle().getIntoAsciiBuffer(handle);
-            picks.push_back(L"#" + std::wstring(handle));
-        }
-    }
-    for (const auto& p : picks) win::ui::inputQueue().pushToken(p);
+    const std::filesystem::path folder = emptyFolder(L"C:\\Markt");
+    saveEmptyDrawing(L"C:\\Markt\\Regale.dwg");
+    // The items come from an open drawing, to which the reload is sent.
+    ASSERT_EQ(db->saveAs(L"C:\\Markt\\Laden.dwg"), Acad::eOk);
+    ASSERT_EQ(acDocManager->appContextOpenDocument(L"C:\\Markt\\Laden.dwg"), Acad::eOk);
+    AcApDocument* shop = acDocManager->curDocument();
+    AcDbDatabase& from = *shop->database();
+    for (int i = 0; i < 12; ++i) win::ui::inputQueue().pushToken(appendLine(from, i));
     win::ui::inputQueue().pushToken(L"");
     win::ui::clearTranscript();
     moveItemsToDrawing(L"C:\\Markt\\Regale.dwg");
 
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Es wurden 12 Gegenstände in die Zeichnung Regale verschoben"}));
-    EXPECT_EQ(entityCount(*db), 0);
+    EXPECT_EQ(messageBoxes(), (std::vector<std::wstring>{L"Es wurden 12 Gegenstände in die Zeichnung Regale verschoben"}));
+    std::wstring sent;
+    for (const auto& item : win::ui::inputQueue().takeAll()) sent += item.text + L"|";
+    EXPECT_EQ(sent, L"_-XREF|_R|Regale||") << "the reference reloaded";
+    EXPECT_EQ(entityCount(from), 0);
+    acDocManager->closeDocument(shop);
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
     AcDbDatabase saved(false, true);
     ASSERT_EQ(saved.readDwgFile(L"C:\\Markt\\Regale.dwg"), Acad::eOk);
     EXPECT_EQ(entityCount(saved), 12);
     win::ui::inputQueue().clear();
-    fs::remove_all(folder);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(XrefCommands, OpeningAttachesOnlyDrawingsNotReferencedYet) {
     namespace fs = std::filesystem;
-    const fs::path folder = *win::paths::toNative(L"C:\\Markt A");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    {
-        AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForWrite);
-        auto* xref = new AcDbBlockTableRecord();
-        xref->setName(L"Shell_Obst");
-        xref->setPathName(L"C:\\Markt A\\Obst\\Shell_Obst.dwg");
-        ASSERT_EQ(table->add(xref), Acad::eOk);
-        xref->close();
-    }
+    const fs::path folder = emptyFolder(L"C:\\Markt A");
+    AcDbObjectId xref;
+    ASSERT_EQ(acdbAttachXref(db.get(), L"C:\\Markt A\\Obst\\Shell_Obst.dwg", L"Shell_Obst", xref), Acad::eOk);
     ASSERT_EQ(db->saveAs(L"C:\\Markt A\\Shell.dwg"), Acad::eOk);
     auto sent = [] {
         std::wstring text;
@@ -185,4 +193,22 @@ TEST_F(XrefCommands, OpeningAttachesOnlyDrawingsNotReferencedYet) {
     acDocManager->closeDocument(acDocManager->curDocument());
     acdbHostApplicationServices()->setWorkingDatabase(db.get());
     fs::remove_all(folder);
+}
+
+// A drawing file that reads but cannot be written: the items stay, and nothing is reloaded.
+TEST_F(XrefCommands, AFailedSaveErasesNothing) {
+    const std::filesystem::path folder = emptyFolder(L"C:\\Markt");
+    // Read from "Regale.dwg" itself, saved as "Regale.dxf", which is a folder.
+    saveEmptyDrawing(L"C:\\Markt\\Vorlage.dxf");
+    std::filesystem::rename(folder / "Vorlage.dxf", folder / "Regale.dwg");
+    std::filesystem::create_directories(folder / "Regale.dxf");
+    win::ui::inputQueue().clear();
+    win::ui::inputQueue().pushToken(appendLine(*db, 0));
+    win::ui::inputQueue().pushToken(L"");
+    win::ui::clearTranscript();
+    moveItemsToDrawing(L"C:\\Markt\\Regale.dwg");
+    EXPECT_EQ(messageBoxes(), (std::vector<std::wstring>{L"Das Verschieben der Gegenstände war nicht erfolgreich!"}));
+    EXPECT_EQ(entityCount(*db), 1);
+    EXPECT_TRUE(win::ui::inputQueue().takeAll().empty()) << "nothing reloaded";
+    std::filesystem::remove_all(folder);
 }

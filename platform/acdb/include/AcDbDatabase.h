@@ -247,9 +247,9 @@ public:
     void addReactor(AcDbDatabaseReactor* pReactor) const;
     void removeReactor(AcDbDatabaseReactor* pReactor) const;
 
-    // Files (DXF form; a ".dwg" or ".dwt" name reads the DXF file of that name, or with ".dxf"
-    // in place of the extension). The share mode follows the original (_SH_DENYWR 0x20 lets
-    // others read, not write).
+    // Files (DXF form; a ".dwg"/".dwt" name reads the DXF file of that name or with ".dxf"). While it is read the file is
+    // held as the share mode says (advisory lock: shared for _SH_DENYWR 0x20, exclusive for 0x10 and 0x30; eFileAccessErr
+    // when another holder refuses it). An open document's drawing counts as held for writing: 0x10 and 0x30 are refused.
     Acad::ErrorStatus readDwgFile(const ACHAR* fileName, int shmode = 0x40,
                                   bool bAllowCPConversion = false,
                                   const wchar_t* wszPassword = nullptr);

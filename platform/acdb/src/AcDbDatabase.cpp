@@ -19,6 +19,16 @@
 
 using acdbcore::Store;
 
+namespace acdbcore {
+
+// The databases alive in this process, for the sharing rules of reading files.
+std::vector<const AcDbDatabase*>& liveDatabases() {
+    static std::vector<const AcDbDatabase*> all;
+    return all;
+}
+
+}  // namespace acdbcore
+
 namespace {
 
 // Adds a new container object (table or dictionary) straight to the store and closes it.
@@ -53,6 +63,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument)
     : m_store(std::make_unique<Store>(this)) {
     Store& s = *m_store;
     s.noDocument = noDocument;
+    acdbcore::liveDatabases().push_back(this);
     // Building the drawing is not a change anybody can take back.
     s.undoLog().setDisabled(true);
     s.roots.blockTable = addRoot<AcDbBlockTable>(s);
@@ -130,6 +141,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument)
 }
 
 AcDbDatabase::~AcDbDatabase() {
+    std::erase(acdbcore::liveDatabases(), this);
     m_store->notifyDatabase([this](AcDbDatabaseReactor* r) { r->goodbye(this); });
     if (acdbHostApplicationServices()->workingDatabase() == this)
         acdbHostApplicationServices()->setWorkingDatabase(nullptr);

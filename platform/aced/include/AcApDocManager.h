@@ -109,9 +109,9 @@ public:
     // document that is not open; eNotApplicable while a command runs in it.
     virtual Acad::ErrorStatus closeDocument(AcApDocument* pAcTargetDocument);
     virtual Acad::ErrorStatus appContextCloseDocument(AcApDocument* pDoc);
-    // Runs the function at once: this host has one execution context.
+    // Runs the function at once (one execution context here), the host counting as in its application context meanwhile.
     virtual void executeInApplicationContext(void (*procAddr)(void*), void* pData) const;
-    virtual bool isApplicationContext() const;
+    virtual bool isApplicationContext() const;  // while no command runs, and in executeInApplicationContext
 
     // Reactors (not owned). Adding one twice adds it once.
     virtual void addReactor(AcApDocManagerReactor* pReactor);

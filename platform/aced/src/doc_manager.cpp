@@ -405,11 +405,21 @@ Acad::ErrorStatus AcApDocManager::appContextCloseDocument(AcApDocument* pDoc) {
     return aced::detail::closeDocument(pDoc, true);
 }
 
+namespace {
+// How deep the procedures run by executeInApplicationContext are nested.
+int gApplicationContextDepth = 0;
+}  // namespace
+
 void AcApDocManager::executeInApplicationContext(void (*procAddr)(void*), void* pData) const {
-    if (procAddr != nullptr) procAddr(pData);
+    if (procAddr == nullptr) return;
+    ++gApplicationContextDepth;
+    procAddr(pData);
+    --gApplicationContextDepth;
 }
 
-bool AcApDocManager::isApplicationContext() const { return !aced::detail::anyCommandRunning(); }
+bool AcApDocManager::isApplicationContext() const {
+    return gApplicationContextDepth > 0 || !aced::detail::anyCommandRunning();
+}
 
 void AcApDocManager::addReactor(AcApDocManagerReactor* pReactor) {
     auto& reactors = state().reactors;

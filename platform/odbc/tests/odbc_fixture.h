@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "afxdb.h"
 
 namespace odbctest {
 
@@ -15,6 +18,23 @@ inline std::string marketTablesScript() {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The IDs of a table of the market database in the project folder C:\Proj, in ID order.
+inline std::vector<long> idsOf(const wchar_t* table) {
+    class Ids : public CRecordset {
+    public:
+        explicit Ids(CDatabase* db) : CRecordset(db) {}
+        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, L"ID", id); }
+        long id = 0;
+    };
+    CDatabase db;
+    db.OpenEx(L"DSN=MS Access Database;DBQ=C:\\Proj\\Merchandising.mdb;");
+    Ids set(&db);
+    set.Open(CRecordset::snapshot, (std::wstring(L"SELECT ID FROM ") + table + L" ORDER BY ID").c_str());
+    std::vector<long> ids;
+    for (; !set.IsEOF(); set.MoveNext()) ids.push_back(set.id);
+    return ids;
 }
 
 }  // namespace odbctest
