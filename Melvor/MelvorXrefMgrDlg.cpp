@@ -17,7 +17,6 @@
 namespace {
 
 // The icons of the tree, in image-list order: root, market, drawing, then the same selected.
-constexpr UINT kColour16 = 0x0010;  // ILC_COLOR16
 constexpr unsigned int kIcons[] = {135, 132, 134, 136, 137, 138};
 constexpr int kAllButtons[] = {CXrefMgrDlg::kNewMarket,          CXrefMgrDlg::kEditMarket,
                                CXrefMgrDlg::kAllGroupDrawings,   CXrefMgrDlg::kChosenGroupDrawings,
@@ -94,7 +93,7 @@ BOOL CXrefMgrDlg::OnInitDialog() {
     for (int id : kAllButtons) enable(id, false);
     m_tree.SubclassDlgItem(kTree, this);
     m_images = std::make_unique<CImageList>();
-    m_images->Create(16, 16, kColour16, 3, 1);
+    m_images->Create(16, 16, ILC_COLOR16, 3, 1);
     const HINSTANCE module = AecRmFindResourceModule(getAppName());
     for (unsigned int icon : kIcons) m_images->Add(::LoadIconW(module, MAKEINTRESOURCEW(icon)));
     m_tree.SetImageList(m_images.get(), TVSIL_NORMAL);

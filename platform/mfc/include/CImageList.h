@@ -11,6 +11,7 @@
 #define ILC_COLOR 0x0000
 #define ILC_COLOR4 0x0004
 #define ILC_COLOR8 0x0008
+#define ILC_COLOR16 0x0010
 #define ILC_COLOR24 0x0018
 #define ILC_COLOR32 0x0020
 
