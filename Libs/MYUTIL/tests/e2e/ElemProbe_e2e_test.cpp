@@ -152,6 +152,17 @@ std::string oldRoomsDrawing() {
     return drawingOf(blocks, entities);
 }
 
+// Four walls on "M_WAND" around (20,0)-(24,3) (600-603), a lone wall (40,0)-(45,0) on "M_WAND"
+// (604), a line on "MW2A" that is no wall of the tracing (605) and the gap block "LUECKE".
+std::string roomOutlineDrawing() {
+    const std::string blocks = "0\nBLOCK\n8\n0\n2\nLUECKE\n70\n0\n10\n0\n20\n0\n30\n0\n" + line("", "0", 0, 0, 0.2, 0) +
+                               "0\nENDBLK\n8\n0\n";
+    const std::string entities = line("600", "M_WAND", 20, 0, 24, 0) + line("601", "M_WAND", 24, 0, 24, 3) +
+                                 line("602", "M_WAND", 24, 3, 20, 3) + line("603", "M_WAND", 20, 3, 20, 0) +
+                                 line("604", "M_WAND", 40, 0, 45, 0) + line("605", "MW2A", 0, 0, 10, 0);
+    return drawingOf(blocks, entities);
+}
+
 class ElemProbeInHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -359,4 +370,45 @@ TEST_F(ElemProbeInHost, OldRoomsBecomeClosedOutlinesAndTheirAreasAreWritten) {
                    {"503", "{ LL R8 500 0 }"}};
     for (const auto& r : records)
         EXPECT_NE(read->find(std::string(r.handle) + " " + r.record), std::string::npos) << r.handle << *read;
+}
+
+TEST_F(ElemProbeInHost, RoomOutlinesTracedTwiceLeaveOneOutlineItsRoomListAndTwoGapMarkers) {
+    ASSERT_EQ(runProbe(roomOutlineDrawing(), "EPROOMLIB\nEPROOMLIB\n"), 0) << out_ << err_;
+    EXPECT_EQ(err_, "");
+    // Both runs find the room and the lone wall's two open ends.
+    const std::size_t first = out_.find("EPROOMLIB 1 1");
+    ASSERT_NE(first, std::string::npos) << out_;
+    EXPECT_NE(out_.find("EPROOMLIB 1 1", first + 1), std::string::npos) << out_;
+    expectPrinted({"1 room outlines found."});
+
+    const auto read = arch::testing::runEzdxf(
+        dir_.path() / "saved.dxf",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    t = e.dxftype()\n"
+        "    if t == 'LWPOLYLINE':\n"
+        "        pts = [(p[0], p[1]) for p in e.get_points()]\n"
+        "        a = sum(p[0] * q[1] - q[0] * p[1] for p, q in zip(pts, pts[1:] + pts[:1])) / 2\n"
+        "        u = sum(((q[0] - p[0]) ** 2 + (q[1] - p[1]) ** 2) ** 0.5 for p, q in zip(pts, pts[1:] + pts[:1]))\n"
+        "        print('OUTLINE', e.dxf.layer, int(e.closed), '%.2f' % abs(a), '%.2f' % u)\n"
+        "    elif t == 'INSERT':\n"
+        "        print('INSERT', e.dxf.name, e.dxf.layer, '%g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n"
+        "    if e.has_xdata('PLAVEX-ARCH'):\n"
+        "        print(e.dxf.handle, ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')))\n");
+    if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = read->find(text); at != std::string::npos; at = read->find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("OUTLINE"), 1u) << *read;
+    EXPECT_EQ(count("OUTLINE Z__29 1 12.00 14.00\n"), 1u) << *read;
+    EXPECT_EQ(count("INSERT LUECKE"), 2u) << *read;
+    for (const char* expected : {"INSERT LUECKE M_F09 40,0\n", "INSERT LUECKE M_F09 45,0\n"})
+        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    // The four walls, and only they, carry the room list "R12".
+    EXPECT_EQ(count(" LL R12 "), 4u) << *read;
+    for (const char* handle : {"600 ", "601 ", "602 ", "603 "})
+        EXPECT_NE(read->find(std::string(handle) + "{ LL R12 "), std::string::npos) << handle << *read;
 }

@@ -33,6 +33,7 @@
 #include "ArchOpenBlocksPersReactor.h"
 #include "EedEntityHelpers.h"
 #include "EedLists.h"
+#include "ElemProbeRoomLib.h"
 #include "ElemProbeWalls.h"
 #include "MyEntityAccess.h"
 #include "MySets.h"
@@ -281,6 +282,7 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         acedRegCmds->addCommand(kGroup, L"EPROOMAREA", L"EPROOMAREA", ACRX_CMD_MODAL, updateRoomArea);
         // Wall lines with their 3D faces.
         registerWallCommands(kGroup);
+        registerRoomLibCommands(kGroup);  // room outlines traced from wall lines
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
