@@ -121,6 +121,15 @@ protected:
         return out;
     }
 
+    // Erases every entity of model space, between the cases of a table.
+    void clearDrawing() {
+        for (AcDbObjectId id : entities()) {
+            ads_name n;
+            acdbGetAdsName(n, id);
+            acdbEntDel(n);
+        }
+    }
+
     // Steps 1 to 3 over every wall of model space.
     int buildGraph() {
         const int one = SCHRITT1Verlaengern(everything());

@@ -36,11 +36,7 @@ TEST_F(RoomGraphTest, WallsAreReadJoinedOrLeftApart) {
         }
         EXPECT_EQ(SCHRITT1Verlaengern(everything()), RTNORM) << c.what;
         EXPECT_EQ(segmentTexts(), c.expected) << c.what;
-        for (AcDbObjectId id : entities()) {
-            ads_name n;
-            acdbGetAdsName(n, id);
-            acdbEntDel(n);
-        }
+        clearDrawing();
     }
     EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }
@@ -122,11 +118,7 @@ TEST_F(RoomGraphTest, CrossingsSplitTheSegments) {
         for (const auto& w : c.walls) wall(w.x1, w.y1, w.x2, w.y2);
         EXPECT_EQ(buildGraph(), RTNORM) << c.what;
         EXPECT_EQ(segments().size(), c.segments) << c.what;
-        for (AcDbObjectId id : entities()) {
-            ads_name n;
-            acdbGetAdsName(n, id);
-            acdbEntDel(n);
-        }
+        clearDrawing();
     }
     EXPECT_EQ(zubtest::recordedReportCount(), 0);
 }

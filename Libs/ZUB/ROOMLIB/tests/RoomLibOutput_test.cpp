@@ -99,11 +99,7 @@ TEST_F(RoomOutputTest, OpenWallEndsGetGapMarkersPointingAlongTheWall) {
         std::vector<std::wstring> markers = references();
         std::sort(markers.begin(), markers.end());
         EXPECT_EQ(markers, c.markers) << c.what;
-        for (AcDbObjectId id : entities()) {
-            ads_name n;
-            acdbGetAdsName(n, id);
-            acdbEntDel(n);
-        }
+        clearDrawing();
     }
 }
 

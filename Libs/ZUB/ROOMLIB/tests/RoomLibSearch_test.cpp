@@ -35,11 +35,7 @@ TEST_F(RoomSearchTest, RingsThatAreNoRoomAreRefused) {
         InitROOMLIB();
         ring(c.corners);
         EXPECT_EQ(search(), 0) << c.what;
-        for (AcDbObjectId id : entities()) {
-            ads_name n;
-            acdbGetAdsName(n, id);
-            acdbEntDel(n);
-        }
+        clearDrawing();
     }
 }
 
