@@ -178,3 +178,10 @@ TEST_F(RoomGraphTest, StepFiveFreesTheGraphAndTheOutlineRecords) {
     EXPECT_EQ(roomlib::state().nodes, nullptr);
     for (const closed_polyline* p : gPolylines) EXPECT_EQ(p, nullptr);
 }
+
+TEST_F(RoomGraphTest, StepOneWithoutALayerConfigurationFails) {
+    wall(0, 0, 2, 0);
+    EXPECT_EQ(SCHRITT1Verlaengern(everything(), nullptr), RTERROR);
+    EXPECT_EQ(zubtest::recordedReportCount(), 1);
+    EXPECT_TRUE(segments().empty());
+}

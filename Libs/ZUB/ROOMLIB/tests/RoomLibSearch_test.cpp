@@ -105,3 +105,38 @@ TEST_F(RoomSearchTest, APointIsInsideASquareInEitherDirection) {
         EXPECT_EQ(PunktInPolylinie(c.x, c.y, &backward), c.inside) << c.x << "," << c.y << " backwards";
     }
 }
+
+TEST_F(RoomSearchTest, TheOutermostWallAndPointsInADirection) {
+    AcGePoint2d start, end;
+    resbuf* chain = nullptr;
+    double nearest[3] = {}, farthest[3] = {};
+    EXPECT_EQ(AussersteWand(0, 1, 0, 0, &start, &end, &chain), RTERROR) << "an empty graph";
+    EXPECT_EQ(AusserstePunkte(1, 0, 0, 0, nearest, farthest), RTERROR);
+
+    rectangle(0, 0, 4, 3);
+    buildGraph();
+    ASSERT_EQ(AussersteWand(0, 1, 0, 0, &start, &end, &chain), RTNORM);
+    EXPECT_EQ(start, AcGePoint2d(4, 3));
+    EXPECT_EQ(end, AcGePoint2d(0, 3));
+    // The ring followed from each end of the wall back to that end.
+    int points = 0;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) ++points;
+    EXPECT_EQ(points, 8);
+    acutRelRb(chain);
+    ASSERT_EQ(AusserstePunkte(1, 0, 0, 0, nearest, farthest), RTNORM);
+    EXPECT_DOUBLE_EQ(nearest[0], 0.0);
+    EXPECT_DOUBLE_EQ(farthest[0], 4.0);
+
+    // A graph of two segments: the wall's end points and no chain.
+    InitROOMLIB();
+    clearDrawing();
+    wall(0, 0, 4, 0);
+    wall(0, 2, 4, 2);
+    buildGraph();
+    chain = acutBuildList(RTSTR, L"old", RTNONE);
+    resbuf* old = chain;
+    ASSERT_EQ(AussersteWand(0, 1, 0, 0, &start, &end, &chain), RTNORM);
+    EXPECT_EQ(chain, nullptr);
+    acutRelRb(old);
+    EXPECT_EQ(start.y, 2.0);
+}
