@@ -16,6 +16,12 @@ State& state() {
     return s;
 }
 
+const resbuf* group(const resbuf* data, int code) {
+    for (; data != nullptr; data = data->rbnext)
+        if (data->restype == code) return data;
+    return nullptr;
+}
+
 bool samePoint(const AcGePoint2d& p, const AcGePoint2d& q) {
     return std::fabs(p.x - q.x) < kPointTol && std::fabs(p.y - q.y) < kPointTol;
 }
@@ -266,9 +272,8 @@ namespace {
 bool onMLayer(const ACHAR* handle, ads_name name) {
     if (acdbHandEnt(handle, name) != RTNORM) return false;
     resbuf* data = acdbEntGet(name);
-    bool result = false;
-    for (const resbuf* rb = data; rb != nullptr; rb = rb->rbnext)
-        if (rb->restype == 8) result = std::wcsncmp(rb->resval.rstring, L"M_", 2) == 0;
+    const resbuf* layer = group(data, 8);
+    const bool result = layer != nullptr && std::wcsncmp(layer->resval.rstring, L"M_", 2) == 0;
     if (data != nullptr) acutRelRb(data);
     return result;
 }

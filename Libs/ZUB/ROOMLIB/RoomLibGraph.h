@@ -27,6 +27,9 @@ struct State {
 };
 State& state();
 
+// The first item of the entity data with the group code; null when there is none.
+const resbuf* group(const resbuf* data, int code);
+
 bool samePoint(const AcGePoint2d& p, const AcGePoint2d& q);
 AcGePoint2d pointOf(const outline_node* node);
 AcGePoint2d startOf(const outline_segment* s);

@@ -25,12 +25,6 @@ constexpr const ACHAR* kGapBlock = L"LUECKE";
 constexpr const ACHAR* kGapLayer = L"M_F09";
 constexpr UINT kMsgGapBlockMissing = 5020;
 
-const resbuf* group(const resbuf* data, int code) {
-    for (; data != nullptr; data = data->rbnext)
-        if (data->restype == code) return data;
-    return nullptr;
-}
-
 bool touchesAt(const AcGePoint2d& p, const outline_segment* b) {
     return samePoint(p, startOf(b)) || samePoint(p, endOf(b));
 }

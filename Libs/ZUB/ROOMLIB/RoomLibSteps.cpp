@@ -91,12 +91,6 @@ int wallType(const ACHAR* type) {
     return 0;
 }
 
-const resbuf* group(const resbuf* data, int code) {
-    for (; data != nullptr; data = data->rbnext)
-        if (data->restype == code) return data;
-    return nullptr;
-}
-
 // One wall entity into the graph; -5001 when it cannot be read.
 int takeWall(resbuf*& data, int type) {
     if (type == kArc) {

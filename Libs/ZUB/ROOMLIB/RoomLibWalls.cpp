@@ -29,12 +29,6 @@ namespace roomlib {
 
 namespace {
 
-const resbuf* group(const resbuf* data, int code) {
-    for (; data != nullptr; data = data->rbnext)
-        if (data->restype == code) return data;
-    return nullptr;
-}
-
 bool isType(const resbuf* data, const ACHAR* type) {
     const resbuf* rb = group(data, 0);
     return rb != nullptr && std::wcscmp(rb->resval.rstring, type) == 0;
