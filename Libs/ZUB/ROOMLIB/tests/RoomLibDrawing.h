@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -171,6 +172,13 @@ protected:
         int n = 0;
         while (n < kRoomLibMaxEdges && p->edges[n].segment != nullptr) ++n;
         return n;
+    }
+    // layer() hands out a copy for the caller to free.
+    static std::wstring layerOf(const AcDbEntity* entity) {
+        ACHAR* name = entity->layer();
+        std::wstring text = name != nullptr ? name : L"";
+        std::free(name);
+        return text;
     }
     static std::wstring printed() { return aced::output::captured(); }
 

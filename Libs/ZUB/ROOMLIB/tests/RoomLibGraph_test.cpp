@@ -87,7 +87,7 @@ TEST_F(RoomGraphTest, AnArcWallBecomesATwoVertexPolylineOnItsLayer) {
     ASSERT_EQ(ids.size(), 1u);
     AcDbObjectPointer<AcDbPolyline> poly(ids[0], AcDb::kForRead);
     ASSERT_EQ(poly.openStatus(), Acad::eOk) << "the arc is replaced by a lightweight polyline";
-    EXPECT_EQ(std::wstring(poly->layer()), L"M_BOGEN");
+    EXPECT_EQ(layerOf(poly.object()), L"M_BOGEN");
     EXPECT_EQ(poly->numVerts(), 2u);
     EXPECT_DOUBLE_EQ(poly->elevation(), 1.5);
     EXPECT_DOUBLE_EQ(poly->thickness(), 2.5);
@@ -136,7 +136,7 @@ TEST_F(RoomGraphTest, ACrossingInsideOneLineOfAJoinedSegmentCutsThatLine) {
         if (l.openStatus() != Acad::eOk) continue;
         wchar_t buffer[96];
         std::swprintf(buffer, 96, L"%g,%g-%g,%g %ls", l->startPoint().x, l->startPoint().y, l->endPoint().x,
-                      l->endPoint().y, l->layer());
+                      l->endPoint().y, layerOf(l.object()).c_str());
         lines.push_back(buffer);
     }
     std::sort(lines.begin(), lines.end());

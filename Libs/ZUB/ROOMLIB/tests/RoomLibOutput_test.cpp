@@ -37,7 +37,7 @@ protected:
             const ACHAR* name = nullptr;
             block->getName(name);
             wchar_t buffer[128];
-            std::swprintf(buffer, 128, L"%ls %ls %g,%g %g", name, ref->layer(), ref->position().x, ref->position().y,
+            std::swprintf(buffer, 128, L"%ls %ls %g,%g %g", name, layerOf(ref.object()).c_str(), ref->position().x, ref->position().y,
                           std::round(ref->rotation() * 180.0 / M_PI));
             out.push_back(buffer);
         }
@@ -60,7 +60,7 @@ TEST_F(RoomOutputTest, AReversedEdgeIsWrittenFromTheSegmentsEndWithTheOppositeBu
     ASSERT_EQ(ids.size(), 1u);
     AcDbObjectPointer<AcDbPolyline> poly(ids[0], AcDb::kForRead);
     ASSERT_EQ(poly.openStatus(), Acad::eOk);
-    EXPECT_EQ(std::wstring(poly->layer()), L"Z__29");
+    EXPECT_EQ(layerOf(poly.object()), L"Z__29");
     EXPECT_TRUE(poly->isClosed());
     EXPECT_DOUBLE_EQ(poly->elevation(), 1.5);
     EXPECT_DOUBLE_EQ(poly->thickness(), 2.5);
