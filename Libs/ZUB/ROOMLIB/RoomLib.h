@@ -94,7 +94,7 @@ DORVAN18_EXPORT int SCHRITT2Verschneiden();
 DORVAN18_EXPORT int SCHRITT3Stutzen();
 // Step 4: the outlines into gPolylines; their number.
 DORVAN18_EXPORT int SCHRITT4Backtracking();
-// Step 5: the graph and the outline records freed.
+// Step 5: the graph and the outline records freed, the count back to 0.
 DORVAN18_EXPORT void SCHRITT5Freigeben();
 
 // ---- Queries ---------------------------------------------------------------------------------------
