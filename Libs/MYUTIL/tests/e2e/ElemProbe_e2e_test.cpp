@@ -152,6 +152,21 @@ std::string oldRoomsDrawing() {
     return drawingOf(blocks, entities);
 }
 
+// Four walls on "M_WAND" around (20,0)-(24,3) (600-603), a lone wall (40,0)-(45,0) on "M_WAND"
+// (604), a wall line (0,0)-(10,0) on "MW2A" (605, no wall of the tracing) linked to its face 2.5
+// high on "MW3A" (606), and the gap block "LUECKE".
+std::string roomOutlineDrawing() {
+    const std::string blocks = "0\nBLOCK\n8\n0\n2\nLUECKE\n70\n0\n10\n0\n20\n0\n30\n0\n" + line("", "0", 0, 0, 0.2, 0) +
+                               "0\nENDBLK\n8\n0\n";
+    const std::string entities = line("600", "M_WAND", 20, 0, 24, 0) + line("601", "M_WAND", 24, 0, 24, 3) +
+                                 line("602", "M_WAND", 24, 3, 20, 3) + line("603", "M_WAND", 20, 3, 20, 0) +
+                                 line("604", "M_WAND", 40, 0, 45, 0) + line("605", "MW2A", 0, 0, 10, 0) +
+                                 "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\n606\n1002\n}\n" +
+                                 "0\n3DFACE\n5\n606\n8\nMW3A\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n12\n10\n22\n0\n32\n"
+                                 "2.5\n13\n0\n23\n0\n33\n2.5\n1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D_REF\n1005\n605\n1002\n}\n";
+    return drawingOf(blocks, entities);
+}
+
 class ElemProbeInHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -361,53 +376,75 @@ TEST_F(ElemProbeInHost, OldRoomsBecomeClosedOutlinesAndTheirAreasAreWritten) {
         EXPECT_NE(read->find(std::string(r.handle) + " " + r.record), std::string::npos) << r.handle << *read;
 }
 
-namespace {
-
-// A wall line (0,0)-(10,0) on "MW2A" (600) linked to its face 2.5 high on "MW3A" (601).
-std::string wallWithFaceDrawing() {
-    std::string entities = line("600", "MW2A", 0, 0, 10, 0) + "1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D\n1005\n601\n1002\n}\n";
-    entities += "0\n3DFACE\n5\n601\n8\nMW3A\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n12\n10\n22\n0\n32\n2.5\n"
-                "13\n0\n23\n0\n33\n2.5\n1001\nPLAVEX-ARCH\n1002\n{\n1000\n3D_REF\n1005\n600\n1002\n}\n";
-    return drawingOf("", entities);
-}
-
-}  // namespace
-
-TEST_F(ElemProbeInHost, AWallBrokenWithItsFaceHandsTheFarPartToANewLine) {
-    ASSERT_EQ(runProbe(wallWithFaceDrawing(), "EPBRKW\n#600\n3,0\n5,0\n"), 0) << out_ << err_;
+// The wall (605) is broken between 3,0 and 5,0 first; the room outlines are then traced twice.
+TEST_F(ElemProbeInHost, AWallBrokenThenRoomOutlinesTracedTwice) {
+    ASSERT_EQ(runProbe(roomOutlineDrawing(), "EPBRKW\n#605\n3,0\n5,0\nEPROOMLIB\nEPROOMLIB\n"), 0) << out_ << err_;
     EXPECT_EQ(err_, "");
-    expectPrinted({"EPBRKW 5100 0 0"});
+    expectPrinted({"EPBRKW 5100 0 0", "1 room outlines found."});
+    // Both runs find the room and the lone wall's two open ends.
+    const std::size_t first = out_.find("EPROOMLIB 1 1");
+    ASSERT_NE(first, std::string::npos) << out_;
+    EXPECT_NE(out_.find("EPROOMLIB 1 1", first + 1), std::string::npos) << out_;
 
-    // Lines and faces with their plan extent along x and their references.
+    // Lines and faces with their plan extent along x and their references; outlines with their
+    // area and perimeter; inserts.
     const auto read = arch::testing::runEzdxf(
         dir_.path() / "saved.dxf",
         "import sys, ezdxf\n"
         "doc = ezdxf.readfile(sys.argv[1])\n"
         "for e in doc.modelspace():\n"
+        "    t = e.dxftype()\n"
         "    refs = ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')) if e.has_xdata('PLAVEX-ARCH') else ''\n"
-        "    if e.dxftype() == 'LINE':\n"
+        "    if t == 'LINE':\n"
         "        print('LINE', e.dxf.handle, e.dxf.layer, '%g,%g' % (e.dxf.start.x, e.dxf.start.y),\n"
         "              '%g,%g' % (e.dxf.end.x, e.dxf.end.y), refs)\n"
-        "    elif e.dxftype() == '3DFACE':\n"
+        "    elif t == '3DFACE':\n"
         "        xs = sorted(v.x for v in e.wcs_vertices())\n"
-        "        print('FACE', e.dxf.handle, e.dxf.layer, '%g-%g' % (xs[0], xs[-1]), refs)\n");
+        "        print('FACE', e.dxf.handle, e.dxf.layer, '%g-%g' % (xs[0], xs[-1]), refs)\n"
+        "    elif t == 'LWPOLYLINE':\n"
+        "        pts = [(p[0], p[1]) for p in e.get_points()]\n"
+        "        a = sum(p[0] * q[1] - q[0] * p[1] for p, q in zip(pts, pts[1:] + pts[:1])) / 2\n"
+        "        u = sum(((q[0] - p[0]) ** 2 + (q[1] - p[1]) ** 2) ** 0.5 for p, q in zip(pts, pts[1:] + pts[:1]))\n"
+        "        print('OUTLINE', e.dxf.layer, int(e.closed), '%.2f' % abs(a), '%.2f' % u)\n"
+        "    elif t == 'INSERT':\n"
+        "        print('INSERT', e.dxf.name, e.dxf.layer, '%g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n");
     if (!read) GTEST_SKIP() << "no Python with ezdxf";
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = read->find(text); at != std::string::npos; at = read->find(text, at + 1)) ++n;
+        return n;
+    };
     std::istringstream rows(*read);
     std::string row, newLine, farFace;
     while (std::getline(rows, row)) {
         std::istringstream fields(row);
-        std::string kind, handle;
-        fields >> kind >> handle;
-        if (kind == "LINE" && handle != "600") newLine = handle;
-        if (kind == "FACE" && handle != "601") farFace = handle;
+        std::string kind, handle, layer;
+        fields >> kind >> handle >> layer;
+        if (kind == "LINE" && layer == "MW2A" && handle != "605") newLine = handle;
+        if (kind == "FACE" && handle != "606") farFace = handle;
     }
     ASSERT_FALSE(newLine.empty()) << *read;
     ASSERT_FALSE(farFace.empty()) << *read;
     for (const std::string& expected : std::vector<std::string>{
-             "LINE 600 MW2A 0,0 3,0 { 3D 601 }\n",
+             "LINE 605 MW2A 0,0 3,0 { 3D 606 }\n",
              "LINE " + newLine + " MW2A 5,0 10,0 { 3D " + farFace + " }\n",
-             "FACE 601 MW3A 0-3 { 3D_REF 600 }\n",
+             "FACE 606 MW3A 0-3 { 3D_REF 605 }\n",
              "FACE " + farFace + " MW3A 5-10 { 3D_REF " + newLine + " }\n",
+             "OUTLINE Z__29 1 12.00 14.00\n",
+             "INSERT LUECKE M_F09 40,0\n",
+             "INSERT LUECKE M_F09 45,0\n",
          })
         EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    EXPECT_EQ(count("OUTLINE"), 1u) << *read;
+    EXPECT_EQ(count("INSERT LUECKE"), 2u) << *read;
+    // The four walls, and only they, carry the room list "R12".
+    EXPECT_EQ(count(" LL R12 "), 4u) << *read;
+    for (const char* handle : {"600", "601", "602", "603"})
+        EXPECT_NE(read->find("LINE " + std::string(handle) + " M_WAND"), std::string::npos) << handle << *read;
+    for (std::istringstream again(*read); std::getline(again, row);) {
+        if (row.find(" LL R12 ") == std::string::npos) continue;
+        EXPECT_TRUE(row.rfind("LINE 600 ", 0) == 0 || row.rfind("LINE 601 ", 0) == 0 ||
+                    row.rfind("LINE 602 ", 0) == 0 || row.rfind("LINE 603 ", 0) == 0)
+            << row;
+    }
 }

@@ -34,6 +34,7 @@
 #include "EedEntityHelpers.h"
 #include "EedLists.h"
 #include "ElemProbeBreak.h"
+#include "ElemProbeRoomLib.h"
 #include "ElemProbeWalls.h"
 #include "MyEntityAccess.h"
 #include "MySets.h"
@@ -283,6 +284,7 @@ extern "C" ELEMPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode mes
         // Wall lines with their 3D faces.
         registerWallCommands(kGroup);
         registerBreakCommands(kGroup);
+        registerRoomLibCommands(kGroup);  // room outlines traced from wall lines
     } else if (message == AcRx::kUnloadAppMsg) {
         acedRegCmds->removeGroup(kGroup);
     }
