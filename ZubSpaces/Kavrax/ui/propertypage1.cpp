@@ -123,6 +123,7 @@ BOOL CMyPropertyPage1::OnInitDialog() {
     m_bInitialisiert = 1;
     m_bBlockPreview = 1;
     if (CWnd* tag = GetDlgItem(kIdRadioTag)) tag->ShowWindow(SW_HIDE);
+    createThumbnail();
     OnAttributeValue();
 
     // The preview gets the tags there are.
