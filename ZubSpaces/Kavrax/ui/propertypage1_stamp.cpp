@@ -82,6 +82,7 @@ void CMyPropertyPage1::setNewObjectValues() {
 }
 
 void CMyPropertyPage1::OnChangeNumber() {
+    if (m_bImUpdate) return;  // the page fills the number itself
     if (m_pSheet != nullptr) {
         if (CWnd* number = GetDlgItem(kIdNumber)) number->GetWindowText(m_cStrRaumnummer);
         m_pSheet->setAttributeValue(1, m_cStrRaumnummer);
