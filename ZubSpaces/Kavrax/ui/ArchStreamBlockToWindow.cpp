@@ -1,6 +1,7 @@
 #include "ArchStreamBlockToWindow.h"
 
 #include <cmath>
+#include <cwchar>
 #include <memory>
 
 #include "AcDbAttributeDefinition.h"
@@ -85,6 +86,37 @@ bool styleFont(AcDbDatabase* db, const wchar_t* name, StyleFont& font) {
     }
     table->close();
     return found;
+}
+
+// The result of the last font enumeration, shared by the previews of the process.
+struct FoundFont {
+    LOGFONTW font{};
+    TEXTMETRICW metrics{};
+    bool found = false;
+};
+
+FoundFont& lastFound() {
+    static FoundFont found;
+    return found;
+}
+
+int takeFirstOutline(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM) {
+    if ((type & RASTER_FONTTYPE) != 0) return 1;
+    FoundFont& found = lastFound();
+    found.font = *font;
+    found.metrics = *metrics;
+    found.found = true;
+    return 0;
+}
+
+// The first font of that face in any character set that is not a raster font.
+bool findFont(CDC& dc, const CString& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(wanted.lfFaceName, face.GetString(), LF_FACESIZE - 1);
+    lastFound().found = false;
+    EnumFontFamiliesExW(dc.GetSafeHdc(), &wanted, takeFirstOutline, 0, 0);
+    return lastFound().found;
 }
 
 CString styleName(AcDbDatabase* db, const AcDbObjectId& id) {
@@ -288,6 +320,8 @@ void ArchStreamBlockToWindow::paint(CDC& dc, const CRect& client) {
         dc.GetTextMetrics(&m_windowMetrics);
         m_bFirstPaint = 0;
     }
+    AcColorSettings colours{};
+    if (acedGetCurrentColors(&colours)) m_background = colours.dwGfxModelBkColor;
     dc.FillSolidRect(&client, m_background);
     dc.SetBkColor(m_background);
     if (!m_bHasContent) return;
@@ -327,19 +361,27 @@ void ArchStreamBlockToWindow::drawRecord(CDC& dc, ArchStreamTextRecord& record, 
     if (!m_bTextsValid) record.m_cStrText = shownText(record);
     if (record.m_cStrText.IsEmpty()) return;
     LOGFONTW font = m_defaultFont;
-    // The record's typeface is not looked for among the device's fonts here: the default font.
-    std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    font.lfWeight = 400;
-    font.lfItalic = 0;
-    font.lfPitchAndFamily = 16;
-    font.lfQuality = 1;
-    font.lfClipPrecision = 128;
-    font.lfOutPrecision = 4;
-    // The character set of the window's own font.
-    font.lfCharSet = m_iCharSetOverride >= 0 ? static_cast<BYTE>(m_iCharSetOverride) : m_defaultFont.lfCharSet;
+    TEXTMETRICW metrics = m_windowMetrics;
+    if (!record.m_cStrFontFace.IsEmpty() && findFont(dc, record.m_cStrFontFace)) {
+        font = lastFound().font;
+        metrics = lastFound().metrics;
+        font.lfWeight = record.m_bBold ? 700 : 400;
+        font.lfItalic = static_cast<BYTE>(record.m_bItalic);
+        font.lfPitchAndFamily = static_cast<BYTE>(record.m_iPitchAndFamily);
+        font.lfCharSet = m_iCharSetOverride >= 0 ? static_cast<BYTE>(m_iCharSetOverride) : m_windowMetrics.tmCharSet;
+    } else {
+        std::wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
+        font.lfWeight = 400;
+        font.lfItalic = 0;
+        font.lfPitchAndFamily = 16;
+        font.lfQuality = 1;
+        font.lfClipPrecision = 128;
+        font.lfOutPrecision = 4;
+        font.lfCharSet = m_windowMetrics.tmCharSet;
+    }
     int hp = static_cast<int>(record.m_dHeight * m_dScale);
-    const int metricsHeight = m_windowMetrics.tmHeight != 0 ? m_windowMetrics.tmHeight : 1;
-    int d = static_cast<int>(static_cast<long long>(hp) * m_windowMetrics.tmDescent / metricsHeight);
+    const int metricsHeight = metrics.tmHeight != 0 ? metrics.tmHeight : 1;
+    int d = static_cast<int>(static_cast<long long>(hp) * metrics.tmDescent / metricsHeight);
     hp -= d;
     const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
     hp = hp * dpi / 72;

@@ -61,7 +61,8 @@ public:
     CString GetAttributeValue(const wchar_t* tag) const;
     CString GetDisplayText(const wchar_t* tag) const;
 
-    // Paints into the device context: the background, and the texts when there is content.
+    // Paints into the device context: the host's model-space background, and the texts when there
+    // is content, each in its style's typeface when the machine has it as an outline font.
     void paint(CDC& dc, const CRect& client);
 
     const std::vector<ArchStreamTextRecord>& textRecords() const { return m_texts; }

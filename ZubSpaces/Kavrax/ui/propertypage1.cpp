@@ -119,10 +119,14 @@ void CMyPropertyPage1::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CMyPropertyPage1::OnInitDialog() {
+    // The controls are filled first: their change notifications are no edits of the user, and
+    // the page's designations may still be those of a drawing closed since.
+    m_bImUpdate = 1;
     COptionsPage::OnInitDialog();
     m_bInitialisiert = 1;
     m_bBlockPreview = 1;
     if (CWnd* tag = GetDlgItem(kIdRadioTag)) tag->ShowWindow(SW_HIDE);
+    createThumbnail();
     OnAttributeValue();
 
     // The preview gets the tags there are.

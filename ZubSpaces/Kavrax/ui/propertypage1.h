@@ -9,6 +9,7 @@
 #include "ArchStreamBlockToWindow.h"
 #include "CBelagListCtrl.h"
 #include "CBlockListCtrl.h"
+#include "CDwgThumbnail.h"
 #include "CEditableListCtrl.h"
 #include "CHierbezListCtrl.h"
 #include "CRaumbezListCtrl.h"
@@ -118,6 +119,8 @@ public:
     CHierbezListCtrl m_listHierbez;
     CBlockListCtrl m_listBlocks;
     ArchStreamBlockToWindow m_blockPreview;
+    // The drawing thumbnail, made in the place of control 1047 when the page opens.
+    CDwgThumbnail m_thumbnail;
 
     // "single" clicked; the spin moved (a change of -1 shows the next space, any other the
     // previous one). Public so that the sheet's tests reach them as a click would.
@@ -142,6 +145,7 @@ private:
     int createSpacesOnApply();
     int createGroupOnApply();
     void storeBlockSettingsAsDefaults(bool spaces);
+    void createThumbnail();
 };
 
 // What the designation lists call after they changed the page's current entry (the page given

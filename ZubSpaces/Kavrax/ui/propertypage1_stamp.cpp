@@ -1,7 +1,8 @@
-// The Space description page's stamp values, its block preview and the block list. The drawing
-// thumbnail is not built: the tag mode hides the preview and shows nothing in its place.
+// The Space description page's stamp values, its block preview with the drawing thumbnail, and
+// the block list. The tag mode shows the thumbnail in the place of the block preview.
 #include "propertypage1.h"
 
+#include "AcDbDwgPreview.h"
 #include "AecApp.h"
 #include "PDB_Error.h"
 #include "fileapi.h"
@@ -18,6 +19,7 @@ namespace {
 
 using Prefs = QuorvelSpacePrefs;
 constexpr int kIdNumber = 1012;
+constexpr int kIdThumbnail = 1047;
 constexpr int kPreviewTags = 0, kPreviewPrompts = 1, kPreviewValues = 2;
 constexpr const wchar_t* kSection = L"Settings";
 constexpr const wchar_t* kPreviewKey = L"PreviewType";
@@ -80,6 +82,7 @@ void CMyPropertyPage1::setNewObjectValues() {
 }
 
 void CMyPropertyPage1::OnChangeNumber() {
+    if (m_bImUpdate) return;  // the page fills the number itself
     if (m_pSheet != nullptr) {
         if (CWnd* number = GetDlgItem(kIdNumber)) number->GetWindowText(m_cStrRaumnummer);
         m_pSheet->setAttributeValue(1, m_cStrRaumnummer);
@@ -115,9 +118,14 @@ void CMyPropertyPage1::OnChangeNumber() {
 
 namespace {
 
-// The block preview shown, or hidden for the tag mode (whose thumbnail is not built).
+// The block preview shown and the thumbnail hidden, or the other way round for the tag mode.
 void showPreview(CMyPropertyPage1& page, int shown) {
     if (CWnd* preview = page.GetDlgItem(1123)) preview->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    if (page.m_thumbnail.GetSafeHwnd() != nullptr) page.m_thumbnail.ShowWindow(shown ? SW_HIDE : SW_SHOW);
+}
+
+void redraw(CWnd& window) {
+    if (window.GetSafeHwnd() != nullptr) window.Invalidate();
 }
 
 // 0 for the checked radio, 1 for the others.
@@ -129,38 +137,27 @@ void checkRadio(int& prompt, int& tag, int& value, int mode) {
 
 }  // namespace
 
-void CMyPropertyPage1::OnAttributePrompt() {
-    UpdateData(TRUE);
-    m_bBlockPreview = 1;
-    checkRadio(m_iRadioPrompt, m_iRadioTag, m_iRadioValue, kPreviewPrompts);
-    UpdateData(FALSE);
-    showPreview(*this, m_bBlockPreview);
-    m_blockPreview.SetDisplayMode(kPreviewPrompts);
-    updateAttributePreview(0);
-    if (m_bBlockPreview && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
+namespace {
+
+// A preview radio clicked: the block preview for prompts and values, the thumbnail for tags.
+void choosePreview(CMyPropertyPage1& page, int mode) {
+    page.UpdateData(TRUE);
+    page.m_bBlockPreview = mode == kPreviewTags ? 0 : 1;
+    checkRadio(page.m_iRadioPrompt, page.m_iRadioTag, page.m_iRadioValue, mode);
+    page.UpdateData(FALSE);
+    showPreview(page, page.m_bBlockPreview);
+    page.m_blockPreview.SetDisplayMode(mode);
+    page.updateAttributePreview(0);
+    redraw(page.m_bBlockPreview ? static_cast<CWnd&>(page.m_blockPreview) : page.m_thumbnail);
 }
 
-void CMyPropertyPage1::OnAttributeValue() {
-    UpdateData(TRUE);
-    m_bBlockPreview = 1;
-    checkRadio(m_iRadioPrompt, m_iRadioTag, m_iRadioValue, kPreviewValues);
-    UpdateData(FALSE);
-    showPreview(*this, m_bBlockPreview);
-    m_blockPreview.SetDisplayMode(kPreviewValues);
-    updateAttributePreview(0);
-    if (m_bBlockPreview && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
-}
+}  // namespace
 
-void CMyPropertyPage1::OnAttributeTag() {
-    UpdateData(TRUE);
-    m_bBlockPreview = 0;
-    checkRadio(m_iRadioPrompt, m_iRadioTag, m_iRadioValue, kPreviewTags);
-    UpdateData(FALSE);
-    showPreview(*this, m_bBlockPreview);
-    m_blockPreview.SetDisplayMode(kPreviewTags);
-    updateAttributePreview(0);
-    if (m_bBlockPreview && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
-}
+void CMyPropertyPage1::OnAttributePrompt() { choosePreview(*this, kPreviewPrompts); }
+
+void CMyPropertyPage1::OnAttributeValue() { choosePreview(*this, kPreviewValues); }
+
+void CMyPropertyPage1::OnAttributeTag() { choosePreview(*this, kPreviewTags); }
 
 void CMyPropertyPage1::initPreviewType() {
     m_bBlockPreview = 1;
@@ -188,8 +185,12 @@ void CMyPropertyPage1::savePreviewType() {
     profile->setInt(kSection, kPreviewKey, m_iRadioTag == 0 ? kPreviewTags : m_iRadioPrompt == 0 ? kPreviewPrompts : kPreviewValues);
 }
 
-void CMyPropertyPage1::updateAttributePreview(int redraw) {
-    if (!m_bBlockPreview || m_pSheet == nullptr || m_iRadioValue != 0) return;  // changed values wait
+void CMyPropertyPage1::updateAttributePreview(int redrawn) {
+    if (!m_bBlockPreview) {
+        redraw(m_thumbnail);
+        return;
+    }
+    if (m_pSheet == nullptr || m_iRadioValue != 0) return;  // changed values wait
     int passed = 0;
     for (int i = 0; i < 17; ++i) {
         if (!m_pSheet->isAttributeChanged(i)) continue;
@@ -197,7 +198,7 @@ void CMyPropertyPage1::updateAttributePreview(int redraw) {
         if (m_pSheet->getAttribute(i, tag, text) && m_blockPreview.SetAttributeValue(tag, text)) ++passed;
     }
     m_pSheet->clearAttributeChanges();
-    if ((passed > 0 || redraw) && m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.Invalidate();
+    if (passed > 0 || redrawn) redraw(m_blockPreview);
 }
 
 void CMyPropertyPage1::updateBlockPreview() {
@@ -210,9 +211,11 @@ void CMyPropertyPage1::updateBlockPreview() {
     const CZubAecSpacesApp& app = GetAppFromDbx();
     const auto exists = [](const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; };
     CString path;
+    bool found = true;
     if (app.strBlockLangDir.IsEmpty()) {
         path = app.strBlockDir + L"\\" + m_cStrAktBlock;
-        if (!exists(path)) ZubInternalErrorText(0, L"propertypage1", __LINE__, path);
+        found = exists(path);
+        if (!found) ZubInternalErrorText(0, L"propertypage1", __LINE__, path);
     } else {
         path = app.strBlockDir + L"\\" + app.strBlockLangDir + L"\\" + m_cStrAktBlock;
         if (!exists(path)) path = app.strBlockDir + L"\\" + m_cStrAktBlock;
@@ -222,10 +225,30 @@ void CMyPropertyPage1::updateBlockPreview() {
         }
     }
     m_blockPreview.SetBlockFile(path);
+    if (m_blockPreview.GetSafeHwnd() != nullptr) m_blockPreview.ShowWindow(SW_HIDE);
+    const bool shown = found && acdbDisplayPreviewFromDwg(path, m_blockPreview.GetSafeHwnd());
+    if (m_thumbnail.GetSafeHwnd() != nullptr) {
+        m_thumbnail.SetValue(shown ? path.GetString() : L"");
+        m_thumbnail.Invalidate();
+    }
     if (m_blockPreview.GetSafeHwnd() != nullptr) {
         m_blockPreview.ShowWindow(m_bBlockPreview ? SW_SHOW : SW_HIDE);
         m_blockPreview.Invalidate();
     }
+}
+
+// The thumbnail takes the place and the visibility of control 1047, which holds the place in the
+// template; without it the thumbnail stays without a window.
+void CMyPropertyPage1::createThumbnail() {
+    CWnd* place = GetDlgItem(kIdThumbnail);
+    if (place == nullptr || m_thumbnail.GetSafeHwnd() != nullptr) return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    place->GetWindowPlacement(&placement);
+    const DWORD visible = place->GetStyle() & WS_VISIBLE;
+    place->DestroyWindow();
+    if (!m_thumbnail.Create(nullptr, L"", WS_CHILD | visible, placement.rcNormalPosition, this, kIdThumbnail))
+        ZubInternalError(0, L"propertypage1", __LINE__);
 }
 
 // ---- the block list -----------------------------------------------------------------------------

@@ -10,8 +10,10 @@
 #include "AcDbAttributeDefinition.h"
 #include "AcDbBlockTable.h"
 #include "AcDbLine.h"
+#include "AcDbTextStyleTable.h"
 #include "ArchStreamBlockToWindow.h"
 #include "gdi_objects.h"
+#include "acedcolor.h"
 #include "space_page_fixture.h"
 #include "wingdi.h"
 
@@ -27,7 +29,24 @@ struct Definition {
     double x, y;
     bool invisible, constant;
     int colour;
+    const wchar_t* style = nullptr;  // a text style of the stamp drawing, by name
 };
+
+// The text style of that name in the drawing (made when missing); its id.
+AcDbObjectId textStyle(AcDbDatabase& db, const wchar_t* name, const wchar_t* typeface) {
+    AcDbTextStyleTable* table = nullptr;
+    db.getTextStyleTable(table, AcDb::kForWrite);
+    AcDbObjectId id;
+    if (table->getAt(name, id) != Acad::eOk) {
+        auto* style = new AcDbTextStyleTableRecord;
+        style->setName(name);
+        if (typeface != nullptr) style->setFont(typeface, false, false, 0, 34);
+        table->add(id, style);
+        style->close();
+    }
+    table->close();
+    return id;
+}
 
 // A stamp drawing of the definitions and, optionally, a line; saved under `name`.
 std::wstring stampDrawing(const std::string& name, const std::vector<Definition>& definitions, bool line) {
@@ -43,6 +62,7 @@ std::wstring stampDrawing(const std::string& name, const std::vector<Definition>
         definition->setInvisible(d.invisible);
         definition->setConstant(d.constant);
         definition->setColorIndex(static_cast<Adesk::UInt16>(d.colour));
+        if (d.style != nullptr) definition->setTextStyle(textStyle(stamp, d.style, nullptr));
         model->appendAcDbEntity(definition);
         definition->close();
     }
@@ -160,18 +180,89 @@ TEST_F(BlockPreview, TheFitKeepsAMarginAndSurvivesExtentsOfNoSize) {
     }
 }
 
-TEST_F(BlockPreview, ATextInTheBackgroundsColourIsPaintedInItsComplement) {
-    ArchStreamBlockToWindow preview;
-    preview.SetBlockFile(stampDrawing("black.dwg", {{L"A", L"", 0, 0, false, false, 7}, {L"B", L"", 0, 5, false, false, 7}}, false).c_str());
-    preview.m_background = RGB(0, 0, 0);
-    const std::vector<DrawOp> ops = paintOf(preview);
-    int texts = 0;
-    for (const DrawOp& op : ops) {
-        if (op.kind != "text") continue;
-        ++texts;
-        EXPECT_EQ(op.textColor, RGB(255, 255, 255));
+// The host's model-space background, for one test.
+class HostBackground {
+public:
+    explicit HostBackground(COLORREF background) {
+        acedGetCurrentColors(&saved_);
+        AcColorSettings colours = saved_;
+        colours.dwGfxModelBkColor = background;
+        acedSetCurrentColors(&colours);
     }
-    EXPECT_EQ(texts, 2);
+    ~HostBackground() { acedSetCurrentColors(&saved_); }
+    HostBackground(const HostBackground&) = delete;
+    HostBackground& operator=(const HostBackground&) = delete;
+
+private:
+    AcColorSettings saved_{};
+};
+
+TEST_F(BlockPreview, TheHostsBackgroundIsPaintedAndATextInItsColourInTheComplement) {
+    struct Case {
+        const char* desc;
+        COLORREF background;
+        int colour;  // of the texts: 7 is black, 255 white
+        COLORREF painted;
+    };
+    const Case cases[] = {
+        {"white on black", RGB(0, 0, 0), 7, RGB(255, 255, 255)},
+        {"black on white", RGB(255, 255, 255), 255, RGB(0, 0, 0)},
+        {"red on black stays red", RGB(0, 0, 0), 1, RGB(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const HostBackground background(c.background);
+        ArchStreamBlockToWindow preview;
+        preview.SetBlockFile(stampDrawing(std::string(c.desc) + ".dwg",
+                                          {{L"A", L"", 0, 0, false, false, c.colour}, {L"B", L"", 0, 5, false, false, c.colour}},
+                                          false)
+                                 .c_str());
+        const std::vector<DrawOp> ops = paintOf(preview);
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops[0].kind, "fill");
+        EXPECT_EQ(ops[0].brush, c.background);
+        EXPECT_EQ(preview.m_background, c.background);
+        int texts = 0;
+        for (const DrawOp& op : ops) {
+            if (op.kind != "text") continue;
+            ++texts;
+            EXPECT_EQ(op.textColor, c.painted);
+        }
+        EXPECT_EQ(texts, 2);
+    }
+}
+
+TEST_F(BlockPreview, ATextIsPaintedInItsStylesFontWhenTheMachineHasItAsOutlineFont) {
+    // The stamp drawing names the style; its typeface comes from the style of that name in the
+    // drawing open in the host.
+    struct Case {
+        const char* desc;
+        const wchar_t* typeface;
+        std::wstring painted;
+    };
+    const Case cases[] = {
+        {"a TrueType face", L"Times New Roman", L"Times New Roman"},
+        {"the face in other letter case", L"courier new", L"Courier New"},
+        {"a raster face only", L"MS Sans Serif", L"Arial"},
+        {"a face the machine lacks", L"Lettering Sans", L"Arial"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const std::wstring style = L"STAMP" + std::to_wstring(++n);
+        textStyle(*db, style.c_str(), c.typeface);
+        ArchStreamBlockToWindow preview;
+        preview.SetBlockFile(
+            stampDrawing("font" + std::to_string(n) + ".dwg", {{L"A", L"", 0, 0, false, false, 1, style.c_str()}, {L"B", L"", 0, 5, false, false, 1}}, false)
+                .c_str());
+        ASSERT_EQ(preview.textRecords().size(), 2u);
+        EXPECT_EQ(std::wstring(preview.textRecords()[0].m_cStrFontFace.GetString()), c.typeface);
+        std::vector<std::wstring> fonts;
+        for (const DrawOp& op : paintOf(preview))
+            if (op.kind == "text") fonts.push_back(op.font);
+        // The second text has no style of a typeface: the default font.
+        EXPECT_EQ(fonts, (std::vector<std::wstring>{c.painted, L"Arial"}));
+    }
 }
 
 }  // namespace

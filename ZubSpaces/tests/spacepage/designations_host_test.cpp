@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "arch_dxf_records.h"
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
 
@@ -112,6 +112,31 @@ TEST_F(DesignationsHost, NamedAndCoveredOnThePageThenTheCoveringDeleted) {
     EXPECT_TRUE(afterDelete.references.count(afterDelete.handles.at("ZUB_BODENBELAG STANDARD")));
 }
 
+// "block <name>" per stamp block a space names and "height <value>" per text height, in their
+// order; "view <representation> <block>" per view of each stamp's definition.
+constexpr const char* kStampReader = R"(import sys
+import ezdxf
+
+doc = ezdxf.readfile(sys.argv[1])
+db = doc.entitydb
+blocks = {b.name for b in doc.blocks}
+for space in doc.modelspace().query("ARCH_SPACE"):
+    for subclass in space.xtags.subclasses:
+        for tag in subclass:
+            if tag.code == 1 and tag.value in blocks:
+                print("block", tag.value)
+            elif tag.code == 40:
+                print("height", tag.value)
+for stamp in doc.modelspace().query("AEC_MVBLOCK_REF"):
+    definition = db[[t.value for t in stamp.xtags.get_subclass("AecDbMvBlockRef") if t.code == 340][0]]
+    view = None
+    for tag in definition.xtags.get_subclass("AecDbMvBlockDef"):
+        if tag.code == 340:
+            view = db[tag.value].dxftype()
+        elif tag.code == 341:
+            print("view", view, db[tag.value].dxf.name)
+)";
+
 TEST_F(DesignationsHost, TheBlockListChoosesTheStampBlockAndTextHeightOfAPlotScale) {
     const HostRun made = runScript("make.scr", "RECTANG\n0,0\n5,4\nArch_PolyRooms\n2.5,2\n<Enter>\n", "", "made.dxf");
     ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
@@ -122,20 +147,27 @@ TEST_F(DesignationsHost, TheBlockListChoosesTheStampBlockAndTextHeightOfAPlotSca
                                      "@dialog sheet type 0 \"2.26\"\n@dialog sheet key Enter\n@dialog sheet ok\n",
                                      "made.dxf", "blocks.dxf");
     ASSERT_EQ(chosen.exitCode, 0) << chosen.out << chosen.err;
-    const auto saved = arch::testing::readDxfRecords(read(dir_.path() / "blocks.dxf"));
-    std::vector<std::string> blocks, heights;
-    for (const arch::testing::DxfRecord& r : saved.at("ENTITIES")) {
-        if (r.type != "ARCH_SPACE") continue;
-        for (const auto& [code, value] : r.groups) {
-            if (code == 1 && (value == "Space1_Centered" || value == "Number")) blocks.push_back(value);
-            if (code == 40) heights.push_back(value);
-        }
+    const auto text = arch::testing::runEzdxf(dir_.path() / "blocks.dxf", kStampReader);
+    ASSERT_TRUE(text.has_value());
+    std::istringstream lines(*text);
+    std::vector<std::string> blocks, views;
+    std::string heights, kind, value, line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        words >> kind;
+        std::getline(words >> std::ws, value);
+        if (kind == "block") blocks.push_back(value);
+        if (kind == "height") heights += value + " ";
+        if (kind == "view") views.push_back(value);
     }
-    EXPECT_EQ(blocks, (std::vector<std::string>{"Space1_Centered", "Number", "Number"}));
+    EXPECT_EQ(blocks, (std::vector<std::string>{"Space1_Centered", "Number", "Number"})) << *text;
     // The three text heights follow each other among the room's numbers: 5.0, 2.26 (3.5 before), 2.5.
-    std::string joined;
-    for (const std::string& h : heights) joined += h + " ";
-    EXPECT_NE(joined.find("5.0 2.26 2.5 "), std::string::npos) << joined;
+    EXPECT_NE(heights.find("5.0 2.26 2.5 "), std::string::npos) << *text;
+    // The stamp rebuilt with them: its 1:100 view shows the block "Number".
+    EXPECT_EQ(views, (std::vector<std::string>{"ARCH_DISP_REP_MV_REF_PLAN_50 Space1_Centered",
+                                               "ARCH_DISP_REP_MV_REF_PLAN_100 Number",
+                                               "ARCH_DISP_REP_MV_REF_PLAN_200 Number"}))
+        << *text;
 }
 
 }  // namespace

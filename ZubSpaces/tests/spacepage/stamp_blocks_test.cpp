@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "AcDbDwgPreview.h"
 #include "AcDbObjectPointer.h"
+#include "CImageList.h"
 #include "AecApp.h"
 #include "CHierarchiebez_Common.h"
 #include "CTableToAcad.h"
 #include "OptionsProperty.h"
+#include "ole_control.h"
 #include "propertypage1.h"
 #include "propertypage1_objects.h"
 #include "space_page_fixture.h"
@@ -286,6 +289,149 @@ TEST_F(StampBlocks, TheBlockNamesComeFromTheLanguageFolderElseFromTheBlockFolder
     }
     app.strBlockDir = savedFolder;
     app.strBlockLangDir = savedSub;
+}
+
+TEST_F(StampBlocks, TheThumbnailTakesThePlaceOf1047AndShowsTheCurrentRowsBlockDrawing) {
+    namespace fs = std::filesystem;
+    const fs::path folder = spacepage::tempFolder() / "thumbnail-blocks";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "English");
+    std::ofstream(folder / "English" / "Number.dwg") << "0\nEOF\n";
+    CZubAecSpacesApp& app = GetAppFromDbx();
+    const CString savedFolder = app.strBlockDir, savedSub = app.strBlockLangDir;
+    app.strBlockDir = folder.wstring().c_str();
+    app.strBlockLangDir = L"English";
+    const CString number = app.strBlockDir + L"\\English\\Number.dwg";
+
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNeueRaeume;
+    COptionsProperty sheet(nullptr);
+    CMyPropertyPage1& page = sheet.m_page1;
+    struct Seen {
+        bool control = false, sameRect = false, thumbnailShown = true, previewShown = false;
+        std::wstring shown, missingKept, missingWithoutSubFolder;
+        std::vector<acdb::preview::Shown> previews;
+        void* previewWindow = nullptr;
+        bool tagShowsThumbnail = false;
+    } seen;
+    Probe probe{[&] {
+        CLSID clsid{};
+        seen.control = page.GetDlgItem(1047) == &page.m_thumbnail && afx::ole::controlClassId(page.m_thumbnail, &clsid) &&
+                       clsid == CDwgThumbnail::GetClsid();
+        WINDOWPLACEMENT thumbnail{}, preview{};
+        page.m_thumbnail.GetWindowPlacement(&thumbnail);
+        page.m_blockPreview.GetWindowPlacement(&preview);
+        seen.sameRect = CRect(thumbnail.rcNormalPosition) == CRect(preview.rcNormalPosition);
+        seen.thumbnailShown = page.m_thumbnail.IsWindowVisible() != 0;
+        seen.previewShown = page.m_blockPreview.IsWindowVisible() != 0;
+
+        page.m_aiTakeBlock[1] = 1;
+        page.m_acStrBlockName[1] = L"Number.dwg";
+        page.m_listBlocks.m_iAktZeile = 1;
+        acdb::preview::clearShownPreviews();
+        page.updateBlockPreview();
+        seen.shown = page.m_thumbnail.GetValue().GetString();
+        seen.previews = acdb::preview::shownPreviews();
+        seen.previewWindow = page.m_blockPreview.GetSafeHwnd();
+        // Neither in the language folder nor in the block folder: the preview stays as it was.
+        page.m_acStrBlockName[1] = L"Missing.dwg";
+        page.updateBlockPreview();
+        seen.missingKept = page.m_thumbnail.GetValue().GetString();
+        // Without a language folder a missing drawing empties the thumbnail.
+        app.strBlockLangDir = L"";
+        page.updateBlockPreview();
+        seen.missingWithoutSubFolder = page.m_thumbnail.GetValue().GetString();
+        page.OnAttributeTag();
+        seen.tagShowsThumbnail = page.m_thumbnail.IsWindowVisible() && !page.m_blockPreview.IsWindowVisible();
+        page.OnAttributeValue();
+    }};
+    runSheet(sheet, L"@probe\n@dialog sheet cancel\n");
+    app.strBlockDir = savedFolder;
+    app.strBlockLangDir = savedSub;
+    EXPECT_TRUE(seen.control);
+    EXPECT_TRUE(seen.sameRect);
+    EXPECT_FALSE(seen.thumbnailShown);
+    EXPECT_TRUE(seen.previewShown);
+    EXPECT_EQ(seen.shown, std::wstring(number.GetString()));
+    ASSERT_EQ(seen.previews.size(), 1u);
+    EXPECT_EQ(seen.previews[0].file, std::wstring(number.GetString()));
+    EXPECT_TRUE(seen.previews[0].shown);
+    EXPECT_EQ(seen.previews[0].window, seen.previewWindow);
+    EXPECT_EQ(seen.missingKept, std::wstring(number.GetString()));
+    EXPECT_EQ(seen.missingWithoutSubFolder, L"");
+    EXPECT_TRUE(seen.tagShowsThumbnail);
+}
+
+TEST_F(StampBlocks, TheListShowsOneRowPerScaleWithTheIconOfItsShownState) {
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNeueRaeume;
+    COptionsProperty sheet(nullptr);
+    CMyPropertyPage1& page = sheet.m_page1;
+    std::vector<int> widths;
+    int u = 0;
+    std::vector<std::vector<std::wstring>> rows;
+    std::vector<UINT> icons;
+    Probe probe{[&] {
+        CBlockListCtrl& list = page.m_listBlocks;
+        CRect window;
+        list.GetWindowRect(&window);
+        u = (window.Width() - 20) / 6 - 1;
+        for (int c = 0; c < 5; ++c) widths.push_back(list.GetColumnWidth(c));
+        const int shown[] = {0, 1, 2};
+        for (int r = 0; r < 3; ++r) {
+            page.m_aiTakeBlock[r] = shown[r];
+            page.m_acStrBlockName[r] = L"Number.dwg";
+            page.m_adTexthoehe[r] = 2.5;
+            page.m_adBreitenfaktor[r] = 1.0;
+        }
+        page.fillBlockList();
+        for (int r = 0; r < 3; ++r) {
+            rows.push_back(row(list, r));
+            LVITEMW item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = r;
+            list.GetItem(&item);
+            icons.push_back(IconResourceId(list.m_pImageList->ExtractIcon(item.iImage)));
+        }
+    }};
+    runSheet(sheet, L"@probe\n@dialog sheet cancel\n");
+    ASSERT_GT(u, 0);
+    EXPECT_EQ(widths, (std::vector<int>{20, 2 * u, 2 * u, u, u}));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"Block for", L"", L"", L"", L""}));
+    EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"Block for", L"Plan 1-100", L"Number.dwg", L"2.50", L"1.00"}));
+    EXPECT_EQ(rows[2][1], L"Plan 1-200");
+    EXPECT_EQ(icons, (std::vector<UINT>{134, 135, 136}));
+}
+
+TEST_F(StampBlocks, TheNumberGoesIntoTheStampValuesAndValuesReachThePreviewOnlyInValueMode) {
+    {
+        AcDbObjectPointer<ArchCHierarchiebezeichnung> standard(ArchCHierarchiebezeichnung::getIdSTANDARD(db.get()),
+                                                               AcDb::kForWrite);
+        standard->setbFillRaumnummer(1);
+        standard->setiNumFillRaumnummer(3);
+        standard->setcStrFillRaumnummer(L"0");
+    }
+    theSpacesAppUI.m_eWasTun = QuorvelSpaceBase::kNeueRaeume;
+    COptionsProperty sheet(nullptr);
+    CMyPropertyPage1& page = sheet.m_page1;
+    std::vector<std::wstring> values;
+    CString tag;
+    std::wstring whilePrompt, afterValue;
+    Probe probe{[&] {
+        if (values.empty()) {
+            for (const int i : {1, 2, 7, 8}) values.emplace_back(sheet.m_arrAttributeValues[i].GetString());
+            CString text;
+            sheet.getAttribute(1, tag, text);
+            whilePrompt = page.m_blockPreview.GetAttributeValue(tag).GetString();
+            return;
+        }
+        afterValue = page.m_blockPreview.GetAttributeValue(tag).GetString();
+    }};
+    runSheet(sheet, L"@dialog sheet click 1121\n@dialog sheet type 1012 \"42\"\n@probe\n@dialog sheet click 1122\n@probe\n"
+                    L"@dialog sheet cancel\n");
+    EXPECT_EQ(values, (std::vector<std::wstring>{L"42", L"42", L"042", L"042"}));
+    ASSERT_FALSE(tag.IsEmpty());
+    EXPECT_NE(whilePrompt, L"42");  // PROMPT checked: the changed values wait
+    EXPECT_EQ(afterValue, L"42");
 }
 
 }  // namespace

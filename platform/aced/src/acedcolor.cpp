@@ -58,3 +58,24 @@ Adesk::UInt32 acedGetRGB(int colorIndex) {
     if (colorIndex < 0 || colorIndex > 255) return 0;
     return palette[colorIndex];
 }
+
+namespace {
+
+AcColorSettings& currentColors() {
+    static AcColorSettings colours{rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 0), rgb(255, 255, 255)};
+    return colours;
+}
+
+}  // namespace
+
+bool acedGetCurrentColors(AcColorSettings* pColorSettings) {
+    if (pColorSettings == nullptr) return false;
+    *pColorSettings = currentColors();
+    return true;
+}
+
+bool acedSetCurrentColors(AcColorSettings* pColorSettings) {
+    if (pColorSettings == nullptr) return false;
+    currentColors() = *pColorSettings;
+    return true;
+}

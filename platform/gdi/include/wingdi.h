@@ -92,8 +92,32 @@ struct TEXTMETRICW {
     LONG tmAveCharWidth;
     LONG tmMaxCharWidth;
     LONG tmWeight;
+    BYTE tmPitchAndFamily;  // TMPF_ bits and the family
+    BYTE tmCharSet;
 };
 using TEXTMETRIC = TEXTMETRICW;
+
+// Character sets, pitch and families, and the kinds of fonts that EnumFontFamiliesExW reports.
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define SYMBOL_CHARSET 2
+#define GREEK_CHARSET 161
+#define TURKISH_CHARSET 162
+#define BALTIC_CHARSET 186
+#define RUSSIAN_CHARSET 204
+#define EASTEUROPE_CHARSET 238
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
+#define FF_ROMAN 0x10
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+#define FF_DECORATIVE 0x50
+#define TMPF_FIXED_PITCH 0x01  // set for a font of variable pitch
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
 
 HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
@@ -129,6 +153,15 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl);
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm);
 
+// The fonts of the machine, one regular style per face and character set (see
+// win::gdi::installedFonts): each whose face equals the LOGFONT's face (letter case ignored; an
+// empty face names every face) and whose character set is the LOGFONT's (DEFAULT_CHARSET: any)
+// is handed to the procedure with its LOGFONT, its metrics and its kind, until the procedure
+// answers 0. The result is the procedure's last answer; 1 when no font matched, 0 without a
+// device context or procedure.
+using FONTENUMPROCW = int (*)(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM lParam);
+int EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam, DWORD dwFlags);
+
 // The screen: GetDC(nullptr) gives a context of it, measured like the others; its capabilities
 // are those of win::gdi::setScreen.
 HDC GetDC(HWND window);
@@ -159,6 +192,7 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
 #define DrawText DrawTextW
 #define GetTextExtentPoint32 GetTextExtentPoint32W
 #define GetTextMetrics GetTextMetricsW
+#define EnumFontFamiliesEx EnumFontFamiliesExW
 
 namespace win::gdi {
 
@@ -193,6 +227,22 @@ int objectCount();
 // ascent 0.8 of it, and one advance table scaled to the height.
 LONG fontCellHeight(const LOGFONTW& font);
 LONG textWidth(const LOGFONTW& font, std::wstring_view text);
+// The metrics of a font under that model (GetTextMetricsW of a context that has it selected).
+TEXTMETRICW fontMetrics(const LOGFONTW& font);
+
+// A font the machine has: its face, whether it is a raster font (else TrueType), its pitch and
+// family and the character sets it comes in.
+struct InstalledFont {
+    const wchar_t* face;
+    bool raster;
+    BYTE pitchAndFamily;
+    std::vector<BYTE> charsets;
+};
+// Arial, Courier New, Times New Roman and Tahoma (TrueType, in the ANSI, Central European,
+// Cyrillic, Greek, Turkish and Baltic sets; Tahoma in ANSI only), Symbol (TrueType, the symbol
+// set), and MS Sans Serif, Courier and System (raster, ANSI). Enumerated fonts are 16 pixels
+// high (the cell) with the average width of the metrics.
+const std::vector<InstalledFont>& installedFonts();
 
 }  // namespace win::gdi
 

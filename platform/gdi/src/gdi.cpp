@@ -535,17 +535,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl) {
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm) {
     Dc* dc = dcOf(hdc);
     if (!dc || !lptm) return FALSE;
-    const LOGFONTW& f = dcFont(*dc);
-    const LONG h = win::gdi::fontCellHeight(f);
-    *lptm = TEXTMETRICW{};
-    lptm->tmHeight = h;
-    lptm->tmAscent = static_cast<LONG>(std::lround(0.8 * h));
-    lptm->tmDescent = h - lptm->tmAscent;
-    lptm->tmInternalLeading = f.lfHeight < 0 ? h + f.lfHeight : 0;
-    lptm->tmExternalLeading = 0;
-    lptm->tmAveCharWidth = static_cast<LONG>((50 * h + 50) / 100);
-    lptm->tmMaxCharWidth = static_cast<LONG>((83 * h + 50) / 100);
-    lptm->tmWeight = f.lfWeight;
+    *lptm = win::gdi::fontMetrics(dcFont(*dc));
     return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include "atltypes.h"
 #include "messages.h"
 #include "msgmap.h"
+#include "ole2.h"
 
 class CDataExchange;
 class CMenu;
@@ -141,6 +142,14 @@ public:
     CMenu* GetSystemMenu(BOOL bRevert) const;
 
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // ActiveX controls (ole_control.h): a control of the class id as a child window whose site
+    // keeps the control's dispatch properties by id, and the dispatch calls through that site.
+    BOOL CreateControl(REFCLSID clsid, LPCWSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID);
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
 
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

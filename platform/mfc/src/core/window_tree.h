@@ -16,6 +16,7 @@ enum class Kind { Generic, Dialog, Button, Edit, Static, ComboBox, ListBox, List
 
 struct ListViewState;  // list_view.cpp
 struct TreeViewState;  // tree_view.cpp
+struct ControlSiteState;  // ole_control.cpp
 
 struct ListItem {
     std::wstring text;
@@ -64,6 +65,8 @@ struct Window {
     bool ending = false;
     int result = 0;
     bool modeless = false;  // opened with Create: its destruction is its close record
+    // ActiveX controls: the site of the control the window holds.
+    std::shared_ptr<ControlSiteState> controlSite;
 };
 
 Window* find(HWND hWnd);
