@@ -37,3 +37,18 @@ TEST(Layouts, MadeFoundByNameAndReadBack) {
     EXPECT_TRUE(layouts->layoutExists(L"Model", reread.get()));
     EXPECT_FALSE(layouts->layoutExists(L"MAKE_dwf", reread.get()));
 }
+
+// A LAYOUT of a file that names no block record of its own gets a paper space and is found by
+// its name.
+TEST(Layouts, LayoutOfAFileIsFoundByName) {
+    const std::string text =
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nOBJECTS\n0\nLAYOUT\n5\nA1\n100\nAcDbPlotSettings\n1\n\n100\nAcDbLayout\n1\nMAKE_pdf\n"
+        "70\n1\n71\n1\n330\n0\n0\nENDSEC\n0\nEOF\n";
+    const auto db = dxftest::open(text);
+    AcDbLayoutManager* layouts = acdbHostApplicationServices()->layoutManager();
+    const AcDbObjectId layout = layouts->findLayoutNamed(L"make_pdf", db.get());
+    ASSERT_FALSE(layout.isNull());
+    EXPECT_TRUE(layouts->layoutExists(L"Model", db.get()));
+    EXPECT_FALSE(layouts->layoutExists(L"MAKE_dwf", db.get()));
+}
