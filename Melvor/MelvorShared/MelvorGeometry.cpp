@@ -410,6 +410,12 @@ int getPlanPoint(const ACHAR* prompt, AcGePoint2d& point) {
     return status;
 }
 
+bool isArchProxy(const AcDbEntity* entity) {
+    const AcDbProxyEntity* proxy = AcDbProxyEntity::cast(entity);
+    const ACHAR* original = proxy != nullptr ? proxy->originalDxfName() : nullptr;
+    return original != nullptr && std::wcsncmp(original, L"ARCH", 4) == 0;
+}
+
 void eraseArchProxies(AcDbDatabase* db) {
     AcDbBlockTable* table = nullptr;
     if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
@@ -424,10 +430,7 @@ void eraseArchProxies(AcDbDatabase* db) {
         for (const AcDbObjectId& id : ids) {
             AcDbEntity* entity = nullptr;
             if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-            const AcDbProxyEntity* proxy = AcDbProxyEntity::cast(entity);
-            const ACHAR* original = proxy != nullptr ? proxy->originalDxfName() : nullptr;
-            if (original != nullptr && std::wcsncmp(original, L"ARCH", 4) == 0 && entity->upgradeOpen() == Acad::eOk)
-                entity->erase();
+            if (isArchProxy(entity) && entity->upgradeOpen() == Acad::eOk) entity->erase();
             entity->close();
         }
     }

@@ -93,6 +93,8 @@ MELVORDBX_EXPORT int getPlanPoint(const ACHAR* prompt, AcGePoint2d& point);
 // Erases every proxy entity of every block of the drawing that stands for an object whose DXF
 // class name begins with "ARCH" (case counts).
 MELVORDBX_EXPORT void eraseArchProxies(AcDbDatabase* db);
+// Whether the entity is such a proxy.
+MELVORDBX_EXPORT bool isArchProxy(const AcDbEntity* entity);
 
 // The earlier names of some of these functions, which the partial-space sources use.
 inline bool curveToChain(const AcDbCurve* curve, int kind, AecGeChain*& chain) { return curveToRing(curve, kind, chain); }

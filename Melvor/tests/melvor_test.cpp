@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <tuple>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "MelvorApp.h"
 #include "MelvorConvertSpacesProbe.h"
 #include "MelvorCreateRoomDlg.h"
+#include "MelvorExportCmds.h"
 #include "FindRooms.h"
 #include "KavrinNewObjectMsg.h"
 #include "QuorvelSpace.h"
@@ -59,6 +61,7 @@
 #include "arch_working_drawing.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
+#include "win/text.h"
 #include "win/ui_driver.h"
 
 namespace {
@@ -287,6 +290,39 @@ TEST_F(MelvorDrawing, CommandsRunByGlobalNameWithUnderscoreAndEndSilentlyWithout
         }
         win::ui::inputQueue().clear();
     }
+}
+
+// Stripping the program's objects: rooms leave their exploded pieces in their block, partial
+// spaces are erased and handed back.
+TEST_F(MelvorDrawing, StrippingLeavesThePiecesOfTheRoomsInTheirBlocks) {
+    const AcDbObjectId partialId = makeRoom();
+    ASSERT_FALSE(partialId.isNull());
+    // The entities of model space by DXF name.
+    auto kinds = [this] {
+        std::map<std::wstring, int> counts;
+        AcDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const std::vector<AcDbObjectId> ids = ms->entityIds();
+        ms->close();
+        for (const AcDbObjectId& id : ids) {
+            AcDbEntity* entity = nullptr;
+            if (id.isErased() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+            ++counts[entity->isA()->dxfName()];
+            entity->close();
+        }
+        return counts;
+    };
+    std::map<std::wstring, int> before = kinds();
+    ASSERT_EQ(before[L"ARCH_SPACE"], 1);
+    AcDbObjectIdArray erased;
+    stripCustomObjects(db.get(), erased);
+    ASSERT_EQ(erased.length(), 1);
+    EXPECT_EQ(erased[0], partialId);
+    std::map<std::wstring, int> after = kinds();
+    for (const wchar_t* gone : {L"ARCH_SPACE", L"ARCH_SPACEGROUP", L"ARCH_PARTIAL_SPACE", L"ACAD_PROXY_ENTITY"})
+        EXPECT_EQ(after.count(gone), 0u) << win::toUtf8(gone);
+    EXPECT_GT(after[L"LWPOLYLINE"] + after[L"LINE"] + after[L"ARC"], before[L"LWPOLYLINE"] + before[L"LINE"] + before[L"ARC"])
+        << "the room's outline stays as plain curves";
 }
 
 // ---- per-drawing set-up ------------------------------------------------------------------------

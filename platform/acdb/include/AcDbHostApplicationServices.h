@@ -9,6 +9,7 @@
 #include "adesk.h"
 
 class AcDbDatabase;
+class AcDbLayoutManager;
 
 class AcDbHostApplicationServices {
 public:
@@ -33,6 +34,9 @@ public:
     // the host program or a test sets another.
     unsigned long getProductLCID() const { return m_productLcid; }
     void setProductLCID(unsigned long lcid) { m_productLcid = lcid; }
+
+    // The layouts of the drawings by name (AcDbLayoutManager.h).
+    AcDbLayoutManager* layoutManager() const;
 
 private:
     AcDbDatabase* m_working = nullptr;   // not owned

@@ -12,7 +12,8 @@
 //     -INSERT (a block of the drawing, or a drawing file read as a block), REGEN, REGENALL,
 //     REDRAW, REDRAWALL, ZOOM and PAN (they move the document's view), the drawing, editing,
 //     block and file commands (LINE, PLINE, MOVE, COPY, STRETCH, OFFSET, PEDIT, -BLOCK, QSAVE,
-//     -PLOT, ... as archhost's README lists them), and system variables by name. These may be
+//     -PLOT, SCRIPT, the AEC exports AecExportToAutoCAD2000 and AecExportToAutoCADR12DXF, ... as
+//     archhost's README lists them), and system variables by name. These may be
 //     fed over several calls: a call that leaves such a command waiting for
 //     more returns RTNORM and the next call goes on answering it; the command is cancelled when
 //     the command that called acedCommand ends;

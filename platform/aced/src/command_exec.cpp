@@ -179,6 +179,12 @@ CommandResult endCommand(std::size_t index, CommandResult::Status status, std::w
 
 std::size_t commandDepth() { return frames().size(); }
 
+std::size_t openUndoGroups(const AcApDocument* doc) {
+    std::size_t n = 0;
+    for (const Frame& f : frames()) n += f.undoGroup && f.doc == doc ? 1 : 0;
+    return n;
+}
+
 std::pair<CommandResult::Status, std::wstring> callRegistered(AcRxFunctionPtr function) {
     try {
         function();

@@ -41,6 +41,8 @@ std::size_t beginCommand(const std::wstring& globalName, bool undoGroup);
 CommandResult endCommand(std::size_t frame, CommandResult::Status status, std::wstring message = {});
 // The number of open frames.
 std::size_t commandDepth();
+// The number of open frames that hold an undo group of the document's database.
+std::size_t openUndoGroups(const AcApDocument* doc);
 
 // Whether a function of that name is defined (acedDefun), any case.
 bool functionDefined(std::wstring_view name);

@@ -38,6 +38,9 @@ constexpr std::array kEntries{
     Entry{L"-ARRAY", L"-ARRAY", &makeModifyCommand},   Entry{L"XREF", L"XREF", &makeBlockCommand},
     Entry{L"-XREF", L"-XREF", &makeBlockCommand},    Entry{L"-ATTDEF", L"-ATTDEF", &makeDrawCommand},
     Entry{L"MTEXT", L"MTEXT", &makeDrawCommand},
+    Entry{L"SCRIPT", L"SCRIPT", &makeScriptCommand},
+    Entry{L"AecExportToAutoCAD2000", L"AECEXPORTTOAUTOCAD2000", &makeScriptCommand},
+    Entry{L"AecExportToAutoCADR12DXF", L"AECEXPORTTOAUTOCADR12DXF", &makeScriptCommand},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ std::unique_ptr<HostCommand> makeCurveCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeQueryCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeBlockCommand(const std::wstring& name);
 std::unique_ptr<HostCommand> makeFileCommand(const std::wstring& name);
+std::unique_ptr<HostCommand> makeScriptCommand(const std::wstring& name);
 
 // Closes the documents CLOSE asked to close; run when the outermost command has ended.
 void closeDocumentsAfterCommands();

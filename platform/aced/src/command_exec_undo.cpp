@@ -7,6 +7,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "aced/output.h"
 #include "acedinput.h"
+#include "command_exec.h"
 #include "command_exec_host.h"
 #include "doc_state.h"
 
@@ -17,6 +18,16 @@ namespace {
 constexpr const wchar_t* kKeywords = L"Auto Control BEgin End Mark Back _ Auto Control BEgin End Mark Back";
 
 AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// Mark and Back given by a command that runs others through acedCommand (UNDO Mark, changes,
+// UNDO Back) sit inside the undo groups of the running commands: the changes made so far are
+// closed into a group of their own and the running commands' groups are opened again, so that
+// the mark falls between groups and Back can take back what came after it.
+void closeRunningGroups(AcDbDatabase& db) {
+    const std::size_t open = openUndoGroups(acDocManager->document(&db));
+    for (std::size_t i = 0; i < open; ++i) db.endUndoGroup();
+    for (std::size_t i = 0; i < open; ++i) db.startUndoGroup();
+}
 
 // Takes back up to n groups; tells when there was less to take back.
 void undoGroups(AcDbDatabase& db, int n) {
@@ -61,6 +72,7 @@ public:
         } else if (k == L"End") {
             db.endUndoGroup();
         } else if (k == L"Mark") {
+            closeRunningGroups(db);
             if (AcApDocument* doc = acDocManager->document(&db)) dataOf(doc).undoMarks.push_back(db.numberOfUndoGroups());
         } else if (k == L"Back") {
             back(db);
@@ -77,6 +89,7 @@ public:
 
 private:
     static void back(AcDbDatabase& db) {
+        closeRunningGroups(db);
         AcApDocument* doc = acDocManager->document(&db);
         std::vector<int>* marks = doc ? &dataOf(doc).undoMarks : nullptr;
         if (marks == nullptr || marks->empty()) {

@@ -7,6 +7,7 @@
 #include "command_exec.h"
 #include "command_exec_input.h"
 #include "doc_state.h"
+#include "typed_input.h"
 
 namespace aced::detail {
 
@@ -14,36 +15,6 @@ namespace {
 
 std::vector<std::wstring>& held() {
     static std::vector<std::wstring> answers;
-    return answers;
-}
-
-constexpr wchar_t kEscape = 27;
-
-// Cuts typed text into answers: each blank, tab or line end ends one (so two in a row give an
-// empty answer, Enter); the Escape character throws away what is typed so far and cancels; text
-// after the last separator is one more answer. An answer in double quotes keeps its blanks (a
-// file name with blanks); the quotes are not part of it.
-std::vector<std::wstring> typedAnswers(std::wstring_view text) {
-    std::vector<std::wstring> answers;
-    std::wstring current;
-    bool quoted = false;  // an answer that starts with '"' runs to the next '"', blanks included
-    for (wchar_t c : text) {
-        if (quoted) {
-            if (c == L'"') quoted = false;
-            else current.push_back(c);
-        } else if (c == L'"' && current.empty()) {
-            quoted = true;
-        } else if (c == L' ' || c == L'\t' || c == L'\n' || c == L'\r') {
-            answers.push_back(current);
-            current.clear();
-        } else if (c == kEscape) {
-            current.clear();
-            answers.push_back(L"<Esc>");
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty()) answers.push_back(current);
     return answers;
 }
 

@@ -264,6 +264,25 @@ TEST_F(AcedCommand, UndoWorksOnTheCommandsUndoGroups) {
     EXPECT_EQ(db()->useri1(), 1);
 }
 
+// A command that marks, changes the drawing and goes back takes back only what followed the mark;
+// what it did before the mark stays, and stays one more step of U after it.
+TEST_F(AcedCommand, MarkAndBackInsideACommand) {
+    addCommand(L"MARKBACK", [] {
+        bumpUseri1();
+        acedCommand(RTSTR, L"_UNDO", RTSTR, L"_MARK", RTNONE);
+        bumpUseri1();
+        acedCommand(RTSTR, L"BUMP", RTNONE);
+        acedCommand(RTSTR, L"_UNDO", RTSTR, L"_BACK", RTNONE);
+        bumpUseri1();
+    });
+    ASSERT_EQ(db()->useri1(), 0);
+    EXPECT_EQ(aced::runTypedCommand(L"MARKBACK").status, aced::CommandResult::Status::Ended);
+    EXPECT_EQ(db()->useri1(), 2);
+    acedCommand(RTSTR, L"_U", RTNONE);
+    acedCommand(RTSTR, L"_U", RTNONE);
+    EXPECT_EQ(db()->useri1(), 0);
+}
+
 TEST_F(AcedCommand, InsertPlacesABlockWithItsAttributes) {
     {
         AcDbBlockTable* table = nullptr;

@@ -25,6 +25,12 @@ TEST_F(SentInput, TextIsCutIntoAnswersAsTyped) {
         {"escape cancels what was typed", L"ZOOM\x1b", {L"<Esc>"}},
         {"text without a separator", L"REGEN", {L"REGEN"}},
         {"quoted answer keeps its blanks", L"_-XREF _R \"Markt A\" \n", {L"_-XREF", L"_R", L"Markt A", L""}},
+        {"(command ...) gives its items", L"(command \"_SCRIPT\" \"C:\\\\Temp\\\\plot.scr\")\n",
+         {L"_SCRIPT", L"C:\\Temp\\plot.scr"}},
+        {"escaped quote, Enter and a number", L"(COMMAND \"_-LAYER\" \"a\\\"b\" \"\" 1.5) X", {L"_-LAYER", L"a\"b", L"", L"1.5", L"X"}},
+        {"another form is not run", L"(setq a \"x\") NEXT", {L"NEXT"}},
+        {"nested expression is not run", L"(command (getvar \"DWGNAME\")) NEXT", {L"NEXT"}},
+        {"unclosed text ends the input", L"(command \"A) NEXT", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);

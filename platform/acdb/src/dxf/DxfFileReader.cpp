@@ -27,6 +27,7 @@
 #include "dxf/DxfHeader.h"
 #include "dxf/DxfNumber.h"
 #include "dxf/FileDxfFiler.h"
+#include "dxf/LayoutProxy.h"
 #include "dxf/ProxyData.h"
 #include "win/text.h"
 
@@ -899,17 +900,6 @@ void Builder::readObjects() {
 
 // ---- Layouts -----------------------------------------------------------------------------------
 
-// LAYOUT objects stay proxies (the platform has no class for them); their data after the
-// "AcDbLayout" marker holds the name (1), the tab order (71) and the block record (330).
-ProxyItem* layoutGroup(ProxyData& data, int code) {
-    bool inLayout = false;
-    for (ProxyItem& p : data.items) {
-        if (p.item.code == AcDb::kDxfSubclass) inLayout = p.item.text == L"AcDbLayout";
-        else if (inLayout && p.item.code == code) return &p;
-    }
-    return nullptr;
-}
-
 AcDbProxyObject* layoutOf(AcDbObjectId id) {
     auto* proxy = AcDbProxyObject::cast(Store::peek(id));
     if (proxy == nullptr || id.isErased() || proxy->proxyData().dxfName != L"LAYOUT") return nullptr;
@@ -963,45 +953,7 @@ AcDbObjectId Builder::newSpaceRecord() {
 
 // A new LAYOUT with default plot settings, entered in the layout dictionary.
 AcDbObjectId Builder::newLayout(const std::wstring& name, int tabOrder, AcDbObjectId dictId) {
-    auto* layout = new AcDbProxyObject;
-    ProxyData& data = layout->proxyData();
-    data.dxfName = L"LAYOUT";
-    data.className = L"AcDbLayout";
-    data.appName = L"ObjectDBX Classes";
-    data.proxyFlags = 0;
-    auto put = [&](AcDbDxfItem item, bool twoD = false) { data.items.push_back(ProxyItem{std::move(item), twoD}); };
-    put(AcDbDxfItem::ofText(AcDb::kDxfSubclass, L"AcDbPlotSettings"));
-    put(AcDbDxfItem::ofText(1, L""));
-    put(AcDbDxfItem::ofText(2, L"none_device"));
-    put(AcDbDxfItem::ofText(4, L""));
-    put(AcDbDxfItem::ofText(6, L""));
-    for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141}) put(AcDbDxfItem::ofReal(code, 0.0));
-    put(AcDbDxfItem::ofReal(142, 1.0));
-    put(AcDbDxfItem::ofReal(143, 1.0));
-    put(AcDbDxfItem::ofInt(70, 688));
-    put(AcDbDxfItem::ofInt(72, 0));
-    put(AcDbDxfItem::ofInt(73, 0));
-    put(AcDbDxfItem::ofInt(74, 5));
-    put(AcDbDxfItem::ofText(7, L""));
-    put(AcDbDxfItem::ofInt(75, 16));
-    put(AcDbDxfItem::ofReal(147, 1.0));
-    put(AcDbDxfItem::ofReal(148, 0.0));
-    put(AcDbDxfItem::ofReal(149, 0.0));
-    put(AcDbDxfItem::ofText(AcDb::kDxfSubclass, L"AcDbLayout"));
-    put(AcDbDxfItem::ofText(1, name));
-    put(AcDbDxfItem::ofInt(70, 1));
-    put(AcDbDxfItem::ofInt(71, tabOrder));
-    put(AcDbDxfItem::ofPoint(10, 0.0, 0.0), true);
-    put(AcDbDxfItem::ofPoint(11, 420.0, 297.0), true);
-    put(AcDbDxfItem::ofPoint(12, 0.0, 0.0, 0.0));
-    put(AcDbDxfItem::ofPoint(14, 1e20, 1e20, 1e20));
-    put(AcDbDxfItem::ofPoint(15, -1e20, -1e20, -1e20));
-    put(AcDbDxfItem::ofReal(146, 0.0));
-    put(AcDbDxfItem::ofPoint(13, 0.0, 0.0, 0.0));
-    put(AcDbDxfItem::ofPoint(16, 1.0, 0.0, 0.0));
-    put(AcDbDxfItem::ofPoint(17, 0.0, 1.0, 0.0));
-    put(AcDbDxfItem::ofInt(76, 0));
-    put(AcDbDxfItem::ofId(330, AcDbObjectId()));
+    auto* layout = newLayoutProxy(name, tabOrder, AcDbObjectId());
     const AcDbObjectId id = add(layout, nullptr);
     AcDbDictionary* dict = nullptr;
     if (!id.isNull() && acdbOpenObject(dict, dictId, AcDb::kForWrite) == Acad::eOk) {
@@ -1032,10 +984,7 @@ void Builder::pairLayouts() {
         layoutOfSpace[space] = layout;
         spaceOfLayout[layout] = space;
     };
-    auto layoutName = [](AcDbObjectId id) {
-        const ProxyItem* name = layoutGroup(layoutOf(id)->proxyData(), 1);
-        return name != nullptr ? name->item.text : std::wstring();
-    };
+    auto layoutName = [](AcDbObjectId id) { return layoutNameOf(layoutOf(id)->proxyData()); };
     // The links the layouts give, first come first served.
     for (AcDbObjectId layout : layouts) {
         const ProxyItem* block = layoutGroup(layoutOf(layout)->proxyData(), 330);
