@@ -89,4 +89,11 @@ TEST_F(ConversionHost, RoomsBecomeTaggedStandardSpacesAndTheRoomTableListsTheirA
     EXPECT_NE(book->find(" 12.00\n"), std::string::npos) << *book;
 }
 
+TEST_F(ConversionHost, NoRoomsNoSpacesNoWorkbook) {
+    write("run.scr", "KAV_RIN_TABLE\n");
+    const HostRun r = run("--load Kavrax.arx --load Melvor.arx --script run.scr --save out.dxf plan.dxf");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) EXPECT_NE(entry.path().extension(), ".xlsx");
+}
+
 }  // namespace

@@ -1161,6 +1161,16 @@ TEST_F(SpaceConversion, WhatStaysMissingEndsTheConversionBeforeAnyRoom) {
     }
 }
 
+TEST_F(MelvorDrawing, RoomTableIsTheStandardOneWhateverKindWasSetAndNeedsRoomsOrSpaces) {
+    QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kEvaluationKind, 2, db.get());
+    aced::runTypedCommand(L"KAV_RIN_TABLE");
+    // Nothing to list: the command ends before it touches the setting.
+    EXPECT_EQ(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kEvaluationKind, db.get()), 2);
+    makeRoom();
+    aced::runTypedCommand(L"KAV_RIN_TABLE");
+    EXPECT_EQ(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kEvaluationKind, db.get()), 0);
+}
+
 // ---- cost-centre table -------------------------------------------------------------------------
 
 // The schedule tables of the drawing's model space: their rows.
