@@ -26,7 +26,8 @@ constexpr const char* kPlan =
     "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n10\n20\n0\n10\n14\n20\n0\n10\n14\n20\n3\n10\n10\n20\n3\n"
     "0\nENDSEC\n0\nEOF\n";
 
-// What ezdxf reads: the rooms, the spaces with their style's name, the tags.
+// What ezdxf reads: the rooms, the spaces with their style's name, the tags, the texts of the
+// property sets.
 constexpr const char* kDrawingReport = R"(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 msp = doc.modelspace()
@@ -40,6 +41,8 @@ for space in msp.query('AEC_SPACE'):
     style = [t.value for t in space.xtags.get_subclass('AecDbSpace') if t.code == 340]
     print('space', names.get(style[0] if style else None, '?'))
 print('tags', len(msp.query('AEC_MVBLOCK_REF')))
+for values in doc.objects.query('AEC_PROPERTY_SET'):
+    print('values', ' '.join(t.value for t in values.xtags.get_subclass('AecDbPropertySet') if t.code == 1))
 )";
 
 // What openpyxl reads of the workbook: every number of the active sheet, rounded.
@@ -76,7 +79,8 @@ TEST_F(ConversionHost, RoomsBecomeTaggedStandardSpacesAndTheRoomTableListsTheirA
 
     const auto drawing = arch::testing::runEzdxf(dir_.path() / "out.dxf", kDrawingReport);
     if (!drawing) GTEST_SKIP() << "python3-ezdxf is not installed";
-    EXPECT_EQ(linesOf(*drawing), (std::vector<std::string>{"rooms 0", "space Standard", "space Standard", "tags 2"}))
+    EXPECT_EQ(linesOf(*drawing), (std::vector<std::string>{"rooms 0", "space Standard", "space Standard", "tags 2", "values 001",
+                                        "values 002"}))
         << *drawing << r.out;
 
     std::vector<fs::path> books;
