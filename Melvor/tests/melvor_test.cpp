@@ -1237,6 +1237,16 @@ TEST(CostCentreTable, UndefinedCostCentresGetTheDefaultThenTheTableIsAdded) {
     EXPECT_EQ(valueOf(spaces[2]), L"<no set>");
     // The table lists the two spaces with the property set.
     EXPECT_EQ(scheduleTables(db), std::vector<int>{2});
+
+    // A drawing whose file name has no extension gets no table.
+    const fs::path bare = tempFolder() / "costcentres";
+    ASSERT_EQ(bare.string().find('.'), std::string::npos);
+    ASSERT_EQ(aced::documents::saveDrawing(doc, bare.wstring()), Acad::eOk);
+    ASSERT_EQ(std::wstring(doc->fileName()).find(L'.'), std::wstring::npos) << doc->fileName();
+    win::ui::clearTranscript();
+    aced::runTypedCommand(L"ARCH_TABLE_CS");
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{L"The name of the drawing could not be identified!"});
+    EXPECT_EQ(scheduleTables(db), std::vector<int>{2});
     aced::documents::closeAll(true);
 }
 
