@@ -395,6 +395,10 @@ void convertSpaces(bool interactive) {
         ExplodeMode explode;
         acedSetStatusBarProgressMeter(L"Converting Spaces", 0, rooms.length());
         CFmExtensionList* fm = GetAppFromDbx().getFmExtensionListFromName(L"STANDARD", nullptr);
+        // The cost centres a room's value is checked against come from the drawing's FM folder;
+        // the automatic conversion runs before anything else has read them.
+        const CString fmFolder = QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db);
+        if (fm != nullptr && !fmFolder.IsEmpty()) FM_DataDef::state().loadFor(fmFolder);
         const bool associative = interactive && makeAssociativeSetting();
         prepareAecSettings(db);
         for (int i = 0; i < rooms.length(); ++i) {

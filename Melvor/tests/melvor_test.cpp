@@ -38,6 +38,7 @@
 #include "ArchTagZoneReactors.h"
 #include "AcDbLayerTable.h"
 #include "AecHostCommands.h"
+#include "CFmExtensionList.h"
 #include "AecGe.h"
 #include "comutil.h"
 #include "AcDbObjectPointer.h"
@@ -1025,6 +1026,43 @@ protected:
         return layer;
     }
 
+    // Converts a room whose stored cost centre is `stored` with the FM list "STANDARD" whose cost
+    // centres are 100 and 200; the space's COSTCENTER value afterwards.
+    std::wstring costCentreAfterConversion(const wchar_t* stored) {
+        const fs::path fm = tempFolder() / "c" / "fm";
+        fs::create_directories(fm);
+        std::string standard;
+        for (const wchar_t* line : CFmExtensionList::kCommentLines) standard += std::string(line, line + std::wcslen(line)) + "\r\n";
+        standard += "COSTCENTER;;;2;3;;;;0;;;;cost.txt;;1;\r\n";
+        std::ofstream(fm / "STANDARD.csv", std::ios::binary) << standard;
+        std::ofstream(fm / "cost.txt", std::ios::binary) << "100\r\n200\r\n";
+        CFmExtensionList::setPath(L"C:\\fm");
+        GetAppFromDbx().setToReloadFmExtensionLists();
+        QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, L"C:\\fm", db.get());
+        defineTagsAndSpaces();
+        const Room made = makeConvertibleRoom();
+        {
+            AcDbObjectPointer<QuorvelSpace> room(made.room, AcDb::kForWrite);
+            CStringArray names, values;
+            names.Add(L"COSTCENTER");
+            values.Add(stored);
+            room->setCStringArrayMember(QuorvelSpaceBase::kFmNames, names);
+            room->setCStringArrayMember(QuorvelSpaceBase::kFmValues, values);
+        }
+        convertSpaces(false);
+        CFmExtensionList::setPath(L"");
+        GetAppFromDbx().setToReloadFmExtensionLists();
+        AcDbObjectPointer<AecDbSpace> space(made.space, AcDb::kForRead);
+        AcDbObjectId setId;
+        if (!findPropertySet(space.object(), L"Spaces", setId)) return L"<no set>";
+        AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForRead);
+        Adesk::Int32 id = 0;
+        std::wstring text;
+        if (set->propertyNameToId(L"COSTCENTER", id) != Acad::eOk || !set->hasOwnValue(id)) return L"<none>";
+        set->getValueAsText(id, text);
+        return text;
+    }
+
     // The tags anchored to the space: their definitions' names; the last one's id.
     std::vector<std::wstring> tagsOf(AcDbObjectId spaceId, AcDbObjectId* last = nullptr) {
         std::vector<std::wstring> tags;
@@ -1089,6 +1127,12 @@ TEST_F(SpaceConversion, ACostCentreStampGetsTheCostCentreTag) {
     convertSpaces(false);
     EXPECT_EQ(tagsOf(made.space), std::vector<std::wstring>{L"SpaceMidCostCenter"});
     EXPECT_EQ(QuorvelSpacePrefs::getCStringMember(kTagBlockMember, db.get()), CString(L"SpaceMidCostCenter"));
+}
+
+TEST_F(SpaceConversion, AKnownCostCentreIsWrittenTrimmed) { EXPECT_EQ(costCentreAfterConversion(L" 200 "), L"200"); }
+
+TEST_F(SpaceConversion, ACostCentreOutsideTheDrawingsValuesIsNotWritten) {
+    EXPECT_EQ(costCentreAfterConversion(L"20"), L"<none>");
 }
 
 TEST_F(SpaceConversion, SpaceOnALockedLayerIsSkippedAndCountsNoTag) {
