@@ -966,8 +966,8 @@ class SpaceConversion : public MelvorDrawing {
 protected:
     void SetUp() override {
         MelvorDrawing::SetUp();
-        resetSection(L"SpacesACA");
         SetPlavexOtherProduct(L"Holdrak AEC Modules");
+        resetSection(L"SpacesACA");
     }
 
     // The tag blocks and the property set "Spaces" the conversion needs.
@@ -1213,6 +1213,25 @@ TEST_F(MelvorDrawing, RoomTableIsTheStandardOneWhateverKindWasSetAndNeedsRoomsOr
     makeRoom();
     aced::runTypedCommand(L"KAV_RIN_TABLE");
     EXPECT_EQ(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kEvaluationKind, db.get()), 0);
+}
+
+// Last of the conversion tests: the setting it writes stays for the process.
+TEST_F(SpaceConversion, TheCommandMakesTheSpacesAssociativeWhenTheSettingAsks) {
+    // The host's own AEC commands, as the host registers them when it starts as the AEC product.
+    aecStartProduct();
+    {
+        ZubCRegValues registry(1);
+        ASSERT_TRUE(registry.SetSection(L"SpacesACA", L""));
+        registry.SetPlvxRegVarInt(L"bMakeAssociative", 1);
+    }
+    defineTagsAndSpaces();
+    const Room made = makeConvertibleRoom();
+    StartedCommands started;
+    aced::runTypedCommand(L"ARCH_CONV_SPACES");
+    EXPECT_EQ(started.names, (std::vector<std::wstring>{L"ARCH_CONV_SPACES", L"ZOOM", L"SPACEMAKEASSOCIATIVE", L"ZOOM"}));
+    AcDbObjectPointer<AecDbSpace> space(made.space, AcDb::kForRead);
+    ASSERT_EQ(space.openStatus(), Acad::eOk);
+    EXPECT_TRUE(space->isAssociative());
 }
 
 // ---- cost-centre table -------------------------------------------------------------------------
