@@ -186,6 +186,10 @@ void ArchZoneReactor::modified(const AcDbObject* dbObj) {
     s.busy = false;
 }
 
+void setTagZoneReactorsBusy(bool busy) { state().busy = busy; }
+
+bool tagZoneReactorsBusy() { return state().busy; }
+
 void attachTagReactor(AcDbObject* tag, AcDbObjectId spaceId) {
     if (tag == nullptr || hasOwnReactor<ArchTagReactor>(tag)) return;
     ownReactors().push_back(std::make_unique<ArchTagReactor>(spaceId));

@@ -5,6 +5,10 @@
 
 #include "AcDbObjectReactor.h"
 
+#ifndef MELVOR_EXPORT
+#define MELVOR_EXPORT
+#endif
+
 class AcDbDatabase;
 
 class ArchTagReactor : public AcDbObjectReactor {
@@ -34,3 +38,6 @@ void attachZoneReactor(AcDbObject* zone);
 void refreshGrossAreaState(AcDbDatabase* db, bool updateGross);
 // Reshapes the construction dummy so that construction and net area make the gross area.
 void adjustConstructionArea();
+// While set, the zone reactor ignores changes (a conversion changing many spaces sets it).
+void setTagZoneReactorsBusy(bool busy);
+MELVOR_EXPORT bool tagZoneReactorsBusy();

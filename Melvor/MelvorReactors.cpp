@@ -41,7 +41,7 @@ void endStartup() {
     if (MelvorApp::autoConvert()) {
         {
             ZubLockDocument lock;
-            convertSpaces(0);
+            convertSpaces(false);
         }
         MelvorApp::setAutoConvert(false);
     }

@@ -221,10 +221,14 @@ void makeSpacesAssociativeCommand() {
     }
     // Nothing to make associative: no zoom and no host command.
     if (!any) return;
+    makeAssociative(chosen, extents);
+    acedSSFree(chosen);
+}
+
+void makeAssociative(const ads_name spaces, const AcDbExtents& extents) {
     const AcGePoint3d low = extents.minPoint(), high = extents.maxPoint();
     const ads_point centre = {(low.x + high.x) / 2.0, (low.y + high.y) / 2.0, (low.z + high.z) / 2.0};
     acedCommand(RTSTR, L"_ZOOM", RTSTR, L"_C", RT3DPOINT, centre, RTREAL, 1.1 * (high.y - low.y), 0);
-    acedCommand(RTSTR, L"_SpaceMakeAssociative", RTPICKS, chosen, RTSTR, L"", 0);
-    acedSSFree(chosen);
+    acedCommand(RTSTR, L"_SpaceMakeAssociative", RTPICKS, spaces, RTSTR, L"", 0);
     acedCommand(RTSTR, L"_ZOOM", RTSTR, L"_Prev", 0);
 }

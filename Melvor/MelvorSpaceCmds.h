@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "QuorvelSpacePrefs.h"
+#include "adsdef.h"
 
 #ifndef MELVOR_EXPORT
 #define MELVOR_EXPORT
 #endif
 
 class AcDbDatabase;
+class AcDbExtents;
 
 // The room settings' text that names the multi-view block used as space tag. The member the
 // room-height prefix uses is left alone; this one is free in both editions.
@@ -27,3 +29,7 @@ MELVOR_EXPORT std::vector<std::wstring> spaceTagBlockNames(AcDbDatabase* db);
 MELVOR_EXPORT void forgetCheckedDrawing(AcDbDatabase* db);
 // The drawing that passed the check last; null when none.
 MELVOR_EXPORT AcDbDatabase* checkedDrawing();
+
+// Zooms to the extents of the spaces in the selection set, makes them associative with the
+// host's command and zooms back.
+void makeAssociative(const ads_name spaces, const AcDbExtents& extents);

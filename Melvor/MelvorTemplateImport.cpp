@@ -40,6 +40,22 @@ bool hasEntry(AcDbDatabase* db, const wchar_t* dictionary, const wchar_t* name) 
     return entries.openStatus() == Acad::eOk && entries->getAt(name, id) == Acad::eOk;
 }
 
+// Copies the one definition `name` of the dictionary; false (after its message box) when the
+// template lacks the dictionary or the definition.
+bool importOne(AcDbDatabase* target, AcDbDatabase* side, const CString& templatePath, const wchar_t* dictionary,
+               const wchar_t* name, const wchar_t* noDictionary, const wchar_t* noEntry) {
+    if (!hasDictionary(side, dictionary)) {
+        report(noDictionary, templatePath);
+        return false;
+    }
+    if (!hasEntry(side, dictionary, name)) {
+        report(noEntry, templatePath);
+        return false;
+    }
+    aecImportStyles(target, side, dictionary, {name}, kKeepExisting);
+    return true;
+}
+
 }  // namespace
 
 void importTemplateDefinitions(AcDbDatabase* target, const CString& templatePath, bool spaceMid,
@@ -69,19 +85,13 @@ void importTemplateDefinitions(AcDbDatabase* target, const CString& templatePath
         if (missing) return;
         aecImportStyles(target, side.get(), kAecMvBlockDefs, blocks, kKeepExisting);
     }
-    if (spacesPropertySet) {
-        if (!hasDictionary(side.get(), kAecPropertySetDefs)) {
-            report(L"The property set definitions in the template drawing %s could not be opened!", templatePath);
-            return;
-        }
-        if (!hasEntry(side.get(), kAecPropertySetDefs, L"Spaces")) {
-            report(L"The property set \"Spaces\" in the template drawing %s could not be found!", templatePath);
-            return;
-        }
-        aecImportStyles(target, side.get(), kAecPropertySetDefs, {L"Spaces"}, kKeepExisting);
-    }
-    if (costCenterTableStyle) {
-        // The drawings of this host keep no table styles yet.
-        report(L"The table style definitions in the template drawing %s could not be opened!", templatePath);
-    }
+    if (spacesPropertySet &&
+        !importOne(target, side.get(), templatePath, kAecPropertySetDefs, L"Spaces",
+                   L"The property set definitions in the template drawing %s could not be opened!",
+                   L"The property set \"Spaces\" in the template drawing %s could not be found!"))
+        return;
+    if (costCenterTableStyle)
+        importOne(target, side.get(), templatePath, kAecTableStyles, L"CostCenterTable",
+                  L"The table style definitions in the template drawing %s could not be opened!",
+                  L"The table style  \"CostCenterTable\" in the template drawing %s could not be found!");
 }

@@ -93,8 +93,14 @@ TEST_F(MelvorAppHost, AreaGroupOfARoomIsLabelledWithAreaCheckAndName) {
 
     write("two.scr", "ERASE #" + areas[0].first(5) + " <Enter>\n-AECZONEADD\nOffice\n<Enter>\n20,0\n"
                      "-AECZONEATTACH\nOffice\n#" + spaces[0].first(5) + " <Enter>\n");
+    // Opening a drawing with rooms runs the automatic conversion of older rooms, which this drawing
+    // without property-set definitions ends at once with a warning (exit 3).
+    const auto expectConversionWarning = [](const HostRun& r) {
+        ASSERT_EQ(r.exitCode, 3) << r.out << r.err;
+        EXPECT_NE(r.out.find("msgbox \"No property-set definitions could be found!\""), std::string::npos) << r.out;
+    };
     const HostRun two = run("--load Melvor.arx --script two.scr --save two.dxf one.dxf");
-    ASSERT_EQ(two.exitCode, 0) << two.out << two.err;
+    expectConversionWarning(two);
     const std::string second = read(dir_.path() / "two.dxf");
     const auto kept = entitiesOf(second, "AEC_AREA");
     ASSERT_EQ(kept.size(), 1u) << "restored when saved";
@@ -105,7 +111,7 @@ TEST_F(MelvorAppHost, AreaGroupOfARoomIsLabelledWithAreaCheckAndName) {
     write("three.scr", "-AECDISPLAYSETADDREP \"Plan Medium Detail (100)\" ArchAreaGroupDispRep <Enter>\n"
                        "EXPLODE #" + zones[0].first(5) + " <Enter>\n");
     const HostRun three = run("--load Melvor.arx --script three.scr --save three.dxf two.dxf");
-    ASSERT_EQ(three.exitCode, 0) << three.out << three.err;
+    expectConversionWarning(three);
     std::vector<std::string> texts;
     for (const auto& t : entitiesOf(read(dir_.path() / "three.dxf"), "TEXT")) {
         char line[200] = {};

@@ -33,6 +33,16 @@
 #include "ArchAreaGroupDispRep.h"
 #include "MelvorApp.h"
 #include "MelvorConvertSpacesProbe.h"
+#include "MelvorConvertSpaces.h"
+#include "MelvorDisplay.h"
+#include "MelvorSpaceCmds.h"
+#include "ArchTagZoneReactors.h"
+#include "AcDbLayerTable.h"
+#include "AecHostCommands.h"
+#include "CFmExtensionList.h"
+#include "AecGe.h"
+#include "comutil.h"
+#include "AcDbObjectPointer.h"
 #include "MelvorCreateRoomDlg.h"
 #include "MelvorExportCmds.h"
 #include "FindRooms.h"
@@ -970,6 +980,373 @@ TEST(MelvorDocuments, ANewDocumentGetsItsLanguagePaneAreaTreeRecordAndLockedConv
     EXPECT_EQ(doc->myLockMode(), AcAp::kNotLocked);
     aced::documents::closeAll(true);
     EXPECT_EQ(areaTreeRegistry().size(), before);
+}
+
+// ---- space conversion --------------------------------------------------------------------------
+
+// The entities of the drawing's model space.
+std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return ids;
+    AcDbBlockTableRecord* model = nullptr;
+    table->getAt(L"*Model_Space", model, AcDb::kForRead);
+    table->close();
+    if (model == nullptr) return ids;
+    for (const AcDbObjectId& id : model->entityIds()) ids.push_back(id);
+    model->close();
+    return ids;
+}
+
+class SpaceConversion : public MelvorDrawing {
+protected:
+    void SetUp() override {
+        MelvorDrawing::SetUp();
+        SetPlavexOtherProduct(L"Holdrak AEC Modules");
+        resetSection(L"SpacesACA");
+    }
+
+    // The tag blocks and the property set "Spaces" the conversion needs.
+    void defineTagsAndSpaces() {
+        AcDbObjectId id;
+        ASSERT_EQ(aecAddMvBlockDef(db.get(), L"SpaceMid", {}, id), Acad::eOk);
+        ASSERT_EQ(aecAddMvBlockDef(db.get(), L"SpaceMidCostCenter", {}, id), Acad::eOk);
+        ASSERT_EQ(aecAddPropertySetDef(db.get(), L"Spaces", {L"AecDbSpace"}, false, id), Acad::eOk);
+        AcDbObjectPointer<AecDbPropertySetDef> def(id, AcDb::kForWrite);
+        Adesk::Int32 property = 0;
+        def->addManualProperty(L"NUMMER", kAecText, property);
+        def->addManualProperty(L"COSTCENTER", kAecText, property);
+    }
+
+    // The room of makeRoom, its AEC space and its stamp: a reference of the multi-view block
+    // `stampBlock` at (3,2) on the layer "Stamps".
+    struct Room {
+        AcDbObjectId room, space, stamp;
+    };
+    Room makeConvertibleRoom(const wchar_t* stampBlock = L"RoomStamp") {
+        Room made;
+        const AcDbObjectId partialId = makeRoom();
+        made.room = QuorvelSpacePrefs::getIdArrayRoom(db.get())[0];
+        AcDbObjectId defId;
+        EXPECT_EQ(aecAddMvBlockDef(db.get(), stampBlock, {}, defId), Acad::eOk);
+        EXPECT_EQ(aecAddMvBlockRef(db.get(), defId, AcGePoint3d(3, 2, 0), AcDbObjectId(), made.stamp), Acad::eOk);
+        {
+            AcDbObjectPointer<AecDbMvBlockRef> stamp(made.stamp, AcDb::kForWrite);
+            addLayer(L"Stamps");
+            stamp->setLayer(L"Stamps");
+        }
+        AcDbObjectPointer<QuorvelSpace> room(made.room, AcDb::kForWrite);
+        room->QuorvelSpaceBase::setObjectIdMember(QuorvelSpaceBase::kIdStamp, made.stamp);
+        AcDbObjectPointer<archPartialSpace> partial(partialId, AcDb::kForRead);
+        partial->root()->areaPointer(made.space);
+        return made;
+    }
+    void addLayer(const wchar_t* name) {
+        AcDbLayerTable* layers = nullptr;
+        db->getLayerTable(layers, AcDb::kForWrite);
+        if (!layers->has(name)) {
+            auto* record = new AcDbLayerTableRecord();
+            record->setName(name);
+            AcDbObjectId id;
+            layers->add(id, record);
+            record->close();
+        }
+        layers->close();
+    }
+    // The layer of the entity.
+    static std::wstring layerOf(AcDbObjectId id) {
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+        ACHAR* name = entity->layer();
+        const std::wstring layer = name != nullptr ? name : L"";
+        std::free(name);
+        return layer;
+    }
+
+    // Converts a room whose stored cost centre is `stored` with the FM list "STANDARD" whose cost
+    // centres are 100 and 200; the space's COSTCENTER value afterwards.
+    std::wstring costCentreAfterConversion(const wchar_t* stored) {
+        const fs::path fm = tempFolder() / "c" / "fm";
+        fs::create_directories(fm);
+        std::string standard;
+        for (const wchar_t* line : CFmExtensionList::kCommentLines) standard += std::string(line, line + std::wcslen(line)) + "\r\n";
+        standard += "COSTCENTER;;;2;3;;;;0;;;;cost.txt;;1;\r\n";
+        std::ofstream(fm / "STANDARD.csv", std::ios::binary) << standard;
+        std::ofstream(fm / "cost.txt", std::ios::binary) << "100\r\n200\r\n";
+        CFmExtensionList::setPath(L"C:\\fm");
+        GetAppFromDbx().setToReloadFmExtensionLists();
+        QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, L"C:\\fm", db.get());
+        defineTagsAndSpaces();
+        const Room made = makeConvertibleRoom();
+        {
+            AcDbObjectPointer<QuorvelSpace> room(made.room, AcDb::kForWrite);
+            CStringArray names, values;
+            names.Add(L"COSTCENTER");
+            values.Add(stored);
+            room->setCStringArrayMember(QuorvelSpaceBase::kFmNames, names);
+            room->setCStringArrayMember(QuorvelSpaceBase::kFmValues, values);
+        }
+        convertSpaces(false);
+        CFmExtensionList::setPath(L"");
+        GetAppFromDbx().setToReloadFmExtensionLists();
+        AcDbObjectPointer<AecDbSpace> space(made.space, AcDb::kForRead);
+        AcDbObjectId setId;
+        if (!findPropertySet(space.object(), L"Spaces", setId)) return L"<no set>";
+        AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForRead);
+        Adesk::Int32 id = 0;
+        std::wstring text;
+        if (set->propertyNameToId(L"COSTCENTER", id) != Acad::eOk || !set->hasOwnValue(id)) return L"<none>";
+        set->getValueAsText(id, text);
+        return text;
+    }
+
+    // The tags anchored to the space: their definitions' names; the last one's id.
+    std::vector<std::wstring> tagsOf(AcDbObjectId spaceId, AcDbObjectId* last = nullptr) {
+        std::vector<std::wstring> tags;
+        for (const AcDbObjectId& id : modelSpaceIds(db.get())) {
+            AcDbObjectPointer<AecDbMvBlockRef> ref(id, AcDb::kForRead);
+            if (ref.openStatus() != Acad::eOk) continue;
+            std::unique_ptr<AecDbTagAnchor> anchor(ref->getAnchor());
+            if (anchor == nullptr || anchor->referenceId() != spaceId) continue;
+            tags.push_back(aecStyleName(ref->mvBlockDefId()));
+            if (last != nullptr) *last = id;
+        }
+        return tags;
+    }
+};
+
+TEST_F(SpaceConversion, EachRoomBecomesAStandardSpaceWithHeightsPropertySetAndTag) {
+    defineTagsAndSpaces();
+    const Room made = makeConvertibleRoom();
+    win::ui::clearTranscript();
+    convertSpaces(false);
+    EXPECT_TRUE(isErased(made.room));
+    EXPECT_TRUE(isErased(made.stamp));
+    EXPECT_TRUE(QuorvelSpacePrefs::getIdArrayRoom(db.get()).isEmpty());
+    {
+        AcDbObjectPointer<AecDbSpace> space(made.space, AcDb::kForRead);
+        ASSERT_EQ(space.openStatus(), Acad::eOk);
+        EXPECT_EQ(aecStyleName(space->styleId()), L"Standard");
+        // No profile in the registry: the defaults.
+        EXPECT_DOUBLE_EQ(space->heightOf(AecDbSpace::kHeightAboveCeiling), 40.0);
+        EXPECT_DOUBLE_EQ(space->heightOf(AecDbSpace::kCeilingThickness), 20.0);
+        EXPECT_DOUBLE_EQ(space->heightOf(AecDbSpace::kFloorThickness), 20.0);
+        EXPECT_DOUBLE_EQ(space->heightOf(AecDbSpace::kHeightBelowFloor), 0.0);
+        EXPECT_DOUBLE_EQ(space->heightOf(AecDbSpace::kSpaceHeight), 2020.0);
+        AcDbObjectId setId;
+        EXPECT_TRUE(findPropertySet(space.object(), L"Spaces", setId));
+        // The automatic conversion never makes spaces associative.
+        EXPECT_FALSE(space->isAssociative());
+    }
+    AcDbObjectId tagId;
+    EXPECT_EQ(tagsOf(made.space, &tagId), std::vector<std::wstring>{L"SpaceMid"});
+    {
+        AcDbObjectPointer<AecDbMvBlockRef> tag(tagId, AcDb::kForRead);
+        ASSERT_EQ(tag.openStatus(), Acad::eOk);
+        EXPECT_TRUE(tag->location().isEqualTo(AcGePoint3d(3, 2, 0)));
+    }
+    EXPECT_EQ(layerOf(tagId), L"Stamps");
+    EXPECT_EQ(QuorvelSpacePrefs::getCStringMember(kTagBlockMember, db.get()), CString(L"SpaceMid"));
+    EXPECT_EQ(regString(L"SpacesACA", L"bMakeAssociative"), L"<none>");
+    EXPECT_FALSE(tagZoneReactorsBusy());
+    EXPECT_TRUE(messageBoxes().empty()) << messageBoxes().front();
+
+    // Nothing left to convert: the tag setting stays.
+    QuorvelSpacePrefs::setCStringMember(kTagBlockMember, L"Mine", db.get());
+    aced::runTypedCommand(L"ARCH_CONV_SPACES");
+    EXPECT_EQ(QuorvelSpacePrefs::getCStringMember(kTagBlockMember, db.get()), CString(L"Mine"));
+    EXPECT_EQ(tagsOf(made.space).size(), 1u);
+}
+
+TEST_F(SpaceConversion, ACostCentreStampGetsTheCostCentreTag) {
+    defineTagsAndSpaces();
+    const Room made = makeConvertibleRoom(L"Stamp_CostCenter");
+    convertSpaces(false);
+    EXPECT_EQ(tagsOf(made.space), std::vector<std::wstring>{L"SpaceMidCostCenter"});
+    EXPECT_EQ(QuorvelSpacePrefs::getCStringMember(kTagBlockMember, db.get()), CString(L"SpaceMidCostCenter"));
+}
+
+TEST_F(SpaceConversion, AKnownCostCentreIsWrittenTrimmed) { EXPECT_EQ(costCentreAfterConversion(L" 200 "), L"200"); }
+
+TEST_F(SpaceConversion, ACostCentreOutsideTheDrawingsValuesIsNotWritten) {
+    EXPECT_EQ(costCentreAfterConversion(L"20"), L"<none>");
+}
+
+TEST_F(SpaceConversion, SpaceOnALockedLayerIsSkippedAndCountsNoTag) {
+    defineTagsAndSpaces();
+    const Room made = makeConvertibleRoom();
+    CString layer;
+    {
+        AcDbObjectPointer<AecDbSpace> space(made.space, AcDb::kForRead);
+        ACHAR* name = space->layer();
+        layer = name;
+        std::free(name);
+        AcDbObjectPointer<AcDbLayerTableRecord> record(space->layerId(), AcDb::kForWrite);
+        record->setIsLocked(true);
+    }
+    aced::output::clearCaptured();
+    aced::runTypedCommand(L"ARCH_CONV_SPACES");
+    EXPECT_NE(aced::output::captured().find(L"\nSpace for room \""), std::wstring::npos) << aced::output::captured();
+    EXPECT_NE(aced::output::captured().find(L"\" on locked layer \"" + std::wstring(layer.GetString()) + L"\", skipped"),
+              std::wstring::npos)
+        << aced::output::captured();
+    EXPECT_FALSE(isErased(made.room));
+    EXPECT_TRUE(tagsOf(made.space).empty());
+    // No tag of either kind: the cost-centre tag wins the tie.
+    EXPECT_EQ(QuorvelSpacePrefs::getCStringMember(kTagBlockMember, db.get()), CString(L"SpaceMidCostCenter"));
+    // The command asks for the setting, which is made as 0.
+    EXPECT_EQ(regString(L"SpacesACA", L"bMakeAssociative"), L"0");
+    EXPECT_FALSE(tagZoneReactorsBusy());
+}
+
+TEST_F(SpaceConversion, WhatStaysMissingEndsTheConversionBeforeAnyRoom) {
+    const Room made = makeConvertibleRoom();
+    struct Case {
+        const char* name;
+        bool blocks, spaces;
+        std::vector<std::wstring> boxes;
+    };
+    // No template drawing in the profile: the import cannot read it.
+    const std::wstring noTemplate = L"The template drawing  could not be opened!";
+    const Case cases[] = {
+        {"no tag blocks", false, true, {noTemplate, L"The Mv-Block \"SpaceMid\" could not be found!"}},
+        {"no property set", true, false, {noTemplate, L"The property set \"Spaces\" could not be found!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbObjectId id;
+        if (c.blocks) {
+            aecAddMvBlockDef(db.get(), L"SpaceMid", {}, id);
+            aecAddMvBlockDef(db.get(), L"SpaceMidCostCenter", {}, id);
+        }
+        if (c.spaces) aecAddPropertySetDef(db.get(), L"Spaces", {L"AecDbSpace"}, false, id);
+        win::ui::clearTranscript();
+        aced::runTypedCommand(L"ARCH_CONV_SPACES");
+        const std::vector<std::wstring> boxes = messageBoxes();
+        ASSERT_GE(boxes.size(), c.boxes.size());
+        EXPECT_EQ(boxes.front(), c.boxes.front());
+        EXPECT_EQ(boxes.back(), c.boxes.back());
+        EXPECT_FALSE(isErased(made.room));
+        EXPECT_FALSE(tagZoneReactorsBusy());
+        // The next case starts from a drawing without the definitions.
+        for (const wchar_t* dictionary : {kAecMvBlockDefs, kAecPropertySetDefs}) {
+            AcDbObjectPointer<AcDbDictionary> named(db->namedObjectsDictionaryId(), AcDb::kForWrite);
+            AcDbObjectId sub;
+            if (named->getAt(dictionary, sub) != Acad::eOk) continue;
+            AcDbObjectPointer<AcDbDictionary> entries(sub, AcDb::kForWrite);
+            std::vector<std::wstring> names;
+            std::unique_ptr<AcDbDictionaryIterator> it(entries->newIterator());
+            for (; !it->done(); it->next()) names.push_back(it->name());
+            for (const std::wstring& name : names) entries->remove(name.c_str());
+        }
+    }
+}
+
+TEST_F(MelvorDrawing, RoomTableIsTheStandardOneWhateverKindWasSetAndNeedsRoomsOrSpaces) {
+    QuorvelSpacePrefs::setIntMember(QuorvelSpacePrefs::kEvaluationKind, 2, db.get());
+    aced::runTypedCommand(L"KAV_RIN_TABLE");
+    // Nothing to list: the command ends before it touches the setting.
+    EXPECT_EQ(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kEvaluationKind, db.get()), 2);
+    makeRoom();
+    aced::runTypedCommand(L"KAV_RIN_TABLE");
+    EXPECT_EQ(QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kEvaluationKind, db.get()), 0);
+}
+
+// Last of the conversion tests: the setting it writes stays for the process.
+TEST_F(SpaceConversion, TheCommandMakesTheSpacesAssociativeWhenTheSettingAsks) {
+    // The host's own AEC commands, as the host registers them when it starts as the AEC product.
+    aecStartProduct();
+    {
+        ZubCRegValues registry(1);
+        ASSERT_TRUE(registry.SetSection(L"SpacesACA", L""));
+        registry.SetPlvxRegVarInt(L"bMakeAssociative", 1);
+    }
+    defineTagsAndSpaces();
+    const Room made = makeConvertibleRoom();
+    StartedCommands started;
+    aced::runTypedCommand(L"ARCH_CONV_SPACES");
+    EXPECT_EQ(started.names, (std::vector<std::wstring>{L"ARCH_CONV_SPACES", L"ZOOM", L"SPACEMAKEASSOCIATIVE", L"ZOOM"}));
+    AcDbObjectPointer<AecDbSpace> space(made.space, AcDb::kForRead);
+    ASSERT_EQ(space.openStatus(), Acad::eOk);
+    EXPECT_TRUE(space->isAssociative());
+}
+
+// ---- cost-centre table -------------------------------------------------------------------------
+
+// The schedule tables of the drawing's model space: their rows.
+std::vector<int> scheduleTables(AcDbDatabase* db) {
+    std::vector<int> rows;
+    for (const AcDbObjectId& id : modelSpaceIds(db)) {
+        AcDbObjectPointer<AecDbScheduleTable> schedule(id, AcDb::kForRead);
+        if (schedule.openStatus() == Acad::eOk) rows.push_back(schedule->rows());
+    }
+    return rows;
+}
+
+TEST(CostCentreTable, UndefinedCostCentresGetTheDefaultThenTheTableIsAdded) {
+    aecStartProduct();
+    AcApDocument* doc = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+    AcDbDatabase* db = doc->database();
+    win::ui::clearTranscript();
+    // Without the table style and without a template drawing: the import says why, nothing else.
+    aced::runTypedCommand(L"ARCH_TABLE_CS");
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{L"The template drawing  could not be opened!"});
+    EXPECT_TRUE(scheduleTables(db).empty());
+
+    AcDbObjectId defId, styleId;
+    ASSERT_EQ(aecAddTableStyle(db, L"CostCenterTable", styleId), Acad::eOk);
+    ASSERT_EQ(aecAddPropertySetDef(db, L"Spaces", {L"AecDbSpace"}, false, defId), Acad::eOk);
+    Adesk::Int32 costCentre = 0;
+    {
+        AcDbObjectPointer<AecDbPropertySetDef> def(defId, AcDb::kForWrite);
+        ASSERT_EQ(def->addManualProperty(L"COSTCENTER", kAecText, costCentre, {}, {}, L"4711"), Acad::eOk);
+    }
+    // A space with its value, one without, one without the property set.
+    std::vector<AcDbObjectId> spaces;
+    for (const wchar_t* name : {L"Kept", L"Open", L"Bare"}) {
+        AcDbObjectId id, setId;
+        const double x = 5.0 * static_cast<double>(spaces.size());
+        ASSERT_EQ(aecAddSpace(db, AecGeProfile(AecGeRing::rectangle({x, 0}, {x + 4, 3})), name, 2.5, false, id), Acad::eOk);
+        spaces.push_back(id);
+        if (std::wstring(name) == L"Bare") continue;
+        ASSERT_EQ(aecAttachPropertySet(id, defId, setId), Acad::eOk);
+        if (std::wstring(name) != L"Kept") continue;
+        AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForWrite);
+        set->setValue(costCentre, _variant_t(L"0815"));
+    }
+    win::ui::clearTranscript();
+    aced::output::clearCaptured();
+    aced::runTypedCommand(L"ARCH_TABLE_CS");
+    EXPECT_TRUE(messageBoxes().empty()) << messageBoxes().front();
+    const std::wstring out = aced::output::captured();
+    EXPECT_NE(out.find(L"\nCostCenter value undefined in space: Open, set to default!"), std::wstring::npos) << out;
+    EXPECT_EQ(out.find(L"undefined in space: Kept"), std::wstring::npos) << out;
+    EXPECT_EQ(out.find(L"undefined in space: Bare"), std::wstring::npos) << out;
+    const auto valueOf = [&](AcDbObjectId spaceId) {
+        AcDbObjectPointer<AecDbSpace> space(spaceId, AcDb::kForRead);
+        AcDbObjectId setId;
+        if (!findPropertySet(space.object(), L"Spaces", setId)) return std::wstring(L"<no set>");
+        AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForRead);
+        std::wstring text;
+        set->getValueAsText(costCentre, text);
+        return text;
+    };
+    EXPECT_EQ(valueOf(spaces[0]), L"0815");
+    EXPECT_EQ(valueOf(spaces[1]), L"4711");
+    EXPECT_EQ(valueOf(spaces[2]), L"<no set>");
+    // The table lists the two spaces with the property set.
+    EXPECT_EQ(scheduleTables(db), std::vector<int>{2});
+
+    // A drawing whose file name has no extension gets no table.
+    const fs::path bare = tempFolder() / "costcentres";
+    ASSERT_EQ(bare.string().find('.'), std::string::npos);
+    ASSERT_EQ(aced::documents::saveDrawing(doc, bare.wstring()), Acad::eOk);
+    ASSERT_EQ(std::wstring(doc->fileName()).find(L'.'), std::wstring::npos) << doc->fileName();
+    win::ui::clearTranscript();
+    aced::runTypedCommand(L"ARCH_TABLE_CS");
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{L"The name of the drawing could not be identified!"});
+    EXPECT_EQ(scheduleTables(db), std::vector<int>{2});
+    aced::documents::closeAll(true);
 }
 
 // ---- unload ------------------------------------------------------------------------------------

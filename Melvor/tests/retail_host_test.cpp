@@ -71,12 +71,7 @@ for l in msp.query('LINE'):
 print('sortents', len(doc.objects.query('SORTENTSTABLE')))
 )";
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using arch::testing::linesOf;
 
 TEST_F(RetailHost, RacksHatchedGroupedLabelledAndOneMorePlaced) {
     const HostRun r = runScript(kRacks + "ARCH_HATCH_RACK\n<Enter>\nALL\n<Enter>\n"

@@ -178,3 +178,10 @@ Acad::ErrorStatus aecOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mode
     }
     return Acad::eOk;
 }
+
+// Yes/no overrides of a style, one per kind, kept in the style's extension dictionary under
+// "AEC_OVERRIDE_<kind>". Setting one makes it when the style has none; eInvalidInput for an
+// empty kind.
+Acad::ErrorStatus aecSetStyleOverride(AcDbObjectId styleId, const ACHAR* kind, bool value);
+// The override of the kind; eKeyNotFound when the style has none.
+Acad::ErrorStatus aecGetStyleOverride(AcDbObjectId styleId, const ACHAR* kind, bool& value);

@@ -51,6 +51,9 @@
 //   -AECPROPERTYSETDEFINE         name, the classes it applies to, then properties as name and
 //                                 type (Text, Integer, Real, or Formula and its formula) until
 //                                 Enter: a property-set definition (AecPropertySetCommands.cpp).
+//   -AecTableAdd                  table style, layer filter, four yes/no answers and the objects
+//                                 (ALL): a schedule table; a missing style fails
+//                                 (AecTableCommands.cpp).
 // Each command makes the drawing's standard AEC content first when it has none.
 #pragma once
 
@@ -74,3 +77,5 @@ bool aecRegisterZoneBlockCommands(AcEdCommandStack* stack, const ACHAR* group);
 bool aecRegisterOpeningCommands(AcEdCommandStack* stack, const ACHAR* group);
 // Registers -AECPROPERTYSETDEFINE in `group`.
 bool aecRegisterPropertySetCommands(AcEdCommandStack* stack, const ACHAR* group);
+// Registers -AecTableAdd in `group`.
+bool aecRegisterTableCommands(AcEdCommandStack* stack, const ACHAR* group);

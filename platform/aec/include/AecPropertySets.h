@@ -131,6 +131,8 @@ public:
     Acad::ErrorStatus getValueAsText(Adesk::Int32 id, std::wstring& text) const;
     // eInvalidInput for formula properties and empty variants.
     Acad::ErrorStatus setValue(Adesk::Int32 id, const _variant_t& value);
+    // Whether the set holds a value of its own for the property (one set, not the default).
+    bool hasOwnValue(Adesk::Int32 id) const;
     // The object whose extension dictionary holds the set; null when it is not attached.
     AcDbObjectId ownerObjectId() const;
 
@@ -196,3 +198,40 @@ Acad::ErrorStatus aecAttachPropertySet(AcDbObjectId objectId, AcDbObjectId defId
 Acad::ErrorStatus aecAttachPropertySet(AcDbObject* object, AcDbObjectId defId, AcDbObjectId& setId);
 // The sets attached to the object, in order.
 std::vector<AcDbObjectId> aecPropertySetsOf(const AcDbObject* object);
+
+// Schedule-table styles, kept by name in the named-object dictionary "AEC_TABLE_STYLES".
+inline constexpr const ACHAR* kAecTableStyles = L"AEC_TABLE_STYLES";
+
+// A schedule-table style. DXF 100 "AecDbStyle" only (name and description).
+class AecDbTableStyle : public AecDbStyle {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbTableStyle);
+};
+
+// A schedule table as the host's table command leaves it: its style, its place and the number
+// of listed objects (the objects that carry a property set); the host draws it. DWG: the placed
+// entity's fields, version, hard pointer style, Int32 rows. DXF: 100 "AecDbScheduleTable", 340
+// style, 90 rows.
+class AecDbScheduleTable : public AecDbGeo {
+public:
+    ACRX_DECLARE_MEMBERS(AecDbScheduleTable);
+    AcDbObjectId styleId() const;
+    Acad::ErrorStatus setStyle(AcDbObjectId styleId);
+    Adesk::Int32 rows() const;
+    Acad::ErrorStatus setRows(Adesk::Int32 rows);
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+private:
+    AcDbObjectId m_styleId;
+    Adesk::Int32 m_rows = 0;
+};
+
+// Adds a table style under `name`; eDuplicateKey for a name taken (in any case).
+Acad::ErrorStatus aecAddTableStyle(AcDbDatabase* db, const ACHAR* name, AcDbObjectId& id);
+// The drawing's table-style dictionary, made (empty) when missing, as the AEC model hands out its
+// dictionaries; eNoDatabase when there is none to be had.
+Acad::ErrorStatus aecProvideTableStyles(AcDbDatabase* db, AcDbObjectId& dictionaryId);

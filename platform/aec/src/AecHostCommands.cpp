@@ -93,5 +93,5 @@ bool aecStartProduct() {
     return aecRegisterWallSpaceCommands(stack, kGroup) && aecRegisterMassCommands(stack, kGroup) &&
            aecRegisterZoneBlockCommands(stack, kGroup) && aecRegisterOpeningCommands(stack, kGroup) &&
            aecRegisterPropertySetCommands(stack, kGroup) &&
-           aecRegisterDisplayCommands(stack, kGroup);
+           aecRegisterDisplayCommands(stack, kGroup) && aecRegisterTableCommands(stack, kGroup);
 }

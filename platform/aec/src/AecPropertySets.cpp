@@ -520,6 +520,13 @@ AcDbObjectId AecDbPropertySet::ownerObjectId() const {
     return id;
 }
 
+bool AecDbPropertySet::hasOwnValue(Adesk::Int32 id) const {
+    assertReadEnabled();
+    for (const auto& entry : m_values)
+        if (entry.first == id) return true;
+    return false;
+}
+
 Acad::ErrorStatus AecDbPropertySet::getValue(Adesk::Int32 id, _variant_t& value) const {
     AecDbPropertySetDef* def = nullptr;
     if (Acad::ErrorStatus es = aecOpenObject(def, propertySetDefinition(), AcDb::kForRead); es != Acad::eOk) return es;

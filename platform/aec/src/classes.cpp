@@ -80,6 +80,8 @@ ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepWindowPlan, AecDbDispRepWindow, 0, 0, 0, AEC
 ACRX_NO_CONS_DEFINE_MEMBERS(AecDbDispRepWindowAssembly, AecDbDispRepOpeningBase)
 ACRX_DXF_DEFINE_MEMBERS(AecDbDispRepWindowAssemblyPlan, AecDbDispRepWindowAssembly, 0, 0, 0,
                         AEC_DISP_REP_WINDOW_ASSEMBLY_PLAN, AecArchBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbTableStyle, AecDbStyle, 0, 0, 0, AEC_TABLE_STYLE, AecBase60)
+ACRX_DXF_DEFINE_MEMBERS(AecDbScheduleTable, AecDbGeo, 0, 0, 0, AEC_SCHEDULE_TABLE, AecBase60)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppDbx, AcRxService)
 ACRX_NO_CONS_DEFINE_MEMBERS(AecAppArx, AecAppDbx)
 
@@ -151,6 +153,8 @@ struct RegisterClasses {
         AecDbDispRepWindowPlan::rxInit();
         AecDbDispRepWindowAssembly::rxInit();
         AecDbDispRepWindowAssemblyPlan::rxInit();
+        AecDbTableStyle::rxInit();
+        AecDbScheduleTable::rxInit();
         AecAppDbx::rxInit();
         AecAppArx::rxInit();
     }
