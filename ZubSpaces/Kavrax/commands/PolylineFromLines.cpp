@@ -65,6 +65,7 @@ int makePolylineFromLines(AcDbObjectId& result, const AcDbObjectId& element, AcD
     // The ring reader closes any chain with its last segment: an open chain or one with a gap
     // would become an outline the drawing does not have.
     if (!pb_ring_is_closed(set.name(), points, last)) {
+        if (members != nullptr) collectMembers(set.name(), count, *members);
         acutPrintf(L"\nThe elements of room list \"%s\" do not form a closed chain: no outline is made from them.", list);
         return 0;
     }

@@ -387,7 +387,7 @@ TEST_F(OldRooms, AnOpenChainIsRefusedAndItsRoomIsNotConverted) {
     aced::output::clearCaptured();
     ConvertOldRooms();
     EXPECT_EQ(GetAppFromDbx().idsRoomsRead.length(), 0);
-    EXPECT_NE(aced::output::captured().find(refused), std::wstring::npos) << "told when converting too";
+    EXPECT_EQ(aced::output::captured(), L"\nSelect space block: " + refused) << "told once when converting too";
     EXPECT_EQ(polylineCount(), 0);
     EXPECT_FALSE(isErased(block)) << "the old room stays as it was";
     for (int i = 0; i < elements.length(); ++i) EXPECT_FALSE(isErased(elements[i]));
