@@ -3,7 +3,8 @@
 // room-information block linked to the four lines of its room list; one outline is closed, the
 // other's last line stops short of its first corner. Picking an old block and agreeing converts
 // the drawing: the closed room becomes a room with the old block's data, the open one is refused
-// with a word and stays as it was. The saved drawing is read by a second DXF reader.
+// with a word and stays as it was. And the room from a picked wall line of such a room list. The
+// saved drawing is read by a second DXF reader.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +18,7 @@ namespace {
 
 std::string line(const std::string& handle, double x1, double y1, double x2, double y2) {
     std::ostringstream s;
-    s << "0\nLINE\n5\n" << handle << "\n8\nMW2A\n10\n" << x1 << "\n20\n" << y1 << "\n30\n0\n11\n" << x2 << "\n21\n" << y2
+    s << "0\nLINE\n5\n" << handle << "\n8\nM_WAND\n10\n" << x1 << "\n20\n" << y1 << "\n30\n0\n11\n" << x2 << "\n21\n" << y2
       << "\n31\n0\n";
     return s.str();
 }
@@ -130,6 +131,21 @@ TEST_F(OldRoomsHost, PickingAnOldBlockConvertsTheClosedRoomAndRefusesTheOpenOne)
     // The open room keeps its block and lines; the test of the picked block leaves its outline
     // in the drawing beside the one of the conversion.
     EXPECT_EQ(*report, "rooms 1\ninserts 210\nlines 8\noutline Z__29 256 True 4\noutline Z__29 256 True 4\n") << r.out;
+}
+
+// The room from a wall of the older element model: the picked line's room list drawn as one
+// closed outline and handed to the room command, whose sheet offers one new space (the script
+// does not reach a sheet opened by a command that another command runs: it is cancelled).
+TEST_F(OldRoomsHost, RoomFromAnOldWallHandsTheClosedOutlineOfItsListToTheRoomCommand) {
+    const HostRun r = runFullProduct("Arch_Space_Wall\n#100\n<Enter>\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("need the full product"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Command: _ARCH_SPACE"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1036 Static \"1 new space\""), std::string::npos) << r.out;
+
+    const auto report = arch::testing::runEzdxf(dir_.path() / "out.dxf", kReport);
+    if (!report) GTEST_SKIP() << "python3-ezdxf is not installed";
+    EXPECT_EQ(*report, "rooms 0\ninserts 110 210\nlines 8\noutline Z__29 256 True 4\n") << r.out;
 }
 
 }  // namespace
