@@ -134,8 +134,8 @@ void migrateAreaStyles(AcDbDatabase* db) {
     if (!oldRep.isNull()) eraseObject(oldRep);
 }
 
-// Checks the folder of the facility-management data and keeps the room settings in step with
-// it.
+}  // namespace
+
 void checkFmDataPath(AcDbDatabase* db) {
     ZubCRegValues registry(1);
     CString path;
@@ -154,10 +154,10 @@ void checkFmDataPath(AcDbDatabase* db) {
     const CString stored = QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db);
     if (stored.CompareNoCase(path) == 0) return;
     QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, path, db);
+    // A drawing without room settings has nowhere to keep the folder yet.
+    if (QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db).CompareNoCase(path) != 0) return;
     acutPrintf(L"\nThe FM-Data Path has been changed: %s", path.GetString());
 }
-
-}  // namespace
 
 MelvorApp::MelvorApp(HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule)
     : AecAppArx(kAppName, instance, extensionModule, L"") {}

@@ -8,6 +8,8 @@
 
 #include "AecApp.h"
 
+class AcDbDatabase;
+
 #ifndef MELVOR_EXPORT
 #define MELVOR_EXPORT
 #endif
@@ -54,3 +56,7 @@ private:
 MELVOR_EXPORT const ACHAR* getAppName();
 // Text `number` of Melvor's language library (empty when there is none).
 MELVOR_EXPORT CString melvorText(unsigned int number);
+// Checks the folder of the facility-management data ("FMDataPath" of the registry, written with
+// its default when missing) and keeps the drawing's room settings in step with it; says so on
+// the command line when it stored a new folder.
+MELVOR_EXPORT void checkFmDataPath(AcDbDatabase* db);

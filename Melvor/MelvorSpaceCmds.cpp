@@ -19,6 +19,8 @@
 #include "MelvorCreateRoomDlg.h"
 #include "MelvorRegistryKey.h"
 #include "MelvorSpaceItems.h"
+#include "QuorvelSpacePrefs.h"
+#include "ZubSpacesApp.h"
 #include "ZubDocGuards.h"
 #include "acedcmd.h"
 #include "acedss.h"
@@ -135,6 +137,10 @@ void createSpacesCommand() {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (doc == nullptr || db == nullptr) return;
     if (db != g_checkedDb) {
+        // A drawing that has no room settings yet gets them, with the FM folder that its set-up
+        // had nowhere to keep; the check reads it from them.
+        if (QuorvelSpacePrefs::getObjectId(db).isNull() && CZubAecSpacesApp::initStandardDictEntries(db))
+            checkFmDataPath(db);
         if (!checkPsetAndLists(db)) return;
         rememberCheckedDrawing(db);
     }

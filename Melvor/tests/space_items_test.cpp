@@ -37,6 +37,7 @@
 #include "ZubRegTestFolder.h"
 #include "ZubSpacesApp.h"
 #include "aced/command_exec.h"
+#include "aced/output.h"
 #include "acedss.h"
 #include "acutmem.h"
 #include "aced/documents.h"
@@ -469,6 +470,27 @@ TEST_F(CreateSpaces, TheCheckRunsForANewDrawingOrAfterAFailure) {
     MelvorApp::getApp()->destroyCreateRoomDlg();
     aced::documents::closeAll(true);
     EXPECT_EQ(checkedDrawing(), nullptr) << "a deleted drawing is forgotten";
+}
+
+// A drawing that no room command has touched has no room settings, so its set-up could not keep
+// the FM folder: KAV_RIN_ACA gives it both before the check instead of refusing it.
+TEST_F(CreateSpaces, ADrawingWithoutRoomSettingsGetsThemWithTheFmFolder) {
+    std::filesystem::create_directories(m_registry->driveC() / "CAD" / "korva_support" / "korva_fm-data");
+    aced::output::clearCaptured();
+    AcApDocument* doc = nullptr;
+    ASSERT_EQ(aced::documents::newDrawing(doc), Acad::eOk);
+    db = doc->database();
+    ASSERT_EQ(acdbHostApplicationServices()->workingDatabase(), db);
+    ASSERT_TRUE(QuorvelSpacePrefs::getObjectId(db).isNull());
+    EXPECT_EQ(aced::output::captured().find(L"The FM-Data Path has been changed"), std::wstring::npos)
+        << "its set-up had nowhere to keep it";
+    aecEnsureStandardContent(db);
+    tagDefinition(L"SpaceMid", L"SPACES:NUMMER");
+    aced::runTypedCommand(L"KAV_RIN_ACA");
+    EXPECT_TRUE(messageBoxes().empty()) << messageBoxes()[0];
+    EXPECT_STREQ(QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db).GetString(),
+                 L"C:\\CAD\\korva_support\\korva_fm-data");
+    EXPECT_NE(dialog(), nullptr);
 }
 
 TEST_F(CreateSpaces, AnEmptyTagSettingBecomesSpaceMidAndAMissingTagIsChosen) {

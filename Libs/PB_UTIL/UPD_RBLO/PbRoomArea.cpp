@@ -115,6 +115,22 @@ int get_array_point_bulge(const ads_name set, ads_point* points, double* bulges,
     return RTNORM;
 }
 
+int pb_ring_is_closed(const ads_name set, const ads_point* points, int last) {
+    Adesk::Int32 k = 0;
+    if (last < 1 || acedSSLength(set, &k) != RTNORM || k != last + 1) return 0;
+    for (Adesk::Int32 i = 0; i < k; ++i) {
+        ads_name ent;
+        ads_point a, b;
+        if (acedSSName(set, i, ent) != RTNORM || pb_get_points_elem(ent, a, b) != RTNORM) return 0;
+        const double* p = points[i];
+        const double* q = points[i == last ? 0 : i + 1];
+        const bool along = pb_points_equal(a, p) == RTNORM && pb_points_equal(b, q) == RTNORM;
+        const bool against = pb_points_equal(a, q) == RTNORM && pb_points_equal(b, p) == RTNORM;
+        if (!along && !against) return 0;
+    }
+    return 1;
+}
+
 double get_bulge_angle(double bulge) { return 2.0 * (M_PI - 2.0 * std::atan2(1.0, bulge)); }
 
 double get_bulge_radius(const ads_point p, const ads_point q, double bulge) {

@@ -28,6 +28,11 @@ extern "C" {
 // when the ring runs through the element from its stored end to its stored start. RTERROR,
 // reported, when the set or a member cannot be read; fewer than two elements: RTERROR, last 0.
 DORVAN18_EXPORT int get_array_point_bulge(const ads_name set, ads_point* points, double* bulges, int* last);
+// 1 when the ring that get_array_point_bulge filled from the set is the set's own chain: the set
+// has last + 1 elements and element i runs between point i and point i + 1 (the last element back
+// to point 0), so the chain ends where it began and has no gap; 0 otherwise, also when the set
+// cannot be read. The ring reader itself closes any chain with its last segment.
+DORVAN18_EXPORT int pb_ring_is_closed(const ads_name set, const ads_point* points, int last);
 // The area of the bulge polygon (never negative) and the summed lengths of the set's elements
 // (a polyline's segments, else the horizontal distance of the element's end points).
 DORVAN18_EXPORT int get_room_area_perimeter(const ads_point* points, const double* bulges, int last, double* area,

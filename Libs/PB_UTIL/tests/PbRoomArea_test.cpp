@@ -235,6 +235,35 @@ TEST_F(PbRoomAreaTest, ArcWallsBulgeTheWayTheRingRunsThroughThem) {
     EXPECT_NEAR(area(r), 4.0, 1e-9);
 }
 
+// The ring reader closes whatever it is given; the check tells a chain that ends where it began,
+// in either direction and with an arc wall, from one left open or broken in the middle.
+TEST_F(PbRoomAreaTest, TheRingIsTheChainOnlyWhenTheChainIsClosed) {
+    const struct {
+        const char* desc;
+        std::vector<Name> chain;
+        int closed;
+    } cases[] = {
+        {"head to tail", {line(0, 0, 4, 0), line(4, 0, 4, 3), line(4, 3, 0, 3), line(0, 3, 0, 0)}, 1},
+        {"each stored backwards", {line(4, 0, 0, 0), line(4, 3, 4, 0), line(0, 3, 4, 3), line(0, 0, 0, 3)}, 1},
+        {"an arc wall", {line(0, 0, 2, 0), arcWall(2, 0, 2, 2, 1.0), line(2, 2, 0, 2), line(0, 2, 0, 0)}, 1},
+        {"three lines, open", {line(0, 0, 4, 0), line(4, 0, 4, 3), line(4, 3, 0, 3)}, 0},
+        {"last line short of the start", {line(0, 0, 4, 0), line(4, 0, 4, 3), line(4, 3, 0, 3), line(0, 3, 0, 0.5)}, 0},
+        {"a gap in the middle", {line(0, 0, 4, 0), line(4, 0, 4, 3), line(3, 3, 0, 3), line(0, 3, 0, 0)}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const Ring r = arrays(c.chain);
+        ASSERT_EQ(r.result, RTNORM) << "the reader makes a ring of any chain";
+        ads_name set;
+        acedSSAdd(nullptr, nullptr, set);
+        for (const Name& m : c.chain) acedSSAdd(m.n, set, set);
+        EXPECT_EQ(pb_ring_is_closed(set, reinterpret_cast<const ads_point*>(r.points.data()), r.last), c.closed);
+        EXPECT_EQ(pb_ring_is_closed(set, reinterpret_cast<const ads_point*>(r.points.data()), r.last - 1), 0)
+            << "a last index that is not the set's";
+        acedSSFree(set);
+    }
+}
+
 TEST(PbBulgeTest, AnglesRadiiAndSegments) {
     const struct {
         double bulge, angle;

@@ -64,19 +64,21 @@ bool alreadyUsed(const AcDbObjectId& id, bool groupsToo) {
 
 // Each outline element replaced by the closed polyline drawn through its room list; one polyline
 // serves all elements of a list, so a room whose block links every line of its outline gets one
-// outline. An element from which no polyline can be made stays as it is.
+// outline. An element from which no polyline can be made stays as it is; a list refused as not
+// closed is tried once, its other elements stay as they are too.
 AcDbObjectIdArray closedOutlines(const AcDbObjectIdArray& elements) {
-    AcDbObjectIdArray outlines, drawn;
+    AcDbObjectIdArray outlines, drawn, refused;
     for (int i = 0; i < elements.length(); ++i) {
         if (drawn.contains(elements[i])) continue;
         AcDbObjectId polyline;
         AcDbObjectIdArray members;
-        if (makePolylineFromLines(polyline, elements[i], &members)) {
+        if (!refused.contains(elements[i]) && makePolylineFromLines(polyline, elements[i], &members)) {
             drawn.append(members);
             outlines.append(polyline);
-        } else if (!outlines.contains(elements[i])) {
-            outlines.append(elements[i]);
+            continue;
         }
+        refused.append(members);
+        if (!outlines.contains(elements[i])) outlines.append(elements[i]);
     }
     return outlines;
 }

@@ -10,6 +10,7 @@
 #include "PbRoomArea.h"
 #include "ZubTestLayer.h"
 #include "acedads.h"
+#include "acedprint.h"
 #include "acedss.h"
 #include "adsdef.h"
 
@@ -61,6 +62,13 @@ int makePolylineFromLines(AcDbObjectId& result, const AcDbObjectId& element, AcD
     auto* points = reinterpret_cast<ads_point*>(coordinates.data());
     int last = 0;
     if (get_array_point_bulge(set.name(), points, bulges.data(), &last) != RTNORM || last <= 0) return 0;
+    // The ring reader closes any chain with its last segment: an open chain or one with a gap
+    // would become an outline the drawing does not have.
+    if (!pb_ring_is_closed(set.name(), points, last)) {
+        if (members != nullptr) collectMembers(set.name(), count, *members);
+        acutPrintf(L"\nThe elements of room list \"%s\" do not form a closed chain: no outline is made from them.", list);
+        return 0;
+    }
     test_layer(kOutlineLayer, 0);
     if (pb_make_poli_cl(points, bulges.data(), last, points[0][Z], kByLayer) != RTNORM) return 0;
     ads_name polyline;

@@ -10,7 +10,8 @@
 #endif
 
 // 1 when a closed polyline was made through the room list that `element` belongs to, its id in
-// `result`; 0 otherwise, `result` untouched. With `members` given, the elements of the list are
-// written there in chain order when the polyline was made.
+// `result`; 0 otherwise, `result` untouched. A list whose elements do not form one closed chain
+// gives 0 and a line on the command line naming the list. With `members` given, the elements of
+// the list are written there in chain order when the polyline was made or the list refused.
 KAVRAX_EXPORT int makePolylineFromLines(AcDbObjectId& result, const AcDbObjectId& element,
                                         AcDbObjectIdArray* members = nullptr);

@@ -10,6 +10,8 @@
 #include "DlgCreateRoom.h"
 #include "EedEntityHelpers.h"
 #include "PDB_Error.h"
+#include "PolylineFromLines.h"
+#include "QuorvelSpace.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpaceGroup.h"
 #include "FindRooms.h"
@@ -17,6 +19,7 @@
 #include "QuorvelSpacePrefs.h"
 #include "MyTrans.h"
 #include "ZubDocGuards.h"
+#include "acedcmd.h"
 #include "acedinput.h"
 #include "ZubBindUI.h"
 #include "acedprint.h"
@@ -110,9 +113,25 @@ void RoomByPointCommand() { roomFindingWithoutSnap(false); }
 
 void PolyRoomsCommand() { roomFindingWithoutSnap(true); }
 
+// A room from the closed outline that the picked wall line or polyline of the older element model
+// belongs to, made by the room command from that outline; the full product's command.
 void SpaceWallCommand() {
-    // Rooms from walls of the older element model belong to the full product.
-    if (!IsPlavex()) acutPrintf(L"\nRooms from walls of the older element model need the full product.");
+    if (!IsPlavex()) {
+        acutPrintf(L"\nRooms from walls of the older element model need the full product.");
+        return;
+    }
+    ZubNoSwitchingDocs noSwitching;
+    acutPrintf(L"%s", zubspaces::kavraxText(5145).GetString());
+    resbuf* filter = acutBuildList(-4, L"<or", -4, L"<and", RTDXF0, L"LINE", 8, L"M_*", -4, L"and>", -4, L"<and", RTDXF0,
+                                   L"POLYLINE", -4, L"and>", -4, L"<and", RTDXF0, L"LWPOLYLINE", -4, L"and>", -4,
+                                   L"or>", 0);
+    AcDbObjectIdArray ids;
+    const int status = ZUB_SelectIds(nullptr, nullptr, nullptr, filter, ids);
+    acutRelRb(filter);
+    if (status != RTNORM || ids.isEmpty()) return;
+    AcDbObjectId outline;
+    if (!makePolylineFromLines(outline, ids[0]) || !QuorvelSpace::checkPolylineForTypeAndClosed(outline)) return;
+    acedCommand(RTSTR, L"_ARCH_SPACE", RTSTR, L"L", RTSTR, L"", RTNONE);
 }
 
 void GrossAreaCommand() { theSpacesAppUI.assignGrossFloorArea(); }

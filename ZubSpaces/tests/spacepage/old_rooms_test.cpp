@@ -370,4 +370,27 @@ TEST_F(OldRooms, ARoomWhoseBlockLinksEveryLineOfItsOutlineGetsOneOutline) {
     for (int i = 0; i < elements.length(); ++i) EXPECT_FALSE(isErased(elements[i])) << "the lines stay";
 }
 
+TEST_F(OldRooms, AnOpenChainIsRefusedAndItsRoomIsNotConverted) {
+    // The last line stops short of the first corner.
+    const AcDbObjectIdArray elements =
+        ids({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {5, 4, 0}), line({5, 4, 0}, {0, 4, 0}), line({0, 4, 0}, {0, 1, 0})});
+    roomList(L"R7", elements);
+    const AcDbObjectId block = oldBlock({2, 2, 0}, {{L"DOWN", elements}}, {{L"NUMMER", L"7"}});
+    const std::wstring refused =
+        L"\nThe elements of room list \"R7\" do not form a closed chain: no outline is made from them.";
+    AcDbObjectId made;
+    EXPECT_EQ(makePolylineFromLines(made, elements[0]), 0);
+    EXPECT_TRUE(made.isNull());
+    EXPECT_EQ(aced::output::captured(), refused);
+    EXPECT_EQ(polylineCount(), 0);
+
+    aced::output::clearCaptured();
+    ConvertOldRooms();
+    EXPECT_EQ(GetAppFromDbx().idsRoomsRead.length(), 0);
+    EXPECT_EQ(aced::output::captured(), L"\nSelect space block: " + refused) << "told once when converting too";
+    EXPECT_EQ(polylineCount(), 0);
+    EXPECT_FALSE(isErased(block)) << "the old room stays as it was";
+    for (int i = 0; i < elements.length(); ++i) EXPECT_FALSE(isErased(elements[i]));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "aced/profile.h"
 
 #include "libloaderapi.h"
+#include "rxregsvc.h"
 #include "win/paths.h"
 #include "windows.h"
 
@@ -29,12 +30,19 @@ std::optional<std::wstring> valueOrMade(HKEY key, const wchar_t* name, const wch
     return value;
 }
 
+// The product the host runs as: the last part of its own key ("ACAD-8001:409"), so that the
+// profile made at a first start is the one found under that key.
+std::wstring runningProduct() {
+    const std::wstring key = acrxProductKey();
+    return key.substr(key.find_last_of(L'\\') + 1);
+}
+
 }  // namespace
 
 std::optional<std::wstring> currentProfileKey(bool make) {
     Key release;
     if (!open(release, kRelease, make)) return std::nullopt;
-    const auto product = valueOrMade(release.handle, L"CurVer", L"ACAD-4001:409", make);
+    const auto product = valueOrMade(release.handle, L"CurVer", runningProduct().c_str(), make);
     if (!product) return std::nullopt;
     const std::wstring profiles = std::wstring(kRelease) + L"\\" + *product + L"\\Profiles";
     Key key;

@@ -8,10 +8,10 @@
 
 namespace aecprofile {
 
-// Makes what is missing: "CurVer" = "ACAD-4001:409", the current profile "<<Unnamed Profile>>"
-// and the settings key with "Associative" 1, "CreateType" 3, "GeometryType" 0,
-// "AllowOverlapping" 0 and "SpaceTagName" "". Values that exist are kept. False when the
-// registry refuses.
+// Makes what is missing: "CurVer" = the product of acrxProductKey ("ACAD-8001:409"), the
+// current profile "<<Unnamed Profile>>" and the settings key with "Associative" 1, "CreateType"
+// 3, "GeometryType" 0, "AllowOverlapping" 0 and "SpaceTagName" "". Values that exist are kept.
+// False when the registry refuses.
 bool provideSpaceAddSettings();
 // "SpaceTagName" of the current profile; empty when there is none.
 std::wstring spaceTagName();

@@ -27,8 +27,9 @@ std::optional<std::wstring> readText(HKEY key, const wchar_t* name);
 bool writeText(HKEY key, const wchar_t* name, const std::wstring& text);
 
 // The key path of the current profile ("...\Profiles\<profile>"). With `make`, what is missing
-// is made as the host makes it at its first start: "CurVer" = "ACAD-4001:409" and the profile
-// "<<Unnamed Profile>>". Nothing when it is missing (without `make`) or the registry refuses.
+// is made as the host makes it at its first start: "CurVer" = the product of acrxProductKey
+// ("ACAD-8001:409") and the profile "<<Unnamed Profile>>". Nothing when it is missing (without
+// `make`) or the registry refuses.
 std::optional<std::wstring> currentProfileKey(bool make);
 
 // Gives the current profile the support path of an installed host when it has none: the
