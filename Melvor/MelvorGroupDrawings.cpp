@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kDenyWrite = 0x20;  // others may read the file while it is read
+constexpr const wchar_t* kNoShellDrawing = L"Die Zeichnung für den Baukörper ist nicht definiert!";
 
 bool exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -249,6 +250,10 @@ void makeGroupDrawing(MarketModel& model, CoGruppe& group, CoMarkt& market, bool
 void makeGroupDrawings(MarketModel& model, CoMarkt& market, bool allGroups, bool refreshOnly, CWnd* parent,
                        const DrawingAddedFn& drawingAdded) {
     const CString shellPath = shellDrawingPath(model, market);
+    if (shellPath.IsEmpty()) {
+        AfxMessageBox(kNoShellDrawing, MB_OK);
+        return;
+    }
     std::unique_ptr<AcDbDatabase> privateShell;
     AcDbDatabase* shell = nullptr;
     AcApDocument* open = nullptr;
@@ -310,7 +315,7 @@ void makeCompositionDrawing(MarketModel& model, CoMarkt& market, CWnd* parent) {
     const CString shellPath = shellDrawingPath(model, market);
     const int slash = shellPath.ReverseFind(L'\\');
     if (slash < 0) {
-        AfxMessageBox(L"Die Zeichnung für den Baukörper ist nicht definiert!", MB_OK);
+        AfxMessageBox(kNoShellDrawing, MB_OK);
         return;
     }
     if (!isSafeFolderName(market.name)) {

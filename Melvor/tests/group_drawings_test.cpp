@@ -215,6 +215,14 @@ TEST_F(GroupDrawings, AFailedSaveLeavesTheFurnitureInTheShellDrawing) {
         << "the furniture stays, the border made for the copy does not";
 }
 
+TEST_F(GroupDrawings, AMarketWithoutShellDrawingMakesNothing) {
+    market->drawings[0]->deleted = true;
+    makeGroupDrawings(model, *market, true, false);
+    makeCompositionDrawing(model, *market);
+    EXPECT_EQ(messageBoxes(), (std::vector<std::wstring>(2, L"Die Zeichnung für den Baukörper ist nicht definiert!")));
+    EXPECT_FALSE(exists(kObst));
+}
+
 TEST_F(GroupDrawings, UnsafeGroupNamesMakeNoFolders) {
     addGroup(6, L"..\\..\\Außen", {L"Zone Obst"});
     makeGroupDrawing(model, group(3), *market, true, *std::make_unique<AcDbDatabase>(true, true));
