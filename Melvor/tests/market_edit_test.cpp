@@ -32,6 +32,15 @@ std::vector<std::wstring> messageBoxes() {
 // The copy is read (and saved) under the drawing's name.
 bool drawingExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
+// The UI events that could not be served; the run failure they leave is cleared.
+std::vector<std::wstring> uiErrors() {
+    std::vector<std::wstring> errors;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "error") errors.push_back(r.text);
+    win::ui::clearRunFailure();
+    return errors;
+}
+
 void event(const std::wstring& text) { win::ui::inputQueue().pushEvent(text); }
 // Types name and path into dialog 532 and presses OK.
 void fill(const std::wstring& name, const std::wstring& path) {
@@ -117,8 +126,14 @@ TEST_F(MarketEdit, TheDialogKeepsTheNewMarketUntilItIsComplete) {
 }
 
 TEST_F(MarketEdit, NewMarketsGetTheirFoldersAndCopies) {
-    fill(L"Markt 1", kSource);
+    // The path from the file dialog of the choose button; no delete box for a new market.
+    event(L"dialog 532 type 3027 \"Markt 1\"");
+    event(L"dialog 532 click 3001");
+    event(L"file \"C:\\src\\Shell.dwg\"");
+    event(L"dialog 532 check 1042 on");
+    event(L"dialog 532 ok");
     CoMarkt* first = newMarket(model);
+    EXPECT_EQ(uiErrors(), std::vector<std::wstring>{L"control 1042 of dialog 532 is hidden"});
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(messageBoxes().empty());
     EXPECT_TRUE(drawingExists(L"C:\\Proj\\Markt 1\\Baukörper\\Shell.dwg"));
@@ -165,12 +180,17 @@ TEST_F(MarketEdit, AMarketWithTwoDrawingsCanOnlyBeDeleted) {
 
 TEST_F(MarketEdit, ChangingAMarket) {
     CoMarkt& m = market(1);
-    // The delete box.
+    // The delete box; the drawing cannot be changed.
+    event(L"dialog 532 type 3013 \"C:\\src\\Other.dwg\"");
+    event(L"dialog 532 click 3001");
     event(L"dialog 532 check 1042 on");
     event(L"dialog 532 ok");
     event(L"answer Yes");
     EXPECT_EQ(editMarket(model, m), kMarketDeleted);
     EXPECT_TRUE(m.deleted && m.drawings[0]->deleted);
+    EXPECT_EQ(uiErrors(), (std::vector<std::wstring>{L"control 3013 of dialog 532 is disabled",
+                                                     L"control 3001 of dialog 532 is disabled"}));
+    EXPECT_EQ(std::wstring(m.sourceDrawing), kSource);
     m.deleted = m.drawings[0]->deleted = false;
 
     // Only the letter case: nothing renamed, but marked changed.
