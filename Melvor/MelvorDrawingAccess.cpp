@@ -1,13 +1,16 @@
 #include "MelvorDrawingAccess.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbDxfFile.h"
 #include "AcDbIdMapping.h"
 #include "AcDbObjectPointer.h"
 #include "afxmsgbox.h"
+#include "fileapi.h"
 #include "win/paths.h"
 #include "win/text.h"
 
@@ -88,4 +91,25 @@ bool copyObjectsToDrawing(AcDbDatabase& target, AcDbObjectIdArray& objects) {
     AcDbIdMapping map;
     const Acad::ErrorStatus es = target.wblockCloneObjects(objects, modelSpace, map, AcDb::kDrcIgnore);
     return es == Acad::eOk;
+}
+
+namespace {
+
+// A file of that very name, not the saved drawing that stands in for it.
+bool fileOfItsOwn(const CString& path) {
+    const std::optional<std::string> file = win::paths::toNative(path.GetString());
+    std::error_code error;
+    return file && std::filesystem::is_regular_file(*file, error);
+}
+
+}  // namespace
+
+bool copyDrawingFile(const CString& from, const CString& to, bool failIfExists) {
+    if (failIfExists && GetFileAttributesW(to) != INVALID_FILE_ATTRIBUTES) return false;
+    const CString source = fileOfItsOwn(from) ? from : CString(acdbDxfFileName(from.GetString()).c_str());
+    const CString target = acdbDxfFileName(to.GetString()).c_str();
+    if (!CopyFileW(source, target, failIfExists ? TRUE : FALSE)) return false;
+    // A file under the name itself would be read in place of the copy.
+    if (target.CompareNoCase(to) != 0 && fileOfItsOwn(to)) return DeleteFileW(to) != FALSE;
+    return true;
 }

@@ -27,3 +27,9 @@ MELVOR_EXPORT bool readDrawingFile(AcDbDatabase& database, const CString& path);
 // Copies the entities (of another database) into the target's model space; the objects that
 // cannot be opened leave the list, with one message. True when the copy succeeded.
 MELVOR_EXPORT bool copyObjectsToDrawing(AcDbDatabase& target, AcDbObjectIdArray& objects);
+
+// Copies the drawing file that serves `from` (GetFileAttributes sees a drawing saved under a
+// ".dwg" or ".dwt" name by the file of that name or its ".dxf" stand-in) to the file that saving
+// `to` writes, so that the copy is read and saved under `to` alike. With `failIfExists` an
+// existing drawing `to` is not overwritten. False when the copy failed.
+MELVOR_EXPORT bool copyDrawingFile(const CString& from, const CString& to, bool failIfExists);

@@ -22,6 +22,7 @@
 #include "AcDbPolyFaceMesh.h"
 #include "AcDbPolyline.h"
 #include "AcDbRegion.h"
+#include "AcDbRotatedDimension.h"
 #include "AcDbSequenceEnd.h"
 #include "AcDbSolid.h"
 #include "AcDbText.h"

@@ -37,6 +37,9 @@ std::vector<Sample> samples(AcDbObjectId block) {
              return new AcDbEllipse(AcGePoint3d(1, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(0, 2, 0), 0.25, 1.0, 4.0);
          }},
         {"point", [] { return new AcDbPoint(AcGePoint3d(7, 8, 9)); }},
+        {"rotated dimension", [] {
+             return new AcDbRotatedDimension(0.5, AcGePoint3d(1, 2, 0), AcGePoint3d(6, 3, 0), AcGePoint3d(2, 7, 0), L"<>");
+         }},
         {"lightweight polyline", [] {
              auto* pl = new AcDbPolyline;
              pl->addVertexAt(0, AcGePoint2d(0, 0), 0.5, 0.1, 0.2);
@@ -411,7 +414,7 @@ TEST_F(EntityFiling, ClassesAreRegisteredWithTheirDxfNames) {
         {AcDb2dVertex::desc(), L"VERTEX"}, {AcDbFaceRecord::desc(), L"VERTEX"},
         {AcDbSequenceEnd::desc(), L"SEQEND"}, {AcDbFace::desc(), L"3DFACE"}, {AcDbSolid::desc(), L"SOLID"},
         {AcDbHatch::desc(), L"HATCH"}, {AcDbRegion::desc(), L"REGION"}, {AcDbViewport::desc(), L"VIEWPORT"},
-        {AcDbPoint::desc(), L"POINT"},
+        {AcDbPoint::desc(), L"POINT"}, {AcDbRotatedDimension::desc(), L"DIMENSION"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.cls, nullptr) << std::wstring(c.dxfName).size();
@@ -427,6 +430,8 @@ TEST_F(EntityFiling, ClassesAreRegisteredWithTheirDxfNames) {
     EXPECT_EQ(acdbClassForDxfRecord(L"VERTEX", 32), AcDb3dPolylineVertex::desc());
     EXPECT_EQ(acdbClassForDxfRecord(L"VERTEX", 0), AcDb2dVertex::desc());
     EXPECT_EQ(acdbClassForDxfRecord(L"LINE", 0), AcDbLine::desc());
+    EXPECT_EQ(acdbClassForDxfRecord(L"DIMENSION", 32), AcDbRotatedDimension::desc());
+    EXPECT_EQ(acdbClassForDxfRecord(L"DIMENSION", 33), nullptr);  // aligned: not known, kept as read
     EXPECT_EQ(acdbClassForDxfRecord(L"NO_SUCH_THING", 0), nullptr);
 }
 

@@ -33,6 +33,10 @@ public:
     Acad::ErrorStatus setDeviation(double length);
     bool flag() const;
     Acad::ErrorStatus setFlag(bool on);
+    // The drawing's own equal-point distance (AecGeTol::setEqualPoint); 0 when none was set.
+    // Kept for the session, not filed.
+    double equalPoint() const;
+    Acad::ErrorStatus setEqualPoint(double distance);
 
     // The suffixes printed behind areas and volumes ("" in a new setup).
     const ACHAR* areaSuffix() const;
@@ -65,6 +69,7 @@ private:
     double m_scale = 100.0;
     double m_deviation = 0.01;
     bool m_flag = false;
+    double m_equalPoint = 0.0;
 };
 
 // Opens the drawing setup of `database`. For read: eKeyNotFound when the drawing has none. For

@@ -35,6 +35,12 @@ struct AecGeTol {
     // `requested` raised to the unit tolerance of `database`'s drawing setup (null: the working
     // database; no drawing setup: unit code 2).
     static double booleanTolerance(double requested, AcDbDatabase* database = nullptr);
+    // The equal-point distance set for a drawing (null: the working database) through
+    // setEqualPoint, kept with its drawing setup for the session and not filed; the global
+    // equal-point when none was set or the drawing has no setup.
+    static double equalPoint(AcDbDatabase* database);
+    // Sets it, making the drawing setup when missing; eInvalidInput for a value not above 0.
+    static Acad::ErrorStatus setEqualPoint(AcDbDatabase* database, double value);
 };
 
 // Point locations.

@@ -63,6 +63,15 @@ Acad::ErrorStatus AecDbDrawingSetup::setDeviation(double length) {
     return Acad::eOk;
 }
 
+double AecDbDrawingSetup::equalPoint() const { assertReadEnabled(); return m_equalPoint; }
+
+Acad::ErrorStatus AecDbDrawingSetup::setEqualPoint(double distance) {
+    if (!(distance > 0.0)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_equalPoint = distance;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AecDbDrawingSetup::setFlag(bool on) {
     assertWriteEnabled();
     m_flag = on;

@@ -17,9 +17,18 @@
 
 using std::numbers::pi;
 
-double AecGeTol::booleanTolerance(double requested, AcDbDatabase* database) {
+namespace {
+
+AcDbDatabase* orWorkingDatabase(AcDbDatabase* database) {
     if (database == nullptr && acdbHostApplicationServices() != nullptr)
         database = acdbHostApplicationServices()->workingDatabase();
+    return database;
+}
+
+}  // namespace
+
+double AecGeTol::booleanTolerance(double requested, AcDbDatabase* database) {
+    database = orWorkingDatabase(database);
     int unit = 2;
     AecDbDrawingSetup* setup = nullptr;
     if (database != nullptr && aecOpenDrawingSetup(database, setup, AcDb::kForRead) == Acad::eOk) {
@@ -27,6 +36,28 @@ double AecGeTol::booleanTolerance(double requested, AcDbDatabase* database) {
         setup->close();
     }
     return std::max(requested, unitTolerance(unit));
+}
+
+double AecGeTol::equalPoint(AcDbDatabase* database) {
+    database = orWorkingDatabase(database);
+    double distance = 0.0;
+    AecDbDrawingSetup* setup = nullptr;
+    if (database != nullptr && aecOpenDrawingSetup(database, setup, AcDb::kForRead) == Acad::eOk) {
+        distance = setup->equalPoint();
+        setup->close();
+    }
+    return distance > 0.0 ? distance : equalPoint();
+}
+
+Acad::ErrorStatus AecGeTol::setEqualPoint(AcDbDatabase* database, double value) {
+    if (!(value > 0.0)) return Acad::eInvalidInput;
+    database = orWorkingDatabase(database);
+    if (database == nullptr) return Acad::eNoDatabase;
+    AecDbDrawingSetup* setup = nullptr;
+    if (Acad::ErrorStatus es = aecOpenDrawingSetup(database, setup, AcDb::kForWrite); es != Acad::eOk) return es;
+    const Acad::ErrorStatus es = setup->setEqualPoint(value);
+    setup->close();
+    return es;
 }
 
 namespace {

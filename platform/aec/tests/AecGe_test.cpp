@@ -398,6 +398,19 @@ TEST(AecGeTol, BooleanToleranceFollowsTheDrawingUnit) {
     EXPECT_EQ(AecGeTol::booleanTolerance(0.5, &db), 0.5);
 }
 
+TEST(AecGeTol, EqualPointOfADrawing) {
+    AcDbDatabase db(true, true), other(true, true);
+    EXPECT_EQ(AecGeTol::equalPoint(&db), AecGeTol::equalPoint());   // none set, no setup
+    EXPECT_EQ(AecGeTol::setEqualPoint(&db, 0.0), Acad::eInvalidInput);
+    ASSERT_EQ(AecGeTol::setEqualPoint(&db, 0.1), Acad::eOk);
+    EXPECT_EQ(AecGeTol::equalPoint(&db), 0.1);
+    EXPECT_EQ(AecGeTol::equalPoint(&other), AecGeTol::equalPoint());   // per drawing
+    // With it, a point 0.05 beside a ring lies on it.
+    const AecGeRing square({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    EXPECT_EQ(square.pointLocation({10.05, 5}, AecGeTol::equalPoint(&db)), kAecGeOnBoundary);
+    EXPECT_EQ(square.pointLocation({10.05, 5}), kAecGeOutside);
+}
+
 }  // namespace
 
 TEST(AecGeRing, EditingAlongTheRing) {

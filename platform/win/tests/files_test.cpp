@@ -175,6 +175,16 @@ TEST_F(Files, CopyMoveAndDeleteWithWindowsResults) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
     EXPECT_FALSE(DeleteFileW(L"X:\\Work\\New"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    // A folder moves with what it holds; an existing folder is no target.
+    EXPECT_TRUE(CopyFileW(L"X:\\Work\\source.txt", L"X:\\Work\\New\\inner.txt", TRUE));
+    EXPECT_TRUE(CreateDirectoryW(L"X:\\Other", nullptr));
+    EXPECT_FALSE(MoveFileW(L"X:\\Work\\New", L"X:\\other"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(MoveFileW(L"X:\\work\\new", L"X:\\Work\\Neu"));
+    EXPECT_EQ(contentOf("Work/Neu/inner.txt"), "source");
+    EXPECT_TRUE(MoveFileW(L"X:\\Work\\Neu", L"X:\\Work\\New"));
+    EXPECT_TRUE(DeleteFileW(L"X:\\Work\\New\\inner.txt"));
+    EXPECT_TRUE(RemoveDirectoryW(L"X:\\Other"));
     EXPECT_TRUE(RemoveDirectoryW(L"X:\\WORK\\NEW"));
     EXPECT_TRUE(DeleteFileW(L"X:\\moved.TXT"));
     EXPECT_FALSE(DeleteFileW(L"X:\\moved.TXT"));

@@ -11,6 +11,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbPolyFaceMesh.h"
+#include "AcDbRotatedDimension.h"
 #include "core/Store.h"
 #include "entities/detail/ent_util.h"
 #include "entities/detail/parts.h"
@@ -150,5 +151,7 @@ AcRxClass* acdbClassForDxfRecord(const ACHAR* dxfName, int flags70, const AcDbEn
         if (AcDbPolyFaceMesh::cast(pOwner) != nullptr) return AcDbPolyFaceMeshVertex::desc();
         return AcDb2dVertex::desc();
     }
+    // Only the rotated (and horizontal and vertical) kind of dimension is known here.
+    if (std::wcscmp(dxfName, L"DIMENSION") == 0) return (flags70 & 0x0F) == 0 ? AcDbRotatedDimension::desc() : nullptr;
     return acrxFindClassByDxfName(dxfName);
 }

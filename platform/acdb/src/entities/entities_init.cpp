@@ -34,6 +34,8 @@ void acdbInitEntityClasses() {
     AcDbViewport::rxInit();
     AcDbPoint::rxInit();
     AcDbMline::rxInit();
+    AcDbDimension::rxInit();
+    AcDbRotatedDimension::rxInit();
     acrxBuildClassHierarchy();
 }
 
