@@ -296,7 +296,8 @@ CellMap::const_iterator& CellMap::const_iterator::operator++() {
 
 Worksheet::Worksheet(const Worksheet& other)
     : name_(other.name_), cells_(std::make_unique<CellMap>(*other.cells_)), widths_(other.widths_),
-      heights_(other.heights_), levels_(other.levels_), pictures_(other.pictures_), selection_(other.selection_) {}
+      heights_(other.heights_),
+      heightSums_(other.heightSums_), stale_(other.stale_), levels_(other.levels_), pictures_(other.pictures_), selection_(other.selection_) {}
 
 Worksheet& Worksheet::operator=(const Worksheet& other) {
     if (this != &other) *this = Worksheet(other);
@@ -339,6 +340,41 @@ double Worksheet::columnWidth(int column) const {
 double Worksheet::rowHeight(int row) const {
     auto it = heights_.find(row);
     return it == heights_.end() ? kDefaultRowHeight : it->second;
+}
+
+void Worksheet::setRowHeight(int row, double height) {
+    heights_[row] = height;
+    stale_ = std::min(stale_, row);
+}
+
+double Worksheet::rowTop(int row) const {
+    if (stale_ <= kMaxRow) {
+        // Only the sums from the lowest changed row on are made again: a sheet filled from the
+        // top keeps them in one pass.
+        const auto byRow = [](const std::pair<int, double>& sum, int r) { return sum.first < r; };
+        heightSums_.erase(std::lower_bound(heightSums_.begin(), heightSums_.end(), stale_, byRow), heightSums_.end());
+        double added = heightSums_.empty() ? 0.0 : heightSums_.back().second;
+        for (auto it = heights_.lower_bound(stale_); it != heights_.end(); ++it)
+            heightSums_.emplace_back(it->first, added += it->second - kDefaultRowHeight);
+        stale_ = kMaxRow + 1;
+    }
+    const auto above = std::lower_bound(heightSums_.begin(), heightSums_.end(), row,
+                                        [](const std::pair<int, double>& sum, int r) { return sum.first < r; });
+    return (row - 1) * kDefaultRowHeight + (above == heightSums_.begin() ? 0.0 : std::prev(above)->second);
+}
+
+int Worksheet::rowAt(double at, double& top) const {
+    // The first row whose bottom lies below the point.
+    int first = 1, last = kMaxRow;
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        if (rowTop(middle + 1) > at)
+            last = middle;
+        else
+            first = middle + 1;
+    }
+    top = rowTop(first);
+    return first;
 }
 
 int Worksheet::rowLevel(int row) const {

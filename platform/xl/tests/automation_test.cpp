@@ -150,6 +150,25 @@ TEST_F(Automation, FillsANewWorkbookAndSavesItAsTheUserSeesIt) {
     for (IDispatch* d : {sheet, book, books, app}) d->Release();
 }
 
+// A picture far down a long room book lands in its own row, past the sheet's last column number.
+TEST_F(Automation, APictureFarDownAnchorsInItsRow) {
+    IDispatch* app = start();
+    IDispatch* books = get(app, id::Workbooks);
+    get(books, id::Add, {Arg(xl::kNewWorksheet)})->Release();
+    IDispatch* sheet = get(app, id::ActiveSheet);
+    std::ofstream(reg_.driveC() / "pic.emf", std::ios::binary) << "EMF";
+    IDispatch* cell = get(sheet, id::Range, {Arg(L"A20001"), Arg::missing()});
+    const double top = number(cell, id::Top);
+    EXPECT_EQ(top, 20000 * 15);
+    IDispatch* shapes = get(sheet, id::Shapes);
+    get(shapes, id::AddPicture, {Arg(L"C:\\pic.emf"), Arg(0), Arg(-1), Arg(1), Arg(top + 3), Arg(10), Arg(30)})->Release();
+    const xl::Picture& p = xl::workbooks().at(0)->sheets()[0].pictures().at(0);
+    EXPECT_EQ(p.from, (xl::CellRef{1, 20001}));
+    EXPECT_NEAR(p.fromY, 4.0, 1e-9);
+    EXPECT_EQ(p.to, (xl::CellRef{1, 20003}));
+    for (IDispatch* d : {shapes, cell, sheet, books, app}) d->Release();
+}
+
 TEST_F(Automation, RefusesWhatTheSpreadsheetRefusesWithADescription) {
     IDispatch* app = start();
     IDispatch* books = get(app, id::Workbooks);

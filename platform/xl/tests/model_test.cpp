@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "xl/CellRef.h"
 #include "xl/Formula.h"
@@ -186,6 +187,41 @@ TEST(Outline, GroupsNestToLevelSevenAndNoDeeper) {
     EXPECT_FALSE(sheet.groupRows(9, 10));  // row 9 would reach level 8
     EXPECT_EQ(sheet.rowLevel(9), 7);
     EXPECT_EQ(sheet.rowLevel(10), 1);  // the refused group changed nothing
+}
+
+// Row tops against the plain sum of the heights above, with heights set out of order, changed
+// after a query, and in a copy; the row at a point is the one whose bottom lies below it.
+TEST(RowTops, AreTheSumOfTheHeightsAboveAndFindTheirRow) {
+    xl::Worksheet sheet(L"S");
+    const auto summed = [&](int row) {
+        double top = 0;
+        for (int r = 1; r < row; ++r) top += sheet.rowHeight(r);
+        return top;
+    };
+    const auto check = [&](const xl::Worksheet& s, const char* when) {
+        for (int row : {1, 2, 3, 4, 5, 9, 10, 11, 40, 41, 20000})
+            EXPECT_DOUBLE_EQ(s.rowTop(row), summed(row)) << when << " row " << row;
+        for (const double at : {0.0, 14.99, 15.0, 30.0, 30.5, summed(10), summed(40) - 0.01, 300000.0}) {
+            int want = 1;
+            double start = 0;
+            while (start + s.rowHeight(want) <= at) start += s.rowHeight(want++);
+            double top = -1;
+            EXPECT_EQ(s.rowAt(at, top), want) << when << " at " << at;
+            EXPECT_DOUBLE_EQ(top, start) << when << " at " << at;
+        }
+    };
+    check(sheet, "default heights");
+    sheet.setRowHeight(10, 40);
+    sheet.setRowHeight(3, 0.5);  // row 4 starts half a point below row 3's top
+    sheet.setRowHeight(39, 12.75);
+    check(sheet, "set out of order");
+    sheet.setRowHeight(2, 0);
+    sheet.setRowHeight(10, 20);
+    check(sheet, "changed after a query");
+    const xl::Worksheet copy(sheet);
+    check(copy, "copied");
+    double top = 0;
+    EXPECT_EQ(sheet.rowAt(1e12, top), xl::kMaxRow);  // beyond every row: the last one
 }
 
 }  // namespace

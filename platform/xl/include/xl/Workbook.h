@@ -204,8 +204,13 @@ public:
     void setColumnWidth(int column, double width) { widths_[column] = width; }
     const std::map<int, double>& columnWidths() const { return widths_; }
     double rowHeight(int row) const;
-    void setRowHeight(int row, double height) { heights_[row] = height; }
+    void setRowHeight(int row, double height);
     const std::map<int, double>& rowHeights() const { return heights_; }
+    // The points from the sheet's top to the top of `row`.
+    double rowTop(int row) const;
+    // The row that holds the point `at` points below the sheet's top (the last row for a point
+    // beyond them all), with that row's top in `top`.
+    int rowAt(double at, double& top) const;
 
     int rowLevel(int row) const;
     void setRowLevel(int row, int level) { levels_[row] = level; }
@@ -225,6 +230,10 @@ private:
     // Held apart, so that moving a sheet keeps every cell where it is.
     std::unique_ptr<CellMap> cells_;
     std::map<int, double> widths_, heights_;
+    // What the rows of their own height add to the default height, summed up to each of them in
+    // row order; right for the rows above `stale_` (a height set higher up cuts them back there).
+    mutable std::vector<std::pair<int, double>> heightSums_;
+    mutable int stale_ = kMaxRow + 1;
     std::map<int, int> levels_;
     std::vector<Picture> pictures_;
     CellRef selection_;

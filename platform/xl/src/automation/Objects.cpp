@@ -70,23 +70,25 @@ Ranges parseRanges(std::wstring_view name) {
 }
 
 double columnPoints(const Worksheet& s, int column) { return columnPixels(s.columnWidth(column)) * 0.75; }
-double rowPoints(const Worksheet& s, int row) { return s.rowHeight(row); }
 
 // A point box turned into a two-cell anchor: the cell that holds each corner and the pixels
 // from that cell's top-left.
 void anchor(const Worksheet& s, double left, double top, double width, double height, Picture& p) {
-    auto place = [](double at, auto points, int& index, double& offset) {
+    auto column = [&](double at, int& index, double& offset) {
         index = 1;
         double start = 0;
-        while (start + points(index) <= at && index < kMaxColumn) start += points(index++);
+        while (start + columnPoints(s, index) <= at && index < kMaxColumn) start += columnPoints(s, index++);
         offset = (at - start) * 4.0 / 3.0;
     };
-    auto col = [&](int c) { return columnPoints(s, c); };
-    auto row = [&](int r) { return rowPoints(s, r); };
-    place(left, col, p.from.column, p.fromX);
-    place(top, row, p.from.row, p.fromY);
-    place(left + width, col, p.to.column, p.toX);
-    place(top + height, row, p.to.row, p.toY);
+    auto row = [&](double at, int& index, double& offset) {
+        double start = 0;
+        index = s.rowAt(at, start);
+        offset = (at - start) * 4.0 / 3.0;
+    };
+    column(left, p.from.column, p.fromX);
+    row(top, p.from.row, p.fromY);
+    column(left + width, p.to.column, p.toX);
+    row(top + height, p.to.row, p.toY);
 }
 
 // The shown text of a cell, for measuring.
@@ -294,21 +296,15 @@ protected:
             for (int c = 1; c < first.first.column; ++c) x += columnPoints(sheet, c);
             return setNumber(result, x);
         }
-        case dispid::Top: {
-            double y = 0;
-            for (int r = 1; r < first.first.row; ++r) y += rowPoints(sheet, r);
-            return setNumber(result, y);
-        }
+        case dispid::Top:
+            return setNumber(result, sheet.rowTop(first.first.row));
         case dispid::Width: {
             double w = 0;
             for (int c = first.first.column; c <= first.last.column; ++c) w += columnPoints(sheet, c);
             return setNumber(result, w);
         }
-        case dispid::Height: {
-            double h = 0;
-            for (int r = first.first.row; r <= first.last.row; ++r) h += rowPoints(sheet, r);
-            return setNumber(result, h);
-        }
+        case dispid::Height:
+            return setNumber(result, sheet.rowTop(first.last.row + 1) - sheet.rowTop(first.first.row));
         case dispid::Locked:
             if (!isPut(flags)) notFound();
             {
