@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "AcDbLayerTable.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbViewport.h"
 #include "AcDbXrecord.h"
 #include "AecDispProps.h"
@@ -133,42 +134,28 @@ std::wstring plusMinusMark(const std::wstring& fontFileName) {
 
 bool ReadProjectZero(double& height, AcDbDatabase* database) {
     height = 0.0;
-    AcDbDictionary* settings = getPlvxDict(L"SETTINGS", false, database);
-    if (settings == nullptr) return false;
-    AcDbObject* object = nullptr;
-    bool found = false;
-    if (settings->getAt(L"ZNULL", object, AcDb::kForRead) == Acad::eOk) {
-        resbuf* items = nullptr;
-        if (auto* record = AcDbXrecord::cast(object); record != nullptr && record->rbChain(&items) == Acad::eOk &&
-                                                       items != nullptr && items->restype == 140) {
-            height = items->resval.rreal;
-            found = true;
-        }
-        acutRelRb(items);
-        object->close();
-    }
-    settings->close();
+    AcDbObjectPointer<AcDbDictionary> settings = tundrel::heldOpen(getPlvxDict(L"SETTINGS", false, database));
+    AcDbObjectId recordId;
+    if (!settings || settings->getAt(L"ZNULL", recordId) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbXrecord> record(recordId, AcDb::kForRead);
+    resbuf* items = nullptr;
+    const bool found = record.openStatus() == Acad::eOk && record->rbChain(&items) == Acad::eOk && items != nullptr &&
+                       items->restype == 140;
+    if (found) height = items->resval.rreal;
+    acutRelRb(items);
     return found;
 }
 
 bool IsComponentVisible(const AecDispCompEnt* component, bool streamChecksLayers, AcDbObjectId viewportId) {
     if (component == nullptr || !component->isVisible()) return false;
     if (!streamChecksLayers && viewportId.isNull()) return true;
-    AcDbLayerTableRecord* layer = nullptr;
-    if (acdbOpenObject(layer, component->layerId(), AcDb::kForRead) != Acad::eOk) return false;
-    const ACHAR* name = nullptr;
-    if (layer->getName(name) != Acad::eOk || name == nullptr) {
-        layer->close();
-        return false;
+    {
+        AcDbObjectPointer<AcDbLayerTableRecord> layer(component->layerId(), AcDb::kForRead);
+        const ACHAR* name = nullptr;
+        if (layer.openStatus() != Acad::eOk || layer->getName(name) != Acad::eOk || name == nullptr) return false;
+        if (std::wstring(name) == L"0") return true;
+        if (layer->isOff() || layer->isFrozen() || !layer->isPlottable()) return false;
     }
-    const bool layerZero = std::wstring(name) == L"0";
-    const bool shown = layerZero || (!layer->isOff() && !layer->isFrozen() && layer->isPlottable());
-    layer->close();
-    if (layerZero) return true;
-    if (!shown) return false;
-    AcDbViewport* viewport = nullptr;
-    if (acdbOpenObject(viewport, viewportId, AcDb::kForRead) != Acad::eOk) return true;
-    const bool frozenHere = viewport->isLayerFrozenInViewport(component->layerId());
-    viewport->close();
-    return !frozenHere;
+    AcDbObjectPointer<AcDbViewport> viewport(viewportId, AcDb::kForRead);
+    return viewport.openStatus() != Acad::eOk || !viewport->isLayerFrozenInViewport(component->layerId());
 }

@@ -11,6 +11,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbMText.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbText.h"
 #include "AcDbTextStyleTable.h"
 #include "AcDbViewport.h"
@@ -126,21 +127,16 @@ double ucsAngleOf(AcDbDatabase* db) {
 double twistOf(const ArchOpLabelDispProps& props, AecStreamAcad* stream) {
     if (props.m_bIgnoreViewTwist) return 0.0;
     if (stream->viewportId().isNull()) return normalized(stream->viewTwist());
-    AcDbViewport* viewport = nullptr;
-    if (acdbOpenObject(viewport, stream->viewportId(), AcDb::kForRead) != Acad::eOk) return 0.0;
-    const double twist = viewport->twistAngle();
-    viewport->close();
-    return normalized(twist);
+    AcDbObjectPointer<AcDbViewport> viewport(stream->viewportId(), AcDb::kForRead);
+    if (viewport.openStatus() != Acad::eOk) return 0.0;
+    return normalized(viewport->twistAngle());
 }
 
 std::wstring fontFileOf(AcDbObjectId styleId) {
-    AcDbTextStyleTableRecord* style = nullptr;
-    if (acdbOpenObject(style, styleId, AcDb::kForRead) != Acad::eOk) return {};
+    AcDbObjectPointer<AcDbTextStyleTableRecord> style(styleId, AcDb::kForRead);
     const ACHAR* file = nullptr;
-    std::wstring name;
-    if (style->fileName(file) == Acad::eOk && file != nullptr) name = file;
-    style->close();
-    return name;
+    if (style.openStatus() != Acad::eOk || style->fileName(file) != Acad::eOk || file == nullptr) return {};
+    return file;
 }
 
 LabelNumberStyle numberStyle(int unitMode, int precision, int precisionCm, bool stacked, double textHeight) {
@@ -183,11 +179,8 @@ AcDbMText* CreateLabelText(AcDbObjectId textStyle, const AcGePoint3d& location, 
 bool FindPosNumberBlock(const std::wstring& name, AcDbDatabase* database, AcDbObjectId& blockId) {
     blockId.setNull();
     if (database == nullptr || name.empty()) return false;
-    AcDbBlockTable* table = nullptr;
-    if (database->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
-    const bool found = table->getAt(name.c_str(), blockId) == Acad::eOk;
-    table->close();
-    return found && !blockId.isNull();
+    AcDbObjectPointer<AcDbBlockTable> table(database->blockTableId(), AcDb::kForRead);
+    return table.openStatus() == Acad::eOk && table->getAt(name.c_str(), blockId) == Acad::eOk && !blockId.isNull();
 }
 
 bool CopyPosNumberAttribute(AcDbBlockTableRecord* block, AcDbText*& text) {
@@ -197,9 +190,10 @@ bool CopyPosNumberAttribute(AcDbBlockTableRecord* block, AcDbText*& text) {
     if (block->newIterator(raw) != Acad::eOk) return false;
     std::unique_ptr<AcDbBlockTableRecordIterator> it(raw);
     for (; !it->done() && text == nullptr; it->step()) {
-        AcDbEntity* entity = nullptr;
-        if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-        if (auto* def = AcDbAttributeDefinition::cast(entity)) {
+        AcDbObjectId entityId;
+        if (it->getEntityId(entityId) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbAttributeDefinition> def(entityId, AcDb::kForRead);
+        if (def.openStatus() == Acad::eOk) {
             ACHAR* tag = def->tag();
             if (tag != nullptr && win::equalNoCase(tag, L"POSNR")) {
                 auto* made = new AcDbText;
@@ -219,7 +213,6 @@ bool CopyPosNumberAttribute(AcDbBlockTableRecord* block, AcDbText*& text) {
             }
             std::free(tag);
         }
-        entity->close();
     }
     return text != nullptr;
 }
@@ -483,13 +476,9 @@ void LabelFrame::drawPosNumber(bool turnPosNr, bool exploding, const LabelBlocks
     if (!props.m_bShowPosNr || in.secondLabel || !p.visible(props.PosNumber())) return;
     {
         AcDbObjectId blockId;
-        AcDbBlockTableRecord* block = nullptr;
         AcDbText* rawText = nullptr;
-        if (FindPosNumberBlock(props.m_cStrPosNrBlock, db, blockId) &&
-            acdbOpenObject(block, blockId, AcDb::kForRead) == Acad::eOk) {
-            CopyPosNumberAttribute(block, rawText);
-            block->close();
-        }
+        if (FindPosNumberBlock(props.m_cStrPosNrBlock, db, blockId))
+            CopyPosNumberAttribute(AcDbObjectPointer<AcDbBlockTableRecord>(blockId, AcDb::kForRead), rawText);
         std::unique_ptr<AcDbText> number(rawText);
         if (number) {
             std::wstring value = cut(props.m_cStrPosNrText);
@@ -528,11 +517,9 @@ void LabelFrame::drawPosNumber(bool turnPosNr, bool exploding, const LabelBlocks
             else
                 number->adjustAlignment(db);
             double xScale = 1.0;
-            if (AcDbTextStyleTableRecord* style = nullptr;
-                acdbOpenObject(style, number->textStyle(), AcDb::kForRead) == Acad::eOk) {
-                if (style->xScale() > 0.0) xScale = style->xScale();
-                style->close();
-            }
+            if (AcDbObjectPointer<AcDbTextStyleTableRecord> style(number->textStyle(), AcDb::kForRead);
+                style.openStatus() == Acad::eOk && style->xScale() > 0.0)
+                xScale = style->xScale();
             AcDbMText measure;
             measure.setTextStyle(number->textStyle());
             measure.setTextHeight(number->height());

@@ -26,11 +26,9 @@ void lookUpCarrierReps(AcDbDatabase* database, AcRxClass* objectClass, AcDbObjec
 
 AecDbDispProps* propsInForce(AcDbObjectId repId, const AcDbObject* entity, const AcDbObject* style, AcRxClass* wanted) {
     if (repId.isNull() || !repId.isValid()) return nullptr;
-    AecDbDispRep* rep = nullptr;
-    if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) return nullptr;
+    AcDbObjectPointer<AecDbDispRep> rep(repId, AcDb::kForRead);
     AecDbDispProps* props = nullptr;
-    if (!FindDisplayProps(entity, style, rep, repId, wanted, props)) props = nullptr;
-    rep->close();
+    if (rep.openStatus() != Acad::eOk || !FindDisplayProps(entity, style, rep, repId, wanted, props)) return nullptr;
     return props;
 }
 

@@ -12,7 +12,6 @@
 #include "AecStream.h"
 #include "DispLookup.h"
 #include "LabelOffsets.h"
-#include "AcDbObjectPointer.h"
 #include "ArchFormeln.h"
 #include "ArchInsertDisp.h"
 #include "ArchOpLabelDispProps.h"
@@ -22,14 +21,7 @@
 
 namespace archplan {
 
-// An object opened elsewhere (one of the functions below that give one open), held open until
-// it leaves scope; null stays null.
-template <class T>
-AcDbObjectPointer<T> heldOpen(T* object) {
-    AcDbObjectPointer<T> held;
-    held.acquire(object);
-    return held;
-}
+using tundrel::heldOpen;
 
 // Makes the label cache belong to the drawing (when it does not); false when the drawing is
 // missing or has no drawing units per millimetre.
@@ -135,16 +127,14 @@ namespace archplan {
 template <class Rep, class DrawBody>
 int drawAtScale(Rep* rep, double scale, AecStreamAcad* stream, AecDispRepTData* data, DrawBody drawBody) {
     rep->m_dScale = scale;
-    AecDbDispProps* made = nullptr;
+    // Default properties made for this draw are lent to the data while it runs.
+    AcDbObjectPointer<AecDbDispProps> made;
     if (data != nullptr && data->displayProps() == nullptr && data->entity() != nullptr) {
-        made = EnsureDefaultDisplayProps(data->entity()->database(), rep);
+        made = heldOpen(EnsureDefaultDisplayProps(data->entity()->database(), rep));
         data->setDisplayProps(made);
     }
     const int result = drawBody(stream, data);
-    if (made != nullptr) {
-        data->setDisplayProps(nullptr);
-        made->close();
-    }
+    if (made) data->setDisplayProps(nullptr);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "ArchPosNr.h"
 
+#include "AcDbObjectPointer.h"
 #include "AcDbXrecord.h"
 #include "AecDbOpening.h"
 #include "AecNotification.h"
@@ -202,16 +203,14 @@ bool readSettingsItems(const resbuf* items, PosNrSettings& s) {
 
 // The items of the record "SETTINGS" (the caller releases them); null when there are none.
 resbuf* settingsItems(AcDbDatabase* database) {
-    AcDbDictionary* dictionary = getPlvxDict(L"POS_NR_SETTINGS", false, database);
-    if (dictionary == nullptr) return nullptr;
-    resbuf* items = nullptr;
-    AcDbObject* object = nullptr;
-    if (dictionary->getAt(L"SETTINGS", object, AcDb::kForRead) == Acad::eOk) {
-        if (auto* record = AcDbXrecord::cast(object); record == nullptr || record->rbChain(&items) != Acad::eOk)
-            items = nullptr;
-        object->close();
+    AcDbObjectId recordId;
+    {
+        AcDbObjectPointer<AcDbDictionary> dictionary = tundrel::heldOpen(getPlvxDict(L"POS_NR_SETTINGS", false, database));
+        if (!dictionary || dictionary->getAt(L"SETTINGS", recordId) != Acad::eOk) return nullptr;
     }
-    dictionary->close();
+    AcDbObjectPointer<AcDbXrecord> record(recordId, AcDb::kForRead);
+    resbuf* items = nullptr;
+    if (record.openStatus() != Acad::eOk || record->rbChain(&items) != Acad::eOk) return nullptr;
     return items;
 }
 
@@ -239,13 +238,11 @@ bool queryPropDef(const std::wstring& setName, const std::wstring& propertyName,
     AcDbObjectId defId;
     if (database == nullptr) database = acdbHostApplicationServices()->workingDatabase();
     if (!findPropertySetDef(database, setName, defId)) return false;
-    AecDbPropertySetDef* definition = nullptr;
-    if (aecOpenObject(definition, defId, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectPointer<AecDbPropertySetDef> definition(defId, AcDb::kForRead);
+    if (definition.openStatus() != Acad::eOk) return false;
     const AecPropertyDef* property = definition->findProperty(propertyName.c_str());
-    if (property != nullptr) {
-        isText = property->dataType == kAecText;
-        formatId = property->dataFormatId;
-    }
-    definition->close();
-    return property != nullptr;
+    if (property == nullptr) return false;
+    isText = property->dataType == kAecText;
+    formatId = property->dataFormatId;
+    return true;
 }

@@ -7,6 +7,7 @@
 
 #include "AcDbHandle.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbViewportTable.h"
 #include "AecDbOpening.h"
 #include "AecPropertySets.h"
@@ -30,21 +31,16 @@ bool isExportCommand(const std::wstring& upper) {
     return upper.find(L"EXPLODE") != std::wstring::npos || upper.rfind(L"AECEXPORT", 0) == 0;
 }
 
-// A dictionary opened here, closed when it leaves scope.
-using HeldDictionary = std::unique_ptr<AcDbDictionary, void (*)(AcDbDictionary*)>;
-HeldDictionary productDictionary(const ACHAR* name, AcDbDatabase* database) {
-    return HeldDictionary(getPlvxDict(name, false, database), [](AcDbDictionary* d) {
-        if (d != nullptr) d->close();
-    });
+// The product dictionary (see getPlvxDict), open for read while held.
+AcDbObjectPointer<AcDbDictionary> productDictionary(const ACHAR* name, AcDbDatabase* database) {
+    return tundrel::heldOpen(getPlvxDict(name, false, database));
 }
 
 // Whether the drawing's property-set definitions can be searched.
 bool definitionsSearchable(AcDbDatabase* database) {
-    AcDbDictionary* named = nullptr;
-    if (database == nullptr || database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return false;
-    const bool searchable = named->has(kAecPropertySetDefs);
-    named->close();
-    return searchable;
+    if (database == nullptr) return false;
+    AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
+    return named.openStatus() == Acad::eOk && named->has(kAecPropertySetDefs);
 }
 
 // The definitions that receive window and door numbers (null for a kind not numbered).
@@ -61,11 +57,9 @@ NumberDefinitions numberDefinitions(AcDbDatabase* database, const PosNrSettings&
 // 1 when the two flip flags of the door's anchor differ; 0 otherwise (also for windows).
 int handednessOf(const AecDbOpenFiller* opening) {
     if (!opening->isKindOf(AecDbDoor::desc())) return 0;
-    AecDbOpeningAnchor* anchor = nullptr;
-    if (aecOpenObject(anchor, opening->anchorId(), AcDb::kForRead) != Acad::eOk) return 0;
-    const int handedness = anchor->flipX() != anchor->flipY() ? 1 : 0;
-    anchor->close();
-    return handedness;
+    AcDbObjectPointer<AecDbOpeningAnchor> anchor(opening->anchorId(), AcDb::kForRead);
+    if (anchor.openStatus() != Acad::eOk) return 0;
+    return anchor->flipX() != anchor->flipY() ? 1 : 0;
 }
 
 std::wstring handleText(const AcDbObject* object) {
@@ -94,32 +88,27 @@ void writeValue(AecDbOpenFiller* opening, AcDbObjectId definitionId, const std::
     if (definitionId.isNull() || !makeWritable(opening)) return;
     AcDbObjectId setId;
     for (AcDbObjectId id : aecPropertySetsOf(opening)) {
-        AecDbPropertySet* set = nullptr;
-        if (aecOpenObject(set, id, AcDb::kForRead) != Acad::eOk) continue;
-        const bool match = set->propertySetDefinition() == definitionId;
-        set->close();
-        if (match) {
+        AcDbObjectPointer<AecDbPropertySet> set(id, AcDb::kForRead);
+        if (set.openStatus() == Acad::eOk && set->propertySetDefinition() == definitionId) {
             setId = id;
             break;
         }
     }
     if (setId.isNull() && aecAttachPropertySet(opening, definitionId, setId) != Acad::eOk) return;
-    AecDbPropertySet* set = nullptr;
-    if (aecOpenObject(set, setId, AcDb::kForWrite) != Acad::eOk) return;
+    AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForWrite);
+    if (set.openStatus() != Acad::eOk) return;
     Adesk::Int32 propertyId = 0;
     if (set->propertyNameToId(name.c_str(), propertyId) == Acad::eOk) set->setValue(propertyId, value);
-    set->close();
 }
 
 // Takes back the use that a numbering pass added to the entry.
 void giveBackUse(AcDbObjectId entryId) {
-    ArchPosNrObj* entry = nullptr;
-    if (ArchPosNrObj::open(entry, entryId, AcDb::kForWrite) != Acad::eOk) return;
+    AcDbObjectPointer<ArchPosNrObj> entry(entryId, AcDb::kForWrite);
+    if (entry.openStatus() != Acad::eOk) return;
     if (entry->m_nUseCount > 0) {
         --entry->m_nUseCount;
         entry->setModified();
     }
-    entry->close();
 }
 
 // The numbering settings each append looks at, with the drawing they belong to.
@@ -158,24 +147,24 @@ bool hasNumberingWork(const TundrelWorkLists& lists) {
 
 // Whether a user coordinate system of the viewports, or the current one, is not the world's.
 bool userCoordinatesInUse(AcDbDatabase* database) {
-    AcDbViewportTable* table = nullptr;
     bool found = false;
-    if (database != nullptr && database->getViewportTable(table, AcDb::kForRead) == Acad::eOk) {
-        AcDbViewportTableIterator* it = nullptr;
-        if (table->newIterator(it) == Acad::eOk) {
+    AcDbObjectPointer<AcDbViewportTable> table;
+    if (database != nullptr && table.open(database->viewportTableId(), AcDb::kForRead) == Acad::eOk) {
+        AcDbViewportTableIterator* raw = nullptr;
+        if (table->newIterator(raw) == Acad::eOk) {
+            std::unique_ptr<AcDbViewportTableIterator> it(raw);
             for (; !found && !it->done(); it->step()) {
-                AcDbViewportTableRecord* record = nullptr;
-                if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+                AcDbObjectId recordId;
+                if (it->getRecordId(recordId) != Acad::eOk) continue;
+                AcDbObjectPointer<AcDbViewportTableRecord> record(recordId, AcDb::kForRead);
+                if (record.openStatus() != Acad::eOk) continue;
                 AcGePoint3d origin;
                 AcGeVector3d x, y;
                 if (record->getUcs(origin, x, y) == Acad::eOk)
                     found = !origin.isEqualTo(AcGePoint3d::kOrigin) || !x.isEqualTo(AcGeVector3d::kXAxis) ||
                             !y.isEqualTo(AcGeVector3d::kYAxis);
-                record->close();
             }
-            delete it;
         }
-        table->close();
     }
     AcGeMatrix3d ucs;
     if (!found && acedGetCurrentUCS(ucs) == Acad::eOk) found = !ucs.isEqualTo(AcGeMatrix3d::kIdentity);
@@ -308,8 +297,8 @@ void processOpenings(const AcDbObjectIdArray& ids, const PosNrSettings& settings
     if (!definitionsSearchable(database)) return;
     const NumberDefinitions defs = numberDefinitions(database, settings);
     for (int i = 0; i < ids.length(); ++i) {
-        AecDbOpenFiller* opening = nullptr;
-        if (aecOpenObject(opening, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbOpenFiller> opening(ids[i], AcDb::kForRead);
+        if (opening.openStatus() != Acad::eOk) continue;
         const bool door = opening->isKindOf(AecDbDoor::desc());
         const bool window = opening->isKindOf(AecDbWindow::desc());
         if ((door && settings.doorsOn) || (window && settings.windowsOn)) {
@@ -319,14 +308,13 @@ void processOpenings(const AcDbObjectIdArray& ids, const PosNrSettings& settings
             recordNumberedOpening(opening, number, entryId);
             if (makeWritable(opening)) opening->propertyDataChanged();
         }
-        opening->close();
     }
 }
 
 int NumberOpening(AecDbOpenFiller* opening, const PosNrSettings& settings, AcDbObjectId& entryId) {
     entryId.setNull();
     if (opening == nullptr) return -1;
-    HeldDictionary dictionary = productDictionary(L"POS_NR_DICT", opening->database());
+    AcDbObjectPointer<AcDbDictionary> dictionary = productDictionary(L"POS_NR_DICT", opening->database());
     if (!dictionary) return -1;
     const double width = opening->width(), height = opening->height();
     const AcDbObjectId style = opening->styleId();
@@ -341,8 +329,8 @@ int NumberOpening(AecDbOpenFiller* opening, const PosNrSettings& settings, AcDbO
     AcDbObjectId match;
     std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
     for (; it && !it->done() && match.isNull(); it->next()) {
-        ArchPosNrObj* entry = nullptr;
-        if (ArchPosNrObj::open(entry, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<ArchPosNrObj> entry(it->objectId(), AcDb::kForRead);
+        if (entry.openStatus() != Acad::eOk) continue;
         const ArchPosNrObj& e = *entry;
         bool matches = false;
         if (e.m_nKind == kind) {
@@ -364,20 +352,15 @@ int NumberOpening(AecDbOpenFiller* opening, const PosNrSettings& settings, AcDbO
             }
         }
         if (matches) match = it->objectId();
-        entry->close();
     }
 
     if (!match.isNull()) {
-        int number = -1;
-        ArchPosNrObj* entry = nullptr;
-        if (ArchPosNrObj::open(entry, match, AcDb::kForWrite) == Acad::eOk) {
-            number = entry->m_nNumber;
-            ++entry->m_nUseCount;
-            entry->setModified();
-            entry->close();
-            entryId = match;
-        }
-        return number;
+        AcDbObjectPointer<ArchPosNrObj> entry(match, AcDb::kForWrite);
+        if (entry.openStatus() != Acad::eOk) return -1;
+        ++entry->m_nUseCount;
+        entry->setModified();
+        entryId = match;
+        return entry->m_nNumber;
     }
 
     if (dictionary->upgradeOpen() != Acad::eOk) return -1;
@@ -433,7 +416,7 @@ void createOrModifyPropSet(const PosNrSettings& settings, int number, AecDbOpenF
 
 void recordNumberedOpening(AecDbOpenFiller* opening, int number, AcDbObjectId entryId) {
     if (opening == nullptr) return;
-    HeldDictionary dictionary = productDictionary(L"POS_OP_DICT", opening->database());
+    AcDbObjectPointer<AcDbDictionary> dictionary = productDictionary(L"POS_OP_DICT", opening->database());
     if (!dictionary) return;
     auto record = std::make_unique<ArchPosOpObj>();
     record->m_idOpening = opening->objectId();
@@ -450,26 +433,19 @@ void recordNumberedOpening(AecDbOpenFiller* opening, int number, AcDbObjectId en
 
 void renumberModifiedOpenings(AcDbDatabase* database, const AcDbObjectIdArray& ids, const PosNrSettings& settings) {
     if (!definitionsSearchable(database)) return;
-    HeldDictionary records = productDictionary(L"POS_OP_DICT", database);
+    AcDbObjectPointer<AcDbDictionary> records = productDictionary(L"POS_OP_DICT", database);
     if (!records) return;
     const NumberDefinitions defs = numberDefinitions(database, settings);
     const TundrelWorkLists& lists = tundrelWorkLists();
     for (int i = 0; i < ids.length(); ++i) {
         if (lists.erasedOpenings.contains(ids[i]) || lists.newOpenings.contains(ids[i])) continue;
-        AecDbOpenFiller* opening = nullptr;
-        if (aecOpenObject(opening, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        AcDbObject* found = nullptr;
-        if (records->getAt(handleText(opening).c_str(), found, AcDb::kForRead) != Acad::eOk) {
-            opening->close();
-            continue;
-        }
-        ArchPosOpObj* record = ArchPosOpObj::cast(found);
+        AcDbObjectPointer<AecDbOpenFiller> opening(ids[i], AcDb::kForRead);
+        if (opening.openStatus() != Acad::eOk) continue;
+        AcDbObjectId recordId;
+        if (records->getAt(handleText(opening).c_str(), recordId) != Acad::eOk) continue;
+        AcDbObjectPointer<ArchPosOpObj> record(recordId, AcDb::kForRead);
         const bool door = opening->isKindOf(AecDbDoor::desc());
-        if (record == nullptr || (door ? settings.doorMode : settings.windowMode) == 1) {
-            found->close();
-            opening->close();
-            continue;
-        }
+        if (record.openStatus() != Acad::eOk || (door ? settings.doorMode : settings.windowMode) == 1) continue;
         AcDbObjectId newEntry;
         const int number = NumberOpening(opening, settings, newEntry);
         const bool numberDiffers = number != record->m_nNumber;
@@ -489,11 +465,11 @@ void renumberModifiedOpenings(AcDbDatabase* database, const AcDbObjectIdArray& i
             bool keepOld = false;
             AcDbObjectId resultEntry = newEntry;
             int resultNumber = number;
-            ArchPosNrObj* oldEntry = nullptr;
-            if (ArchPosNrObj::open(oldEntry, record->m_idEntry, AcDb::kForWrite) == Acad::eOk) {
+            if (AcDbObjectPointer<ArchPosNrObj> oldEntry(record->m_idEntry, AcDb::kForWrite);
+                oldEntry.openStatus() == Acad::eOk) {
                 if (oldEntry->m_nUseCount == 1) {
-                    ArchPosNrObj* created = nullptr;
-                    if (ArchPosNrObj::open(created, newEntry, AcDb::kForWrite) == Acad::eOk) {
+                    if (AcDbObjectPointer<ArchPosNrObj> created(newEntry, AcDb::kForWrite);
+                        created.openStatus() == Acad::eOk) {
                         if (created->m_nUseCount == 1) {
                             // The new entry was made for this opening alone: the old entry takes
                             // its size and the opening keeps its number.
@@ -511,13 +487,11 @@ void renumberModifiedOpenings(AcDbDatabase* database, const AcDbObjectIdArray& i
                             oldEntry->m_nUseCount = 0;
                             oldEntry->setModified();
                         }
-                        created->close();
                     }
                 } else {
                     --oldEntry->m_nUseCount;
                     oldEntry->setModified();
                 }
-                oldEntry->close();
             }
             if (keepOld) {
                 resultEntry = record->m_idEntry;
@@ -528,32 +502,29 @@ void renumberModifiedOpenings(AcDbDatabase* database, const AcDbObjectIdArray& i
             record->setModified();
             if (!keepOld) createOrModifyPropSet(settings, number, opening, door ? defs.door : defs.window);
         }
-        found->close();
-        opening->close();
     }
 }
 
 void releaseErasedOpenings(AcDbDatabase* database, const AcDbObjectIdArray& ids) {
-    HeldDictionary records = productDictionary(L"POS_OP_DICT", database);
+    AcDbObjectPointer<AcDbDictionary> records = productDictionary(L"POS_OP_DICT", database);
     if (!records) return;
     for (int i = 0; i < ids.length(); ++i) {
-        AcDbObject* opening = nullptr;
-        if (acdbOpenAcDbObject(opening, ids[i], AcDb::kForRead, true) != Acad::eOk) continue;
-        const std::wstring key = handleText(opening);
-        opening->close();
-        AcDbObject* found = nullptr;
-        if (records->getAt(key.c_str(), found, AcDb::kForWrite) != Acad::eOk) continue;
-        if (ArchPosOpObj* record = ArchPosOpObj::cast(found)) {
-            ArchPosNrObj* entry = nullptr;
-            if (ArchPosNrObj::open(entry, record->m_idEntry, AcDb::kForWrite) == Acad::eOk) {
-                record->erase();
-                if (entry->m_nUseCount > 0) {
-                    --entry->m_nUseCount;
-                    entry->setModified();
-                }
-                entry->close();
-            }
+        std::wstring key;
+        {
+            AcDbObjectPointer<AcDbObject> opening(ids[i], AcDb::kForRead, true);
+            if (opening.openStatus() != Acad::eOk) continue;
+            key = handleText(opening);
         }
-        found->close();
+        AcDbObjectId recordId;
+        if (records->getAt(key.c_str(), recordId) != Acad::eOk) continue;
+        AcDbObjectPointer<ArchPosOpObj> record(recordId, AcDb::kForWrite);
+        if (record.openStatus() != Acad::eOk) continue;
+        AcDbObjectPointer<ArchPosNrObj> entry(record->m_idEntry, AcDb::kForWrite);
+        if (entry.openStatus() != Acad::eOk) continue;
+        record->erase();
+        if (entry->m_nUseCount > 0) {
+            --entry->m_nUseCount;
+            entry->setModified();
+        }
     }
 }

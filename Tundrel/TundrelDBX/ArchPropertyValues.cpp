@@ -1,5 +1,6 @@
 #include "ArchPropertyValues.h"
 
+#include "AcDbObjectPointer.h"
 #include "AecDbOpening.h"
 #include "win/text.h"
 
@@ -11,29 +12,26 @@ bool onObjectOrStyle(bool fromStyle, const AcDbObject* object, Use use) {
     if (object == nullptr) return false;
     if (!fromStyle) return use(object);
     const AecDbEntity* entity = AecDbEntity::cast(object);
-    AcDbObject* style = nullptr;
-    if (entity == nullptr || acdbOpenAcDbObject(style, entity->styleId(), AcDb::kForRead) != Acad::eOk) return false;
-    const bool result = use(style);
-    style->close();
-    return result;
+    if (entity == nullptr) return false;
+    AcDbObjectPointer<AcDbObject> style(entity->styleId(), AcDb::kForRead);
+    return style.openStatus() == Acad::eOk && use(style.object());
 }
 
 // The property's data format, used to format `value`; false when the definition or the
 // property's definition cannot be found.
 bool formatByDefinition(const AecDbPropertySet* set, const std::wstring& propertyName, const _variant_t& value,
                         std::wstring& text) {
-    AecDbPropertySetDef* def = nullptr;
-    if (aecOpenObject(def, set->propertySetDefinition(), AcDb::kForRead) != Acad::eOk) return false;
-    const AecPropertyDef* property = def->findProperty(propertyName.c_str());
-    const AcDbObjectId formatId = property != nullptr ? property->dataFormatId : AcDbObjectId();
-    def->close();
-    if (property == nullptr) return false;
-    AecDbPropertyDataFormat* format = nullptr;
-    if (aecOpenObject(format, formatId, AcDb::kForRead) == Acad::eOk) {
-        std::wstring formatted;
-        if (format->format(value, formatted)) text = formatted;
-        format->close();
+    AcDbObjectId formatId;
+    {
+        AcDbObjectPointer<AecDbPropertySetDef> def(set->propertySetDefinition(), AcDb::kForRead);
+        if (def.openStatus() != Acad::eOk) return false;
+        const AecPropertyDef* property = def->findProperty(propertyName.c_str());
+        if (property == nullptr) return false;
+        formatId = property->dataFormatId;
     }
+    AcDbObjectPointer<AecDbPropertyDataFormat> format(formatId, AcDb::kForRead);
+    std::wstring formatted;
+    if (format.openStatus() == Acad::eOk && format->format(value, formatted)) text = formatted;
     return true;
 }
 
@@ -43,11 +41,10 @@ bool CollectPropertySets(const AcDbObject* object, AcDbObjectIdArray& ids, std::
     if (object == nullptr) return false;
     bool found = false;
     for (const AcDbObjectId& id : aecPropertySetsOf(object)) {
-        AecDbPropertySet* set = nullptr;
-        if (aecOpenObject(set, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbPropertySet> set(id, AcDb::kForRead);
+        if (set.openStatus() != Acad::eOk) continue;
         ids.append(id);
         names.push_back(set->propertySetDefinitionName());
-        set->close();
         found = true;
     }
     return found;
@@ -66,23 +63,19 @@ bool FindPropertySetData(const AcDbObject* object, const std::wstring& setName, 
 }
 
 bool ReadPropertyText(AcDbObjectId setDataId, const std::wstring& propertyName, std::wstring& text) {
-    AecDbPropertySet* set = nullptr;
-    if (aecOpenObject(set, setDataId, AcDb::kForRead) != Acad::eOk) return false;
-    bool result = false;
+    AcDbObjectPointer<AecDbPropertySet> set(setDataId, AcDb::kForRead);
+    if (set.openStatus() != Acad::eOk) return false;
     Adesk::Int32 propertyId = 0;
-    if (set->propertyNameToId(propertyName.c_str(), propertyId) == Acad::eOk) {
-        std::wstring value;
-        const Acad::ErrorStatus es = set->getValueAsText(propertyId, value);
-        result = true;
-        if (es == Acad::eOk) {
-            text = value;
-        } else if (es == kAecValueNotText) {
-            _variant_t raw;
-            result = set->getValue(propertyId, raw) == Acad::eOk && formatByDefinition(set, propertyName, raw, text);
-        }
+    if (set->propertyNameToId(propertyName.c_str(), propertyId) != Acad::eOk) return false;
+    std::wstring value;
+    const Acad::ErrorStatus es = set->getValueAsText(propertyId, value);
+    if (es == Acad::eOk) {
+        text = value;
+    } else if (es == kAecValueNotText) {
+        _variant_t raw;
+        return set->getValue(propertyId, raw) == Acad::eOk && formatByDefinition(set, propertyName, raw, text);
     }
-    set->close();
-    return result;
+    return true;
 }
 
 bool ReadOpeningProperty(bool fromStyle, const AcDbObject* object, const std::wstring& setName,
@@ -129,14 +122,12 @@ bool FindSetsWithProperty(bool fromStyle, const AcDbObject* object, const std::w
     return onObjectOrStyle(fromStyle, object, [&](const AcDbObject* holder) {
         bool found = false;
         for (const AcDbObjectId& id : aecPropertySetsOf(holder)) {
-            AecDbPropertySet* set = nullptr;
-            if (aecOpenObject(set, id, AcDb::kForRead) != Acad::eOk) continue;
+            AcDbObjectPointer<AecDbPropertySet> set(id, AcDb::kForRead);
             Adesk::Int32 propertyId = 0;
-            if (set->propertyNameToId(propertyName.c_str(), propertyId) == Acad::eOk) {
+            if (set.openStatus() == Acad::eOk && set->propertyNameToId(propertyName.c_str(), propertyId) == Acad::eOk) {
                 ids.append(id);
                 found = true;
             }
-            set->close();
         }
         return found;
     });
@@ -144,13 +135,12 @@ bool FindSetsWithProperty(bool fromStyle, const AcDbObject* object, const std::w
 
 void WritePropertyToSets(const AcDbObjectIdArray& ids, const std::wstring& propertyName, const std::wstring& value) {
     for (int i = 0; i < ids.length(); ++i) {
-        AecDbPropertySet* set = nullptr;
-        if (aecOpenObject(set, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbPropertySet> set(ids[i], AcDb::kForRead);
+        if (set.openStatus() != Acad::eOk) continue;
         Adesk::Int32 propertyId = 0;
         std::wstring current;
         if (set->propertyNameToId(propertyName.c_str(), propertyId) == Acad::eOk &&
             set->getValueAsText(propertyId, current) == Acad::eOk && current != value && set->upgradeOpen() == Acad::eOk)
             set->setValue(propertyId, _variant_t(value));
-        set->close();
     }
 }

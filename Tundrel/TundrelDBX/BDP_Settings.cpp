@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AcDbDictionary.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbXrecord.h"
 #include "AecDbOpening.h"
 #include "AecPropertySets.h"
@@ -28,12 +29,10 @@ struct RbChain {
 // The items of the extended record `key` of the dictionary; false when it is missing, is no
 // extended record or holds no items.
 bool readRecord(AcDbDictionary* dictionary, const ACHAR* key, RbChain& items) {
-    AcDbObject* object = nullptr;
-    if (dictionary->getAt(key, object, AcDb::kForRead) != Acad::eOk) return false;
-    AcDbXrecord* record = AcDbXrecord::cast(object);
-    const bool ok = record != nullptr && record->rbChain(&items.head) == Acad::eOk && items.head != nullptr;
-    object->close();
-    return ok;
+    AcDbObjectId id;
+    if (dictionary->getAt(key, id) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbXrecord> record(id, AcDb::kForRead);
+    return record.openStatus() == Acad::eOk && record->rbChain(&items.head) == Acad::eOk && items.head != nullptr;
 }
 
 std::wstring textOf(const resbuf* rb) { return rb->resval.rstring != nullptr ? rb->resval.rstring : L""; }
@@ -91,21 +90,17 @@ void BDP_Settings::switchKeysOff() {
 bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
     const ACHAR* name = dictionaryName(kind);
     if (name == nullptr) return false;
-    AcDbDictionary* dictionary = getPlvxDict(name, false, database);
-    if (dictionary == nullptr) {
-        dictionary = getPlvxDict(name, true, database);
-        if (dictionary == nullptr) return false;
+    AcDbObjectPointer<AcDbDictionary> dictionary = tundrel::heldOpen(getPlvxDict(name, false, database));
+    if (!dictionary) {
+        // Made here: written with every key off and the settings active.
+        if (!tundrel::heldOpen(getPlvxDict(name, true, database))) return false;
         m_bValid = true;
         switchKeysOff();
-        dictionary->close();
         m_bActive = true;
         return WriteToDict(kind, database);
     }
     RbChain base;
-    if (!readRecord(dictionary, kBaseSettings, base)) {
-        dictionary->close();
-        return false;
-    }
+    if (!readRecord(dictionary, kBaseSettings, base)) return false;
     const resbuf* first = base.head;
     const resbuf* second = first->rbnext;
     if (first->restype == 60 && second != nullptr && second->restype == 300) {
@@ -127,7 +122,7 @@ bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
         setSettingForIndex(key, on->resval.rint == 1, textOf(property),
                            isText != nullptr && isText->restype == 60 && isText->resval.rint == 1);
     }
-    dictionary->close();
+    dictionary.close();
     AcDbObjectId defId;
     m_bDefFound = findPropertySetDef(database, m_strPropSetName, defId);
     m_bActive = m_bDefFound;
@@ -137,8 +132,8 @@ bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
 bool BDP_Settings::WriteToDict(int kind, AcDbDatabase* database) const {
     const ACHAR* name = dictionaryName(kind);
     if (name == nullptr) return false;
-    AcDbDictionary* dictionary = getPlvxDict(name, true, database);
-    if (dictionary == nullptr) return false;
+    AcDbObjectPointer<AcDbDictionary> dictionary = tundrel::heldOpen(getPlvxDict(name, true, database));
+    if (!dictionary) return false;
     bool ok = true;
     {
         RbChain base(acutBuildList(60, m_bActive ? 1 : 0, 300, m_strPropSetName.c_str(), 0));
@@ -150,7 +145,6 @@ bool BDP_Settings::WriteToDict(int kind, AcDbDatabase* database) const {
         if (items.head == nullptr) continue;   // a key whose items cannot be built is skipped
         ok = storeRecord(dictionary, keyName(key), items.head);
     }
-    dictionary->close();
     return ok;
 }
 
@@ -171,16 +165,14 @@ void BDP_Settings::setSettingForIndex(int index, bool on, const std::wstring& pr
 bool findPropertySetDef(AcDbDatabase* database, const std::wstring& name, AcDbObjectId& defId) {
     defId.setNull();
     if (database == nullptr || name.empty()) return false;
-    AcDbDictionary* named = nullptr;
-    if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return false;
-    AcDbObject* object = nullptr;
-    const Acad::ErrorStatus es = named->getAt(kAecPropertySetDefs, object, AcDb::kForRead);
-    named->close();
-    if (es != Acad::eOk) return false;
-    AcDbDictionary* definitions = AcDbDictionary::cast(object);
-    const bool found = definitions != nullptr && definitions->getAt(name.c_str(), defId) == Acad::eOk;
-    object->close();
-    return found;
+    AcDbObjectId definitionsId;
+    {
+        AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (named.openStatus() != Acad::eOk || named->getAt(kAecPropertySetDefs, definitionsId) != Acad::eOk)
+            return false;
+    }
+    AcDbObjectPointer<AcDbDictionary> definitions(definitionsId, AcDb::kForRead);
+    return definitions.openStatus() == Acad::eOk && definitions->getAt(name.c_str(), defId) == Acad::eOk;
 }
 
 void BdpMsgObject::objectAppended(AcDbObject* object) {
@@ -198,11 +190,8 @@ void modifyBdpAppendReactor(AcDbDatabase* database, bool attach, int kind) {
 void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& ids) {
     if (database == nullptr) return;
     {
-        AcDbDictionary* named = nullptr;
-        if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return;
-        const bool searchable = named->has(kAecPropertySetDefs);
-        named->close();
-        if (!searchable) return;
+        AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (named.openStatus() != Acad::eOk || !named->has(kAecPropertySetDefs)) return;
     }
     AcDbObjectId defIds[3];
     for (int kind = 0; kind < 3; ++kind) {
@@ -211,21 +200,18 @@ void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& id
             findPropertySetDef(database, settings->m_strPropSetName, defIds[kind]);
     }
     for (int i = 0; i < ids.length(); ++i) {
-        AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        const int kind = kindOf(object);
-        if (kind < 0 || defIds[kind].isNull()) {
-            object->close();
-            continue;
+        int kind = -1;
+        {
+            AcDbObjectPointer<AcDbObject> object(ids[i], AcDb::kForRead);
+            if (object.openStatus() != Acad::eOk) continue;
+            kind = kindOf(object);
         }
+        if (kind < 0 || defIds[kind].isNull()) continue;
         // The property set is added with the opening closed; then the opening takes up its
         // changed property data.
-        object->close();
         AcDbObjectId setId;
         if (aecAttachPropertySet(ids[i], defIds[kind], setId) != Acad::eOk) continue;
-        AecDbEntity* entity = nullptr;
-        if (aecOpenObject(entity, ids[i], AcDb::kForWrite) != Acad::eOk) continue;
-        entity->propertyDataChanged();
-        entity->close();
+        AcDbObjectPointer<AecDbEntity> entity(ids[i], AcDb::kForWrite);
+        if (entity.openStatus() == Acad::eOk) entity->propertyDataChanged();
     }
 }

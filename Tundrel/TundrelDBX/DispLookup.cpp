@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AcDbDictionary.h"
+#include "AcDbObjectPointer.h"
 #include "win/text.h"
 
 namespace {
@@ -10,11 +11,10 @@ namespace {
 // Opens the properties and keeps them when they are of exactly the class wanted.
 bool openIfOfClass(AcDbObjectId propsId, AcRxClass* wantedClass, AecDbDispProps*& props) {
     props = nullptr;
-    if (aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
-    if (props->isA() == wantedClass) return true;
-    props->close();
-    props = nullptr;
-    return false;
+    AcDbObjectPointer<AecDbDispProps> held(propsId, AcDb::kForRead);
+    if (held.openStatus() != Acad::eOk || held->isA() != wantedClass) return false;
+    held.release(props);
+    return true;
 }
 
 bool fromOverrides(const AcDbObject* object, AcDbObjectId repId, AcRxClass* wantedClass, AecDbDispProps*& props) {
@@ -29,11 +29,8 @@ bool fromOverrides(const AcDbObject* object, AcDbObjectId repId, AcRxClass* want
 template <class Visit>
 void forEachRep(AcDbDatabase* database, AcRxClass* objectClass, Visit visit) {
     for (const AcDbObjectId& id : aecRepsFor(database, objectClass)) {
-        AecDbDispRep* rep = nullptr;
-        if (aecOpenObject(rep, id, AcDb::kForRead) != Acad::eOk) continue;
-        const bool stop = visit(id, rep);
-        rep->close();
-        if (stop) return;
+        AcDbObjectPointer<AecDbDispRep> rep(id, AcDb::kForRead);
+        if (rep.openStatus() == Acad::eOk && visit(id, rep.object())) return;
     }
 }
 
@@ -51,23 +48,23 @@ AecDbDispProps* EnsureDefaultDisplayProps(AcDbDatabase* database, AecDbDispRep* 
     if (database == nullptr || rep == nullptr || !rep->defaultDisplayProps().isNull()) return nullptr;
     AcRxClass* propsClass = rep->displayPropsClass();
     if (propsClass == nullptr) return nullptr;
-    AcDbDictionary* named = nullptr;
-    if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return nullptr;
-    AcDbObject* object = nullptr;
-    const Acad::ErrorStatus es = named->getAt(kAecDisplayPropsDefaults, object, AcDb::kForWrite);
-    named->close();
-    if (es != Acad::eOk) return nullptr;
-    AcDbDictionary* defaults = AcDbDictionary::cast(object);
-    std::unique_ptr<AcRxObject> made(defaults != nullptr ? propsClass->create() : nullptr);
-    AecDbDispProps* props = AecDbDispProps::cast(made.get());
-    AcDbObjectId propsId;
-    if (props == nullptr || props->setToStandard(database) != Acad::eOk ||
-        defaults->setAt(L"*", props, propsId) != Acad::eOk) {
-        object->close();
-        return nullptr;
+    AcDbObjectId defaultsId;
+    {
+        AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (named.openStatus() != Acad::eOk || named->getAt(kAecDisplayPropsDefaults, defaultsId) != Acad::eOk)
+            return nullptr;
     }
-    made.release();
-    object->close();
+    AecDbDispProps* props = nullptr;
+    AcDbObjectId propsId;
+    {
+        AcDbObjectPointer<AcDbDictionary> defaults(defaultsId, AcDb::kForWrite);
+        std::unique_ptr<AcRxObject> made(defaults.openStatus() == Acad::eOk ? propsClass->create() : nullptr);
+        props = AecDbDispProps::cast(made.get());
+        if (props == nullptr || props->setToStandard(database) != Acad::eOk ||
+            defaults->setAt(L"*", props, propsId) != Acad::eOk)
+            return nullptr;
+        made.release();
+    }
     props->setOwnerReference(rep->objectId());
     props->close();
     const bool wasWritable = rep->isWriteEnabled();

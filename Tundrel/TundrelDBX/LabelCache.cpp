@@ -3,6 +3,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDrawingSetup.h"
 
 void TundrelLabelCache::clearRepIds() {
@@ -27,10 +28,7 @@ double GetUnitsPerMillimetre(AcDbDatabase* database) {
     AecDbDrawingSetup* setup = nullptr;
     // A drawing without a setup is in the setup's standard unit.
     int unitCode = AecDbDrawingSetup().lengthUnit();
-    if (aecOpenDrawingSetup(database, setup, AcDb::kForRead) == Acad::eOk) {
-        unitCode = setup->lengthUnit();
-        setup->close();
-    }
+    if (aecOpenDrawingSetup(database, setup, AcDb::kForRead) == Acad::eOk) unitCode = tundrel::heldOpen(setup)->lengthUnit();
     return unitsPerMillimetreOfCode(unitCode);
 }
 
@@ -39,10 +37,9 @@ void SetLabelDatabase(AcDbDatabase* database) {
     cache.drawing = database;
     cache.clearRepIds();
     cache.unitsPerMillimetre = GetUnitsPerMillimetre(database);
-    AcDbBlockTable* blocks = nullptr;
-    if (database != nullptr && database->getBlockTable(blocks, AcDb::kForRead) == Acad::eOk) {
-        blocks->getAt(L"*Model_Space", cache.modelSpaceId);
-        blocks->close();
+    if (database != nullptr) {
+        AcDbObjectPointer<AcDbBlockTable> blocks(database->blockTableId(), AcDb::kForRead);
+        if (blocks.openStatus() == Acad::eOk) blocks->getAt(L"*Model_Space", cache.modelSpaceId);
     }
     for (int kind = 0; kind < 3; ++kind) cache.settings[kind].m_bValid = cache.settings[kind].ReadFromDict(kind, database);
 }

@@ -1,5 +1,6 @@
 #include "LabelExport.h"
 
+#include "AcDbObjectPointer.h"
 #include "AcDbText.h"
 #include "AcDbTextStyleTable.h"
 #include "AcGeMatrix3d.h"
@@ -11,8 +12,8 @@ namespace {
 AcGiTextStyle measuringStyle(const AcDbText* text, double& xScale) {
     AcGiTextStyle style;
     xScale = 1.0;
-    AcDbTextStyleTableRecord* record = nullptr;
-    if (acdbOpenObject(record, text->textStyle(), AcDb::kForRead) == Acad::eOk) {
+    if (AcDbObjectPointer<AcDbTextStyleTableRecord> record(text->textStyle(), AcDb::kForRead);
+        record.openStatus() == Acad::eOk) {
         const ACHAR* name = nullptr;
         if (record->fileName(name) == Acad::eOk) style.setFileName(name);
         if (record->bigFontFileName(name) == Acad::eOk) style.setBigFontFileName(name);
@@ -20,7 +21,6 @@ AcGiTextStyle measuringStyle(const AcDbText* text, double& xScale) {
         style.setXScale(xScale);
         style.setObliquingAngle(record->obliquingAngle());
         style.setVertical(record->isVertical());
-        record->close();
     }
     style.setTextSize(text->height());
     style.setTrackingPercent(1.0);

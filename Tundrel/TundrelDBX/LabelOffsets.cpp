@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "AcDbObjectPointer.h"
 #include "AecDbOpening.h"
 #include "AecStreamGrips.h"
 #include "ArchAssemblyDispRepPlan.h"
@@ -191,37 +192,31 @@ bool getFlagValuesForEED(double scale, AecDbEntity* entity, AcDbObjectId labelRe
     AcRxClass* labelClass = nullptr;
     AcRxClass* installClass = nullptr;
     classesOf(entity, scale, labelClass, installClass);
-    AcDbObject* style = nullptr;
-    if (acdbOpenAcDbObject(style, entity->styleId(), AcDb::kForRead) != Acad::eOk) style = nullptr;
-    AecDbDispRep* labelRep = nullptr;
-    if (aecOpenObject(labelRep, labelRepId, AcDb::kForRead) == Acad::eOk) {
+    // Null when the style cannot be opened.
+    AcDbObjectPointer<AcDbObject> style(entity->styleId(), AcDb::kForRead);
+    if (AcDbObjectPointer<AecDbDispRep> labelRep(labelRepId, AcDb::kForRead);
+        labelRep.openStatus() == Acad::eOk && labelClass != nullptr) {
         AecDbDispProps* props = nullptr;
-        if (labelClass != nullptr && FindDisplayProps(entity, style, labelRep, labelRepId, labelClass, props)) {
-            const auto& codes = static_cast<ArchOpLabelDispProps*>(props)->m_aLineCodes;
+        if (FindDisplayProps(entity, style, labelRep, labelRepId, labelClass, props)) {
+            const auto held = tundrel::heldOpen(static_cast<ArchOpLabelDispProps*>(props));
+            const auto& codes = held->m_aLineCodes;
             showLintel = std::find(codes.begin(), codes.end(), 2) != codes.end();
-            props->close();
         }
-        labelRep->close();
     }
-    bool found = false;
-    AecDbDispRep* installRep = nullptr;
-    if (aecOpenObject(installRep, installRepId, AcDb::kForRead) == Acad::eOk) {
-        AecDbDispProps* props = nullptr;
-        if (installClass != nullptr && FindDisplayProps(entity, style, installRep, installRepId, installClass, props)) {
-            const AcRxObject* object = props;
-            if (const auto* door = ArchDoorInsertDispProps::cast(object))
-                materialChange = door->m_bShowFireClass != 0;
-            else if (const auto* window = ArchWindowInsertDispProps::cast(object))
-                materialChange = window->m_bShowFireClass != 0;
-            else if (const auto* assembly = ArchAssemblyInsertDispProps::cast(object))
-                materialChange = assembly->m_bShowFireClass != 0;
-            found = true;
-            props->close();
-        }
-        installRep->close();
-    }
-    if (style != nullptr) style->close();
-    return found;
+    AcDbObjectPointer<AecDbDispRep> installRep(installRepId, AcDb::kForRead);
+    AecDbDispProps* props = nullptr;
+    if (installRep.openStatus() != Acad::eOk || installClass == nullptr ||
+        !FindDisplayProps(entity, style, installRep, installRepId, installClass, props))
+        return false;
+    const auto held = tundrel::heldOpen(props);
+    const AcRxObject* object = held.object();
+    if (const auto* door = ArchDoorInsertDispProps::cast(object))
+        materialChange = door->m_bShowFireClass != 0;
+    else if (const auto* window = ArchWindowInsertDispProps::cast(object))
+        materialChange = window->m_bShowFireClass != 0;
+    else if (const auto* assembly = ArchAssemblyInsertDispProps::cast(object))
+        materialChange = assembly->m_bShowFireClass != 0;
+    return true;
 }
 
 Acad::ErrorStatus GetLabelGripPoints(const AecDbDispRep* rep, AcDbEntity* entity, AcGePoint3dArray& gripPoints) {

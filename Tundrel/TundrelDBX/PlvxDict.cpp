@@ -2,6 +2,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "acedprint.h"
 
 namespace {
@@ -47,13 +48,13 @@ AcDbDictionary* subDictionary(AcDbDictionary* parent, const ACHAR* name, bool cr
 AcDbDictionary* getPlvxDict(const ACHAR* name, bool create, AcDbDatabase* database) {
     if (database == nullptr) database = acdbHostApplicationServices()->workingDatabase();
     if (database == nullptr || name == nullptr) return nullptr;
-    AcDbDictionary* named = nullptr;
-    if (database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return nullptr;
-    if (!named->has(kArch) && named->has(kOldArch) && upgradeForWrite(named)) named->setName(kOldArch, kArch);
-    AcDbDictionary* arch = subDictionary(named, kArch, create);
-    named->close();
-    if (arch == nullptr) return nullptr;
-    AcDbDictionary* result = subDictionary(arch, name, create);
-    arch->close();
-    return result;
+    AcDbObjectPointer<AcDbDictionary> arch;
+    {
+        AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (named.openStatus() != Acad::eOk) return nullptr;
+        if (!named->has(kArch) && named->has(kOldArch) && upgradeForWrite(named)) named->setName(kOldArch, kArch);
+        arch = tundrel::heldOpen(subDictionary(named, kArch, create));
+    }
+    if (!arch) return nullptr;
+    return subDictionary(arch, name, create);
 }

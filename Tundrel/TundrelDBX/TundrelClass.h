@@ -14,6 +14,7 @@
 #pragma once
 
 #include "AcDbAuditInfo.h"
+#include "AcDbObjectPointer.h"
 #include "CString.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -38,6 +39,15 @@ Acad::ErrorStatus readLevelVersion(AcDbDwgFiler* filer, AecFiledVersions* object
 template <class T>
 Acad::ErrorStatus openAs(T*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
     return aecOpenObject(object, id, mode, openErased);
+}
+
+// An object that a function hands back open (a dictionary entry, the display properties in
+// force, a product dictionary), held until it leaves scope; null stays null.
+template <class T>
+AcDbObjectPointer<T> heldOpen(T* object) {
+    AcDbObjectPointer<T> held;
+    held.acquire(object);
+    return held;
 }
 
 // As openAs, through the transaction manager of the id's drawing: drawings here carry none, so

@@ -4,6 +4,7 @@
 #include "TundrelDBXApp.h"
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcEditor.h"
 #include "AecDbOpening.h"
 #include "AecModuleMain.h"
@@ -92,18 +93,16 @@ void provideDefaultDisplayProps(AcDbDatabase* db, AcRxClass* objectClass, const 
     AcDbObjectIdArray ids;
     CollectRepsByClass(db, objectClass, repClasses, ids);
     for (int i = 0; i < ids.length(); ++i) {
-        AecDbDispRep* rep = nullptr;
-        if (ids[i].isNull() || aecOpenObject(rep, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        if (AecDbDispProps* props = EnsureDefaultDisplayProps(db, rep)) props->close();
-        rep->close();
+        AcDbObjectPointer<AecDbDispRep> rep(ids[i], AcDb::kForRead);
+        if (rep.openStatus() != Acad::eOk) continue;
+        // Properties made here come back open: they are closed again at once.
+        tundrel::heldOpen(EnsureDefaultDisplayProps(db, rep));
     }
 }
 
 // Makes the product dictionary when it is missing.
 void ensurePlvxDict(AcDbDatabase* db, const ACHAR* name) {
-    AcDbDictionary* dictionary = getPlvxDict(name, false, db);
-    if (dictionary == nullptr) dictionary = getPlvxDict(name, true, db);
-    if (dictionary != nullptr) dictionary->close();
+    if (!tundrel::heldOpen(getPlvxDict(name, false, db))) tundrel::heldOpen(getPlvxDict(name, true, db));
 }
 
 }  // namespace

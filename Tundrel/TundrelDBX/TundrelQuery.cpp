@@ -1,5 +1,6 @@
 #include "TundrelQuery.h"
 
+#include "AcDbObjectPointer.h"
 #include "AecDbOpening.h"
 #include "AecDbWall.h"
 #include "rxclass.h"
@@ -30,19 +31,24 @@ void offsetPositions(int wallReference, int openingReference, double D, double W
 bool openingOffsetAcrossWall(const AecDbOpenFiller* opening, double& offset) {
     if (opening == nullptr) return false;
     const double D = opening->depth();
-    AecDbOpeningAnchor* anchor = nullptr;
-    if (aecOpenObject(anchor, opening->anchorId(), AcDb::kForRead) != Acad::eOk) return false;
-    const int Rw = anchor->wallReference(), Ro = anchor->openingReference();
-    const double O = anchor->offset();
-    const bool flipped = anchor->flipY();
-    const AcDbObjectId wallId = anchor->wallId();
-    anchor->close();
+    int Rw = 0, Ro = 0;
+    double O = 0.0;
+    bool flipped = false;
+    AcDbObjectId wallId;
+    {
+        AcDbObjectPointer<AecDbOpeningAnchor> anchor(opening->anchorId(), AcDb::kForRead);
+        if (anchor.openStatus() != Acad::eOk) return false;
+        Rw = anchor->wallReference();
+        Ro = anchor->openingReference();
+        O = anchor->offset();
+        flipped = anchor->flipY();
+        wallId = anchor->wallId();
+    }
     // References outside the table give no value.
     if (Rw < 0 || Rw > 2 || Ro < 0 || Ro > 2) return false;
-    AecDbWall* wall = nullptr;
-    if (aecOpenObject(wall, wallId, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectPointer<AecDbWall> wall(wallId, AcDb::kForRead);
+    if (wall.openStatus() != Acad::eOk) return false;
     const double W = wall->width();
-    wall->close();
     double inside = 0.0, outside = 0.0;
     offsetPositions(Rw, Ro, D, W, inside, outside);
     offset = flipped ? O - inside : outside - O - D;
