@@ -4,7 +4,6 @@
 #include "MelvorExportCmds.h"
 
 #include <cwchar>
-#include <memory>
 #include <vector>
 
 #include "AcDbBlockTable.h"
@@ -83,19 +82,8 @@ bool plotLayout(const CString& plotFile) {
 }  // namespace
 
 void stripCustomObjects(AcDbDatabase* db, AcDbObjectIdArray& erasedPartialSpaces) {
-    if (db == nullptr) return;
-    std::unique_ptr<AcDbBlockTableIterator> blocks;
-    {
-        AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForRead);
-        if (table.openStatus() != Acad::eOk) return;
-        AcDbBlockTableIterator* iterator = nullptr;
-        table->newIterator(iterator);
-        blocks.reset(iterator);
-    }
     std::vector<AcDbObjectId> rooms, partials;
-    for (; blocks != nullptr && !blocks->done(); blocks->step()) {
-        AcDbObjectId blockId;
-        if (blocks->getRecordId(blockId) != Acad::eOk) continue;
+    for (const AcDbObjectId& blockId : blockRecordIds(db)) {
         std::vector<AcDbObjectId> ids;
         {
             AcDbObjectPointer<AcDbBlockTableRecord> block(blockId, AcDb::kForRead);

@@ -409,19 +409,20 @@ bool isArchProxy(const AcDbEntity* entity) {
     return original != nullptr && std::wcsncmp(original, L"ARCH", 4) == 0;
 }
 
+std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase* db) {
+    std::vector<AcDbObjectId> ids;
+    if (db == nullptr) return ids;
+    AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForRead);
+    if (table.openStatus() != Acad::eOk) return ids;
+    AcDbBlockTableIterator* iterator = nullptr;
+    table->newIterator(iterator);
+    for (std::unique_ptr<AcDbBlockTableIterator> blocks(iterator); blocks != nullptr && !blocks->done(); blocks->step())
+        if (AcDbObjectId id; blocks->getRecordId(id) == Acad::eOk) ids.push_back(id);
+    return ids;
+}
+
 void eraseArchProxies(AcDbDatabase* db) {
-    if (db == nullptr) return;
-    std::unique_ptr<AcDbBlockTableIterator> blocks;
-    {
-        AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForRead);
-        if (table.openStatus() != Acad::eOk) return;
-        AcDbBlockTableIterator* iterator = nullptr;
-        table->newIterator(iterator);
-        blocks.reset(iterator);
-    }
-    for (; blocks != nullptr && !blocks->done(); blocks->step()) {
-        AcDbObjectId blockId;
-        if (blocks->getRecordId(blockId) != Acad::eOk) continue;
+    for (const AcDbObjectId& blockId : blockRecordIds(db)) {
         std::vector<AcDbObjectId> ids;
         if (AcDbObjectPointer<AcDbBlockTableRecord> block(blockId, AcDb::kForRead); block.openStatus() == Acad::eOk)
             ids = block->entityIds();
