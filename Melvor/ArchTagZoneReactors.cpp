@@ -10,6 +10,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbCurve.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
@@ -62,19 +63,13 @@ bool hasOwnReactor(const AcDbObject* object) {
 template <class T>
 std::vector<AcDbObjectId> modelSpaceObjects(AcDbDatabase* db) {
     std::vector<AcDbObjectId> ids;
-    AcDbBlockTable* table = nullptr;
-    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return ids;
-    AcDbBlockTableRecord* model = nullptr;
-    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    if (es != Acad::eOk) return ids;
+    if (db == nullptr) return ids;
+    AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForRead);
+    if (model.openStatus() != Acad::eOk) return ids;
     for (const AcDbObjectId& id : model->entityIds()) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-        if (T::cast(entity) != nullptr) ids.push_back(id);
-        entity->close();
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+        if (entity.openStatus() == Acad::eOk && T::cast(entity.object()) != nullptr) ids.push_back(id);
     }
-    model->close();
     return ids;
 }
 
@@ -90,42 +85,33 @@ bool commandIsNotErase() {
 // The area enclosed by the gross-floor-area boundary: a curve's or an AEC space's. False when the
 // boundary is neither or cannot be opened.
 bool boundaryArea(AcDbObjectId id, double& area) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk) return false;
-    bool read = false;
-    if (const AcDbCurve* curve = AcDbCurve::cast(object)) read = curve->getArea(area) == Acad::eOk;
-    else if (const AecDbSpace* space = AecDbSpace::cast(object)) {
-        area = space->area();
-        read = true;
-    }
-    object->close();
-    return read;
+    AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+    if (object.openStatus() != Acad::eOk) return false;
+    if (const AcDbCurve* curve = AcDbCurve::cast(object.object())) return curve->getArea(area) == Acad::eOk;
+    const AecDbSpace* space = AecDbSpace::cast(object.object());
+    if (space == nullptr) return false;
+    area = space->area();
+    return true;
 }
 
 // The one object attached to the construction-area zone; null when it has none or several.
 // False when the zone cannot be opened.
 bool constructionDummyOf(AcDbObjectId zoneId, AcDbObjectId& dummy) {
     dummy.setNull();
-    AecDbZone* zone = nullptr;
-    if (acdbOpenObject(zone, zoneId, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectPointer<AecDbZone> zone(zoneId, AcDb::kForRead);
+    if (zone.openStatus() != Acad::eOk) return false;
     if (zone->attachedObjects().size() == 1) dummy = zone->attachedObjects().front();
-    zone->close();
     return true;
 }
 
 bool canOpenZone(AcDbObjectId id) {
-    AecDbZone* zone = nullptr;
-    if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) return false;
-    zone->close();
-    return true;
+    return AcDbObjectPointer<AecDbZone>(id, AcDb::kForRead).openStatus() == Acad::eOk;
 }
 
 // Recomputes the zone's areas, opened for write.
 void updateZone(AcDbObjectId id) {
-    AecDbZone* zone = nullptr;
-    if (acdbOpenObject(zone, id, AcDb::kForWrite) != Acad::eOk) return;
-    zone->update();
-    zone->close();
+    AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForWrite);
+    if (zone.openStatus() == Acad::eOk) zone->update();
 }
 
 }  // namespace
@@ -134,8 +120,8 @@ ArchTagReactor::~ArchTagReactor() = default;
 
 void ArchTagReactor::erased(const AcDbObject*, Adesk::Boolean pErasing) {
     if (!pErasing || commandIsNotErase()) return;
-    AecDbSpace* space = nullptr;
-    if (acdbOpenObject(space, m_spaceId, AcDb::kForRead) != Acad::eOk) return;
+    AcDbObjectPointer<AecDbSpace> space(m_spaceId, AcDb::kForRead);
+    if (space.openStatus() != Acad::eOk) return;
     const CString name = space->name();
     CString question;
     question.Format(L"Do you also want to delete the space named: \"%s\" associated with this tag?\nPlease note: If "
@@ -146,7 +132,6 @@ void ArchTagReactor::erased(const AcDbObject*, Adesk::Boolean pErasing) {
         if (space->upgradeOpen() == Acad::eOk) space->erase();
         else AfxMessageBox(L"Space could not be deleted!", MB_OK);
     }
-    space->close();
 }
 
 ArchZoneReactor::~ArchZoneReactor() = default;
@@ -175,12 +160,13 @@ void ArchZoneReactor::modified(const AcDbObject* dbObj) {
         current = parent;
     }
     for (const AcDbObjectId& rootId : s.rootZones) {
-        AecDbZone* root = nullptr;
-        if (rootId == dbObj->objectId() || acdbOpenObject(root, rootId, AcDb::kForWrite) != Acad::eOk) continue;
+        if (rootId == dbObj->objectId()) continue;
+        AcDbObjectPointer<AecDbZone> root(rootId, AcDb::kForWrite);
+        if (root.openStatus() != Acad::eOk) continue;
         const bool gross = ::wcscasecmp(root->name(), L"Gross Floor Area") == 0;
         if (!gross) root->update();
         const double area = root->area(6);
-        root->close();
+        root.close();  // before the construction area is adjusted through the zones
         if (gross && s.on && std::fabs(area - s.boundaryArea) > 0.1) adjustConstructionArea();
     }
     s.busy = false;
@@ -207,20 +193,16 @@ void attachTagAndZoneReactors() {
     if (db == nullptr) return;
     std::vector<std::pair<AcDbObjectId, AcDbObjectId>> tags;
     for (const AcDbObjectId& id : modelSpaceObjects<AecDbMvBlockRef>(db)) {
-        AecDbMvBlockRef* reference = nullptr;
-        if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) continue;
-        std::unique_ptr<AecDbTagAnchor> anchor(reference->getAnchor());
-        reference->close();
-        AecDbSpace* space = nullptr;
-        if (anchor == nullptr || acdbOpenObject(space, anchor->referenceId(), AcDb::kForRead) != Acad::eOk) continue;
-        tags.emplace_back(id, space->objectId());
-        space->close();
+        std::unique_ptr<AecDbTagAnchor> anchor;
+        if (AcDbObjectPointer<AecDbMvBlockRef> reference(id, AcDb::kForRead); reference.openStatus() == Acad::eOk)
+            anchor.reset(reference->getAnchor());
+        if (anchor == nullptr) continue;
+        AcDbObjectPointer<AecDbSpace> space(anchor->referenceId(), AcDb::kForRead);
+        if (space.openStatus() == Acad::eOk) tags.emplace_back(id, space->objectId());
     }
     for (const auto& [tagId, spaceId] : tags) {
-        AcDbObject* tag = nullptr;
-        if (acdbOpenAcDbObject(tag, tagId, AcDb::kForRead) != Acad::eOk) continue;
-        attachTagReactor(tag, spaceId);
-        tag->close();
+        AcDbObjectPointer<AcDbObject> tag(tagId, AcDb::kForRead);
+        if (tag.openStatus() == Acad::eOk) attachTagReactor(tag, spaceId);
     }
     GrossAreaState& s = state();
     s.allZones.clear();
@@ -232,8 +214,8 @@ void attachTagAndZoneReactors() {
     if (zones.isEmpty()) return;
     s.busy = true;
     for (const AcDbObjectId& id : zones) {
-        AecDbZone* zone = nullptr;
-        if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForRead);
+        if (zone.openStatus() != Acad::eOk) continue;
         s.allZones.push_back(id);
         AcDbObjectId parent;
         if (ZUB_CAecAreaGroup::getParentOf(id, parent) != 0) {
@@ -243,7 +225,6 @@ void attachTagAndZoneReactors() {
             s.parents.push_back(AcDbObjectId());
         }
         attachZoneReactor(zone);
-        zone->close();
     }
     s.busy = false;
 }
@@ -275,16 +256,17 @@ void refreshGrossAreaState(AcDbDatabase* db, bool updateGross) {
 void adjustConstructionArea() {
     GrossAreaState& s = state();
     if (!s.on) return;
-    AecDbZone* net = nullptr;
-    if (acdbOpenObject(net, s.netGroup, AcDb::kForRead) != Acad::eOk) return;
-    const double difference = s.boundaryArea - net->area(6);
-    net->close();
+    double difference = 0.0;
+    {
+        AcDbObjectPointer<AecDbZone> net(s.netGroup, AcDb::kForRead);
+        if (net.openStatus() != Acad::eOk) return;
+        difference = s.boundaryArea - net->area(6);
+    }
     if (difference > 0.0) {
-        AecDbSpace* dummy = nullptr;
-        if (acdbOpenObject(dummy, s.constructionDummy, AcDb::kForWrite) != Acad::eOk) return;
+        AcDbObjectPointer<AecDbSpace> dummy(s.constructionDummy, AcDb::kForWrite);
+        if (dummy.openStatus() != Acad::eOk) return;
         const double side = std::sqrt(difference);
         dummy->setProfile(AecGeProfile(AecGeRing::rectangle(AcGePoint2d(0, 0), AcGePoint2d(side, side))));
-        dummy->close();
     } else if (s.warnOnce) {
         AfxMessageBox(L"The sum of areas is larger than the polyline for the gross floor area!", MB_OK);
         s.warnOnce = false;

@@ -7,6 +7,7 @@
 
 #include "AcApDocManager.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcEditor.h"
 #include "AecDbSpace.h"
 #include "AecDbMvBlock.h"
@@ -60,25 +61,20 @@ AecClassRegistrar g_appClass(L"MelvorApp", L"AecAppArx", [] { MelvorApp::rxInit(
 void restyleAssignedAreas(AcDbDatabase* db, AcDbObjectId standardId) {
     for (const AcDbObjectId& roomId : QuorvelSpacePrefs::getIdArrayRoom(db)) {
         AcDbObjectIdArray partialIds;
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, roomId, AcDb::kForRead) != Acad::eOk) continue;
-        partialIds = room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
-        room->close();
+        if (AcDbObjectPointer<QuorvelSpace> room(roomId, AcDb::kForRead); room.openStatus() == Acad::eOk)
+            partialIds = room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
         if (partialIds.length() != 1) continue;
-        archPartialSpace* partial = nullptr;
-        if (acdbOpenObject(partial, partialIds[0], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<archPartialSpace> partial(partialIds[0], AcDb::kForRead);
+        if (partial.openStatus() != Acad::eOk) continue;
         AcDbVoidPtrArray leaves;
         if (partial->root() != nullptr) partial->root()->findAllTerminalContainedPsImp(leaves);
         for (void* pointer : leaves) {
             auto* leaf = static_cast<archPartialSpaceImp*>(pointer);
             AcDbObjectId areaId;
             if (!leaf->hasAreaAssignment() || leaf->areaPointer(areaId) != Acad::eOk || areaId.isNull()) continue;
-            AecDbArea* area = nullptr;
-            if (acdbOpenObject(area, areaId, AcDb::kForWrite) != Acad::eOk) continue;
-            if (area->styleId() != standardId) area->setStyle(standardId);
-            area->close();
+            AcDbObjectPointer<AecDbArea> area(areaId, AcDb::kForWrite);
+            if (area.openStatus() == Acad::eOk && area->styleId() != standardId) area->setStyle(standardId);
         }
-        partial->close();
     }
 }
 
@@ -86,10 +82,9 @@ void restyleAssignedAreas(AcDbDatabase* db, AcDbObjectId standardId) {
 // of 1:100.
 void findSpacePlanReps(AcDbDatabase* db, AcDbObjectId& oldRep, AcDbObjectId& plan100) {
     for (const AcDbObjectId& repId : aecRepsFor(db, AecDbSpace::desc())) {
-        AecDbDispRep* rep = nullptr;
-        if (acdbOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbDispRep> rep(repId, AcDb::kForRead);
+        if (rep.openStatus() != Acad::eOk) continue;
         const std::wstring name = rep->name();
-        rep->close();
         if (name.find(L"Plan 1-200") != std::wstring::npos) oldRep = repId;
         if (name == L"AecDbDispRepSpacePlan100") plan100 = repId;
     }
@@ -99,17 +94,14 @@ void findSpacePlanReps(AcDbDatabase* db, AcDbObjectId& oldRep, AcDbObjectId& pla
 void removeOldRepFromPlanSet(AcDbDatabase* db, AcDbObjectId oldRep) {
     AcDbObjectId setId;
     if (aecDisplaySetId(db, L"Plan 1-200", setId) != Acad::eOk) return;
-    AecDbDispSet* set = nullptr;
-    if (acdbOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return;
-    if (set->contains(oldRep) && set->upgradeOpen() == Acad::eOk) set->removeRep(oldRep);
-    set->close();
+    AcDbObjectPointer<AecDbDispSet> set(setId, AcDb::kForRead);
+    if (set.openStatus() == Acad::eOk && set->contains(oldRep) && set->upgradeOpen() == Acad::eOk)
+        set->removeRep(oldRep);
 }
 
 void eraseObject(AcDbObjectId id) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
-    object->erase();
-    object->close();
+    AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
+    if (object.openStatus() == Acad::eOk) object->erase();
 }
 
 // Moves the rooms' areas from the old area style to "Standard" and retires the old style and

@@ -14,6 +14,7 @@
 #include "ZubDocGuards.h"
 #include "ZubPlvxDict.h"
 #include "afxmsgbox.h"
+#include "detail/ZubScopedObject.h"
 
 namespace {
 
@@ -24,15 +25,14 @@ constexpr int kNameList = 1017;
 constexpr int kZoneGroup = AcDb::kDxfSoftPointerId;
 constexpr int kStateGroup = 60;
 
-// The dictionary for read (null when missing) or for write (made when missing).
-AcDbDictionary* openStates(AcDb::OpenMode mode) { return getPlvxDict(kStatesDict, mode, nullptr); }
+using StatesDictionary = zub::detail::ScopedObject<AcDbDictionary>;
+
+// The dictionary for read (empty when missing) or for write (made when missing).
+StatesDictionary openStates(AcDb::OpenMode mode) { return StatesDictionary(getPlvxDict(kStatesDict, mode, nullptr)); }
 
 bool hasStoredState(const CString& name) {
-    AcDbDictionary* states = openStates(AcDb::kForRead);
-    if (states == nullptr) return false;
-    const bool found = states->has(name);
-    states->close();
-    return found;
+    const StatesDictionary states = openStates(AcDb::kForRead);
+    return states != nullptr && states->has(name);
 }
 
 class StoreSetting : public AecRmCDialog {
@@ -70,12 +70,10 @@ protected:
         auto* list = static_cast<CComboBox*>(GetDlgItem(kNameList));
         if (list == nullptr) return TRUE;
         list->AddString(melvorText(19));
-        if (AcDbDictionary* states = openStates(AcDb::kForRead)) {
-            AcDbDictionaryIterator* it = states->newIterator();
+        if (const StatesDictionary states = openStates(AcDb::kForRead)) {
+            std::unique_ptr<AcDbDictionaryIterator> it(states->newIterator());
             for (; it != nullptr && !it->done(); it->next())
                 if (!it->objectId().isErased()) list->AddString(it->name());
-            delete it;
-            states->close();
         }
         list->SetCurSel(0);
         list->SetFocus();
@@ -134,7 +132,7 @@ void CDocWindow::storeTreeState() {
     StoreSetting dialog;
     if (dialog.DoModal() != IDOK) return;
     ZubLockDocument lock;
-    AcDbDictionary* states = openStates(AcDb::kForWrite);
+    StatesDictionary states = openStates(AcDb::kForWrite);
     if (states == nullptr) {
         AfxMessageBox(melvorText(49), MB_OK);
         return;
@@ -158,7 +156,7 @@ void CDocWindow::storeTreeState() {
     else
         delete record;
     acutRelRb(head.rbnext);
-    states->close();
+    states.reset();  // closed before the user is told
     if (!stored) AfxMessageBox(melvorText(49), MB_OK);
 }
 
@@ -168,14 +166,16 @@ void CDocWindow::loadTreeState() {
     if (dialog.DoModal() != IDOK) return;
     resbuf* chain = nullptr;
     if (!dialog.m_standard) {
-        AcDbDictionary* states = openStates(AcDb::kForRead);
-        if (states == nullptr) {
-            AfxMessageBox(melvorText(50), MB_OK);
-            return;
-        }
         AcDbObjectId id;
-        const bool found = states->getAt(dialog.m_name, id) == Acad::eOk;
-        states->close();
+        bool found = false;
+        {
+            const StatesDictionary states = openStates(AcDb::kForRead);
+            if (states == nullptr) {
+                AfxMessageBox(melvorText(50), MB_OK);
+                return;
+            }
+            found = states->getAt(dialog.m_name, id) == Acad::eOk;
+        }
         AcDbObjectPointer<AcDbXrecord> record;
         if (!found || record.open(id, AcDb::kForRead) != Acad::eOk || record->rbChain(&chain) != Acad::eOk) {
             acutRelRb(chain);

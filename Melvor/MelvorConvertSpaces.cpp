@@ -182,21 +182,19 @@ bool onLockedLayer(const AcDbEntity* entity) {
 }
 
 // The space opened for write; spaces on locked layers are refused as the host refuses them.
-// Prints the room's line and gives null when the space cannot be written.
-AecDbSpace* openSpaceForWrite(AcDbObjectId spaceId, const RoomData& data) {
-    AecDbSpace* space = nullptr;
-    if (acdbOpenObject(space, spaceId, AcDb::kForRead) == Acad::eOk) {
+// Prints the room's line and gives an empty pointer when the space cannot be written.
+AcDbObjectPointer<AecDbSpace> openSpaceForWrite(AcDbObjectId spaceId, const RoomData& data) {
+    AcDbObjectPointer<AecDbSpace> space(spaceId, AcDb::kForRead);
+    if (space.openStatus() == Acad::eOk) {
         if (onLockedLayer(space)) {
             acutPrintf(L"\nSpace for room \"%s\" on locked layer \"%s\", skipped", data.designation.GetString(),
                        layerNameOf(space).GetString());
-            space->close();
-            return nullptr;
+            return {};
         }
         if (space->upgradeOpen() == Acad::eOk) return space;
-        space->close();
     }
     acutPrintf(L"\nSpace for room \"%s\" could not be modified, skipped", data.designation.GetString());
-    return nullptr;
+    return {};
 }
 
 void setUpSpace(AecDbSpace* space, AcDbObjectId standardStyle, AcDbObjectId spacesDef,
@@ -317,7 +315,7 @@ bool convertRoom(AcDbDatabase* db, AcDbObjectId roomId, CFmExtensionList* fm, Ac
     RoomData data;
     if (!readRoom(roomId, fm, data)) return false;
     spaceId = spaceOfRoom(data);
-    AecDbSpace* space = openSpaceForWrite(spaceId, data);
+    AcDbObjectPointer<AecDbSpace> space = openSpaceForWrite(spaceId, data);
     if (space == nullptr) return false;
     setUpSpace(space, standardStyle, spacesDef, heights, extents);
     // The room's unique number goes to the space while the room is still there to give it.
@@ -327,7 +325,7 @@ bool convertRoom(AcDbDatabase* db, AcDbObjectId roomId, CFmExtensionList* fm, Ac
     const bool stamped = takeStamp(data.stamp, place);
     const bool costCentreTag = stamped && place.costCentre;
     ++(costCentreTag ? tags.costCentre : tags.mid);
-    space->close();
+    space.close();  // the tag and the room values open the space again
     addTag(db, spaceId, costCentreTag ? kSpaceMidCostCenter : kSpaceMid, place);
     writeRoomValues(spaceId, data);
     return true;

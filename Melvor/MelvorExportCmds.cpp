@@ -11,6 +11,7 @@
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayoutManager.h"
+#include "AcDbObjectPointer.h"
 #include "CFile.h"
 #include "MelvorApp.h"
 #include "MelvorAreaTreeNodes.h"
@@ -64,10 +65,8 @@ void setFileDialogs(int on) {
 
 void eraseAll(const std::vector<AcDbObjectId>& ids) {
     for (const AcDbObjectId& id : ids) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
-        entity->erase();
-        entity->close();
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
+        if (entity.openStatus() == Acad::eOk) entity->erase();
     }
 }
 
@@ -83,22 +82,19 @@ bool plotLayout(const CString& plotFile) {
 }  // namespace
 
 void stripCustomObjects(AcDbDatabase* db, AcDbObjectIdArray& erasedPartialSpaces) {
-    AcDbBlockTable* table = nullptr;
-    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
-    AcDbBlockTableIterator* blocks = nullptr;
-    table->newIterator(blocks);
-    table->close();
     std::vector<AcDbObjectId> rooms, partials;
-    for (; blocks != nullptr && !blocks->done(); blocks->step()) {
-        AcDbBlockTableRecord* block = nullptr;
-        if (blocks->getRecord(block, AcDb::kForRead) != Acad::eOk) continue;
-        const AcDbObjectId blockId = block->objectId();
-        const std::vector<AcDbObjectId> ids = block->entityIds();
-        block->close();
+    for (const AcDbObjectId& blockId : blockRecordIds(db)) {
+        std::vector<AcDbObjectId> ids;
+        {
+            AcDbObjectPointer<AcDbBlockTableRecord> block(blockId, AcDb::kForRead);
+            if (block.openStatus() != Acad::eOk) continue;
+            ids = block->entityIds();
+        }
         AcDbVoidPtrArray pieces;
         for (const AcDbObjectId& id : ids) {
-            AcDbEntity* entity = nullptr;
-            if (id.isErased() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+            if (id.isErased()) continue;
+            AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+            if (entity.openStatus() != Acad::eOk) continue;
             if (isArchProxy(entity)) {
                 if (entity->upgradeOpen() == Acad::eOk) entity->erase();
             } else if (dxfNameIs(entity, L"ARCH_SPACE") || dxfNameIs(entity, L"ARCH_SPACEGROUP")) {
@@ -107,25 +103,22 @@ void stripCustomObjects(AcDbDatabase* db, AcDbObjectIdArray& erasedPartialSpaces
             } else if (dxfNameIs(entity, L"ARCH_PARTIAL_SPACE")) {
                 partials.push_back(id);
             }
-            entity->close();
         }
         if (pieces.isEmpty()) continue;
-        if (acdbOpenObject(block, blockId, AcDb::kForWrite) != Acad::eOk) block = nullptr;
+        AcDbObjectPointer<AcDbBlockTableRecord> block(blockId, AcDb::kForWrite);
         for (int i = 0; i < pieces.length(); ++i) {
             auto* piece = static_cast<AcDbEntity*>(pieces[i]);
-            if (block != nullptr && block->appendAcDbEntity(piece) == Acad::eOk) piece->close();
+            // An appended piece belongs to the drawing and is closed; one that is not is deleted.
+            if (block.openStatus() == Acad::eOk && block->appendAcDbEntity(piece) == Acad::eOk) piece->close();
             else delete piece;
         }
-        if (block != nullptr) block->close();
     }
-    delete blocks;
     eraseAll(rooms);
     // A room takes its partial spaces with it when it goes: those count as erased here too.
     for (const AcDbObjectId& id : partials) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForWrite, true) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite, true);
+        if (entity.openStatus() != Acad::eOk) continue;
         if (entity->isErased() || entity->erase() == Acad::eOk) erasedPartialSpaces.append(id);
-        entity->close();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbHatch.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbLine.h"
 #include "AcGeMatrix3d.h"
 #include "AecDbMvBlock.h"
@@ -31,17 +32,17 @@ bool sameNoCase(const CString& a, const wchar_t* b) { return a.CompareNoCase(b) 
 }  // namespace
 
 bool mvBlockDefName(AcDbObjectId defId, CString& name) {
-    AecDbMvBlockDef* def = nullptr;
-    if (acdbOpenObject(def, defId, AcDb::kForRead) != Acad::eOk) return false;
-    const AcDbObjectId ownerId = def->ownerId();
-    def->close();
-    AcDbDictionary* dictionary = nullptr;
-    if (acdbOpenObject(dictionary, ownerId, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectId ownerId;
+    {
+        AcDbObjectPointer<AecDbMvBlockDef> def(defId, AcDb::kForRead);
+        if (def.openStatus() != Acad::eOk) return false;
+        ownerId = def->ownerId();
+    }
+    AcDbObjectPointer<AcDbDictionary> dictionary(ownerId, AcDb::kForRead);
     std::wstring key;
-    const bool found = dictionary->nameAt(defId, key) == Acad::eOk;
-    dictionary->close();
-    if (found) name = key.c_str();
-    return found;
+    if (dictionary.openStatus() != Acad::eOk || dictionary->nameAt(defId, key) != Acad::eOk) return false;
+    name = key.c_str();
+    return true;
 }
 
 AcGeMatrix3d furnitureBlockTransform(const CBlockObject& block) {
@@ -56,11 +57,10 @@ namespace {
 // belongs to the reference's view instance i.
 std::vector<AcGeVector3d> viewBlockOffsets(AcDbObjectId defId) {
     std::vector<AcGeVector3d> offsets;
-    AecDbMvBlockDef* def = nullptr;
-    if (acdbOpenObject(def, defId, AcDb::kForRead) != Acad::eOk) return offsets;
+    AcDbObjectPointer<AecDbMvBlockDef> def(defId, AcDb::kForRead);
+    if (def.openStatus() != Acad::eOk) return offsets;
     for (const AecMvBlockView& view : def->views())
         for (const AecMvBlockViewBlock& block : view.blocks) offsets.push_back(block.offset);
-    def->close();
     return offsets;
 }
 
@@ -193,24 +193,27 @@ void getFurnitureBlockIds(AcDbObjectIdArray& ids) {
 }
 
 CBlockDefinition* readBlockDefinition(const AcDbObjectId& blockId) {
-    AcDbBlockTableRecord* block = nullptr;
-    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
-    ACHAR* name = nullptr;
-    block->getName(name);
-    const CString blockName(name != nullptr ? name : L"");
-    std::free(name);
-    const std::vector<AcDbObjectId> entities = block->entityIds();
-    block->close();
+    CString blockName;
+    std::vector<AcDbObjectId> entities;
+    {
+        AcDbObjectPointer<AcDbBlockTableRecord> block(blockId, AcDb::kForRead);
+        if (block.openStatus() != Acad::eOk) return nullptr;
+        ACHAR* name = nullptr;
+        block->getName(name);
+        blockName = name != nullptr ? name : L"";
+        std::free(name);
+        entities = block->entityIds();
+    }
 
     auto record = std::make_unique<CBlockDefinition>();
     bool anyAttribute = false, furnType = false, evaluate = false;
     int meterLines = 0;
     for (const AcDbObjectId& id : entities) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-        if (AcDbHatch::cast(entity) != nullptr) {
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk) continue;
+        if (AcDbHatch::cast(entity.object()) != nullptr) {
             record->m_hatchId = id;
-        } else if (const AcDbLine* line = AcDbLine::cast(entity)) {
+        } else if (const AcDbLine* line = AcDbLine::cast(entity.object())) {
             ACHAR* layer = entity->layer();
             if (layer != nullptr && ::wcscasecmp(layer, kMeterLineLayer) == 0) {
                 ++meterLines;
@@ -218,7 +221,7 @@ CBlockDefinition* readBlockDefinition(const AcDbObjectId& blockId) {
                 record->m_meterEnds.push_back(line->endPoint());
             }
             std::free(layer);
-        } else if (const AcDbAttributeDefinition* attdef = AcDbAttributeDefinition::cast(entity)) {
+        } else if (const AcDbAttributeDefinition* attdef = AcDbAttributeDefinition::cast(entity.object())) {
             anyAttribute = true;
             const CString tag(attdef->tagConst());
             if (sameNoCase(tag, kFurnType)) furnType = true;
@@ -226,7 +229,6 @@ CBlockDefinition* readBlockDefinition(const AcDbObjectId& blockId) {
             else if (sameNoCase(tag, kFactor)) record->m_hasFactor = true;
             else record->m_attributeTags.push_back(tag);
         }
-        entity->close();
     }
     if (!anyAttribute || !furnType || !evaluate) return nullptr;
     // A meter line that was found but could not be read leaves the block out.
@@ -244,18 +246,19 @@ int collectFurnitureBlocks(CStringList& furnitureTypes, CStringArray& attributeT
     AcDbDatabase* db = database != nullptr ? database : acdbHostApplicationServices()->workingDatabase();
     // Without a drawing or its model space nothing is collected.
     if (db == nullptr) return 0;
-    AcDbBlockTableRecord* model = nullptr;
-    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return 0;
-    const std::vector<AcDbObjectId> entities = model->entityIds();
-    model->close();
+    std::vector<AcDbObjectId> entities;
+    {
+        AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForRead);
+        if (model.openStatus() != Acad::eOk) return 0;
+        entities = model->entityIds();
+    }
 
     for (const AcDbObjectId& id : entities) {
-        AecDbMvBlockRef* ref = nullptr;
-        if (acdbOpenObject(ref, id, AcDb::kForRead) != Acad::eOk) continue;
         CBlockObject* block = nullptr;
-        if (ref->hasAttributeData() && (definitionFilter.isNull() || ref->mvBlockDefId() == definitionFilter))
+        if (AcDbObjectPointer<AecDbMvBlockRef> ref(id, AcDb::kForRead);
+            ref.openStatus() == Acad::eOk && ref->hasAttributeData() &&
+            (definitionFilter.isNull() || ref->mvBlockDefId() == definitionFilter))
             block = evaluateReference(*ref, attributeTags);
-        ref->close();
         if (block == nullptr) continue;
         if (furnitureTypes.Find(block->m_furnType) == nullptr) furnitureTypes.AddTail(block->m_furnType);
         blocks.AddTail(block);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AecDbZone.h"
+#include "AcDbObjectPointer.h"
 #include "CStdioFile.h"
 #include "MelvorApp.h"
 #include "MelvorAreaTreeNodes.h"
@@ -88,15 +89,16 @@ void dropBlocks(CBlockList& blocks, Drop drop) {
 // Assigns the blocks to the area group alone and keeps those that lie in it; false after message
 // 34 when the group cannot be opened. `name` receives the group's name.
 bool keepBlocksInGroup(const AcDbObjectId& groupId, CString& name) {
-    AecDbZone* zone = nullptr;
-    if (acdbOpenObject(zone, groupId, AcDb::kForRead) != Acad::eOk) {
-        showMessage(34);
-        return false;
-    }
-    name = zone->name();
     CFlaechenGruppe group;
-    getAreaGroupRings(zone, group.m_rings);
-    zone->close();
+    {
+        AcDbObjectPointer<AecDbZone> zone(groupId, AcDb::kForRead);
+        if (zone.openStatus() != Acad::eOk) {
+            showMessage(34);
+            return false;
+        }
+        name = zone->name();
+        getAreaGroupRings(zone, group.m_rings);
+    }
     CObList groups;
     if (!group.m_rings.empty()) {
         group.m_name = name;

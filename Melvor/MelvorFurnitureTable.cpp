@@ -8,6 +8,7 @@
 #include "AecDrawingSetup.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "MelvorApp.h"
 #include "MelvorAreaTreeNodes.h"
@@ -58,12 +59,11 @@ void groupRings(const AecDbZone* zone, bool csv, AecGeRingArray& rings) {
         return;
     }
     for (const AcDbObjectId& id : zone->attachedObjects()) {
-        AecDbSpace* space = nullptr;
-        if (acdbOpenObject(space, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForRead);
+        if (space.openStatus() != Acad::eOk) continue;
         AecGeProfile world;
         if (space->getWorldProfile(world) == Acad::eOk)
             for (const AecGeRing& ring : world.rings()) rings.push_back(ring);
-        space->close();
     }
 }
 
@@ -76,12 +76,13 @@ void buildGroupRecords(const AecDbZone* root, bool csv, CObList& groups) {
         for (const AcDbObjectId& id : root->childZones()) ids.append(id);
     }
     for (const AcDbObjectId& id : ids) {
-        AecDbZone* zone = nullptr;
-        if (acdbOpenObject(zone, id, AcDb::kForRead) != Acad::eOk) continue;
         auto group = std::make_unique<CFlaechenGruppe>();
-        groupRings(zone, csv, group->m_rings);
-        group->m_name = zone->name();
-        zone->close();
+        {
+            AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForRead);
+            if (zone.openStatus() != Acad::eOk) continue;
+            groupRings(zone, csv, group->m_rings);
+            group->m_name = zone->name();
+        }
         if (group->m_rings.empty()) continue;
         group->m_groupId = id;
         group->m_ringCount = static_cast<int>(group->m_rings.size());
@@ -172,11 +173,10 @@ void colourBlocks(CObList& blocks) {
     for (POSITION pos = blocks.GetHeadPosition(); pos != nullptr;) {
         const auto* block = static_cast<const CBlockObject*>(blocks.GetNext(pos));
         if (block->m_assignmentCount == 0 || block->m_mainGroupColor == 0 || block->m_referenceId.isNull()) continue;
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, block->m_referenceId, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbEntity> entity(block->m_referenceId, AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk) continue;
         const auto colour = static_cast<Adesk::UInt16>(block->m_mainGroupColor);
         if (entity->colorIndex() != colour && entity->upgradeOpen() == Acad::eOk) entity->setColorIndex(colour, true);
-        entity->close();
     }
 }
 
@@ -379,15 +379,13 @@ void buildAreaTable(const AcDbObjectId& rootGroup, bool noDialog, bool csv, CStd
         clearFurnitureBlockLists();
         return;
     }
-    AecDbZone* root = nullptr;
-    if (acdbOpenObject(root, rootGroup, AcDb::kForRead) != Acad::eOk) {
+    CObList groups;
+    if (AcDbObjectPointer<AecDbZone> root(rootGroup, AcDb::kForRead); root.openStatus() == Acad::eOk) {
+        if (!(csv && CString(root->name()) == kTotalArea)) buildGroupRecords(root, csv, groups);
+    } else {
         showMessage(126);
         return;
     }
-    const CString rootName = root->name();
-    CObList groups;
-    if (!(csv && rootName == kTotalArea)) buildGroupRecords(root, csv, groups);
-    root->close();
     assignBlocksToAreaGroups(groups, options.applyFactor);
     deleteGroups(groups);
 

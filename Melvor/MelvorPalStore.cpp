@@ -6,6 +6,7 @@
 #include "AcDbPolyline.h"
 #include "AcGeMatrix3d.h"
 #include "AecDbMvBlock.h"
+#include "AcDbObjectPointer.h"
 #include "AecGe.h"
 #include "MelvorApp.h"
 #include "MelvorFurniture.h"
@@ -51,11 +52,10 @@ std::vector<AcGePoint2d> placedCorners(const CBlockObject& block, double w, doub
 AecGeRingArray outlineRings(const AcDbObjectIdArray& outlines) {
     AecGeRingArray rings;
     for (const AcDbObjectId& id : outlines) {
-        AcDbPolyline* polyline = nullptr;
-        if (acdbOpenObject(polyline, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbPolyline> polyline(id, AcDb::kForRead);
+        if (polyline.openStatus() != Acad::eOk) continue;
         AecGeRing ring;
         if (ring.fromPolyline(*polyline) == Acad::eOk) rings.push_back(ring);
-        polyline->close();
     }
     return rings;
 }
@@ -74,28 +74,24 @@ bool insideAnOutline(const std::vector<AcGePoint2d>& corners, const AecGeRingArr
 }
 
 void writePalStore(AcDbObjectId referenceId, bool inside) {
-    AecDbMvBlockRef* ref = nullptr;
-    if (acdbOpenObject(ref, referenceId, AcDb::kForWrite) != Acad::eOk) return;
-    ref->setAttributeText(kPalStore, inside ? L"1" : L"0");
-    ref->close();
+    AcDbObjectPointer<AecDbMvBlockRef> ref(referenceId, AcDb::kForWrite);
+    if (ref.openStatus() == Acad::eOk) ref->setAttributeText(kPalStore, inside ? L"1" : L"0");
 }
 
 }  // namespace
 
 void updatePalStoreFlags(const AcDbObjectId& sampleReference, const AcDbObjectIdArray& outlines) {
-    AecDbMvBlockRef* sample = nullptr;
-    if (acdbOpenObject(sample, sampleReference, AcDb::kForRead) != Acad::eOk) {
+    AcDbObjectId defId;
+    if (AcDbObjectPointer<AecDbMvBlockRef> sample(sampleReference, AcDb::kForRead); sample.openStatus() == Acad::eOk) {
+        defId = sample->mvBlockDefId();
+    } else {
         showMessage(25);
         return;
     }
-    const AcDbObjectId defId = sample->mvBlockDefId();
-    sample->close();
-    AecDbMvBlockDef* def = nullptr;
-    if (acdbOpenObject(def, defId, AcDb::kForRead) != Acad::eOk) {
+    if (AcDbObjectPointer<AecDbMvBlockDef>(defId, AcDb::kForRead).openStatus() != Acad::eOk) {
         showMessage(26);
         return;
     }
-    def->close();
     CString name;
     if (!mvBlockDefName(defId, name)) {
         showMessage(27);

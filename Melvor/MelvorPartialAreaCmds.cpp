@@ -47,10 +47,9 @@ archPartialSpaceImp* pickAreaLeaf(AcGePoint2d& point, unsigned int promptNumber,
     if (collectPartialSpaces(partials) == 0) return nullptr;
     if (getPlanPoint(melvorText(promptNumber), point) != RTNORM) return nullptr;
     for (const AcDbObjectId& id : partials) {
-        archPartialSpace* partial = nullptr;
-        if (acdbOpenObject(partial, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<archPartialSpace> partial(id, AcDb::kForRead);
+        if (partial.openStatus() != Acad::eOk) continue;
         archPartialSpaceImp* leaf = partial->findPsImpByPoint(point);
-        partial->close();
         if (leaf != nullptr) {
             partialId = id;
             return leaf;
@@ -71,16 +70,13 @@ archPartialSpaceImp* pickBorder(AcDbObjectId& partialId) {
     AcDbObjectIdArray partials;
     if (collectPartialSpaces(partials) == 0) return nullptr;
     for (const AcDbObjectId& id : partials) {
-        archPartialSpace* partial = nullptr;
-        if (acdbOpenObject(partial, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<archPartialSpace> partial(id, AcDb::kForRead);
+        if (partial.openStatus() != Acad::eOk || !partial->pointInOutermostPsi(point)) continue;
         archPartialSpaceImp* node = nullptr;
-        const bool inside = partial->pointInOutermostPsi(point);
-        if (inside && partial->root() != nullptr) {
+        if (partial->root() != nullptr) {
             double distance = 1e10;
             partial->root()->findClosestBorder(point, distance, node);
         }
-        partial->close();
-        if (!inside) continue;
         partialId = id;
         return node;
     }
@@ -215,14 +211,14 @@ void modifyBorderCommand() {
         return;
     }
     AcDbObjectId pickedId;
-    AcDbEntity* entity = nullptr;
-    if (acdbGetObjectId(pickedId, picked) != Acad::eOk || acdbOpenObject(entity, pickedId, AcDb::kForRead) != Acad::eOk) {
+    AcDbObjectPointer<AcDbEntity> entity;
+    if (acdbGetObjectId(pickedId, picked) != Acad::eOk || entity.open(pickedId, AcDb::kForRead) != Acad::eOk) {
         printText(110);
         return;
     }
     const int kind = curveKind(entity);
     AcDbCurve* copy = kind < 0 ? nullptr : AcDbCurve::cast(entity->clone());
-    entity->close();
+    entity.close();
     if (kind < 0) {
         showMessage(111);
         return;
@@ -282,11 +278,13 @@ void listAreaOutlineCommand() {
     ads_point at = {0.0, 0.0, 0.0};
     if (acedEntSel(melvorText(78), picked, at) != RTNORM) return;
     AcDbObjectId id;
-    AecDbArea* area = nullptr;
-    if (acdbGetObjectId(id, picked) != Acad::eOk || acdbOpenObject(area, id, AcDb::kForRead) != Acad::eOk) return;
+    if (acdbGetObjectId(id, picked) != Acad::eOk) return;
     AecGeProfile profile;
-    area->getProfile(profile);
-    area->close();
+    {
+        AcDbObjectPointer<AecDbArea> area(id, AcDb::kForRead);
+        if (area.openStatus() != Acad::eOk) return;
+        area->getProfile(profile);
+    }
     int i = 0;
     for (const AecGeRing& ring : profile.rings()) {
         const AecGeRingSegArray& segments = ring.segments();

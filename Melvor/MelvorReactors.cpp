@@ -7,6 +7,7 @@
 #include "AcApDocManager.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbDatabase.h"
+#include "AcDbObjectPointer.h"
 #include "AecPropertySets.h"
 #include "ArchFmDataQuery.h"
 #include "AecDbBase.h"
@@ -57,10 +58,8 @@ void updatePartialSpacesOfPreviousSelection() {
     AcDbObjectIdArray ids;
     if (selectEntityIds(L"_P", L"ARCH_PARTIAL_SPACE", ids) != RTNORM) return;
     for (const AcDbObjectId& id : ids) {
-        archPartialSpace* partial = nullptr;
-        if (acdbOpenObject(partial, id, AcDb::kForRead) != Acad::eOk) continue;
-        partial->updateAreaBoundaries();
-        partial->close();
+        AcDbObjectPointer<archPartialSpace> partial(id, AcDb::kForRead);
+        if (partial.openStatus() == Acad::eOk) partial->updateAreaBoundaries();
     }
 }
 

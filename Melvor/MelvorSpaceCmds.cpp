@@ -55,11 +55,8 @@ void rememberCheckedDrawing(AcDbDatabase* db) {
 }
 
 bool hasMvBlockDefinitionsDictionary(AcDbDatabase* db) {
-    AcDbDictionary* named = nullptr;
-    if (db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk || named == nullptr) return false;
-    const bool has = named->has(kAecMvBlockDefs);
-    named->close();
-    return has;
+    AcDbObjectPointer<AcDbDictionary> named(db->namedObjectsDictionaryId(), AcDb::kForRead);
+    return named.openStatus() == Acad::eOk && named->has(kAecMvBlockDefs);
 }
 
 // The tag block to use; empty when the user chose none.

@@ -4,6 +4,7 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
@@ -356,10 +357,8 @@ Acad::ErrorStatus archPartialSpace::dwgInFields(AcDbDwgFiler* filer) {
         }
     }
     if (filer->filerType() == AcDb::kFileFiler && good) {
-        AcDbObject* space = nullptr;
-        if (acdbOpenAcDbObject(space, m_archSpace, AcDb::kForRead) == Acad::eOk) {
+        if (AcDbObjectPointer<AcDbObject> space(m_archSpace, AcDb::kForRead); space.openStatus() == Acad::eOk) {
             space->addReactor(new subSpReactor(objectId()));
-            space->close();
         } else {
             acutPrintf(L"\n%s", melvorText(13).GetString());
             good = false;
@@ -401,8 +400,8 @@ void subSpReactor::goodbye(const AcDbObject* object) {
 }
 
 void subSpReactor::modified(const AcDbObject* object) {
-    archPartialSpace* partial = nullptr;
-    if (aecOpenObject(partial, m_partialSpace, AcDb::kForWrite) != Acad::eOk) return;
+    AcDbObjectPointer<archPartialSpace> partial(m_partialSpace, AcDb::kForWrite);
+    if (partial.openStatus() != Acad::eOk) return;
     if (const AecDbGeo* geo = AecDbGeo::cast(object)) {
         AcGeMatrix3d ecs;
         geo->getEcs(ecs);
@@ -417,5 +416,4 @@ void subSpReactor::modified(const AcDbObject* object) {
         AecGeProfile outline;
         if (space->getWorldProfile(outline) == Acad::eOk) partial->updateBoundary(&outline);
     }
-    partial->close();
 }

@@ -3,6 +3,7 @@
 
 #include "AcDbCurve.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
 #include "archPartialSpaceImp.h"
@@ -12,19 +13,18 @@
 namespace {
 
 void eraseObject(AcDbObjectId id) {
-    AcDbObject* object = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
-    object->erase();
-    object->close();
+    if (id.isNull()) return;
+    AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
+    if (object.openStatus() == Acad::eOk) object->erase();
 }
 
 // Erases the area object of a divided node. A plain AEC space is the room's own space, which
 // the room goes on pointing at: it stays.
 void eraseAreaObject(AcDbObjectId id) {
-    AcDbObject* object = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
-    if (AecDbArea::cast(object) != nullptr || AecDbSpace::cast(object) == nullptr) object->erase();
-    object->close();
+    if (id.isNull()) return;
+    AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
+    if (object.openStatus() != Acad::eOk) return;
+    if (AecDbArea::cast(object.object()) != nullptr || AecDbSpace::cast(object.object()) == nullptr) object->erase();
 }
 
 }  // namespace
@@ -68,15 +68,13 @@ void archPartialSpaceImp::updateAreaBoundary() {
         return;
     }
     if (!m_areaOutlineDirty) return;
-    AecDbArea* area = nullptr;
-    if (aecOpenObject(area, m_areaPointer, AcDb::kForRead) != Acad::eOk) return;
+    AcDbObjectPointer<AecDbArea> area(m_areaPointer, AcDb::kForRead);
     // The mark stays when the area object cannot take the outline, so that the next update
     // tries again.
-    if (area->upgradeOpen() == Acad::eOk) {
+    if (area.openStatus() == Acad::eOk && area->upgradeOpen() == Acad::eOk) {
         area->setProfile(m_profile);
         m_areaOutlineDirty = 0;
     }
-    area->close();
 }
 
 void archPartialSpaceImp::assignSpaceName(const std::wstring& name) {
@@ -86,10 +84,8 @@ void archPartialSpaceImp::assignSpaceName(const std::wstring& name) {
         return;
     }
     m_spaceName = name;
-    AecDbSpace* area = nullptr;
-    if (aecOpenObject(area, m_areaPointer, AcDb::kForWrite) != Acad::eOk) return;
-    area->setName(m_spaceName.c_str());
-    area->close();
+    AcDbObjectPointer<AecDbSpace> area(m_areaPointer, AcDb::kForWrite);
+    if (area.openStatus() == Acad::eOk) area->setName(m_spaceName.c_str());
 }
 
 // ---- border removal ----

@@ -4,6 +4,7 @@
 
 #include "AcDbArc.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "archPartialSpaceImp.h"
 #include "MelvorGeometry.h"
@@ -107,15 +108,15 @@ bool archPartialSpaceImp::subdivideSpace(const AcDbObjectIdArray& curveIds, int&
     };
     std::vector<Picked> curves;
     for (int i = 0; i < curveIds.length(); ++i) {
-        AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, curveIds[i], AcDb::kForRead) != Acad::eOk) {
+        AcDbObjectPointer<AcDbObject> object(curveIds[i], AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk) {
             // A picked id that cannot be opened counts as a curve that cannot be used.
             status = kPsBadCurve;
             return false;
         }
         const int type = curveTypeOf(object);
         std::unique_ptr<AcDbCurve> copy(type >= 0 ? static_cast<AcDbCurve*>(object->clone()) : nullptr);
-        object->close();
+        object.close();
         if (copy == nullptr || !fitCurveToOutline(copy.get(), type, outline)) {
             status = kPsBadCurve;
             return false;

@@ -8,6 +8,7 @@
 #include "AcDbArc.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbObjectPointer.h"
 #include "adscodes.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
@@ -127,15 +128,14 @@ Acad::ErrorStatus archPartialSpaceImp::areaGroupPtr(AcDbObjectId& id) const {
 
 Acad::ErrorStatus archPartialSpaceImp::setAreaGroupPtr(AcDbObjectId id) {
     m_areaGroup = id;
-    AecDbZone* group = nullptr;
-    if (aecOpenObject(group, id, AcDb::kForRead) != Acad::eOk) return Acad::eOk;
-    m_areaGroupName = group->name();
-    group->close();
+    {
+        AcDbObjectPointer<AecDbZone> group(id, AcDb::kForRead);
+        if (group.openStatus() != Acad::eOk) return Acad::eOk;
+        m_areaGroupName = group->name();
+    }
     // The area object shows its group in its description.
-    AecDbSpace* area = nullptr;
-    if (aecOpenObject(area, m_areaPointer, AcDb::kForWrite) != Acad::eOk) return Acad::eOk;
-    area->setDescription(m_areaGroupName.c_str());
-    area->close();
+    AcDbObjectPointer<AecDbSpace> area(m_areaPointer, AcDb::kForWrite);
+    if (area.openStatus() == Acad::eOk) area->setDescription(m_areaGroupName.c_str());
     return Acad::eOk;
 }
 

@@ -5,6 +5,7 @@
 
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
 #include "AecDispProps.h"
@@ -61,8 +62,8 @@ AcDbObjectId propsInForce(AcDbObjectId viewId, const AcDbObject* object, const A
 
 // Sets the named components of the properties; true when one of them changed.
 bool setComponents(AcDbObjectId propsId, const std::vector<std::wstring>& names, bool visible) {
-    AecDbDispProps* props = nullptr;
-    if (aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectPointer<AecDbDispProps> props(propsId, AcDb::kForRead);
+    if (props.openStatus() != Acad::eOk) return false;
     bool changed = false;
     for (const std::wstring& name : names) {
         const AecDispCompEnt* component = props->components().find(name.c_str());
@@ -71,7 +72,6 @@ bool setComponents(AcDbObjectId propsId, const std::vector<std::wstring>& names,
         props->components().find(name.c_str())->setVisible(visible);
         changed = true;
     }
-    props->close();
     return changed;
 }
 
@@ -83,10 +83,13 @@ void askRedraw(AcDbObject* object) {
 }
 
 void askRedraw(AcDbObjectId objectId) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, objectId, AcDb::kForRead) != Acad::eOk) return;
-    askRedraw(object);
-    object->close();
+    AcDbObjectPointer<AcDbObject> object(objectId, AcDb::kForRead);
+    if (object.openStatus() == Acad::eOk) askRedraw(object);
+}
+
+// Whether the id names a display representation that can be opened.
+bool viewIsRep(AcDbObjectId viewId) {
+    return AcDbObjectPointer<AecDbDispRep>(viewId, AcDb::kForRead).openStatus() == Acad::eOk;
 }
 
 AcDbObjectId styleOf(const AcDbObject* object, bool isZone) {
@@ -114,69 +117,51 @@ AcDbObjectId findDisplayRepByName(AcRxClass* objectClass, const ACHAR* name) {
     AcDbObjectIdArray views;
     if (name == nullptr || getViewsForClass(objectClass, views) == 0) return {};
     for (const AcDbObjectId& repId : views) {
-        AecDbDispRep* rep = nullptr;
-        if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
-        const bool match = sameTextIgnoringCase(rep->name(), name);
-        rep->close();
-        if (match) return repId;
+        AcDbObjectPointer<AecDbDispRep> rep(repId, AcDb::kForRead);
+        if (rep.openStatus() == Acad::eOk && sameTextIgnoringCase(rep->name(), name)) return repId;
     }
     return {};
 }
 
 AcDbObjectId getOrCreateDisplayOverride(AcDbObjectId zoneId, AcDbObjectId viewId) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, zoneId, AcDb::kForRead) != Acad::eOk) return {};
+    AcDbObjectPointer<AcDbObject> object(zoneId, AcDb::kForRead);
+    if (object.openStatus() != Acad::eOk) return {};
     const std::vector<AecDispOverride> own = overridesFor(object, oneView(viewId));
-    AcDbObjectId result;
-    if (!own.empty()) {
-        result = own.front().propsId;
-    } else if (const AecDbZone* zone = AecDbZone::cast(object)) {
-        AcDbObjectId source;
-        if (AcDbObject* style = nullptr; acdbOpenAcDbObject(style, zone->styleId(), AcDb::kForRead) == Acad::eOk) {
-            // Of several matching style overrides the last one is in force.
-            const std::vector<AecDispOverride> ofStyle = overridesFor(style, oneView(viewId));
-            if (!ofStyle.empty()) source = ofStyle.back().propsId;
-            style->close();
-        }
-        if (ensureExtensionDictionary(object)) {
-            if (source.isNull()) {
-                AecDbDispRep* rep = nullptr;
-                if (aecOpenObject(rep, viewId, AcDb::kForRead) == Acad::eOk) {
-                    rep->close();
-                    source = propsInForce(viewId, object, nullptr);
-                }
-            }
-            result = attachCopy(object, viewId, source);
-        }
+    if (!own.empty()) return own.front().propsId;
+    const AecDbZone* zone = AecDbZone::cast(object);
+    if (zone == nullptr) return {};
+    AcDbObjectId source;
+    if (AcDbObjectPointer<AcDbObject> style(zone->styleId(), AcDb::kForRead); style.openStatus() == Acad::eOk) {
+        // Of several matching style overrides the last one is in force.
+        const std::vector<AecDispOverride> ofStyle = overridesFor(style, oneView(viewId));
+        if (!ofStyle.empty()) source = ofStyle.back().propsId;
     }
-    object->close();
-    return result;
+    if (!ensureExtensionDictionary(object)) return {};
+    if (source.isNull() && viewIsRep(viewId)) source = propsInForce(viewId, object, nullptr);
+    return attachCopy(object, viewId, source);
 }
 
 Adesk::Int16 getComponentColorIndex(AcDbObjectId propsId, const ACHAR* componentName) {
-    AecDbDispProps* props = nullptr;
-    if (componentName == nullptr || aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return 0;
+    if (componentName == nullptr) return 0;
+    AcDbObjectPointer<AecDbDispProps> props(propsId, AcDb::kForRead);
+    if (props.openStatus() != Acad::eOk) return 0;
     const AecDispCompEnt* component = props->components().find(componentName);
-    const Adesk::Int16 color = component != nullptr ? static_cast<Adesk::Int16>(component->colorIndex()) : 0;
-    props->close();
-    return color;
+    return component != nullptr ? static_cast<Adesk::Int16>(component->colorIndex()) : 0;
 }
 
 bool getComponentVisible(AcDbObjectId propsId, const ACHAR* componentName, bool& visible) {
-    AecDbDispProps* props = nullptr;
-    if (componentName == nullptr || aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
+    if (componentName == nullptr) return false;
+    AcDbObjectPointer<AecDbDispProps> props(propsId, AcDb::kForRead);
+    if (props.openStatus() != Acad::eOk) return false;
     const AecDispCompEnt* component = props->components().find(componentName);
     if (component != nullptr) visible = component->isVisible();
-    props->close();
     return component != nullptr;
 }
 
 bool setComponentsVisible(AcDbObjectId objectId, AcDbObjectId propsId, const std::vector<std::wstring>& componentNames,
                           bool visible) {
     if (propsId.isNull() || !propsId.isValid()) return false;
-    AecDbDispProps* props = nullptr;
-    if (aecOpenObject(props, propsId, AcDb::kForRead) != Acad::eOk) return false;
-    props->close();
+    if (AcDbObjectPointer<AecDbDispProps>(propsId, AcDb::kForRead).openStatus() != Acad::eOk) return false;
     if (setComponents(propsId, componentNames, visible)) askRedraw(objectId);
     return true;
 }
@@ -188,24 +173,17 @@ bool setComponentVisible(AcDbObjectId objectId, AcDbObjectId propsId, const ACHA
 
 bool writeDisplayOverrides(AcDbObjectId objectId, const AcDbObjectIdArray& views, bool isZone,
                            const std::vector<std::wstring>& componentNames, bool visible) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, objectId, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbObject> object(objectId, AcDb::kForRead);
+    if (object.openStatus() != Acad::eOk) return false;
     std::vector<AcDbObjectId> props;
     for (const AecDispOverride& item : overridesFor(object, views)) props.push_back(item.propsId);
     if (props.empty()) {
-        if ((isZone ? AecDbZone::cast(object) == nullptr : AecDbSpace::cast(object) == nullptr)) {
-            object->close();
-            return false;
-        }
+        if ((isZone ? AecDbZone::cast(object) == nullptr : AecDbSpace::cast(object) == nullptr)) return false;
         std::vector<AecDispOverride> ofStyle;
-        if (AcDbObject* style = nullptr; acdbOpenAcDbObject(style, styleOf(object, isZone), AcDb::kForRead) == Acad::eOk) {
+        if (AcDbObjectPointer<AcDbObject> style(styleOf(object, isZone), AcDb::kForRead);
+            style.openStatus() == Acad::eOk)
             ofStyle = overridesFor(style, views);
-            style->close();
-        }
-        if (!ensureExtensionDictionary(object)) {
-            object->close();
-            return false;
-        }
+        if (!ensureExtensionDictionary(object)) return false;
         if (!ofStyle.empty()) {
             for (const AecDispOverride& item : ofStyle)
                 if (const AcDbObjectId copy = attachCopy(object, item.repId, item.propsId); !copy.isNull())
@@ -220,14 +198,13 @@ bool writeDisplayOverrides(AcDbObjectId objectId, const AcDbObjectIdArray& views
     bool changed = false;
     for (const AcDbObjectId& propsId : props) changed = setComponents(propsId, componentNames, visible) || changed;
     if (changed) askRedraw(object);
-    object->close();
     return true;
 }
 
 bool writeStyleDisplayOverrides(AcDbObjectId styleId, const AcDbObjectIdArray& views,
                                 const std::vector<std::wstring>& componentNames, bool visible) {
-    AcDbObject* style = nullptr;
-    if (acdbOpenAcDbObject(style, styleId, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbObject> style(styleId, AcDb::kForRead);
+    if (style.openStatus() != Acad::eOk) return false;
     std::vector<AcDbObjectId> props;
     for (const AecDispOverride& item : overridesFor(style, views)) props.push_back(item.propsId);
     if (props.empty() && ensureExtensionDictionary(style)) {
@@ -235,7 +212,7 @@ bool writeStyleDisplayOverrides(AcDbObjectId styleId, const AcDbObjectIdArray& v
             if (const AcDbObjectId copy = attachCopy(style, viewId, propsInForce(viewId, style, nullptr)); !copy.isNull())
                 props.push_back(copy);
     }
-    style->close();
+    style.close();
     for (const AcDbObjectId& propsId : props) setComponents(propsId, componentNames, visible);
     return true;
 }
@@ -248,11 +225,10 @@ bool getPropertySets(const AcDbObject* object, AcDbObjectIdArray& ids, std::vect
     if (object == nullptr || object->extensionDictionary().isNull()) return false;
     bool found = false;
     for (const AcDbObjectId& setId : aecPropertySetsOf(object)) {
-        AecDbPropertySet* set = nullptr;
-        if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForRead);
+        if (set.openStatus() != Acad::eOk) continue;
         ids.append(setId);
         definitionNames.push_back(set->propertySetDefinitionName());
-        set->close();
         found = true;
     }
     return found;

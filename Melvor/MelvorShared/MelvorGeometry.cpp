@@ -14,6 +14,7 @@
 #include "MelvorDisplay.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbBlockTable.h"
 #include "AcDbProxyEntity.h"
 #include "acedgraph.h"
@@ -170,18 +171,15 @@ bool getAreaStyleId(AcDbObjectId&) { return true; }
 void getAreaGroupRings(const AecDbZone* zone, AecGeRingArray& rings) {
     if (zone == nullptr) return;
     for (const AcDbObjectId& id : zone->attachedObjects()) {
-        AecDbSpace* space = nullptr;
-        if (acdbOpenObject(space, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForRead);
+        if (space.openStatus() != Acad::eOk) continue;
         AecGeProfile world;
         if (space->getWorldProfile(world) == Acad::eOk)
             for (const AecGeRing& ring : world.rings()) rings.push_back(ring);
-        space->close();
     }
     for (const AcDbObjectId& id : zone->childZones()) {
-        AecDbZone* child = nullptr;
-        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk) continue;
-        getAreaGroupRings(child, rings);
-        child->close();
+        AcDbObjectPointer<AecDbZone> child(id, AcDb::kForRead);
+        if (child.openStatus() == Acad::eOk) getAreaGroupRings(child, rings);
     }
 }
 
@@ -189,10 +187,8 @@ void getSubAreaGroups(const AecDbZone* zone, AcDbObjectIdArray& ids) {
     if (zone == nullptr) return;
     for (const AcDbObjectId& id : zone->childZones()) {
         ids.append(id);
-        AecDbZone* child = nullptr;
-        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk) continue;
-        if (!child->childZones().empty()) getSubAreaGroups(child, ids);
-        child->close();
+        AcDbObjectPointer<AecDbZone> child(id, AcDb::kForRead);
+        if (child.openStatus() == Acad::eOk && !child->childZones().empty()) getSubAreaGroups(child, ids);
     }
 }
 
@@ -208,11 +204,9 @@ namespace {
 AcDbObjectId findZoneNamed(const AecDbZone* zone, const ACHAR* name) {
     if (::wcscasecmp(zone->name(), name) == 0) return zone->objectId();
     for (const AcDbObjectId& id : zone->childZones()) {
-        AecDbZone* child = nullptr;
-        if (acdbOpenObject(child, id, AcDb::kForRead) != Acad::eOk) continue;
-        const AcDbObjectId found = findZoneNamed(child, name);
-        child->close();
-        if (!found.isNull()) return found;
+        AcDbObjectPointer<AecDbZone> child(id, AcDb::kForRead);
+        if (child.openStatus() != Acad::eOk) continue;
+        if (const AcDbObjectId found = findZoneNamed(child, name); !found.isNull()) return found;
     }
     return {};
 }
@@ -221,26 +215,25 @@ AcDbObjectId findZoneNamed(const AecDbZone* zone, const ACHAR* name) {
 
 bool findAreaGroupByName(const ACHAR* name, AcDbObjectId rootId, AcDbObjectId& id) {
     id.setNull();
-    AecDbZone* root = nullptr;
-    if (name == nullptr || acdbOpenObject(root, rootId, AcDb::kForRead) != Acad::eOk) return false;
+    if (name == nullptr) return false;
+    AcDbObjectPointer<AecDbZone> root(rootId, AcDb::kForRead);
+    if (root.openStatus() != Acad::eOk) return false;
     id = findZoneNamed(root, name);
-    root->close();
     return !id.isNull();
 }
 
 bool getAreaStyleNames(archStyleList& names) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbDictionary* named = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return true;
-    AcDbObject* entry = nullptr;
-    const Acad::ErrorStatus es = named->getAt(kAecAreaStyles, entry, AcDb::kForRead);
-    named->close();
-    if (es != Acad::eOk) return true;
-    if (const AcDbDictionary* styles = AcDbDictionary::cast(entry)) {
-        std::unique_ptr<AcDbDictionaryIterator> it(styles->newIterator());
-        for (; it != nullptr && !it->done(); it->next()) names.add(it->name());
+    if (db == nullptr) return true;
+    AcDbObjectId stylesId;
+    {
+        AcDbObjectPointer<AcDbDictionary> named(db->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (named.openStatus() != Acad::eOk || named->getAt(kAecAreaStyles, stylesId) != Acad::eOk) return true;
     }
-    entry->close();
+    AcDbObjectPointer<AcDbDictionary> styles(stylesId, AcDb::kForRead);
+    if (styles.openStatus() != Acad::eOk) return true;
+    std::unique_ptr<AcDbDictionaryIterator> it(styles->newIterator());
+    for (; it != nullptr && !it->done(); it->next()) names.add(it->name());
     return true;
 }
 
@@ -416,23 +409,27 @@ bool isArchProxy(const AcDbEntity* entity) {
     return original != nullptr && std::wcsncmp(original, L"ARCH", 4) == 0;
 }
 
+std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase* db) {
+    std::vector<AcDbObjectId> ids;
+    if (db == nullptr) return ids;
+    AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForRead);
+    if (table.openStatus() != Acad::eOk) return ids;
+    AcDbBlockTableIterator* iterator = nullptr;
+    table->newIterator(iterator);
+    for (std::unique_ptr<AcDbBlockTableIterator> blocks(iterator); blocks != nullptr && !blocks->done(); blocks->step())
+        if (AcDbObjectId id; blocks->getRecordId(id) == Acad::eOk) ids.push_back(id);
+    return ids;
+}
+
 void eraseArchProxies(AcDbDatabase* db) {
-    AcDbBlockTable* table = nullptr;
-    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
-    AcDbBlockTableIterator* blocks = nullptr;
-    table->newIterator(blocks);
-    table->close();
-    for (; blocks != nullptr && !blocks->done(); blocks->step()) {
-        AcDbBlockTableRecord* block = nullptr;
-        if (blocks->getRecord(block, AcDb::kForRead) != Acad::eOk) continue;
-        const std::vector<AcDbObjectId> ids = block->entityIds();
-        block->close();
+    for (const AcDbObjectId& blockId : blockRecordIds(db)) {
+        std::vector<AcDbObjectId> ids;
+        if (AcDbObjectPointer<AcDbBlockTableRecord> block(blockId, AcDb::kForRead); block.openStatus() == Acad::eOk)
+            ids = block->entityIds();
         for (const AcDbObjectId& id : ids) {
-            AcDbEntity* entity = nullptr;
-            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-            if (isArchProxy(entity) && entity->upgradeOpen() == Acad::eOk) entity->erase();
-            entity->close();
+            AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+            if (entity.openStatus() == Acad::eOk && isArchProxy(entity) && entity->upgradeOpen() == Acad::eOk)
+                entity->erase();
         }
     }
-    delete blocks;
 }

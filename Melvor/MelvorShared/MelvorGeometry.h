@@ -8,6 +8,8 @@
 // Dividing-curve kinds: 0 line (AcDbLine), 1 lightweight polyline, 2 arc.
 #pragma once
 
+#include <vector>
+
 #include "AcDbArrays.h"
 #include "AecGe.h"
 
@@ -95,6 +97,9 @@ MELVORDBX_EXPORT int getPlanPoint(const ACHAR* prompt, AcGePoint2d& point);
 MELVORDBX_EXPORT void eraseArchProxies(AcDbDatabase* db);
 // Whether the entity is such a proxy.
 MELVORDBX_EXPORT bool isArchProxy(const AcDbEntity* entity);
+// The ids of the drawing's block table records in table order; none when the table cannot be
+// opened.
+MELVORDBX_EXPORT std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase* db);
 
 // The earlier names of some of these functions, which the partial-space sources use.
 inline bool curveToChain(const AcDbCurve* curve, int kind, AecGeChain*& chain) { return curveToRing(curve, kind, chain); }

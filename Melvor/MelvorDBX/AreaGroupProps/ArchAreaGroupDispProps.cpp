@@ -1,6 +1,7 @@
 #include "ArchAreaGroupDispProps.h"
 
 #include "AcDbDatabase.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
@@ -16,11 +17,9 @@ constexpr Adesk::Int16 kCurrentVersion = 30;
 AcDbObjectId standardTextStyle() {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return AcDbObjectId::kNull;
-    AcDbTextStyleTable* table = nullptr;
-    if (db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectPointer<AcDbTextStyleTable> table(db->textStyleTableId(), AcDb::kForRead);
     AcDbObjectId id;
-    if (table->getAt(L"Standard", id) != Acad::eOk) id = AcDbObjectId::kNull;
-    table->close();
+    if (table.openStatus() != Acad::eOk || table->getAt(L"Standard", id) != Acad::eOk) id = AcDbObjectId::kNull;
     return id;
 }
 

@@ -5,6 +5,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcGeContext.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbZone.h"
 #include "AecDispProps.h"
 #include "ArchAreaGroupDispProps.h"
@@ -87,11 +88,10 @@ void ArchAreaGroupDispRep::displayPropsLocations(AcDbObject* object, std::vector
 Acad::ErrorStatus ArchAreaGroupDispRep::getGripPoints(AcDbEntity* entity, AcGePoint3dArray&) const {
     // The properties are asked for as the framework does for every grip request; no grip follows.
     if (const AecDbEntity* aec = AecDbEntity::cast(entity)) {
-        AcDbObject* style = nullptr;
-        if (!aec->styleId().isNull()) acdbOpenAcDbObject(style, aec->styleId(), AcDb::kForRead);
+        AcDbObjectPointer<AcDbObject> style;
+        if (!aec->styleId().isNull()) style.open(aec->styleId(), AcDb::kForRead);
         AcDbObjectId propsId;
         aecDisplayPropsInForce(objectId(), entity, style, propsId);
-        if (style != nullptr) style->close();
     }
     return Acad::eOk;
 }
@@ -141,11 +141,8 @@ bool findDispRepIds(AcDbDatabase* db, AcRxClass* objectClass, const std::vector<
     for (AcRxClass* wanted : wantedClasses) {
         AcDbObjectId found;
         for (const AcDbObjectId& id : candidates) {
-            AecDbDispRep* rep = nullptr;
-            if (aecOpenObject(rep, id, AcDb::kForRead) != Acad::eOk) continue;
-            const bool fits = wanted != nullptr && rep->isKindOf(wanted);
-            rep->close();
-            if (fits) {
+            AcDbObjectPointer<AecDbDispRep> rep(id, AcDb::kForRead);
+            if (rep.openStatus() == Acad::eOk && wanted != nullptr && rep->isKindOf(wanted)) {
                 found = id;
                 break;
             }

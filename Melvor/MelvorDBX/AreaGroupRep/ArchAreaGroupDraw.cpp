@@ -6,6 +6,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbDatabaseReactor.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbText.h"
 #include "AecDbZone.h"
 #include "AecDispProps.h"
@@ -124,18 +125,20 @@ CString displayedName(const CString& name) {
 // width W. False when the representation cannot be opened or has no such properties.
 bool nameTextSettings(const ArchAreaGroupTData& data, AcDbObjectId repId, AcDbObjectId& style, double& height,
                       double& width) {
-    AecDbDispRep* rep = nullptr;
-    if (aecOpenObject(rep, repId, AcDb::kForRead) != Acad::eOk) return false;
-    AecDbDispProps* found = nullptr;
-    const bool ok = getCurrentDisplayProps(data.areaGroup, data.style, rep, repId, AecDbDispPropsZone::desc(), found);
-    rep->close();
-    if (!ok) return false;
-    if (const auto* zoneProps = AecDbDispPropsZone::cast(found)) {
+    AcDbObjectPointer<AecDbDispProps> props;
+    {
+        AcDbObjectPointer<AecDbDispRep> rep(repId, AcDb::kForRead);
+        if (rep.openStatus() != Acad::eOk) return false;
+        AecDbDispProps* found = nullptr;
+        if (!getCurrentDisplayProps(data.areaGroup, data.style, rep, repId, AecDbDispPropsZone::desc(), found))
+            return false;
+        props.acquire(found);
+    }
+    if (const auto* zoneProps = AecDbDispPropsZone::cast(props.object())) {
         style = zoneProps->nameTextStyle();
         height = zoneProps->nameTextHeight();
         width = zoneProps->diagramSize().x;
     }
-    found->close();
     return true;
 }
 
