@@ -16,6 +16,7 @@
 #include "AcDbExtents.h"
 #include "AcDbHatch.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcDbText.h"
 #include "AecDbSpace.h"
@@ -111,15 +112,13 @@ int CZubAecSpacesApp::hatchArray(const AcDbObjectIdArray& ids, const CString& pa
                                  AcDbDatabase* pDb) {
     int result = 1;
     for (int i = 0; i < ids.length(); ++i) {
-        AcDbObject* object = nullptr;
-        if (!ZUB_CHECK_AS(kSource, !ids[i].isNull() &&
-                                       acdbOpenAcDbObject(object, ids[i], AcDb::kForRead, true) == Acad::eOk)) {
+        AcDbObjectPointer<AcDbObject> object;
+        if (!ZUB_CHECK_AS(kSource, !ids[i].isNull() && object.open(ids[i], AcDb::kForRead, true) == Acad::eOk)) {
             result = 0;
             continue;
         }
         if (auto* base = QuorvelSpaceBase::cast(object)) result = base->hatchIt(pattern, scale, angle);
         else result = hatchDataObject(object, pattern, scale, angle, pDb);
-        object->close();
     }
     return result;
 }

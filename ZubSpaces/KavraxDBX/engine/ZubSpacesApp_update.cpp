@@ -9,6 +9,7 @@
 #include "CFmExtensionList.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "ArchCRaumEditorReact.h"
 #include "PDB_Error.h"
 #include "QuorvelReactors.h"
@@ -67,11 +68,9 @@ void markGraphicsChanged(AcDbObject* obj) {
 double deductionSum(const AcDbObjectIdArray& ids) {
     double sum = 0.0;
     for (int i = 0; i < ids.length(); ++i) {
-        AcDbCurve* curve = nullptr;
-        if (acdbOpenObject(curve, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbCurve> curve(ids[i], AcDb::kForRead);
         double area = 0.0;
-        if (curve->getArea(area) == Acad::eOk) sum += area;
-        curve->close();
+        if (curve.openStatus() == Acad::eOk && curve->getArea(area) == Acad::eOk) sum += area;
     }
     return sum;
 }
@@ -141,20 +140,18 @@ int CZubAecSpacesApp::updateRooms(AcDbDatabase* pDb) {
 bool CZubAecSpacesApp::updateEntry(const AcDbObjectId& id, AcDbDatabase* pDb, AcDbObjectIdArray& deferredIds,
                                    AcDbIntArray& deferredBits) {
     ZUB_doReallyCloseObject(id);
-    AcDbObject* obj = nullptr;
-    const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead);
+    AcDbObjectPointer<AcDbObject> entry(id, AcDb::kForRead);
+    const Acad::ErrorStatus es = entry.openStatus();
     if (es == Acad::eWasErased) {
         CString lastCommand;
         ArchCRaumEditorReact::getLastCommandName(lastCommand);
         if (lastCommand == L"UNDO") updateGrossAndConstructionArea();
         return false;
     }
+    AcDbObject* obj = entry.object();
     if (es != Acad::eOk || obj == nullptr) return false;
     auto* base = QuorvelSpaceBase::cast(obj);
-    if (base == nullptr) {
-        obj->close();
-        return false;
-    }
+    if (base == nullptr) return false;
     bool keep = false;
     {
         // Writable for the time of the entry (a locked layer stays unlocked until it ends); the
@@ -204,7 +201,7 @@ bool CZubAecSpacesApp::updateEntry(const AcDbObjectId& id, AcDbDatabase* pDb, Ac
             keep = inModelSpace != 0;
         }
     }
-    obj->close();
+    // Closed after the guard has locked the layer again, as the steps leave it.
     return keep;
 }
 

@@ -3,6 +3,7 @@
 #include "AcDbAuditInfo.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbMassElem.h"
 #include "AecDbSpace.h"
@@ -334,10 +335,11 @@ Acad::ErrorStatus QuorvelSpace::audit(AcDbAuditInfo* pAuditInfo) {
     // A designation that does not open as its list's entry is replaced by "STANDARD" (the stamp
     // that could name another one comes later).
     const auto checkEntry = [&](QuorvelSpaceBase::eObjectIdMember member, AcRxClass* cls, UINT valueText, auto standardId, auto init) {
-        AcDbObject* entry = nullptr;
         const AcDbObjectId id = QuorvelSpaceBase::getObjectIdMember(member);
-        const bool ok = acdbOpenAcDbObject(entry, id, AcDb::kForRead) == Acad::eOk && entry->isKindOf(cls);
-        if (entry != nullptr) entry->close();
+        const bool ok = [&] {
+            AcDbObjectPointer<AcDbObject> entry(id, AcDb::kForRead);
+            return entry.openStatus() == Acad::eOk && entry->isKindOf(cls);
+        }();
         if (ok) return;
         ++found;
         CString fixText;
@@ -495,12 +497,9 @@ int QuorvelSpace::getExtents(AcDbExtents& extents) const {
 int QuorvelSpace::addAecSpace(const AcDbObjectId& spaceId) {
     assertWriteEnabled();
     if (spaceId.isNull()) return 0;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, spaceId, AcDb::kForRead) != Acad::eOk) return 0;
-    if (!obj->isKindOf(AecDbSpace::desc()) && !obj->isKindOf(archPartialSpace::desc())) {
-        obj->close();
-        return 0;
-    }
+    AcDbObjectPointer<AcDbObject> obj(spaceId, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) return 0;
+    if (!obj->isKindOf(AecDbSpace::desc()) && !obj->isKindOf(archPartialSpace::desc())) return 0;
     AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     if (!spaces.contains(spaceId)) {
         ZUB_CUpgradeOpenEntity upgrade(obj);
@@ -508,7 +507,8 @@ int QuorvelSpace::addAecSpace(const AcDbObjectId& spaceId) {
         spaces.append(spaceId);
         QuorvelSpaceBase::setObjectIdArrayMember(kIdsSpaces, spaces);
     }
-    obj->close();
+    // Closed before the centroid opens the spaces.
+    obj.close();
     return calculateCentroid();
 }
 
@@ -672,9 +672,10 @@ int QuorvelSpace::setcStrRaumbezeichnung(const CString& name) {
         return 0;
     }
     if (id.isNull()) {
-        auto* entry = new ArchCRaumbezeichnung();
+        // Deleted by the holder unless the designation list has taken it.
+        AcDbObjectPointer<ArchCRaumbezeichnung> entry;
+        entry.create();
         if (entry->init(name, nullptr) == 0) {
-            delete entry;
             ZubInternalError(0, __FILE__, __LINE__);
             return 0;
         }
@@ -682,7 +683,6 @@ int QuorvelSpace::setcStrRaumbezeichnung(const CString& name) {
         const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
         if (!spaces.isEmpty()) entry->setIdVorgabeRaumart(getRaumartId());
         id = entry->objectId();
-        entry->close();
     }
     QuorvelSpaceBase::setObjectIdMember(kIdBezeichnung, id);
     return 1;

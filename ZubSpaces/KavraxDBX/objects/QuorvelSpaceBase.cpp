@@ -9,6 +9,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbExtents.h"
 #include "AcDbIdMapping.h"
+#include "AcDbObjectPointer.h"
 #include "ArchCRaumEditorReact.h"
 #include "QuorvelSpace.h"
 #include "ZUB_CAecGeometry.h"
@@ -124,11 +125,8 @@ int QuorvelSpaceBase::createAndAddReactors() {
     ZubAddReactor(this, m_graphicsReactor);
     const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
     if (m_blockReactor != nullptr && !stampId.isNull()) {
-        AcDbObject* stamp = nullptr;
-        if (acdbOpenAcDbObject(stamp, stampId, AcDb::kForWrite) == Acad::eOk) {
-            ZubRemoveReactor(stamp, m_blockReactor);
-            stamp->close();
-        }
+        AcDbObjectPointer<AcDbObject> stamp(stampId, AcDb::kForWrite);
+        if (stamp.openStatus() == Acad::eOk) ZubRemoveReactor(stamp, m_blockReactor);
     }
     delete m_blockReactor;
     m_blockReactor = new QuorvelBlockReact(objectId());
@@ -158,11 +156,8 @@ int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
     // unerased; its link to the parent stays.
     const auto inParent = [&] {
         if (parentId.isNull()) return;
-        AcDbObject* parentObj = nullptr;
-        QuorvelSpaceGroup* parent = nullptr;
-        if (acdbOpenAcDbObject(parentObj, parentId, AcDb::kForRead) == Acad::eOk)
-            parent = QuorvelSpaceGroup::cast(parentObj);
-        if (parent == nullptr) {
+        AcDbObjectPointer<QuorvelSpaceGroup> parent(parentId, AcDb::kForRead);
+        if (parent.openStatus() != Acad::eOk) {
             ZubInternalError(0, __FILE__, __LINE__);
         } else {
             ZUB_CUpgradeOpenEntity upgrade(parent);
@@ -172,7 +167,6 @@ int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
             // unerasing brings it back into the list.
             if (eraseFlag != 0) m_member.setObjectIdMember(kIdParent, parentId, 0);
         }
-        if (parentObj != nullptr) parentObj->close();
     };
     if (eraseFlag != 0) inParent();
     {
@@ -200,11 +194,9 @@ void QuorvelSpaceBase::setcStrRaumhoehe(const CString& text) {
 }
 
 CString QuorvelSpaceBase::getcStrBodenbelag() const {
-    ArchCBodenbelag* covering = nullptr;
-    if (acdbOpenObject(covering, getObjectIdMember(kIdBodenbelag), AcDb::kForRead) != Acad::eOk) return CString();
-    const CString name = covering->getcStrUnicName();
-    covering->close();
-    return name;
+    AcDbObjectPointer<ArchCBodenbelag> covering(getObjectIdMember(kIdBodenbelag), AcDb::kForRead);
+    if (covering.openStatus() != Acad::eOk) return CString();
+    return covering->getcStrUnicName();
 }
 
 void QuorvelSpaceBase::setcStrBodenbelag(const CString& name) {
@@ -215,14 +207,14 @@ void QuorvelSpaceBase::setcStrBodenbelag(const CString& name) {
         return;
     }
     if (id.isNull()) {
-        auto* covering = new ArchCBodenbelag();
+        // Deleted by the holder unless the covering list has taken it.
+        AcDbObjectPointer<ArchCBodenbelag> covering;
+        covering.create();
         if (covering->init(name, nullptr) == 0) {
             ZubInternalError(0, __FILE__, __LINE__);
-            delete covering;
             return;
         }
         id = covering->objectId();
-        covering->close();
     }
     setObjectIdMember(kIdBodenbelag, id);
 }
@@ -575,8 +567,8 @@ int QuorvelSpaceBase::setzeParentInDB(unsigned int key, const CString& number) {
 }
 
 int QuorvelSpaceBase::setzeAlsParent(const AcDbObjectId& childId) {
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, childId, AcDb::kForRead) != Acad::eOk) {
+    AcDbObjectPointer<AcDbObject> obj(childId, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
@@ -593,18 +585,15 @@ int QuorvelSpaceBase::setzeAlsParent(const AcDbObjectId& childId) {
     } else {
         result = child->getObjectIdMember(kIdParent) == objectId() ? 1 : 0;
     }
-    obj->close();
     return result;
 }
 
 int QuorvelSpaceBase::setzeAlsParentVerloren(const AcDbObjectId& childId) {
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, childId, AcDb::kForRead) != Acad::eOk) return 1;
-    if (auto* child = QuorvelSpaceBase::cast(obj)) {
+    AcDbObjectPointer<QuorvelSpaceBase> child(childId, AcDb::kForRead);
+    if (child.openStatus() == Acad::eOk) {
         ZUB_CUpgradeOpenEntity upgrade(child);
         if (upgrade.isWriteEnabled()) child->setObjectIdMember(kIdParent, AcDbObjectId::kNull);
     }
-    obj->close();
     return 1;
 }
 
@@ -615,14 +604,13 @@ int QuorvelSpaceBase::getNameParent(CString& text) {
         if (getIntMember(kParentDbKey) != 0) text = getCStringMember(kParentDbNummer);
         return 1;
     }
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, parentId, AcDb::kForRead) != Acad::eOk) {
+    AcDbObjectPointer<AcDbObject> obj(parentId, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
     if (auto* parent = QuorvelSpaceBase::cast(obj)) text = parent->getcStrRaumbezeichnung();
     else ZubInternalError(0, __FILE__, __LINE__);
-    obj->close();
     return 1;
 }
 
@@ -631,11 +619,9 @@ CString QuorvelSpaceBase::getcStrNameParent() {
     if (parentId.isNull())
         return getIntMember(kParentDbKey) != 0 ? getCStringMember(kParentDbNummer) : CString();
     CString text;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, parentId, AcDb::kForRead) != Acad::eOk) return text;
-    if (auto* parent = QuorvelSpaceBase::cast(obj))
+    AcDbObjectPointer<QuorvelSpaceBase> parent(parentId, AcDb::kForRead);
+    if (parent.openStatus() == Acad::eOk)
         text = parent->getcStrRaumbezeichnung() + L" " + parent->getCStringMember(kNummer);
-    obj->close();
     return text;
 }
 
@@ -655,14 +641,13 @@ int nameRaumbuch(QuorvelSpaceBase* object, CString& text, int flag, AcDbObjectId
         ZubInternalError(0, __FILE__, __LINE__);
         return 1;
     }
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, parentId, AcDb::kForRead) != Acad::eOk) {
+    AcDbObjectPointer<AcDbObject> obj(parentId, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
     if (auto* parent = QuorvelSpaceBase::cast(obj)) nameRaumbuch(parent, text, 1, met);
     else ZubInternalError(0, __FILE__, __LINE__);
-    obj->close();
     return 1;
 }
 
@@ -675,8 +660,8 @@ int QuorvelSpaceBase::getNameRaumbuch(CString& text, int flag) {
 
 int QuorvelSpaceBase::formatRaumnummer(const AcDbObjectId& designationId, CString& number, CString& separator) {
     if (designationId.isNull()) return 0;
-    ArchCHierarchiebezeichnung* designation = nullptr;
-    if (acdbOpenObject(designation, designationId, AcDb::kForRead) != Acad::eOk) {
+    AcDbObjectPointer<ArchCHierarchiebezeichnung> designation(designationId, AcDb::kForRead);
+    if (designation.openStatus() != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
@@ -684,7 +669,7 @@ int QuorvelSpaceBase::formatRaumnummer(const AcDbObjectId& designationId, CStrin
     const int length = designation->getiNumFillRaumnummer();
     const CString fillText = designation->getcStrFillRaumnummer();
     separator = designation->getcStrTrennzeichen();
-    designation->close();
+    designation.close();
     if (fill == 0) return 1;
     const wchar_t fillChar = fillText.IsEmpty() ? L' ' : fillText[0];
     while (number.GetLength() < length) number = CString(fillChar) + number;
@@ -707,11 +692,8 @@ int changeInOtherDrawing(const CString& path, const CString& handle, Read read, 
         AcDbObjectId id;
         int changed = 0;
         if (side->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) == Acad::eOk) {
-            AcDbObject* obj = nullptr;
-            if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) == Acad::eOk) {
-                if (auto* object = QuorvelSpaceBase::cast(obj)) changed = set(object);
-                obj->close();
-            }
+            AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
+            if (object.openStatus() == Acad::eOk) changed = set(object.object());
         }
         if (changed == 1) result = side->saveAs(path.GetString(), true, AcDb::kDHL_1800) == Acad::eOk ? 1 : 0;
     }
@@ -754,12 +736,11 @@ int QuorvelSpaceBase::getArrayOfSingles(const CString& key, AcDbObjectIdArray& i
     AcDbObjectIdArray all;
     GetAppFromDbx().getArrayOfAllObjects(key, all, pDb);
     for (int i = 0; i < all.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (all[i].isNull() || acdbOpenAcDbObject(obj, all[i], AcDb::kForRead) != Acad::eOk) continue;
-        if (auto* object = QuorvelSpaceBase::cast(obj); object != nullptr && object->getbHasParentInDwg() == 0 &&
-                                                        object->getIntMember(kParentDbKey) == 0 && !ids.contains(all[i]))
+        if (all[i].isNull()) continue;
+        AcDbObjectPointer<QuorvelSpaceBase> object(all[i], AcDb::kForRead);
+        if (object.openStatus() == Acad::eOk && object->getbHasParentInDwg() == 0 &&
+            object->getIntMember(kParentDbKey) == 0 && !ids.contains(all[i]))
             ids.append(all[i]);
-        obj->close();
     }
     return 1;
 }
@@ -772,8 +753,8 @@ int QuorvelSpaceBase::getArrayOfSingles(AcDbObjectIdArray& rooms, AcDbObjectIdAr
 int QuorvelSpaceBase::getExtents(const AcDbObjectIdArray& ids, AcDbExtents& extents) {
     int result = 1;
     for (int i = 0; i < ids.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (ids[i].isNull() || acdbOpenAcDbObject(obj, ids[i], AcDb::kForRead) != Acad::eOk) {
+        AcDbObjectPointer<AcDbObject> obj;
+        if (ids[i].isNull() || obj.open(ids[i], AcDb::kForRead) != Acad::eOk) {
             ZubInternalError(0, __FILE__, __LINE__);
             result = 0;
             continue;
@@ -784,7 +765,6 @@ int QuorvelSpaceBase::getExtents(const AcDbObjectIdArray& ids, AcDbExtents& exte
         } else {
             result = 0;
         }
-        obj->close();
     }
     return result;
 }
@@ -804,14 +784,13 @@ AcDbObjectId QuorvelSpaceBase::getIdBasisFrom(const AcDbObjectId& id) {
 AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryFrom(const AcDbObjectId& id) {
     AcDbObjectIdArray spaces;
     if (id.isNull()) return spaces;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) {
+    AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return spaces;
     }
     if (auto* object = QuorvelSpaceBase::cast(obj)) spaces = object->getObjectIdArrayMember(kIdsSpaces);
     else ZubInternalError(0, __FILE__, __LINE__);
-    obj->close();
     return spaces;
 }
 
@@ -855,8 +834,8 @@ int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& ro
 
 int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, const AcDbObjectIdArray& rooms) {
     for (int i = 0; i < rooms.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (rooms[i].isNull() || acdbOpenAcDbObject(obj, rooms[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbObject> obj;
+        if (rooms[i].isNull() || obj.open(rooms[i], AcDb::kForRead) != Acad::eOk) continue;
         auto* candidate = QuorvelSpace::cast(obj);
         AcDb::Visibility visibility = AcDb::kVisible;
         bool hit = false;
@@ -866,7 +845,6 @@ int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& ro
             for (int s = 0; s < spaces.length(); ++s)
                 if (ZUB_CAecGeometry(spaces[s]).isPointInSpace(point) != 0) hit = true;
         }
-        obj->close();
         if (hit) {
             room = rooms[i];
             break;
@@ -884,11 +862,9 @@ int QuorvelSpaceBase::FindRoomByPosition(const CString& key, AcGePoint3d& point,
     AcDbObjectIdArray ids;
     GetAppFromDbx().getArrayOfAllObjects(key, ids, pDb);
     for (int i = 0; i < ids.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        auto* object = QuorvelSpaceBase::cast(obj);
+        AcDbObjectPointer<QuorvelSpaceBase> object(ids[i], AcDb::kForRead);
         bool hit = false;
-        if (object != nullptr) {
+        if (object.openStatus() == Acad::eOk) {
             AcGePoint3d stampCentre;
             object->getCenterAndRadius(stampCentre, radius);
             const AcGePoint3d flat(stampCentre.x, stampCentre.y, 0.0);
@@ -899,7 +875,6 @@ int QuorvelSpaceBase::FindRoomByPosition(const CString& key, AcGePoint3d& point,
                 centre = stampCentre;
             }
         }
-        obj->close();
         if (hit) break;
     }
     return 1;
@@ -917,8 +892,8 @@ void QuorvelSpaceBase::calcMinimumRectangle(double& shortSide, double& longSide)
         any = false;
         const AcGeMatrix3d turn = AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
         for (int i = 0; i < spaces.length(); ++i) {
-            AcDbEntity* space = nullptr;
-            if (acdbOpenObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) continue;
+            AcDbObjectPointer<AcDbEntity> space(spaces[i], AcDb::kForRead);
+            if (space.openStatus() != Acad::eOk) continue;
             AcDbEntity* copy = nullptr;
             if (space->getTransformedCopy(turn, copy) == Acad::eOk && copy != nullptr) {
                 AcDbExtents extents;
@@ -927,10 +902,10 @@ void QuorvelSpaceBase::calcMinimumRectangle(double& shortSide, double& longSide)
                     any = true;
                 }
                 delete copy;
-                space->close();
                 continue;
             }
-            space->close();
+            // Closed before its outline opens it again.
+            space.close();
             // A partial space makes no transformed copy: its outline (world coordinates) turns.
             ZUB_CAecGeometry geometry(spaces[i]);
             if (geometry.getbInitIsOk() == 0 || geometry.getpProfile() == nullptr || geometry.getpProfile()->isEmpty())

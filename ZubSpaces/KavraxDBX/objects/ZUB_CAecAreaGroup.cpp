@@ -4,6 +4,7 @@
 
 #include "AcDbBlockTable.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
 #include "CComboBox.h"
@@ -245,15 +246,17 @@ int ZUB_CAecAreaGroup::findAllGroupsFromDwg(AcDbObjectIdArray& ids, AcDbDatabase
     ids.setLogicalLength(0);
     AcDbDatabase* database = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
     if (database == nullptr) return 0;
-    AcDbBlockTable* table = nullptr;
-    if (database->getBlockTable(table, AcDb::kForRead) != Acad::eOk) {
+    AcDbBlockTable* openedTable = nullptr;
+    AcDbObjectPointer<AcDbBlockTable> table;
+    if (database->getBlockTable(openedTable, AcDb::kForRead) != Acad::eOk || table.acquire(openedTable) != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
-    AcDbBlockTableRecord* model = nullptr;
-    if (table->getAt(L"*Model_Space", model, AcDb::kForRead) != Acad::eOk) {
+    AcDbBlockTableRecord* openedModel = nullptr;
+    AcDbObjectPointer<AcDbBlockTableRecord> model;
+    if (table->getAt(L"*Model_Space", openedModel, AcDb::kForRead) != Acad::eOk ||
+        model.acquire(openedModel) != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
-        table->close();
         return 0;
     }
     using Proc = AcDbBlockTableRecordIterator* (*)(AcDbBlockTableRecord*);
@@ -267,8 +270,6 @@ int ZUB_CAecAreaGroup::findAllGroupsFromDwg(AcDbObjectIdArray& ids, AcDbDatabase
         entity->close();
     }
     delete iterator;
-    model->close();
-    table->close();
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "AcDbHandle.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayerTable.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
 #include "AecDbWall.h"
@@ -51,31 +52,28 @@ bool firstEntry(const AcDbDictionary* dict, CString& key, AcDbObjectId& value) {
 
 // Erases the object of `id` (open for write); false when it cannot be opened.
 bool eraseObject(const AcDbObjectId& id) {
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForWrite);
+    if (obj.openStatus() != Acad::eOk) return false;
     obj->erase(true);
-    obj->close();
     return true;
 }
 
 // The area of the boundary entity: an AEC space's or a polyline's. False when it is neither or
 // cannot be opened.
 bool boundaryArea(const AcDbObjectId& id, double& area, AecGeProfile* profile) {
-    AcDbObject* obj = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return false;
-    bool ok = false;
+    if (id.isNull()) return false;
+    AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) return false;
     if (auto* space = AecDbSpace::cast(obj)) {
         area = space->area();
         if (profile != nullptr) {
             *profile = AecGeProfile();
             space->getWorldProfile(*profile);
         }
-        ok = true;
-    } else if (auto* polyline = AcDbPolyline::cast(obj)) {
-        ok = polyline->getArea(area) == Acad::eOk;
+        return true;
     }
-    obj->close();
-    return ok;
+    auto* polyline = AcDbPolyline::cast(obj);
+    return polyline != nullptr && polyline->getArea(area) == Acad::eOk;
 }
 
 // Every room that refers to one of the AEC spaces among `ids`, directly or through its partial
@@ -261,8 +259,9 @@ AcDbObjectId ZUB_CAecGrossArea::getIdBgfGeometry(const AcDbObjectId& group, int&
 }
 
 int ZUB_CAecGrossArea::setIdBgfGeometry(const AcDbObjectId& group, const AcDbObjectId& boundary, int& flag) {
-    AcDbDictionary* dict = getBgfGeoDictPointer(kBgfGeoDict, group, AcDb::kForWrite);
-    if (dict == nullptr) return 0;
+    AcDbDictionary* opened = getBgfGeoDictPointer(kBgfGeoDict, group, AcDb::kForWrite);
+    AcDbObjectPointer<AcDbDictionary> dict;
+    if (dict.acquire(opened) != Acad::eOk) return 0;
     AcDbDatabase* db = dict->database();
     const bool boundaryValid = !boundary.isNull() && !boundary.isErased();
     const int newFlag = flag != 0 ? 1 : 0;
@@ -285,7 +284,6 @@ int ZUB_CAecGrossArea::setIdBgfGeometry(const AcDbObjectId& group, const AcDbObj
         }
         if (!eraseObject(value)) {
             ZubInternalError(0, __FILE__, __LINE__);
-            dict->close();
             return 0;
         }
     }
@@ -293,17 +291,15 @@ int ZUB_CAecGrossArea::setIdBgfGeometry(const AcDbObjectId& group, const AcDbObj
     if (!kept) {
         CString newKey;
         newKey.Format(L"%s_%d", ZUB_GetcStrHandle(boundary).GetString(), newFlag);
-        auto* entry = new AcDbDictionary();
+        // Closed by the holder once the dictionary owns it, deleted when it was refused.
+        AcDbObjectPointer<AcDbDictionary> entry;
+        entry.create();
         AcDbObjectId entryId;
         if (dict->setAt(newKey, entry, entryId) != Acad::eOk) {
             ZubInternalError(0, __FILE__, __LINE__);
-            delete entry;
             result = 0;
-        } else {
-            entry->close();
         }
     }
-    dict->close();
     return result;
 }
 
@@ -313,14 +309,13 @@ AcDbObjectId ZUB_CAecGrossArea::getAreaLayer(AcDbDatabase* pDb) {
     AcDbObjectId layerId;
     test_layer(kAreaLayer, 0);
     ZUB_GetLayerIdFromLayerName(layerId, kAreaLayer, 1, pDb);
-    AcDbObject* obj = nullptr;
-    if (layerId.isNull() || acdbOpenAcDbObject(obj, layerId, AcDb::kForWrite) != Acad::eOk) {
+    AcDbObjectPointer<AcDbObject> obj;
+    if (layerId.isNull() || obj.open(layerId, AcDb::kForWrite) != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return layerId;
     }
     if (auto* layer = AcDbLayerTableRecord::cast(obj)) layer->setIsFrozen(true);
     else ZubInternalError(0, __FILE__, __LINE__);
-    obj->close();
     return layerId;
 }
 
@@ -329,36 +324,36 @@ int ZUB_CAecGrossArea::setDummyKgfArea(const AcDbObjectId& dummy, double area, Z
     const double side = std::sqrt(area);
     const AecGeProfile square = AecGeProfile::rectangle(side, side);
     if (!dummy.isNull()) {
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, dummy, AcDb::kForRead) == Acad::eOk) {
+        AcDbObjectPointer<AcDbObject> obj(dummy, AcDb::kForRead);
+        if (obj.openStatus() == Acad::eOk) {
             if (auto* space = AecDbSpace::cast(obj)) {
                 ZUB_CUpgradeOpenEntity upgrade(space);
                 if (upgrade.isWriteEnabled() != 0) space->setProfile(square);
             }
-            obj->close();
             return 1;
         }
         kgf.removeChild(dummy);
     }
     AcDbDatabase* db = workingDrawing();
     if (db == nullptr) return 1;
-    auto* space = new AecDbSpace();
+    // Deleted by the holder while model space has not taken it, closed by it afterwards.
+    AcDbObjectPointer<AecDbSpace> space;
+    space.create();
     space->setProfile(square);
     space->setDatabaseDefaults(db);
-    AcDbBlockTableRecord* model = nullptr;
     AcDbObjectId spaceId;
-    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk ||
-        model->appendAcDbEntity(spaceId, space) != Acad::eOk) {
-        if (model != nullptr) model->close();
+    AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForWrite);
+    if (model.openStatus() != Acad::eOk || model->appendAcDbEntity(spaceId, space) != Acad::eOk) {
+        model.close();
         ZubInternalError(0, __FILE__, __LINE__);
-        delete space;
         return 1;
     }
-    model->close();
+    model.close();
     space->setLayer(getAreaLayer(db));
     const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db);
     if (!style.isNull()) space->setStyle(style);
-    space->close();
+    // The group opens its new child.
+    space.close();
     kgf.addChild(spaceId);
     return 1;
 }

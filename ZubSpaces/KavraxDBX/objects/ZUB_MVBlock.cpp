@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbMvBlock.h"
 #include "AecDisplay.h"
 #include "ArchDbDispRepMvRef.h"
@@ -306,15 +307,14 @@ int ZUB_CMvBLockRef::setWidthFactor(const int& viewIndex, const double& factor) 
 int ZUB_CMvBLockRef::getGeomExtents(AcDbExtents& ext, QuorvelSpaceBase* room) {
     std::vector<AcDbObjectId> reps;
     if (idBlockRef.isNull() || !activeRefReps(m_database, reps) || reps.empty()) return 0;
-    AecDbMvBlockRef* ref = nullptr;
-    if (aecOpenObject(ref, idBlockRef, AcDb::kForRead) != Acad::eOk) return 0;
-    AecDbMvBlockDef* def = nullptr;
-    if (aecOpenObject(def, ref->mvBlockDefId(), AcDb::kForRead) != Acad::eOk) {
-        ref->close();
-        return 0;
+    AcDbObjectPointer<AecDbMvBlockRef> ref(idBlockRef, AcDb::kForRead);
+    if (ref.openStatus() != Acad::eOk) return 0;
+    std::vector<AecMvBlockView> views;
+    {
+        AcDbObjectPointer<AecDbMvBlockDef> def(ref->mvBlockDefId(), AcDb::kForRead);
+        if (def.openStatus() != Acad::eOk) return 0;
+        views = def->views();
     }
-    const std::vector<AecMvBlockView> views = def->views();
-    def->close();
     AcGeMatrix3d ecs;
     ref->getEcs(ecs);
     const AcGePoint3d t = AcGePoint3d::kOrigin + ecs.translation();
@@ -357,6 +357,5 @@ int ZUB_CMvBLockRef::getGeomExtents(AcDbExtents& ext, QuorvelSpaceBase* room) {
                 }
         }
     }
-    ref->close();
     return added ? 1 : 0;
 }

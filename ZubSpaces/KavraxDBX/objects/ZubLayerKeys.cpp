@@ -4,6 +4,7 @@
 
 #include "AcDbDictionary.h"
 #include "AcDbLayerTable.h"
+#include "AcDbObjectPointer.h"
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
@@ -87,16 +88,15 @@ int ZUB_createLayerKeyDef(const CString& key, AcDbDatabase* pDb, const CString& 
         return 0;
     }
     dict->close();
-    AecDbLayerKeyStyle* style = nullptr;
+    AecDbLayerKeyStyle* opened = nullptr;
+    AcDbObjectPointer<AecDbLayerKeyStyle> style;
     const CString styleName = provideCurrentStyle(db);
-    if (styleName.IsEmpty() || aecOpenLayerKeyStyle(db, styleName, style, AcDb::kForRead) != Acad::eOk) {
+    if (styleName.IsEmpty() || aecOpenLayerKeyStyle(db, styleName, opened, AcDb::kForRead) != Acad::eOk ||
+        style.acquire(opened) != Acad::eOk) {
         ZubInternalError(0, __FILE__, __LINE__);
         return 0;
     }
-    if (style->findKey(key) != nullptr) {
-        style->close();
-        return 1;
-    }
+    if (style->findKey(key) != nullptr) return 1;
     AecDbLayerKey made;
     made.name = key.GetString();
     made.layer = layerName.IsEmpty() ? key.GetString() : layerName.GetString();
@@ -112,7 +112,6 @@ int ZUB_createLayerKeyDef(const CString& key, AcDbDatabase* pDb, const CString& 
     } else {
         added = 1;
     }
-    style->close();
     return added;
 }
 
