@@ -21,7 +21,14 @@
 #
 # arch_add_test(<target> SOURCES <files>... [LINKS <targets>...])
 #   A GoogleTest executable whose cases CTest discovers. Tests get ARCH_BIN_DIR (the module folder)
-#   and ARCH_SOURCE_DIR as compile definitions, and the shared test helpers of testing/.
+#   as a compile definition, and the shared test helpers of testing/. Files of the project that a
+#   test reads are copied beside it (arch_copy_beside); it never reads the source tree.
+#
+# arch_copy_beside(<target> [INTO <folder>] FILES <files>...)
+#   Copies the files (relative to the calling folder, or absolute) beside the program of <target>,
+#   or into its subfolder <folder>, after each build of it; the program finds them through its own
+#   folder (arch::testing::programFolder() of testing/arch_fixtures.h). A changed file is copied
+#   again at the next build.
 #
 # arch_add_core_test(<target> SOURCES <files>... [RECORDER] [TEXTS] [LINKS <libraries>...])
 #   A test of core libraries: links the objects of each library named whole, and the archive twins
@@ -94,8 +101,7 @@ function(arch_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE
-    ARCH_BIN_DIR="${ARCH_BIN_DIR}" ARCH_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE ARCH_BIN_DIR="${ARCH_BIN_DIR}")
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/testing)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
@@ -120,4 +126,23 @@ function(arch_add_core_test target)
     endif()
   endforeach()
   arch_add_test(${target} SOURCES ${sources} LINKS ${links})
+endfunction()
+
+function(arch_copy_beside target)
+  cmake_parse_arguments(ARG "" "INTO" "FILES" ${ARGN})
+  set(folder $<TARGET_FILE_DIR:${target}>)
+  if(ARG_INTO)
+    set(folder ${folder}/${ARG_INTO})
+  endif()
+  set(files)
+  foreach(file ${ARG_FILES})
+    get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND files "${file}")
+  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${files} "${folder}"
+                     VERBATIM)
+  # A changed file links the program again, which copies it anew.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
 endfunction()

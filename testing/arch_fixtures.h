@@ -1,4 +1,5 @@
-// Shared helpers of the tests: where the sample drawings are, and a temporary folder of a test's own.
+// Shared helpers of the tests: the program's own folder, where the sample drawings are, and a
+// temporary folder of a test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,11 +14,23 @@
 
 namespace arch::testing {
 
-// Where tests find the shared sample drawings made elsewhere: $ARCH_DXF_FIXTURES, else the
-// folder "shared/fixtures/dxf" beside the project's checkout.
+// The folder of the running program. The build copies the files of the project that a test or
+// benchmark reads beside its program (arch_copy_beside in cmake/ArchTargets.cmake), and the
+// program finds them here.
+inline std::filesystem::path programFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+// Where tests find the shared sample drawings made elsewhere: $ARCH_DXF_FIXTURES, else the folder
+// "shared/fixtures/dxf" of the nearest folder above the program that has one (the folder that
+// holds the project's checkout, in whose build folder the program lies). When none has it, where
+// it would be for the usual layout (<checkout>/build/tests/<program>).
 inline std::filesystem::path dxfFixtureFolder() {
     if (const char* dir = std::getenv("ARCH_DXF_FIXTURES"); dir && *dir) return dir;
-    return std::filesystem::path(ARCH_SOURCE_DIR).parent_path() / "shared" / "fixtures" / "dxf";
+    const std::filesystem::path program = programFolder();
+    for (std::filesystem::path above = program.parent_path(); above != above.parent_path(); above = above.parent_path())
+        if (const auto shared = above / "shared" / "fixtures" / "dxf"; std::filesystem::is_directory(shared)) return shared;
+    return program.parent_path().parent_path().parent_path() / "shared" / "fixtures" / "dxf";
 }
 
 // Empty when the sample drawing (or folder) `path` is there, else why a test that needs it cannot

@@ -107,7 +107,7 @@ double peerSeconds(const GridPlan& g, const fs::path& folder, int rooms, double 
     const fs::path said = folder / "peer-said.txt";
     if (!writePeerInput(g, dxf, picks)) return -1.0;
     // The peer gets at most kPeerLimit seconds: beyond that its figure is the limit, marked ">".
-    const fs::path peer = fs::path(ARCH_SOURCE_DIR) / "Kavrin" / "bench" / "mainroad_peer.py";
+    const fs::path peer = arch::testing::programFolder() / "mainroad_peer.py";  // copied there by the build
     const std::string command = "timeout " + std::to_string(kPeerLimit) + " " + python + " -W ignore '" + peer.string() + "' '" +
                                 dxf.string() + "' '" + picks.string() + "' '" + book.string() + "' > '" +
                                 said.string() + "'";

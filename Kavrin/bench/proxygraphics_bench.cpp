@@ -59,17 +59,19 @@ void measure(AcDbDatabase* db, Figures& f) {
     }
 }
 
-// make run's drawing, made by archhost in the folder.
+// make run's drawing, made by archhost in the folder from the example files the build copies
+// beside the benchmark.
 bool makeOffice(const fs::path& folder, fs::path& office) {
+    const fs::path examples = arch::testing::programFolder() / "examples";
     const fs::path run = folder / "office";
     fs::create_directories(run / "registry");
-    fs::copy_file(fs::path(ARCH_SOURCE_DIR) / "examples/user-settings.reg", run / "registry/HKEY_CURRENT_USER.reg");
+    fs::copy_file(examples / "user-settings.reg", run / "registry/HKEY_CURRENT_USER.reg");
     office = run / "office.dxf";
-    fs::copy_file(fs::path(ARCH_SOURCE_DIR) / "examples/floor.dxf", office);
+    fs::copy_file(examples / "floor.dxf", office);
     const std::string command = "ARCH_REGISTRY_DIR='" + (run / "registry").string() + "' ARCH_DRIVE_C='" +
                                 (run / "drive-c").string() + "' '" + (fs::path(ARCH_BIN_DIR) / "archhost").string() +
                                 "' --load Kavrax.arx '" + office.string() + "' --script '" +
-                                (fs::path(ARCH_SOURCE_DIR) / "examples/rooms.scr").string() + "' --save-over >'" +
+                                (examples / "rooms.scr").string() + "' --save-over >'" +
                                 (run / "transcript.txt").string() + "' 2>&1";
     return std::system(command.c_str()) == 0;
 }

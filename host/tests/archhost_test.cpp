@@ -25,7 +25,7 @@ protected:
 constexpr const char* kGreeting = "Hello from ArchExample";
 
 TEST_F(ArchHost, RunsTheExampleScript) {
-    HostRun r = run("--load ArchExample.arx --script '" + std::string(ARCH_SOURCE_DIR) + "/examples/hello.scr'");
+    HostRun r = run("--load ArchExample.arx --script '" + (arch::testing::programFolder() / "examples/hello.scr").string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Command: HELLO"), std::string::npos) << r.out;
     EXPECT_EQ(count(r.out, kGreeting), 1u) << r.out;

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 using arch::testing::DxfRecord;
 using arch::testing::readDxfRecords;
 
-const fs::path kExamples = fs::path(ARCH_SOURCE_DIR) / "examples";
+// make run's example files, which the build copies beside the test program.
+const fs::path kExamples = arch::testing::programFolder() / "examples";
 const std::string kBook = "Comprehensible Areas List1.xlsx";
 
 // The rooms of the office storey in the order rooms.scr makes them, with their net areas from
@@ -72,9 +73,7 @@ protected:
         python_ = arch::testing::pythonWith("openpyxl, ezdxf");
         if (python_.empty()) GTEST_SKIP() << "openpyxl and ezdxf are not installed (scripts/install-deps.sh)";
         // make run's user settings: the registry of the run starts from them.
-        fs::create_directories(dir_.path() / "registry");
-        fs::copy_file(kExamples / "user-settings.reg", dir_.path() / "registry/HKEY_CURRENT_USER.reg");
-        environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "'";
+        useExampleUserSettings();
     }
 
     // make run's steps: the example drawing copied as office.dxf, rooms.scr run on it, saved over.
@@ -92,7 +91,7 @@ protected:
         const fs::path out = dir_.path() / "read.txt";
         const fs::path err = dir_.path() / "read-errors.txt";
         const std::string command = python_ + " -W ignore '" +
-                                    (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() + "' " + kind +
+                                    (arch::testing::programFolder() / "mainroad_read.py").string() + "' " + kind +
                                     " '" + (dir_.path() / file).string() + "'" +
                                     (more.empty() ? "" : " '" + (dir_.path() / more).string() + "'") + " >'" +
                                     out.string() + "' 2>'" + err.string() + "'";

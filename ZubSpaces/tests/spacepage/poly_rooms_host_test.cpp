@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
         const fs::path out = dir_.path() / "read.txt";
         const std::string command = python_ + " -W ignore '" +
-                                    (fs::path(ARCH_SOURCE_DIR) / "host/tests/mainroad_read.py").string() + "' dxf '" +
+                                    (arch::testing::programFolder() / "mainroad_read.py").string() + "' dxf '" +
                                     (dir_.path() / "rooms.dxf").string() + "' >'" + out.string() + "' 2>'" +
                                     (dir_.path() / "read.err").string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << read(dir_.path() / "read.err");

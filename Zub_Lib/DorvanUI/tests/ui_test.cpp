@@ -15,6 +15,7 @@
 #include "ZubReg.h"
 #include "accmd.h"
 #include "afx_ui.h"
+#include "arch_fixtures.h"
 #include "dorvanui_fixture.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
@@ -219,8 +220,7 @@ TEST(ArchBitmapPictures, PaletteFromTheColourTableAndPixelsAfterIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desc);
         // The build copies the picture files into a folder beside this test program.
-        const std::filesystem::path folder =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "dorvanui_pictures";
+        const std::filesystem::path folder = arch::testing::programFolder() / "dorvanui_pictures";
         std::ifstream in(folder / c.file, std::ios::binary);
         const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(file.size(), 54u);

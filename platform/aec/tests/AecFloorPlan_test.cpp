@@ -22,7 +22,7 @@ namespace {
 
 using arch::testing::ArchHostFixture;
 
-const std::string kExamples = (std::filesystem::path(ARCH_SOURCE_DIR) / "examples").string();
+const std::string kExamples = (arch::testing::programFolder() / "examples").string();
 const std::string kFloorScript = (std::filesystem::path(kExamples) / "floor.scr").string();
 const std::string kFloorPlan = (std::filesystem::path(kExamples) / "floor.dxf").string();
 

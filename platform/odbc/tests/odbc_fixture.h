@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "afxdb.h"
+#include "arch_fixtures.h"
 
 namespace odbctest {
 
 inline std::string marketTablesScript() {
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "odbc_fixtures";
-    std::ifstream in(folder / "market_tables.sql");
+    std::ifstream in(arch::testing::programFolder() / "odbc_fixtures" / "market_tables.sql");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

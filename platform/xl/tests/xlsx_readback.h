@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "arch_fixtures.h"
+
 namespace xl::testing {
 
 // The Python that has openpyxl: the one on the path, else the system's.
@@ -16,11 +18,12 @@ inline std::string pythonWithOpenpyxl() {
     return "python3";
 }
 
+// The facts xlsx_dump.py, which the build copies beside the test program, prints for `file`.
 inline std::vector<std::string> readBack(const std::filesystem::path& file) {
     static const std::string python = pythonWithOpenpyxl();
     // Only stdout is data: warnings are off and stderr goes nowhere.
     std::string command = python + " -W ignore " +
-                          (std::filesystem::path(ARCH_SOURCE_DIR) / "platform/xl/tests/xlsx_dump.py").string() + " '" +
+                          (arch::testing::programFolder() / "xlsx_dump.py").string() + " '" +
                           file.string() + "' 2>/dev/null";
     std::vector<std::string> lines;
     FILE* pipe = ::popen(command.c_str(), "r");
