@@ -14,6 +14,7 @@
 #include "arch_dxf_records.h"
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
+#include "merchandising_settings.h"
 #include "odbc_fixture.h"
 #include "win/text.h"
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr const char* kEmpty = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
 
 // Per model-space entity: its type and layer, a line with its start x, a polyline with its
-// closed flag.
+// closed flag and vertex count; then the colour of the border layer, when there is one.
 constexpr const char* kEntities = R"(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace():
@@ -33,6 +34,8 @@ for e in doc.modelspace():
         print(t, e.dxf.layer, int(e.dxf.start.x))
     elif t == 'LWPOLYLINE':
         print(t, e.dxf.layer, 'closed' if e.closed else 'open', len(e))
+if doc.layers.has_entry('M_Borders'):
+    print('M_Borders colour', doc.layers.get('M_Borders').color)
 )";
 
 class MarketHost : public arch::testing::ArchHostFixture {
@@ -110,31 +113,25 @@ TEST_F(MarketHost, ANewMarketIsSplitIntoItsGroupDrawings) {
     const HostRun shell = run("--load Kavrax.arx --script shell.scr --save c/src/Shell.dwg space.dxf");
     ASSERT_EQ(shell.exitCode, 0) << shell.out << shell.err;
 
-    std::string script = "ARCH_XREF_CFG\n";
-    const std::pair<int, const char*> settings[] = {
-        {1018, "C:\\Proj"}, {3013, "M_Hatch"},  {3032, "ANSI31"},   {3033, "1"},      {3036, "M_Drawings"},
-        {3018, "M_Borders"}, {3019, "100"},     {3020, "Standard"}, {3021, "M_Anno"}, {1055, "1"},
-        {1056, "10"},        {1057, "3"},       {1058, "3"},        {3014, "M_Hatch2"}, {1060, "4"},
-    };
-    for (const auto& [edit, value] : settings) script += "@dialog 535 type " + std::to_string(edit) + " \"" + value + "\"\n";
-    script += "@dialog 535 ok\n"
-              "ARCH_XREF_MGR\n"
-              "@dialog 502 tree 200 select \"KORVA Märkte in Deutschland\"\n"
-              "@dialog 502 click 3002\n"
-              "@dialog 532 type 3027 \"Markt 1\"\n"
-              "@dialog 532 type 3013 \"C:\\src\\Shell.dwg\"\n"
-              "@dialog 532 ok\n"
-              "@dialog 502 tree 200 select \"KORVA Märkte in Deutschland/Markt 1\"\n"
-              "@dialog 502 click 3007\n"
-              "@dialog 502 ok\n";
+    const std::string script = melvortest::merchandisingSettingsScript() +
+                               "ARCH_XREF_MGR\n"
+                               "@dialog 502 tree 200 select \"KORVA Märkte in Deutschland\"\n"
+                               "@dialog 502 click 3002\n"
+                               "@dialog 532 type 3027 \"Markt 1\"\n"
+                               "@dialog 532 type 3013 \"C:\\src\\Shell.dwg\"\n"
+                               "@dialog 532 ok\n"
+                               "@dialog 502 tree 200 select \"KORVA Märkte in Deutschland/Markt 1\"\n"
+                               "@dialog 502 click 3007\n"
+                               "@dialog 502 ok\n";
     write("market.scr", script);
     const HostRun r = run("--load Kavrax.arx --load Melvor.arx --strict --script market.scr plan.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
 
     const fs::path market = drive() / "Proj" / "Markt 1";
-    EXPECT_EQ(entities(market / "Obst" / "Shell_Obst.dwg"), "LINE M_Regal 1000\nLWPOLYLINE M_Borders closed 4\n")
+    EXPECT_EQ(entities(market / "Obst" / "Shell_Obst.dwg"), "LINE M_Regal 1000\nLWPOLYLINE M_Borders closed 4\nM_Borders colour 3\n")
         << r.out;
-    EXPECT_EQ(entities(market / "Baukörper" / "Shell.dwg"), "LINE M_Regal 6000\n") << r.out;
+    EXPECT_EQ(entities(market / "Baukörper" / "Shell.dwg"), "LINE M_Regal 6000\nM_Borders colour 3\n")
+        << "the borders made for the copy left it again";
     EXPECT_EQ(entities(drive() / "src" / "Shell.dwg"), "LINE M_Regal 1000\nLINE M_Regal 6000\n")
         << "the source drawing stays as it was";
 
