@@ -79,7 +79,6 @@ BOOL CXrefMgrDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    for (int id : kAllButtons) enable(id, false);
     m_tree.SubclassDlgItem(kTree, this);
     m_images = std::make_unique<CImageList>();
     m_images->Create(16, 16, ILC_COLOR16, 3, 1);
@@ -116,6 +115,8 @@ CXrefTreeNode* CXrefMgrDlg::addNode(const wchar_t* text, int image, int selected
 void CXrefMgrDlg::fillTree() {
     m_selected = nullptr;
     m_tree.SelectItem(nullptr);
+    // Nothing is selected afterwards: no action is offered until a selection is made.
+    for (int id : kAllButtons) enable(id, false);
     m_tree.DeleteAllItems();
     m_nodes.clear();
     CXrefTreeNode* root = addNode(kRootText, 0, 3, nullptr, nullptr, false);

@@ -393,6 +393,7 @@ TEST_F(XrefManager, NewRenamedAndDeletedMarketsInTheTree) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(selected, (std::vector<std::wstring>{L"", L"Markt C", L"Markt D", L"", L"Markt A"}));
     EXPECT_EQ(seen[1], (std::set<int>{3003, 3007, 3008}));
+    EXPECT_EQ(seen[3], std::set<int>{}) << "the tree refilled, nothing selected";
     EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{L"Wollen Sie den Markt: Markt D wirklich löschen ?"});
     EXPECT_TRUE(fs::exists(native(L"C:\\Proj\\Markt D\\Baukörper"))) << "the folder stays, renamed";
     EXPECT_EQ(odbctest::idsOf(L"Märkte"), (std::vector<long>{1, 2}));
