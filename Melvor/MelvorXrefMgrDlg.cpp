@@ -219,18 +219,14 @@ void CXrefMgrDlg::addDrawingNode(CoZeichnung& drawing) {
     addNode(drawing.groupName, 2, 5, m_selected, &drawing, false);
 }
 
-void CXrefMgrDlg::onAllGroupDrawings() {
+void CXrefMgrDlg::onAllGroupDrawings() { makeDrawingsOfGroups(true); }
+void CXrefMgrDlg::onChosenGroupDrawings() { makeDrawingsOfGroups(false); }
+
+void CXrefMgrDlg::makeDrawingsOfGroups(bool allGroups) {
     if (m_selected == nullptr || !m_selected->isMarket) return;
-    makeGroupDrawings(m_model, *m_selected->market(), true, false, this,
+    makeGroupDrawings(m_model, *m_selected->market(), allGroups, false, this,
                       [this](CoZeichnung& drawing) { addDrawingNode(drawing); });
     // With the new drawings the market may offer the composition drawing.
-    selectMarket(*m_selected);
-}
-
-void CXrefMgrDlg::onChosenGroupDrawings() {
-    if (m_selected == nullptr || !m_selected->isMarket) return;
-    makeGroupDrawings(m_model, *m_selected->market(), false, false, this,
-                      [this](CoZeichnung& drawing) { addDrawingNode(drawing); });
     selectMarket(*m_selected);
 }
 

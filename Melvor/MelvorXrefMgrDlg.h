@@ -95,6 +95,8 @@ private:
                            bool isMarket);
     // The tree item of a drawing row an action added to the selected market.
     void addDrawingNode(CoZeichnung& drawing);
+    // The drawings of all or of chosen groups for the selected market, shown in the tree.
+    void makeDrawingsOfGroups(bool allGroups);
     // Attaches the listed drawings not referenced yet to the drawing file and saves it.
     void attachReferencesInFile();
 
