@@ -40,13 +40,7 @@ bool writable(const CString& drawingPath) {
 
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(L'\\') + 1); }
 
-// The shell drawing's file name up to its last point.
-CString baseNameOf(const CString& fileName) {
-    const int point = fileName.ReverseFind(L'.');
-    return point >= 0 ? fileName.Left(point) : fileName;
-}
-
-// The same without its last four characters, as the composition drawing names it.
+// The shell drawing's file name without its last four characters, as the composition drawing names it.
 CString shortBaseNameOf(const CString& fileName) { return fileName.Left(std::max(0, fileName.GetLength() - 4)); }
 
 bool isShellGroup(const MarketModel& model, const CoGruppe& group) {
@@ -106,17 +100,6 @@ void addDrawingRow(MarketModel& model, CoMarkt& market, const CoGruppe& group, c
 }
 
 }  // namespace
-
-CString shellDrawingPath(const MarketModel& model, const CoMarkt& market) {
-    for (const CoZeichnung* drawing : market.drawings)
-        if (!drawing->deleted && drawing->groupName == model.shellGroupName) return marketDrawingPath(model, market, *drawing);
-    return {};
-}
-
-CString groupDrawingPath(const MarketModel& model, const CoMarkt& market, const CoGruppe& group) {
-    return marketFolder(model, market) + L"\\" + group.name + L"\\" + baseNameOf(market.drawingFileName) + L"_" +
-           group.name + L".dwg";
-}
 
 // ---- CGruppenWahl ------------------------------------------------------------------------------
 
@@ -188,9 +171,9 @@ void CGruppenWahl::OnOK() {
 void makeGroupDrawing(MarketModel& model, CoGruppe& group, CoMarkt& market, bool create, AcDbDatabase& shell,
                       const DrawingAddedFn& drawingAdded) {
     if (!safeFolders(market, group)) return;
-    const CString name = baseNameOf(market.drawingFileName) + L"_" + group.name + L".dwg";
-    const CString folder = marketFolder(model, market) + L"\\" + group.name;
-    const CString path = folder + L"\\" + name;
+    const CString path = groupDrawingStem(model, market, group) + L".dwg";
+    const CString name = fileNameOf(path);
+    const CString folder = path.Left(path.ReverseFind(L'\\'));
     if (create) {
         AcApDocument* open = nullptr;
         if (findOpenDocument(path, open)) {

@@ -27,13 +27,6 @@ struct MarketModel;
 // Called for a drawing row that an action adds to a market, so that the manager can show it.
 using DrawingAddedFn = std::function<void(CoZeichnung&)>;
 
-// The market's shell drawing: the first drawing not marked deleted of the shell group; empty
-// when the market has none.
-MELVOR_EXPORT CString shellDrawingPath(const MarketModel& model, const CoMarkt& market);
-// "<project>\<market>\<group>\<base>_<group>.dwg", the base being the market's drawing file
-// name up to its last point.
-MELVOR_EXPORT CString groupDrawingPath(const MarketModel& model, const CoMarkt& market, const CoGruppe& group);
-
 // The group choice (template 139): the groups other than the shell group, with the filter only
 // those whose drawing exists, with the select-all box all of them ticked and the list locked
 // until the box is cleared. OK sets each listed group's selected mark to its tick and needs at

@@ -82,6 +82,21 @@ CString marketDrawingPath(const MarketModel& model, const CoMarkt& market, const
     return path;
 }
 
+CString shellDrawingPath(const MarketModel& model, const CoMarkt& market) {
+    for (const CoZeichnung* drawing : market.drawings)
+        if (!drawing->deleted && !drawing->hidden && drawing->groupName == model.shellGroupName)
+            return marketDrawingPath(model, market, *drawing);
+    return {};
+}
+
+CString groupDrawingStem(const MarketModel& model, const CoMarkt& market, const CoGruppe& group) {
+    const int point = market.drawingFileName.ReverseFind(L'.');
+    const CString base = point >= 0 ? market.drawingFileName.Left(point) : market.drawingFileName;
+    CString stem = base;
+    if (group.name != model.shellGroupName) stem.Format(L"%s_%s", base.GetString(), group.name.GetString());
+    return marketFolder(model, market) + L"\\" + group.name + L"\\" + stem;
+}
+
 namespace {
 
 bool exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }

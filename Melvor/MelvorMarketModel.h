@@ -137,6 +137,13 @@ MELVOR_EXPORT CString marketConnectText(const CString& projectPath);
 MELVOR_EXPORT CString marketDrawingPath(const MarketModel& model, const CoMarkt& market, const CoZeichnung& drawing);
 // The folder of a market: project path and market name.
 MELVOR_EXPORT CString marketFolder(const MarketModel& model, const CoMarkt& market);
+// The market's shell drawing: the first of its drawings neither marked deleted nor hidden whose
+// group is the shell group; empty when the market has none.
+MELVOR_EXPORT CString shellDrawingPath(const MarketModel& model, const CoMarkt& market);
+// The path without extension of a group's drawing in a market, "<project>\<market>\<group>\<stem>":
+// the stem is the base name (the market's drawing file name up to its last point) for the shell
+// group and "<base>_<group>" for any other.
+MELVOR_EXPORT CString groupDrawingStem(const MarketModel& model, const CoMarkt& market, const CoGruppe& group);
 
 // Reads the six tables; false after a database error, which has been shown already (the caller
 // cancels the manager). The project path comes from the merchandising settings.

@@ -8,6 +8,8 @@
 #include "AcDbXrefGraph.h"
 #include "MelvorApp.h"
 #include "MelvorDrawingAccess.h"
+#include "MelvorGroupDrawings.h"
+#include "MelvorMarketEdit.h"
 #include "MelvorMerchandising.h"
 #include "acedsysvar.h"
 #include "afxmsgbox.h"
@@ -25,12 +27,6 @@ constexpr int kAllButtons[] = {CXrefMgrDlg::kNewMarket,          CXrefMgrDlg::kE
 
 bool exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(L'\\') + 1); }
-// The text before the last point; the whole text when it has none.
-CString beforeLastPoint(const CString& name) {
-    const int point = name.ReverseFind(L'.');
-    return point >= 0 ? name.Left(point) : name;
-}
-
 CString currentDocumentFileName() {
     AcApDocument* document = acDocManager->curDocument();
     return document != nullptr && document->fileName() != nullptr ? fileNameOf(document->fileName()) : CString();
@@ -55,13 +51,6 @@ bool appendBlockReference(AcDbDatabase& drawing, AcDbObjectId block) {
     AcDbObjectPointer<AcDbBlockTableRecord> record(block, AcDb::kForWrite);
     if (record.openStatus() == Acad::eOk) record->erase();
     return false;
-}
-
-// The actions that belong to the market editing and the group drawings, not part of this build.
-void notAvailable(const wchar_t* action) {
-    CString message;
-    message.Format(L"The function \"%s\" is not available in this version.", action);
-    AfxMessageBox(message, MB_OK);
 }
 
 }  // namespace
@@ -90,7 +79,6 @@ BOOL CXrefMgrDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    for (int id : kAllButtons) enable(id, false);
     m_tree.SubclassDlgItem(kTree, this);
     m_images = std::make_unique<CImageList>();
     m_images->Create(16, 16, ILC_COLOR16, 3, 1);
@@ -127,6 +115,8 @@ CXrefTreeNode* CXrefMgrDlg::addNode(const wchar_t* text, int image, int selected
 void CXrefMgrDlg::fillTree() {
     m_selected = nullptr;
     m_tree.SelectItem(nullptr);
+    // Nothing is selected afterwards: no action is offered until a selection is made.
+    for (int id : kAllButtons) enable(id, false);
     m_tree.DeleteAllItems();
     m_nodes.clear();
     CXrefTreeNode* root = addNode(kRootText, 0, 3, nullptr, nullptr, false);
@@ -174,13 +164,7 @@ void CXrefMgrDlg::selectMarket(const CXrefTreeNode& node) {
     enable(kCompositionDrawing, several);
     enable(kChosenGroupDrawings, true);
     enable(kAllGroupDrawings, true);
-    m_shellDrawingPath.Empty();
-    for (const CXrefTreeNode* child : node.children) {
-        if (child->isMarket) break;
-        if (m_tree.GetItemText(child->item) != m_model.shellGroupName) continue;
-        m_shellDrawingPath = marketDrawingPath(m_model, market, *child->drawing());
-        break;
-    }
+    m_shellDrawingPath = ::shellDrawingPath(m_model, market);
 }
 
 void CXrefMgrDlg::selectDrawing(const CXrefTreeNode& node) {
@@ -216,26 +200,70 @@ void CXrefMgrDlg::onDoubleClick(NMHDR*, LRESULT* result) {
 
 // ---- the market and group-drawing actions -----------------------------------------------------------
 
-void CXrefMgrDlg::onNewMarket() { notAvailable(L"Neuer Markt"); }
-void CXrefMgrDlg::onEditMarket() { notAvailable(L"Markt \u00e4ndern / l\u00f6schen"); }
-void CXrefMgrDlg::onAllGroupDrawings() { notAvailable(L"Zeichnungen aller Gruppen"); }
-void CXrefMgrDlg::onChosenGroupDrawings() { notAvailable(L"Zeichnungen gew\u00e4hlter Gruppen"); }
-void CXrefMgrDlg::onCompositionDrawing() { notAvailable(L"Gesamtzeichnung"); }
-void CXrefMgrDlg::refreshGroupBorders(const CoMarkt&) {
-    notAvailable(L"Abteilungsgrenzen der Gruppen-Zeichnungen aktualisieren");
+void CXrefMgrDlg::onNewMarket() {
+    if (newMarket(m_model, this) != nullptr) fillTree();
+}
+
+void CXrefMgrDlg::onEditMarket() {
+    if (m_selected == nullptr || !m_selected->isMarket) return;
+    CoMarkt& market = *m_selected->market();
+    switch (editMarket(m_model, market, this)) {
+        case kMarketDeleted: fillTree(); break;
+        case kMarketChanged: m_tree.SetItemText(m_selected->item, market.name); break;
+        case kMarketUnchanged: break;
+    }
+}
+
+void CXrefMgrDlg::addDrawingNode(CoZeichnung& drawing) {
+    if (m_selected == nullptr || !m_selected->isMarket) return;
+    addNode(drawing.groupName, 2, 5, m_selected, &drawing, false);
+}
+
+void CXrefMgrDlg::onAllGroupDrawings() { makeDrawingsOfGroups(true); }
+void CXrefMgrDlg::onChosenGroupDrawings() { makeDrawingsOfGroups(false); }
+
+void CXrefMgrDlg::makeDrawingsOfGroups(bool allGroups) {
+    if (m_selected == nullptr || !m_selected->isMarket) return;
+    makeGroupDrawings(m_model, *m_selected->market(), allGroups, false, this,
+                      [this](CoZeichnung& drawing) { addDrawingNode(drawing); });
+    // With the new drawings the market may offer the composition drawing.
+    selectMarket(*m_selected);
+}
+
+void CXrefMgrDlg::onCompositionDrawing() {
+    if (m_selected == nullptr || !m_selected->isMarket) return;
+    makeCompositionDrawing(m_model, *m_selected->market(), this);
+}
+
+void CXrefMgrDlg::refreshGroupBorders(CoMarkt& market) {
+    const CString shellPath = m_drawingPath;
+    CString unavailable;
+    bool any = false;
+    for (const auto& group : m_model.groups) {
+        group->selected = false;
+        const CString candidate = groupDrawingStem(m_model, market, *group) + L".dwg";
+        if (candidate == shellPath || !exists(candidate)) continue;
+        AcApDocument* open = nullptr;
+        if (findOpenDocument(candidate, open) || isDrawingLocked(candidate, false)) {
+            unavailable += group->name + L", ";
+        } else {
+            group->selected = true;
+            any = true;
+        }
+    }
+    if (!unavailable.IsEmpty()) {
+        CString message;
+        message.Format(L"Beim Abspeichern der Bauk\u00f6rper-Zeichnung werden automatisch die Abteilunsgrenzen f\u00fcr "
+                       L"die Gruppen-Zeichnungen akualisiert.\nDa aber Gruppenzeichnungen offen oder gesperrt waren "
+                       L"konnte das f\u00fcr folgende Gruppen nicht durchgef\u00fchrt werden: \n%s",
+                       unavailable.Left(unavailable.GetLength() - 2).GetString());
+        AfxMessageBox(message, MB_OK);
+    }
+    // Without a group drawing to renew the shell drawing is left as it is.
+    if (any) makeGroupDrawings(m_model, market, true, true, this);
 }
 
 // ---- the actions that leave the dialog -------------------------------------------------------------
-
-CString CXrefMgrDlg::groupDrawingStem(const CoMarkt& market, const CoGruppe& group) const {
-    const CString base = beforeLastPoint(market.drawingFileName);
-    CString stem = base;
-    if (group.name != m_model.shellGroupName) stem.Format(L"%s_%s", base.GetString(), group.name.GetString());
-    CString path;
-    path.Format(L"%s\\%s\\%s\\%s", m_model.projectPath.GetString(), market.name.GetString(), group.name.GetString(),
-                stem.GetString());
-    return path;
-}
 
 void CXrefMgrDlg::onOpenDrawing() {
     if (m_selected == nullptr || m_selected->isMarket || m_selected->parentMarket() == nullptr) return;
@@ -244,7 +272,7 @@ void CXrefMgrDlg::onOpenDrawing() {
     m_drawingPath = marketDrawingPath(m_model, market, *m_selected->drawing());
     m_references.clear();
     for (const auto& group : m_model.groups) {
-        const CString candidate = groupDrawingStem(market, *group);
+        const CString candidate = groupDrawingStem(m_model, market, *group);
         if (candidate + L".dwg" != m_drawingPath && exists(candidate + L".dwg")) m_references.push_back(candidate);
     }
     AcApDocument* open = nullptr;
@@ -308,7 +336,7 @@ void CXrefMgrDlg::onMoveObjects() {
 
 void CXrefMgrDlg::onCloseDrawing() {
     if (m_selected == nullptr || m_selected->isMarket || m_selected->parentMarket() == nullptr) return;
-    const CoMarkt& market = *m_selected->parentMarket();
+    CoMarkt& market = *m_selected->parentMarket();
     const CoZeichnung& drawing = *m_selected->drawing();
     m_drawingPath = marketDrawingPath(m_model, market, drawing);
     m_close = true;

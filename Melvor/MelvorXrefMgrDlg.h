@@ -83,7 +83,7 @@ private:
     void onChosenGroupDrawings();
     void onCompositionDrawing();
     // After the shell drawing was saved: the department borders of the market's group drawings.
-    void refreshGroupBorders(const CoMarkt& market);
+    void refreshGroupBorders(CoMarkt& market);
     void onOpenDrawing();
     void onMoveObjects();
     void onCloseDrawing();
@@ -93,9 +93,10 @@ private:
     void selectDrawing(const CXrefTreeNode& node);
     CXrefTreeNode* addNode(const wchar_t* text, int image, int selectedImage, CXrefTreeNode* parent, CObject* object,
                            bool isMarket);
-    // The file stem of a group's drawing in a market ("%s_%s" of base and group name, the base
-    // alone for the shell group) and its path without extension.
-    CString groupDrawingStem(const CoMarkt& market, const CoGruppe& group) const;
+    // The tree item of a drawing row an action added to the selected market.
+    void addDrawingNode(CoZeichnung& drawing);
+    // The drawings of all or of chosen groups for the selected market, shown in the tree.
+    void makeDrawingsOfGroups(bool allGroups);
     // Attaches the listed drawings not referenced yet to the drawing file and saves it.
     void attachReferencesInFile();
 

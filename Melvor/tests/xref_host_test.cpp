@@ -12,6 +12,7 @@
 #include "afxdb.h"
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
+#include "merchandising_settings.h"
 #include "odbc_fixture.h"
 
 namespace {
@@ -33,22 +34,12 @@ protected:
     }
 };
 
-// The fifteen values of the settings dialog, by edit control.
-const std::pair<int, const char*> kSettings[] = {
-    {1018, "C:\\Proj"}, {3013, "M_Hatch"},  {3032, "ANSI31"}, {3033, "1"},    {3036, "M_Drawings"},
-    {3018, "M_Borders"}, {3019, "100"},     {3020, "Standard"}, {3021, "M_Anno"}, {1055, "1"},
-    {1056, "10"},        {1057, "2"},       {1058, "3"},      {3014, "M_Hatch2"}, {1060, "4"},
-};
-
 TEST_F(XrefManagerHost, SettingsManagerAndLayer) {
-    std::string script = "ARCH_XREF_CFG\n";
-    for (const auto& [edit, value] : kSettings)
-        script += "@dialog 535 type " + std::to_string(edit) + " \"" + value + "\"\n";
-    script += "@dialog 535 ok\n"
-              "ARCH_XREF_MGR\n"
-              "@dialog 502 tree 200 select \"KORVA Märkte in Deutschland/Markt A\"\n"
-              "@dialog 502 ok\n"
-              "ARCH_XREF_LAYER\n";
+    const std::string script = melvortest::merchandisingSettingsScript() +
+                               "ARCH_XREF_MGR\n"
+                               "@dialog 502 tree 200 select \"KORVA Märkte in Deutschland/Markt A\"\n"
+                               "@dialog 502 ok\n"
+                               "ARCH_XREF_LAYER\n";
     write("run.scr", script);
     const HostRun r = run("--load Kavrax.arx --load Melvor.arx --script run.scr --save out.dxf plan.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;

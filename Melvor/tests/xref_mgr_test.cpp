@@ -12,12 +12,14 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
+#include "AcDbPolyline.h"
 #include "AcDbObjectPointer.h"
 #include "AcDbXrefGraph.h"
 #include "MelvorMerchandising.h"
 #include "MelvorXrefMgrDlg.h"
 #include "afxdb.h"
 #include "odbc_fixture.h"
+#include "shell_drawing.h"
 #include "win/paths.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
@@ -68,8 +70,11 @@ protected:
         while (AcApDocument* doc = acDocManager->curDocument()) acDocManager->closeDocument(doc);
         setMerchandisingValue(kMerchProjectPath, L"");
         setMerchandisingValue(kMerchCurMarket, L"");
+        setMerchandisingValue(kMerchLayerBorders, L"");
+        setMerchandisingValue(kMerchColourBorders, L"");
         fs::remove_all(native(L"C:\\Proj"));
         fs::remove_all(native(L"C:\\CAD"));
+        fs::remove_all(native(L"C:\\src"));
     }
     // A second drawing of Markt A, for the group Obst, with its file.
     static void addObstDrawing() {
@@ -108,6 +113,45 @@ protected:
         CString text;
         getMerchandisingValue(kMerchCurMarket, text);
         return text.GetString();
+    }
+    // The shell drawing of Markt A with its zones, a line on "M_Regal" in "Zone Obst" and one
+    // outside; the product group of Obst in that zone; borders on "M_Borders", colour 3.
+    void makeShellDrawing() {
+        AcDbDatabase shell(true, true);
+        shelltest::makeShellZones(shell);
+        shelltest::append(shell, new AcDbLine({5, 5, 0}, {6, 5, 0}), L"M_Regal");
+        shelltest::append(shell, new AcDbLine({50, 5, 0}, {51, 5, 0}), L"M_Regal");
+        ASSERT_EQ(shell.saveAs(kShell), Acad::eOk);
+        {
+            AcDbDatabase templ(true, true);
+            ASSERT_EQ(templ.saveAs(L"C:\\Proj\\TQD_template.dwt"), Acad::eOk);
+        }
+        sql("UPDATE Produktgruppen SET Zone = 'Zone Obst';\n");
+        ASSERT_TRUE(setMerchandisingValue(kMerchLayerBorders, L"M_Borders"));
+        ASSERT_TRUE(setMerchandisingValue(kMerchColourBorders, L"3"));
+    }
+    // The start x of the drawing's model-space lines, in order.
+    static std::vector<double> lines(const wchar_t* path) { return xsOf(path, false); }
+    // The first vertex x of the closed polylines on "M_Borders".
+    static std::vector<double> borders(const wchar_t* path) { return xsOf(path, true); }
+    static std::vector<double> xsOf(const wchar_t* path, bool borderPolylines) {
+        AcDbDatabase db(false, true);
+        if (db.readDwgFile(path) != Acad::eOk) return {-1};
+        std::vector<double> xs;
+        AcDbObjectPointer<AcDbBlockTableRecord> model(db.modelSpaceId(), AcDb::kForRead);
+        for (const AcDbObjectId& id : model->entityIds()) {
+            AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+            if (entity.openStatus() != Acad::eOk) continue;
+            if (const auto* line = AcDbLine::cast(entity.object()); line != nullptr && !borderPolylines)
+                xs.push_back(line->startPoint().x);
+            const auto* pl = AcDbPolyline::cast(entity.object());
+            if (pl != nullptr && borderPolylines && pl->isClosed() && shelltest::layerOf(id) == L"M_Borders") {
+                AcGePoint2d first;
+                pl->getPointAt(0, first);
+                xs.push_back(first.x);
+            }
+        }
+        return xs;
     }
     static void failOnUiErrors() { EXPECT_FALSE(win::ui::runFailed()) << win::toUtf8(win::ui::runFailure()); }
 };
@@ -236,7 +280,7 @@ TEST_F(XrefManager, OpeningAttachesTheOtherGroupDrawingsToTheFileOnce) {
     failOnUiErrors();
 }
 
-TEST_F(XrefManager, MovingFromOneGroupDrawingIntoAnotherAndTheButtonsNotBuilt) {
+TEST_F(XrefManager, MovingFromOneGroupDrawingIntoAnother) {
     constexpr const wchar_t* kKasse = L"C:\\Proj\\Markt A\\Kasse\\Shell_Kasse.dwg";
     addObstDrawing();
     saveDrawing(kKasse);
@@ -246,16 +290,14 @@ TEST_F(XrefManager, MovingFromOneGroupDrawingIntoAnotherAndTheButtonsNotBuilt) {
     CXrefMgrDlg dialog;
     std::vector<std::set<int>> seen;
     onProbe(dialog, [&](CXrefMgrDlg& d) { seen.push_back(enabledButtons(d)); });
-    script(L"@dialog 502 tree 200 select \"" + kRoot + L"\"\n@dialog 502 click 3002\n"
-           L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A/Baukörper\"\n@probe\n"
+    script(L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A/Baukörper\"\n@probe\n"
            L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A/Kasse\"\n@probe\n@dialog 502 click 3030\n");
     ASSERT_EQ(dialog.DoModal(), IDOK);
     // Nothing moves into the shell drawing, nor from it.
     EXPECT_EQ(seen, (std::vector<std::set<int>>{{3028}, {3028, 3030}}));
     EXPECT_TRUE(dialog.moveFlag());
     EXPECT_EQ(std::wstring(dialog.drawingPath()), kKasse);
-    ASSERT_EQ(messageBoxes().size(), 1u);
-    EXPECT_NE(messageBoxes()[0].find(L"is not available"), std::wstring::npos);
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{});
     failOnUiErrors();
 }
 
@@ -290,17 +332,26 @@ TEST_F(XrefManager, TheCommandOpensTheChosenDrawingAndClosesTheCurrentOne) {
     failOnUiErrors();
 }
 
-// Closing the changed shell drawing: asked whether to save; Yes saves first, and the borders of
-// the group drawings would be renewed then (not part of this build: it says so).
-TEST_F(XrefManager, ClosingTheChangedShellDrawingAsksToSaveIt) {
-    ASSERT_EQ(acDocManager->appContextOpenDocument(kShell), Acad::eOk);
+// Closing the changed shell drawing with saving renews the borders of the group drawings that
+// are neither open nor locked, and names the others.
+TEST_F(XrefManager, SavingTheShellDrawingOnClosingRenewsTheGroupBorders) {
+    constexpr const wchar_t* kKasse = L"C:\\Proj\\Markt A\\Kasse\\Shell_Kasse.dwg";
+    makeShellDrawing();
     {
-        AcDbObjectPointer<AcDbBlockTableRecord> space(acDocManager->curDocument()->database()->modelSpaceId(),
-                                                      AcDb::kForWrite);
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-        ASSERT_EQ(space->appendAcDbEntity(line), Acad::eOk);
-        line->close();
+        AcDbDatabase obst(true, true);
+        auto* old = new AcDbPolyline;
+        for (int i = 0; i < 3; ++i) old->addVertexAt(i, AcGePoint2d(100 + i, 100));
+        old->setClosed(true);
+        shelltest::append(obst, old, L"M_Borders");
+        fs::create_directories(native(kObst).parent_path());
+        ASSERT_EQ(obst.saveAs(kObst), Acad::eOk);
     }
+    saveDrawing(kKasse);
+    std::ofstream(native(L"C:\\Proj\\Markt A\\Kasse") / "Shell_Kasse.dwl") << "anna\nPC-7\nheute\n";
+    sql("INSERT INTO Gruppen (ID, Bezeichnung, Mitarbeiter, \"Baukörper\") VALUES (3, 'Kasse', '', 0);\n"
+        "INSERT INTO Zeichnungen (ID, ID_Markt, ID_Gruppe, Bezeichnung, Bemerkung) VALUES (4, 2, 3, 'Shell_Kasse.dwg', '');\n");
+    ASSERT_EQ(acDocManager->appContextOpenDocument(kShell), Acad::eOk);
+    shelltest::append(*acDocManager->curDocument()->database(), new AcDbLine({40, 5, 0}, {41, 5, 0}), L"0");
     resbuf modified{};
     ASSERT_EQ(acedGetVar(L"DBMOD", &modified), RTNORM);
     ASSERT_NE(modified.resval.rint, 0);
@@ -311,9 +362,64 @@ TEST_F(XrefManager, ClosingTheChangedShellDrawingAsksToSaveIt) {
     EXPECT_TRUE(dialog.closeFlag());
     EXPECT_TRUE(dialog.saveBeforeClose());
     EXPECT_EQ(std::wstring(dialog.drawingPath()), kShell);
-    const auto boxes = messageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], L"Wollen Sie die Änderung in der Zeichnung Shell.dwg abspeichern?");
-    EXPECT_NE(boxes[1].find(L"is not available"), std::wstring::npos);
+    EXPECT_EQ(messageBoxes(),
+              (std::vector<std::wstring>{
+                  L"Wollen Sie die Änderung in der Zeichnung Shell.dwg abspeichern?",
+                  L"Beim Abspeichern der Baukörper-Zeichnung werden automatisch die Abteilunsgrenzen für die "
+                  L"Gruppen-Zeichnungen akualisiert.\nDa aber Gruppenzeichnungen offen oder gesperrt waren konnte das "
+                  L"für folgende Gruppen nicht durchgeführt werden: \nKasse"}));
+    EXPECT_EQ(borders(kObst), (std::vector<double>{0.0})) << "the old border gone, the zone's new";
+    EXPECT_EQ(borders(kKasse), std::vector<double>{}) << "the locked drawing is left alone";
+    failOnUiErrors();
+}
+
+// The market actions through the dialog: a new market joins the tree, a renamed one shows its
+// new name, a deleted one leaves it; a market made and deleted in one session is never written.
+TEST_F(XrefManager, NewRenamedAndDeletedMarketsInTheTree) {
+    saveDrawing(L"C:\\src\\Neu.dwg");
+    CXrefMgrDlg dialog;
+    std::vector<std::wstring> selected;
+    std::vector<std::set<int>> seen;
+    onProbe(dialog, [&](CXrefMgrDlg& d) {
+        selected.push_back(selectedText(d));
+        seen.push_back(enabledButtons(d));
+    });
+    auto select = [](const std::wstring& path) { return L"@dialog 502 tree 200 select \"" + path + L"\"\n@probe\n"; };
+    script(select(kRoot) + L"@dialog 502 click 3002\n@dialog 532 type 3027 \"Markt C\"\n"
+           L"@dialog 532 type 3013 \"C:\\src\\Neu.dwg\"\n@dialog 532 ok\n" + select(kRoot + L"/Markt C") +
+           L"@dialog 502 click 3003\n@dialog 532 type 3027 \"Markt D\"\n@dialog 532 ok\n" + select(kRoot + L"/Markt D") +
+           L"@dialog 502 click 3003\n@dialog 532 check 1042 on\n@dialog 532 ok\n@answer Yes\n@probe\n" +
+           select(kRoot + L"/Markt A") + L"@dialog 502 cancel\n");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(selected, (std::vector<std::wstring>{L"", L"Markt C", L"Markt D", L"", L"Markt A"}));
+    EXPECT_EQ(seen[1], (std::set<int>{3003, 3007, 3008}));
+    EXPECT_EQ(seen[3], std::set<int>{}) << "the tree refilled, nothing selected";
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{L"Wollen Sie den Markt: Markt D wirklich löschen ?"});
+    EXPECT_TRUE(fs::exists(native(L"C:\\Proj\\Markt D\\Baukörper"))) << "the folder stays, renamed";
+    EXPECT_EQ(odbctest::idsOf(L"Märkte"), (std::vector<long>{1, 2}));
+    failOnUiErrors();
+}
+
+// The drawings of all groups add the new drawing's item to the market, which then offers the
+// composition drawing; that copies the group drawing's furniture into the shell's copy.
+TEST_F(XrefManager, GroupDrawingsJoinTheTreeAndMakeTheComposition) {
+    makeShellDrawing();
+    CXrefMgrDlg dialog;
+    std::vector<std::set<int>> seen;
+    std::vector<std::wstring> captions;
+    onProbe(dialog, [&](CXrefMgrDlg& d) {
+        seen.push_back(enabledButtons(d));
+        captions.push_back(caption(d, 3003));
+    });
+    script(L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A\"\n@dialog 502 click 3007\n@probe\n"
+           L"@dialog 502 click 3012\n@dialog 139 ok\n"
+           L"@dialog 502 tree 200 select \"" + kRoot + L"/Markt A/Obst\"\n@probe\n@dialog 502 cancel\n");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen, (std::vector<std::set<int>>{{3003, 3007, 3008, 3012}, {3028}}));
+    EXPECT_EQ(captions.front(), L"Markt löschen");
+    EXPECT_EQ(messageBoxes(), std::vector<std::wstring>{});
+    EXPECT_EQ(lines(kObst), (std::vector<double>{5.0}));
+    EXPECT_EQ(lines(kShell), (std::vector<double>{50.0}));
+    EXPECT_EQ(lines(L"C:\\Proj\\Markt A\\Baukörper\\Temp\\Shell.dwg"), (std::vector<double>{50.0, 5.0}));
     failOnUiErrors();
 }
