@@ -183,6 +183,15 @@ TEST_F(PbElementTest, CreatorsWriteTheirGroups) {
     ASSERT_EQ(pb_make_arc(a, 0.0, kPi / 2, 1.0, 1234), RTNORM);
     EXPECT_NEAR(std::remainder(angleOf(50) - kPi / 2, 2 * kPi), 0, 1e-9);
     EXPECT_NEAR(std::remainder(angleOf(51) - kPi, 2 * kPi), 0, 1e-9);
+    // The arc drawn is a quarter of the circle.
+    {
+        AcDbObjectId arcId;
+        ASSERT_EQ(acdbGetObjectId(arcId, *last(made)), Acad::eOk);
+        AcDbArc* arc = nullptr;
+        ASSERT_EQ(acdbOpenObject(arc, arcId, AcDb::kForRead), Acad::eOk);
+        EXPECT_NEAR(std::remainder(arc->endAngle() - arc->startAngle() - kPi / 2, 2 * kPi), 0, 1e-9);
+        arc->close();
+    }
 
     ads_point foot;
     const ads_point p = {3, 4, 2}, q = {10, 0, 0};

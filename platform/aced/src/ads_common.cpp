@@ -6,6 +6,7 @@
 
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbDxfAngles.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
@@ -158,6 +159,7 @@ bool entityList(AcDbObjectId id, const resbuf* apps, AcDbDxfItemList& out) {
     AcDbDxfItemList items;
     AcDbObjectId owner;
     bool entity = false;
+    const ACHAR* recordType = nullptr;
     {
         AcDbObject* obj = nullptr;
         if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) {
@@ -167,12 +169,15 @@ bool entityList(AcDbObjectId id, const resbuf* apps, AcDbDxfItemList& out) {
         const bool ok = itemsOf(obj, items);
         owner = obj->ownerId();
         entity = AcDbEntity::cast(obj) != nullptr;
+        recordType = obj->isA()->dxfName();
         obj->close();
         if (!ok) {
             setErrno(AdsErrno::kInvalidName);
             return false;
         }
     }
+    // The list gives angles in radians.
+    acdbDxfAnglesToList(recordType, items);
 
     std::size_t xdataStart = items.size();
     for (std::size_t i = 1; i < items.size(); ++i)

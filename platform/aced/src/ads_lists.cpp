@@ -1,7 +1,10 @@
 // Entity lists handed in by callers: checks, and reading them into objects.
 #include "ads_lists.h"
 
+#include <utility>
+
 #include "AcDbDatabase.h"
+#include "AcDbDxfAngles.h"
 #include "AcDbDxfItemFiler.h"
 #include "AcDbLinetypeTable.h"
 #include "AcDbObject.h"
@@ -134,7 +137,10 @@ AcDbDxfItemList groupsToRead(const AcDbDxfItemList& groups) {
 
 bool readInto(AcDbObject* obj, const AcDbDxfItemList& groups, AcDbDatabase* db, bool modifying) {
     AcDbDxfItemFiler filer(AcDb::kBagFiler, db, modifying);
-    filer.setItems(groupsToRead(groups));
+    // The list's angles (radians) go in as the class files them.
+    AcDbDxfItemList items = groupsToRead(groups);
+    acdbDxfAnglesToFile(obj->isA()->dxfName(), items);
+    filer.setItems(std::move(items));
     if (obj->dxfIn(&filer) != Acad::eOk) {
         setErrno(AdsErrno::kBadField);
         return false;
