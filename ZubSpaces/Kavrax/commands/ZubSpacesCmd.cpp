@@ -6,6 +6,7 @@
 #include "AcApDocManager.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbViewTable.h"
 #include "DlgCreateRoom.h"
 #include "EedEntityHelpers.h"
@@ -165,18 +166,17 @@ namespace {
 
 // One view per room or space group, named after its handle, framing its extents.
 void makeRoomViews(AcDbDatabase* db, const AcDbObjectIdArray& ids) {
-    AcDbViewTable* views = nullptr;
-    if (db->getViewTable(views, AcDb::kForWrite) != Acad::eOk || views == nullptr) return;
+    AcDbObjectPointer<AcDbViewTable> views(db->viewTableId(), AcDb::kForWrite);
+    if (views.openStatus() != Acad::eOk) return;
     for (int i = 0; i < ids.length(); ++i) {
         if (ids[i].isNull()) continue;
-        QuorvelSpaceBase* object = nullptr;
-        if (acdbOpenObject(object, ids[i], AcDb::kForRead) != Acad::eOk || object == nullptr) continue;
-        const CString name = L"Arch_" + ZUB_GetcStrHandle(object);
+        AcDbObjectPointer<QuorvelSpaceBase> object(ids[i], AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk) continue;
+        const CString name = L"Arch_" + ZUB_GetcStrHandle(object.object());
         AcDbViewTableRecord* view = nullptr;
         if (views->has(name)) {
             if (views->getAt(name, view, AcDb::kForWrite) != Acad::eOk || view == nullptr) {
                 ZubInternalError(0, kSource, 2186);
-                object->close();
                 continue;
             }
         } else {
@@ -184,14 +184,12 @@ void makeRoomViews(AcDbDatabase* db, const AcDbObjectIdArray& ids) {
             if (view->setName(name) != Acad::eOk) {
                 ZubInternalError(0, kSource, 2208);
                 delete view;
-                object->close();
                 continue;
             }
             view->setIsPaperspaceView(false);
             if (views->add(view) != Acad::eOk) {
                 ZubInternalError(0, kSource, 2201);
                 delete view;
-                object->close();
                 continue;
             }
         }
@@ -205,9 +203,7 @@ void makeRoomViews(AcDbDatabase* db, const AcDbObjectIdArray& ids) {
             view->setWidth(std::fabs(min.x - max.x) * 1.1);
         }
         view->close();
-        object->close();
     }
-    views->close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecApp.h"
 #include "AecDbSpace.h"
 #include "AecGe.h"
@@ -49,11 +50,8 @@ void addOnce(AcDbObjectIdArray& list, const AcDbObjectId& id) {
 
 bool hasSpacesSet(const AcDbObject* space) {
     for (const AcDbObjectId& id : aecPropertySetsOf(space)) {
-        AecDbPropertySet* set = nullptr;
-        if (aecOpenObject(set, id, AcDb::kForRead) != Acad::eOk || set == nullptr) continue;
-        const bool spaces = set->propertySetDefinitionName() == L"Spaces";
-        set->close();
-        if (spaces) return true;
+        AcDbObjectPointer<AecDbPropertySet> set(id, AcDb::kForRead);
+        if (set.openStatus() == Acad::eOk && set->propertySetDefinitionName() == L"Spaces") return true;
     }
     return false;
 }
@@ -64,9 +62,9 @@ struct Lists {
 
 // Opens the space and reads its facts, sorting it into the lists; false when it cannot be opened.
 bool readSpace(const AcDbObjectId& id, bool testSets, Lists& lists, SpaceFacts& facts) {
-    AecDbSpace* space = nullptr;
-    if (aecOpenObject(space, id, AcDb::kForRead) != Acad::eOk || space == nullptr) return false;
-    facts.handle = ZUB_GetcStrHandle(space);
+    AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForRead);
+    if (space.openStatus() != Acad::eOk) return false;
+    facts.handle = ZUB_GetcStrHandle(space.object());
     facts.name = space->name();
     facts.zone = CString();
     facts.outline = std::make_unique<AecGeProfile>();
@@ -75,16 +73,12 @@ bool readSpace(const AcDbObjectId& id, bool testSets, Lists& lists, SpaceFacts& 
     if (!getZone(space, facts.zone)) addOnce(lists.withoutZone, id);
     else if (facts.zone == L"Multiple") addOnce(lists.severalZones, id);
     if (testSets && !hasSpacesSet(space)) addOnce(lists.withoutSet, id);
-    space->close();
     return true;
 }
 
 CString nameOf(const AcDbObjectId& id) {
-    AecDbSpace* space = nullptr;
-    if (aecOpenObject(space, id, AcDb::kForRead) != Acad::eOk || space == nullptr) return CString();
-    CString name = space->name();
-    space->close();
-    return name;
+    AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForRead);
+    return space.openStatus() == Acad::eOk ? CString(space->name()) : CString();
 }
 
 // Prints one list and erases its spaces when the user answers 1.
@@ -98,10 +92,8 @@ void offerList(const AcDbObjectIdArray& list, const wchar_t* heading) {
     int answer = 0;
     if (acedGetInt(L":", &answer) != RTNORM || answer != 1) return;
     for (int i = 0; i < list.length(); ++i) {
-        AcDbEntity* space = nullptr;
-        if (acdbOpenAcDbEntity(space, list[i], AcDb::kForWrite) != Acad::eOk || space == nullptr) continue;
-        space->erase();
-        space->close();
+        AcDbEntityPointer space(list[i], AcDb::kForWrite);
+        if (space.openStatus() == Acad::eOk) space->erase();
     }
 }
 
@@ -121,8 +113,8 @@ void checkSpacesOverlapAndZones() {
     double total = 0.0;
     for (int i = 0; i < selected.length(); ++i) {
         const AcDbObjectId id = selected[i];
-        AecDbSpace* space = nullptr;
-        if (aecOpenObject(space, id, AcDb::kForRead) != Acad::eOk || space == nullptr) continue;
+        AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForRead);
+        if (space.openStatus() != Acad::eOk) continue;
         // The construction areas that the gross-area update makes stay out of the check.
         ACHAR* layer = space->layer();
         const bool onDummyLayer = layer != nullptr && CString(layer).CompareNoCase(L"Kavrin_X") == 0;
@@ -132,7 +124,6 @@ void checkSpacesOverlapAndZones() {
             total += space->area();
             tested.append(id);
         }
-        space->close();
     }
 
     acutPrintf(L"\nTotal Area: %.2lf. Finding overlapping spaces", total * 0.0001);

@@ -9,6 +9,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbMvBlock.h"
 #include "AecDispProps.h"
 #include "AecGe.h"
@@ -39,6 +40,7 @@
 #include "adsdef.h"
 #include "afxmsgbox.h"
 #include "rxmfcapi.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -75,14 +77,11 @@ void assignDataObjects() {
     }
     acedSSFree(set);
     for (int i = 0; i < owners.length(); ++i) {
-        QuorvelSpaceBase* owner = nullptr;
-        if (acdbOpenObject(owner, owners[i], AcDb::kForRead) != Acad::eOk || owner == nullptr) continue;
-        {
-            ZUB_CUpgradeOpenEntity upgrade(owner);
-            if (upgrade.isWriteEnabled())
-                for (int k = 0; k < data.length(); ++k) owner->addDataObject(data[k]);
-        }
-        owner->close();
+        AcDbObjectPointer<QuorvelSpaceBase> owner(owners[i], AcDb::kForRead);
+        if (owner.openStatus() != Acad::eOk) continue;
+        ZUB_CUpgradeOpenEntity upgrade(owner);
+        if (upgrade.isWriteEnabled())
+            for (int k = 0; k < data.length(); ++k) owner->addDataObject(data[k]);
     }
 }
 
@@ -157,24 +156,16 @@ void compareRooms(QuorvelSpace* a, QuorvelSpace* b) {
 }
 
 void eraseRoom(const AcDbObjectId& id) {
-    AcDbObject* room = nullptr;
-    if (acdbOpenAcDbObject(room, id, AcDb::kForWrite) != Acad::eOk || room == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    AcDbObjectPointer<AcDbObject> room(id, AcDb::kForWrite);
+    if (!ZUB_CHECK_AS(kSource, room.openStatus() == Acad::eOk)) return;
     room->erase();
-    room->close();
 }
 
 // The room's own text accessors write nothing: the rooms are opened for write only to erase.
 void compareOpened(const AcDbObjectId& first, const AcDbObjectId& second) {
-    QuorvelSpace* a = nullptr;
-    QuorvelSpace* b = nullptr;
-    if (acdbOpenObject(a, first, AcDb::kForRead) != Acad::eOk) a = nullptr;
-    if (acdbOpenObject(b, second, AcDb::kForRead) != Acad::eOk) b = nullptr;
+    AcDbObjectPointer<QuorvelSpace> a(first, AcDb::kForRead);
+    AcDbObjectPointer<QuorvelSpace> b(second, AcDb::kForRead);
     if (a != nullptr && b != nullptr) compareRooms(a, b);
-    if (a != nullptr) a->close();
-    if (b != nullptr) b->close();
 }
 
 // What the dictionary walk keeps between its levels and its calls: the keys it is under and the
@@ -201,8 +192,8 @@ void walkEntries(AcDbDictionary* dictionary, bool bDelete, bool bList) {
     DictionaryWalk& walk = dictionaryWalk();
     AcDbDictionaryIterator* it = dictionary->newIterator();
     for (; it != nullptr && !it->done(); it->next()) {
-        AcDbObject* entry = nullptr;
-        if (acdbOpenAcDbObject(entry, it->objectId(), AcDb::kForRead) != Acad::eOk || entry == nullptr) continue;
+        AcDbObjectPointer<AcDbObject> entry(it->objectId(), AcDb::kForRead);
+        if (entry.openStatus() != Acad::eOk) continue;
         const CString key = it->name();
         if (auto* sub = AcDbDictionary::cast(entry)) {
             if (bList) {
@@ -223,7 +214,6 @@ void walkEntries(AcDbDictionary* dictionary, bool bDelete, bool bList) {
             }
             walk.found = 0;
             walk.deleted = 0;
-            entry->close();
             continue;
         }
         const CString className = entry->isA()->name();
@@ -252,7 +242,6 @@ void walkEntries(AcDbDictionary* dictionary, bool bDelete, bool bList) {
                     entry->erase();
             }
         }
-        entry->close();
     }
     delete it;
 }
@@ -265,11 +254,11 @@ void walkDictionaries(AcDbDictionary* dictionary, bool bDelete, bool bList) {
         return;
     }
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbDictionary* root = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk || root == nullptr) return;
+    if (db == nullptr) return;
+    AcDbObjectPointer<AcDbDictionary> root(db->namedObjectsDictionaryId(), AcDb::kForRead);
+    if (root.openStatus() != Acad::eOk) return;
     dictionaryWalk().depth = 0;
     walkEntries(root, bDelete, bList);
-    root->close();
 }
 
 // The rooms and space groups of a selection as the cross table of the room book.
@@ -360,10 +349,12 @@ void checkDuplicateRooms() {
     AcDbObjectIdArray seen, seenBy;
     std::vector<std::pair<AcDbObjectId, AcDbObjectId>> doubles;  // (room meeting it again, room that had it)
     for (int i = 0; i < rooms.length(); ++i) {
-        QuorvelSpaceBase* room = nullptr;
-        if (acdbOpenObject(room, rooms[i], AcDb::kForRead) != Acad::eOk || room == nullptr) continue;
-        const AcDbObjectIdArray bounds = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-        room->close();
+        AcDbObjectIdArray bounds;
+        {
+            AcDbObjectPointer<QuorvelSpaceBase> room(rooms[i], AcDb::kForRead);
+            if (room.openStatus() != Acad::eOk) continue;
+            bounds = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+        }
         for (int k = 0; k < bounds.length(); ++k) {
             int at = -1;
             if (seen.find(bounds[k], at)) doubles.emplace_back(rooms[i], seenBy[at]);
@@ -397,19 +388,17 @@ void restoreRoomsFromStamps() {
     AcDbObjectIdArray rooms;
     GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", rooms, nullptr);
     for (int i = 0; i < rooms.length(); ++i) {
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, rooms[i], AcDb::kForWrite) != Acad::eOk || room == nullptr) {
-            ZubInternalError(0, kSource, __LINE__);
-            continue;
-        }
-        AecDbMvBlockRef* stamp = nullptr;
+        AcDbObjectPointer<QuorvelSpace> room(rooms[i], AcDb::kForWrite);
+        if (!ZUB_CHECK_AS(kSource, room.openStatus() == Acad::eOk)) continue;
         const AcDbObjectId stampId = room->QuorvelSpaceBase::getObjectIdMember(QuorvelSpaceBase::kIdStamp);
-        if (!stampId.isNull() && aecOpenObject(stamp, stampId, AcDb::kForRead) == Acad::eOk && stamp != nullptr) {
-            std::vector<AecMvBlockViewInstance> views = stamp->viewInstances();
-            stamp->close();
-            for (AecMvBlockViewInstance& view : views) room->setFromAttributes(&view);
+        if (stampId.isNull()) continue;
+        std::vector<AecMvBlockViewInstance> views;
+        {
+            AcDbObjectPointer<AecDbMvBlockRef> stamp(stampId, AcDb::kForRead);
+            if (stamp.openStatus() != Acad::eOk) continue;
+            views = stamp->viewInstances();
         }
-        room->close();
+        for (AecMvBlockViewInstance& view : views) room->setFromAttributes(&view);
     }
 }
 
@@ -417,23 +406,24 @@ void restoreRoomsFromStamps() {
 void removeRootDictionary() {
     ACHAR name[512] = {0};
     if (acedGetString(1, L"Name of Dictinary:", name, 512) != RTNORM) return;
-    AcDbDictionary* root = nullptr;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr || db->getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk || root == nullptr) return;
+    if (db == nullptr) return;
     AcDbObjectId found;
-    AcDbDictionaryIterator* it = root->newIterator();
-    for (; it != nullptr && !it->done(); it->next()) {
-        if (CString(it->name()).CompareNoCase(name) == 0) {
-            found = it->objectId();
-            break;
+    {
+        AcDbObjectPointer<AcDbDictionary> root(db->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (root.openStatus() != Acad::eOk) return;
+        AcDbDictionaryIterator* it = root->newIterator();
+        for (; it != nullptr && !it->done(); it->next()) {
+            if (CString(it->name()).CompareNoCase(name) == 0) {
+                found = it->objectId();
+                break;
+            }
         }
+        delete it;
     }
-    delete it;
-    root->close();
-    AcDbObject* entry = nullptr;
-    if (found.isNull() || acdbOpenAcDbObject(entry, found, AcDb::kForWrite) != Acad::eOk || entry == nullptr) return;
-    entry->erase();
-    entry->close();
+    if (found.isNull()) return;
+    AcDbObjectPointer<AcDbObject> entry(found, AcDb::kForWrite);
+    if (entry.openStatus() == Acad::eOk) entry->erase();
 }
 
 void debugMenu() {

@@ -2,6 +2,7 @@
 // page ends it with is carried out here, and most of them show the sheet again. OK, Cancel, the
 // database actions and any code the loop does not know end it.
 #include "AcDbObject.h"
+#include "AcDbObjectPointer.h"
 #include "CFmExtensionList.h"
 #include "FindRooms.h"
 #include "MakeExlProtEntry.h"
@@ -19,6 +20,7 @@
 #include "ZubUpdateMark.h"
 #include "archPartialSpace.h"
 #include "winuser.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -63,10 +65,9 @@ constexpr int kFmLeaveAnyway = 2;
 constexpr int kFmMandatory = 3;
 
 void eraseObject(const AcDbObjectId& id) {
-    AcDbObject* object = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(object, id, AcDb::kForWrite) != Acad::eOk || object == nullptr) return;
-    object->erase();
-    object->close();
+    if (id.isNull()) return;
+    AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
+    if (object.openStatus() == Acad::eOk) object->erase();
 }
 
 // Erases what the polyline route made for one outline: the partial space and the AEC spaces
@@ -85,11 +86,13 @@ void dropUnusedFinderSpaces(CRoomObArray& found) {
     for (int i = 0; i < found.GetSize(); ++i) {
         const RoomBoundary* boundary = found.boundaryAt(i);
         if (boundary == nullptr || !boundary->m_bSpaceCreated || boundary->m_bSpaceUsed) continue;
-        archPartialSpace* partial = nullptr;
-        if (acdbOpenObject(partial, boundary->m_idSpace, AcDb::kForRead) != Acad::eOk || partial == nullptr) continue;
         AcDbObjectIdArray areas;
-        partial->getAllAecDbArea(areas);
-        partial->close();
+        {
+            // Closed before it is opened again to be erased.
+            AcDbObjectPointer<archPartialSpace> partial(boundary->m_idSpace, AcDb::kForRead);
+            if (partial.openStatus() != Acad::eOk) continue;
+            partial->getAllAecDbArea(areas);
+        }
         eraseObject(boundary->m_idSpace);
         for (int k = 0; k < areas.length(); ++k) eraseObject(areas[k]);
     }
@@ -204,15 +207,14 @@ int CZubSpacesAppUI::fmDataIncomplete(CWnd*) {
     }
     bool showAgain = false;
     if (!checked.isNull() && IsFM_Modul()) {
-        AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, checked, AcDb::kForRead) == Acad::eOk && object != nullptr) {
-            CFmExtensionList* list = nullptr;
-            if (auto* base = QuorvelSpaceBase::cast(object)) list = base->setToFmExtList();
-            object->close();
-            showAgain = list != nullptr && list->hasElementValidation(kFmMandatory) != 0;
-        } else {
-            ZubInternalError(0, kSource, __LINE__);
+        CFmExtensionList* list = nullptr;
+        {
+            AcDbObjectPointer<AcDbObject> object(checked, AcDb::kForRead);
+            auto* base = ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk) ? QuorvelSpaceBase::cast(object)
+                                                                                  : nullptr;
+            if (base != nullptr) list = base->setToFmExtList();
         }
+        showAgain = list != nullptr && list->hasElementValidation(kFmMandatory) != 0;
     }
     if (!showAgain || app.iFmValidationState == kFmLeaveAnyway) {
         app.iFmValidationState = kFmNone;

@@ -2,6 +2,7 @@
 // they belong to looked up, and the mode of the command set.
 #include "AcDbBlockReference.h"
 #include "AcDbEntity.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
@@ -24,6 +25,7 @@
 #include "acedprint.h"
 #include "acedss.h"
 #include "archPartialSpace.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -147,15 +149,9 @@ Acad::ErrorStatus CZubSpacesAppUI::WasTun(AcDbObjectIdArray& ids) {
     while (!ids.isEmpty()) {
         const AcDbObjectId id = ids.last();
         ids.removeLast();
-        if (id.isNull()) {
-            ZubInternalError(0, kSource, __LINE__);
-            continue;
-        }
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr) {
-            ZubInternalError(0, kSource, __LINE__);
-            continue;
-        }
+        if (!ZUB_CHECK_AS(kSource, !id.isNull())) continue;
+        AcDbEntityPointer entity(id, AcDb::kForRead);
+        if (!ZUB_CHECK_AS(kSource, entity.openStatus() == Acad::eOk)) continue;
         if (entity->isKindOf(AcDbPolyline::desc())) polylines.append(id);
         else if (entity->isKindOf(AecDbSpace::desc()) || entity->isKindOf(archPartialSpace::desc())) spaces.append(id);
         else if (entity->isKindOf(AecDbMvBlockRef::desc())) stamps.append(id);
@@ -164,7 +160,6 @@ Acad::ErrorStatus CZubSpacesAppUI::WasTun(AcDbObjectIdArray& ids) {
                  entity->isKindOf(QuorvelSpaceGroup::desc()))
             own.append(id);
         else if (fullProduct && entity->isKindOf(AcDbBlockReference::desc())) oldBlocks.append(id);
-        entity->close();
     }
     if (fullProduct && !oldBlocks.isEmpty() && TestObAlterRaum(oldBlocks)) {
         m_eWasTun = QuorvelSpaceBase::kAlteBloecke;
@@ -276,17 +271,13 @@ AcDbObjectIdArray CZubSpacesAppUI::findRoomsOnWalls(const AcDbObjectIdArray& wal
     AcDbObjectIdArray rooms, found;
     GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", rooms, nullptr);
     for (int i = 0; i < rooms.length(); ++i) {
-        if (rooms[i].isNull()) {
-            ZubInternalError(0, kSource, __LINE__);
-            continue;
+        if (!ZUB_CHECK_AS(kSource, !rooms[i].isNull())) continue;
+        AcDbObjectIdArray bounding;
+        {
+            AcDbObjectPointer<QuorvelSpace> room(rooms[i], AcDb::kForRead);
+            if (!ZUB_CHECK_AS(kSource, room.openStatus() == Acad::eOk)) continue;
+            bounding = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
         }
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, rooms[i], AcDb::kForRead) != Acad::eOk || room == nullptr) {
-            ZubInternalError(0, kSource, __LINE__);
-            continue;
-        }
-        const AcDbObjectIdArray bounding = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-        room->close();
         bool all = !bounding.isEmpty();
         for (int k = 0; all && k < bounding.length(); ++k) all = walls.contains(bounding[k]);
         if (all) found.append(rooms[i]);

@@ -2,6 +2,7 @@
 // the new partial areas get the name, description and partial-area style of the divided one,
 // join the area groups that held it and are tagged when the area annotation asks for it.
 #include "AcDbEntity.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "MyTrans.h"
 #include "PDB_Error.h"
@@ -34,10 +35,9 @@ bool pickPartialArea(AcDbObjectId& partialId, archPartialSpaceImp*& node) {
     if (acedGetPoint(nullptr, text(5323), point) != RTNORM || trans_UCS_WCS(point) != RTNORM) return false;
     const AcGePoint2d where(point[0], point[1]);
     for (int i = 0; i < candidates.length() && node == nullptr; ++i) {
-        archPartialSpace* partial = nullptr;
-        if (acdbOpenObject(partial, candidates[i], AcDb::kForRead) != Acad::eOk || partial == nullptr) continue;
+        AcDbObjectPointer<archPartialSpace> partial(candidates[i], AcDb::kForRead);
+        if (partial.openStatus() != Acad::eOk) continue;
         if ((node = partial->findPsImpByPoint(where)) != nullptr) partialId = candidates[i];
-        partial->close();
     }
     if (node == nullptr) PDB_Error(0, L"%s", text(5324).GetString());
     return node != nullptr;
@@ -89,8 +89,8 @@ void SplitAreaCommand() {
         node = nullptr;
         if (!pickPartialArea(partialId, node)) return;
     }
-    archPartialSpace* partial = nullptr;
-    if (acdbOpenObject(partial, partialId, AcDb::kForRead) != Acad::eOk || partial == nullptr) return;
+    AcDbObjectPointer<archPartialSpace> partial(partialId, AcDb::kForRead);
+    if (partial.openStatus() != Acad::eOk) return;
     AcDbObjectId dividedSpace;
     node->areaPointer(dividedSpace);
     const AcDbObjectIdArray parents = parentGroupsOf(dividedSpace);
@@ -98,16 +98,16 @@ void SplitAreaCommand() {
     AcDbObjectIdArray curves;
     if (!selectCurves(curves)) {
         node->highlightBorders();
-        partial->close();
         return;
     }
     partial->upgradeOpen();
     CString name, description;
-    AecDbSpace* divided = nullptr;
-    if (!dividedSpace.isNull() && acdbOpenObject(divided, dividedSpace, AcDb::kForRead) == Acad::eOk && divided) {
-        name = divided->name();
-        description = divided->description();
-        divided->close();
+    if (!dividedSpace.isNull()) {
+        AcDbObjectPointer<AecDbSpace> divided(dividedSpace, AcDb::kForRead);
+        if (divided.openStatus() == Acad::eOk) {
+            name = divided->name();
+            description = divided->description();
+        }
     }
     bool tagAreas = false, totalAreas = false;
     CString propertySet, mvBlock;
@@ -120,28 +120,28 @@ void SplitAreaCommand() {
     // hold the divided one.
     const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, nullptr);
     for (int i = 0; i < newSpaces.length(); ++i) {
-        AecDbSpace* space = nullptr;
-        if (acdbOpenObject(space, newSpaces[i], AcDb::kForWrite) != Acad::eOk || space == nullptr) continue;
-        space->setStyle(style);
-        space->setDescription(description.GetString());
-        space->setName(name.GetString());
-        AecGeProfile outline;
-        space->getWorldProfile(outline);
-        const AcGePoint2d centroid = outline.centroid();
-        const AcGePoint3d where(centroid.x, centroid.y, space->location().z);
-        space->close();
+        AcGePoint3d where;
+        {
+            AcDbObjectPointer<AecDbSpace> space(newSpaces[i], AcDb::kForWrite);
+            if (space.openStatus() != Acad::eOk) continue;
+            space->setStyle(style);
+            space->setDescription(description.GetString());
+            space->setName(name.GetString());
+            AecGeProfile outline;
+            space->getWorldProfile(outline);
+            const AcGePoint2d centroid = outline.centroid();
+            where.set(centroid.x, centroid.y, space->location().z);
+        }
         AcDbObjectId tag;
         if (tagAreas) addMvBlockTag(mvBlock, propertySet, newSpaces[i], where, tagScale, tag);
     }
     node->highlightBorders();
-    partial->close();
+    partial.close();
     int erase = 0;
     PDB_Alter(&erase, L"%s", text(5326).GetString());
     if (!erase) return;
     for (int i = 0; i < curves.length(); ++i) {
-        AcDbEntity* curve = nullptr;
-        if (acdbOpenObject(curve, curves[i], AcDb::kForWrite) != Acad::eOk || curve == nullptr) continue;
-        curve->erase();
-        curve->close();
+        AcDbEntityPointer curve(curves[i], AcDb::kForWrite);
+        if (curve.openStatus() == Acad::eOk) curve->erase();
     }
 }

@@ -11,6 +11,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbDictionary.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbBase.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
@@ -28,6 +29,7 @@
 #include "ZUB_CCheckableArea.h"
 #include "ZubCollectionCache.h"
 #include "ZubExcelTable.h"
+#include "detail/ZubCheck.h"
 #include "ZubMetaFile.h"
 #include "ZubSpacesApp.h"
 #include "ZubAreaList.h"
@@ -77,17 +79,14 @@ const CString& text(unsigned int number) {
 
 // The property-set definition of that name in the drawing; false when there is none.
 bool findPropertySetDef(AcDbDatabase* db, const CString& name, AcDbObjectId& id) {
-    AcDbDictionary* root = nullptr;
-    if (db == nullptr || name.IsEmpty() || db->getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk) return false;
+    if (db == nullptr || name.IsEmpty()) return false;
     AcDbObjectId definitionsId;
-    const bool listed = root->getAt(kAecPropertySetDefs, definitionsId) == Acad::eOk;
-    root->close();
-    AcDbDictionary* definitions = nullptr;
-    if (!listed || acdbOpenObject(definitions, definitionsId, AcDb::kForRead) != Acad::eOk || definitions == nullptr)
-        return false;
-    const bool found = definitions->getAt(name, id) == Acad::eOk;
-    definitions->close();
-    return found;
+    {
+        AcDbObjectPointer<AcDbDictionary> root(db->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (root.openStatus() != Acad::eOk || root->getAt(kAecPropertySetDefs, definitionsId) != Acad::eOk) return false;
+    }
+    AcDbObjectPointer<AcDbDictionary> definitions(definitionsId, AcDb::kForRead);
+    return definitions.openStatus() == Acad::eOk && definitions->getAt(name, id) == Acad::eOk;
 }
 
 }  // namespace
@@ -140,26 +139,28 @@ int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDb
         // The outline of the room's first AEC space (the id itself when it is an AEC space);
         // each block reference inside goes to the first room that holds it.
         AcDbObjectId outline = rooms[i];
-        QuorvelSpaceBase* base = nullptr;
-        if (acdbOpenObject(base, rooms[i], AcDb::kForRead) == Acad::eOk && base != nullptr) {
-            const AcDbObjectIdArray spaces = base->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
-            outline = spaces.isEmpty() ? AcDbObjectId::kNull : spaces[0];
-            base->close();
+        {
+            AcDbObjectPointer<QuorvelSpaceBase> base(rooms[i], AcDb::kForRead);
+            if (base.openStatus() == Acad::eOk) {
+                const AcDbObjectIdArray spaces = base->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+                outline = spaces.isEmpty() ? AcDbObjectId::kNull : spaces[0];
+            }
         }
         if (outline.isNull()) continue;
         ZUB_CAecGeometry geometry(outline);
         if (!geometry.getbInitIsOk()) continue;
         AcDbObjectIdArray inside;
         for (int k = 0; k < hierarchies.length(); ++k) {
-            AcDbEntity* reference = nullptr;
-            if (acdbOpenObject(reference, hierarchies[k], AcDb::kForRead) != Acad::eOk || reference == nullptr) continue;
             AcGePoint3d location;
             bool placed = false;
-            if (auto* mvBlock = AecDbGeo::cast(reference)) {
-                location = mvBlock->location();
-                placed = true;
+            {
+                AcDbEntityPointer reference(hierarchies[k], AcDb::kForRead);
+                if (reference.openStatus() != Acad::eOk) continue;
+                if (auto* mvBlock = AecDbGeo::cast(reference)) {
+                    location = mvBlock->location();
+                    placed = true;
+                }
             }
-            reference->close();
             if (placed && geometry.isPointInSpace(AcGePoint2d(location.x, location.y))) inside.append(hierarchies[k]);
         }
         protokolliereRaum(rooms[i], inside, true);
@@ -170,18 +171,18 @@ int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDb
 
 int ZUB_CExlProtokoll::protokolliereGruppe(AcDbObjectId hierarchy) {
     m_bRaum = 0;
-    QuorvelSpaceGroup* group = nullptr;
-    if (acdbOpenObject(group, hierarchy, AcDb::kForRead) != Acad::eOk || group == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
+    double net = 0.0, gross = 0.0;
+    CString designation, name;
+    AcDbObjectIdArray children;
+    {
+        AcDbObjectPointer<QuorvelSpaceGroup> group(hierarchy, AcDb::kForRead);
+        if (!ZUB_CHECK(group.openStatus() == Acad::eOk)) return 0;
+        net = group->getdFlaecheNetto() * g_dAreaUnitFactor;
+        gross = group->getdFlaecheBrutto() * g_dAreaUnitFactor;
+        designation = group->getcStrRaumbezeichnung();
+        children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+        group->getNameRaumbuch(name, 0);
     }
-    const double net = group->getdFlaecheNetto() * g_dAreaUnitFactor;
-    const double gross = group->getdFlaecheBrutto() * g_dAreaUnitFactor;
-    const CString designation = group->getcStrRaumbezeichnung();
-    AcDbObjectIdArray children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-    CString name;
-    group->getNameRaumbuch(name, 0);
-    group->close();
 
     neueZeile(kZeilePlain);
     ueberspringeBild();
@@ -225,11 +226,8 @@ int ZUB_CExlProtokoll::protokolliereGruppe(AcDbObjectId hierarchy) {
 int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray& blocks, bool withBlocks) {
     m_bRaum = 1;
     ArchCCheckableRoom node;
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, roomId, AcDb::kForRead) != Acad::eOk || object == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    AcDbObjectPointer<AcDbObject> object(roomId, AcDb::kForRead);
+    if (!ZUB_CHECK(object.openStatus() == Acad::eOk)) return 0;
     double factor = 1.0;
     if (auto* room = QuorvelSpace::cast(object)) {
         factor = room->getDoubleMember(QuorvelSpace::kFlaechenfaktor);
@@ -244,7 +242,7 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
                 m_aPartialGeometryStyles = styles;
                 m_bNachvollziehbarVerfuegbar = built;
             } else {
-                ZubInternalError(0, __FILE__, __LINE__);
+                ZUB_CHECK(false);
             }
         }
         CString name;
@@ -270,21 +268,18 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
             if (m_bNamesFromData && m_bPropertySetDefFound) {
                 name = L"not found";
                 for (const AcDbObjectId& setId : aecPropertySetsOf(space)) {
-                    AecDbPropertySet* set = nullptr;
-                    if (acdbOpenObject(set, setId, AcDb::kForRead) != Acad::eOk || set == nullptr) continue;
-                    if (set->propertySetDefinition() == m_idPropertySetDef) {
-                        Adesk::Int32 property = 0;
-                        std::wstring value;
-                        if (set->propertyNameToId(m_cStrPropertyName, property) == Acad::eOk &&
-                            set->getValueAsText(property, value) == Acad::eOk) {
-                            name = value.c_str();
-                            m_cStrLastReadName = name;
-                        }
-                        if (set->propertyNameToId(L"Zone_Assigned", property) == Acad::eOk &&
-                            set->getValueAsText(property, value) == Acad::eOk)
-                            zone = value.c_str();
+                    AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForRead);
+                    if (set.openStatus() != Acad::eOk || set->propertySetDefinition() != m_idPropertySetDef) continue;
+                    Adesk::Int32 property = 0;
+                    std::wstring value;
+                    if (set->propertyNameToId(m_cStrPropertyName, property) == Acad::eOk &&
+                        set->getValueAsText(property, value) == Acad::eOk) {
+                        name = value.c_str();
+                        m_cStrLastReadName = name;
                     }
-                    set->close();
+                    if (set->propertyNameToId(L"Zone_Assigned", property) == Acad::eOk &&
+                        set->getValueAsText(property, value) == Acad::eOk)
+                        zone = value.c_str();
                 }
             }
             const ACHAR* own = space->name();
@@ -308,20 +303,18 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
         neueZeile(kZeilePlain);
     } else {
         // Any other object gets no rows.
-        object->close();
         return 1;
     }
-    object->close();
+    // The room is closed before the traceable evaluation draws it.
+    object.close();
     if (m_bNachvollziehbareBerechnung) protokolliereNachvollziehbar(roomId, &node, factor);
     return 1;
 }
 
 CString ZUB_CExlProtokoll::getRaumbuchName(const AcDbObjectId& id) {
     CString name;
-    QuorvelSpaceBase* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return name;
-    object->getNameRaumbuch(name, 0);
-    object->close();
+    AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
+    if (object.openStatus() == Acad::eOk) object->getNameRaumbuch(name, 0);
     return name;
 }
 

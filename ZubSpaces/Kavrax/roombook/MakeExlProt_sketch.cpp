@@ -8,6 +8,7 @@
 
 #include "AcDbBlockTable.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcGeMatrix3d.h"
 #include "AecDbMvBlock.h"
@@ -35,41 +36,40 @@ constexpr int kDeepestHierarchy = 64;
 // The objects the overview of `id` shows: a room's siblings in its hierarchy (the room alone
 // without one), an AEC space alone, nothing for a hierarchy. False for any other object.
 bool overviewObjects(const AcDbObjectId& id, AcDbObjectIdArray& shown) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return false;
-    bool known = true;
+    AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+    if (object.openStatus() != Acad::eOk) return false;
     if (auto* room = QuorvelSpace::cast(object)) {
         const AcDbObjectId parentId = room->getObjectIdMember(QuorvelSpaceBase::kIdParent);
-        QuorvelSpaceGroup* parent = nullptr;
-        if (!parentId.isNull() && acdbOpenObject(parent, parentId, AcDb::kForRead) == Acad::eOk && parent != nullptr) {
+        AcDbObjectPointer<QuorvelSpaceGroup> parent;
+        if (!parentId.isNull() && parent.open(parentId, AcDb::kForRead) == Acad::eOk)
             shown = parent->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-            parent->close();
-        } else {
+        else
             shown.append(id);
-        }
-    } else if (AecDbSpace::cast(object) != nullptr) {
-        shown.append(id);
-    } else if (QuorvelSpaceGroup::cast(object) == nullptr) {
-        known = false;
+        return true;
     }
-    object->close();
-    return known;
+    if (AecDbSpace::cast(object) != nullptr) {
+        shown.append(id);
+        return true;
+    }
+    return QuorvelSpaceGroup::cast(object) != nullptr;
 }
 
 // The AEC spaces an object outlines: a room's spaces, an AEC space itself, a hierarchy's through
 // its children; nothing for anything else.
 void spacesShownBy(const AcDbObjectId& id, AcDbObjectIdArray& spaces, int depth) {
-    AcDbObject* object = nullptr;
-    if (depth > kDeepestHierarchy || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return;
+    if (depth > kDeepestHierarchy) return;
     AcDbObjectIdArray children;
-    if (auto* room = QuorvelSpace::cast(object)) {
-        spaces.append(room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces));
-    } else if (AecDbSpace::cast(object) != nullptr) {
-        spaces.append(id);
-    } else if (auto* group = QuorvelSpaceGroup::cast(object)) {
-        children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+    {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk) return;
+        if (auto* room = QuorvelSpace::cast(object)) {
+            spaces.append(room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces));
+        } else if (AecDbSpace::cast(object) != nullptr) {
+            spaces.append(id);
+        } else if (auto* group = QuorvelSpaceGroup::cast(object)) {
+            children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+        }
     }
-    object->close();
     for (const AcDbObjectId& child : children) spacesShownBy(child, spaces, depth + 1);
 }
 
@@ -91,29 +91,26 @@ std::vector<AcGePoint2dArray> ringsOf(const AcDbObjectId& space) {
 // The view block of the multi-view block reference whose definition's name ends with "-200",
 // with its offset; false when it has none.
 bool plotViewBlock(const AecDbMvBlockRef& reference, AcDbObjectId& block, AcGeVector3d& offset) {
-    AecDbMvBlockDef* definition = nullptr;
-    if (acdbOpenObject(definition, reference.mvBlockDefId(), AcDb::kForRead) != Acad::eOk || definition == nullptr)
-        return false;
-    bool found = false;
+    AcDbObjectPointer<AecDbMvBlockDef> definition(reference.mvBlockDefId(), AcDb::kForRead);
+    if (definition.openStatus() != Acad::eOk) return false;
     for (const AecMvBlockView& view : definition->views()) {
         for (const AecMvBlockViewBlock& viewBlock : view.blocks) {
-            AcDbBlockTableRecord* record = nullptr;
-            if (acdbOpenObject(record, viewBlock.blockId, AcDb::kForRead) != Acad::eOk || record == nullptr) continue;
-            const ACHAR* name = nullptr;
-            record->getName(name);
-            const CString text = name != nullptr ? CString(name) : CString();
-            record->close();
+            CString text;
+            {
+                AcDbObjectPointer<AcDbBlockTableRecord> record(viewBlock.blockId, AcDb::kForRead);
+                if (record.openStatus() != Acad::eOk) continue;
+                const ACHAR* name = nullptr;
+                record->getName(name);
+                if (name != nullptr) text = name;
+            }
             if (text.GetLength() >= 4 && text.Right(4) == L"-200") {
                 block = viewBlock.blockId;
                 offset = viewBlock.offset;
-                found = true;
-                break;
+                return true;
             }
         }
-        if (found) break;
     }
-    definition->close();
-    return found;
+    return false;
 }
 
 }  // namespace
@@ -162,15 +159,20 @@ int ZUB_CExlProtokoll::zeichneUebersicht(AcDbObjectId id, bool withBlocks, AcDbO
 
 int ZUB_CExlProtokoll::zeichneObjekt(int* metafileFlag, void* target, AcDbObjectId id, int isCurrent, bool withBlocks,
                                      AcDbObjectIdArray& blocks, int depth) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return 0;
-    const bool drawn = QuorvelSpace::cast(object) != nullptr || AecDbSpace::cast(object) != nullptr;
-    auto* group = QuorvelSpaceGroup::cast(object);
-    const AcDbObjectIdArray children = group != nullptr ? group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren)
-                                                        : AcDbObjectIdArray();
-    object->close();
+    bool drawn = false;
+    bool isGroup = false;
+    AcDbObjectIdArray children;
+    {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk) return 0;
+        drawn = QuorvelSpace::cast(object) != nullptr || AecDbSpace::cast(object) != nullptr;
+        if (auto* group = QuorvelSpaceGroup::cast(object)) {
+            isGroup = true;
+            children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+        }
+    }
     if (drawn) return zeichneRaum(metafileFlag, target, id, isCurrent, withBlocks, blocks);
-    if (group == nullptr || depth > kDeepestHierarchy) return 0;
+    if (!isGroup || depth > kDeepestHierarchy) return 0;
     AcDbObjectIdArray none;
     for (const AcDbObjectId& child : children) zeichneObjekt(metafileFlag, target, child, isCurrent, false, none, depth + 1);
     return 1;
@@ -178,54 +180,55 @@ int ZUB_CExlProtokoll::zeichneObjekt(int* metafileFlag, void* target, AcDbObject
 
 int ZUB_CExlProtokoll::zeichneRaum(int* metafileFlag, void* target, AcDbObjectId id, int isCurrent, bool withBlocks,
                                    AcDbObjectIdArray& blocks) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return 0;
-    auto* room = QuorvelSpace::cast(object);
-    auto* space = AecDbSpace::cast(object);
-    if (room == nullptr && space == nullptr) {
-        object->close();
-        return 0;
-    }
     const int colour = isCurrent != 0 ? kCurrentColour : kOtherColour;
     AcDbObjectIdArray spaces;
-    if (room != nullptr) spaces = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
-    else spaces.append(id);
     // The label's place and text, read while the object is open.
     AcGePoint3d position;
     CString label;
     unsigned short size = kLabelSize;
     const bool labelled = isCurrent != 0 && m_bRaum != 0;
-    if (labelled && space != nullptr) {
-        position = space->location();
-        label = m_cStrLastReadName;
-        size = m_bNamesFromData ? kDataLabelSize : kLabelSize;
-    } else if (labelled) {
-        position = room->getSchwerpunkt();
-        room->getNameRaumbuch(label, 0);
-        if (m_bWithNames && m_bNamesFromData) {
-            CString value;
-            if (fmValueOf(room, m_cStrFmName, value)) label = value;
-            size = kDataLabelSize;
+    {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk) return 0;
+        auto* room = QuorvelSpace::cast(object);
+        auto* space = AecDbSpace::cast(object);
+        if (room == nullptr && space == nullptr) return 0;
+        if (room != nullptr) spaces = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
+        else spaces.append(id);
+        if (labelled && space != nullptr) {
+            position = space->location();
+            label = m_cStrLastReadName;
+            size = m_bNamesFromData ? kDataLabelSize : kLabelSize;
+        } else if (labelled) {
+            position = room->getSchwerpunkt();
+            room->getNameRaumbuch(label, 0);
+            if (m_bWithNames && m_bNamesFromData) {
+                CString value;
+                if (fmValueOf(room, m_cStrFmName, value)) label = value;
+                size = kDataLabelSize;
+            }
         }
     }
-    object->close();
 
     for (const AcDbObjectId& each : spaces) zeichneKontur(metafileFlag, target, each, colour);
     if (withBlocks && metafileFlag != nullptr && *metafileFlag != 0) {
         for (int s = 0; s < spaces.length(); ++s) {
             for (const AcDbObjectId& blockId : blocks) {
-                AecDbMvBlockRef* reference = nullptr;
-                if (acdbOpenObject(reference, blockId, AcDb::kForRead) != Acad::eOk || reference == nullptr) continue;
                 AcDbObjectId viewBlock;
-                AcGeVector3d offset;
-                const bool found = plotViewBlock(*reference, viewBlock, offset);
-                const AcGeScale3d scale = reference->scale();
-                // Scale first, then the view's offset, the rotation and the move to the location.
-                const AcGeMatrix3d transform =
-                    AcGeMatrix3d::translation(reference->location() - AcGePoint3d::kOrigin) *
-                    AcGeMatrix3d::rotation(reference->rotation(), AcGeVector3d::kZAxis, AcGePoint3d::kOrigin) *
-                    AcGeMatrix3d::translation(offset) * AcGeMatrix3d::scaling(scale);
-                reference->close();
+                AcGeMatrix3d transform;
+                bool found = false;
+                {
+                    AcDbObjectPointer<AecDbMvBlockRef> reference(blockId, AcDb::kForRead);
+                    if (reference.openStatus() != Acad::eOk) continue;
+                    AcGeVector3d offset;
+                    found = plotViewBlock(*reference, viewBlock, offset);
+                    const AcGeScale3d scale = reference->scale();
+                    // Scale first, then the view's offset, the rotation and the move to the location.
+                    transform =
+                        AcGeMatrix3d::translation(reference->location() - AcGePoint3d::kOrigin) *
+                        AcGeMatrix3d::rotation(reference->rotation(), AcGeVector3d::kZAxis, AcGePoint3d::kOrigin) *
+                        AcGeMatrix3d::translation(offset) * AcGeMatrix3d::scaling(scale);
+                }
                 if (found) zeichneBlock(target, viewBlock, transform, colour);
             }
         }
@@ -245,14 +248,16 @@ int ZUB_CExlProtokoll::zeichneKontur(int* metafileFlag, void* target, AcDbObject
 
 int ZUB_CExlProtokoll::zeichneBlock(void* target, AcDbObjectId blockDefinition, const AcGeMatrix3d& transform,
                                     int colour) {
-    AcDbBlockTableRecord* block = nullptr;
-    if (acdbOpenObject(block, blockDefinition, AcDb::kForRead) != Acad::eOk || block == nullptr) return 0;
+    AcDbObjectPointer<AcDbBlockTableRecord> block(blockDefinition, AcDb::kForRead);
+    if (block.openStatus() != Acad::eOk) return 0;
     int metafile = 1;
     AcDbBlockTableRecordIterator* it = nullptr;
     if (block->newIterator(it) == Acad::eOk && it != nullptr) {
         for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
+            AcDbEntity* opened = nullptr;
+            if (it->getEntity(opened, AcDb::kForRead) != Acad::eOk || opened == nullptr) continue;
+            AcDbEntityPointer entity;
+            entity.acquire(opened);
             if (auto* line = AcDbLine::cast(entity)) {
                 addLinie(&metafile, target, transform * line->startPoint(), transform * line->endPoint(), colour,
                          kBlockWidth);
@@ -264,10 +269,8 @@ int ZUB_CExlProtokoll::zeichneBlock(void* target, AcDbObjectId blockDefinition, 
                 }
                 addPolylinie(&metafile, target, points, colour, polyline->isClosed() ? 1 : 0, kBlockWidth);
             }
-            entity->close();
         }
         delete it;
     }
-    block->close();
     return 1;
 }

@@ -3,6 +3,7 @@
 // standard stamp tags, from its FM data, or from the attributes of its stamp.
 #include "MakeExlProt.h"
 
+#include "AcDbObjectPointer.h"
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
 #include "QuorvelSpace.h"
@@ -123,41 +124,37 @@ int ZUB_CExlProtokoll::writeAttributeRows(AcDbObjectId id, int depth) {
     CStringArray columns;
     chosenColumns(columns);
     if (columns.GetSize() == 0 || depth > kDeepestHierarchy) return 0;
-    QuorvelSpaceBase* base = nullptr;
-    if (acdbOpenObject(base, id, AcDb::kForRead) != Acad::eOk || base == nullptr) return 0;
-    const bool hierarchy = QuorvelSpaceGroup::cast(base) != nullptr;
-    if (!hierarchy && QuorvelSpace::cast(base) == nullptr) {
-        base->close();
-        return 0;
-    }
-    const AcDbObjectId stamp = base->getObjectIdMember(QuorvelSpaceBase::kIdStamp);
-    if (!stamp.isNull()) {
-        // A plain row: only a hierarchy's own empty row below opens a group, so that every group
-        // the list opens is closed again.
-        neueZeile(kZeilePlain);
-        CStringArray tags, values;
-        leseStempelAttribute(tags, values, stamp);
-        for (int i = 0; i < int(columns.GetSize()); ++i) {
-            CString value;
-            if (getAttributWert(base, value, columns[i]) == 0) {
-                for (int t = 0; t < int(tags.GetSize()); ++t)
-                    if (tags[t] == columns[i]) {
-                        value = values[t];
-                        break;
-                    }
+    AcDbObjectIdArray children;
+    {
+        AcDbObjectPointer<QuorvelSpaceBase> base(id, AcDb::kForRead);
+        if (base.openStatus() != Acad::eOk) return 0;
+        const bool hierarchy = QuorvelSpaceGroup::cast(base) != nullptr;
+        if (!hierarchy && QuorvelSpace::cast(base) == nullptr) return 0;
+        const AcDbObjectId stamp = base->getObjectIdMember(QuorvelSpaceBase::kIdStamp);
+        if (!stamp.isNull()) {
+            // A plain row: only a hierarchy's own empty row below opens a group, so that every group
+            // the list opens is closed again.
+            neueZeile(kZeilePlain);
+            CStringArray tags, values;
+            leseStempelAttribute(tags, values, stamp);
+            for (int i = 0; i < int(columns.GetSize()); ++i) {
+                CString value;
+                if (getAttributWert(base, value, columns[i]) == 0) {
+                    for (int t = 0; t < int(tags.GetSize()); ++t)
+                        if (tags[t] == columns[i]) {
+                            value = values[t];
+                            break;
+                        }
+                }
+                if (value.IsEmpty()) continue;
+                const CString column = columnLetters(i);
+                setZelle(column, value, kValueSize, hierarchy ? kBold : 0);
+                setZellenAusrichtung(kRight, column, -1);
             }
-            if (value.IsEmpty()) continue;
-            const CString column = columnLetters(i);
-            setZelle(column, value, kValueSize, hierarchy ? kBold : 0);
-            setZellenAusrichtung(kRight, column, -1);
         }
+        if (!hierarchy) return 1;
+        children = base->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
     }
-    if (!hierarchy) {
-        base->close();
-        return 1;
-    }
-    AcDbObjectIdArray children = base->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-    base->close();
     sortiereNachRaumbuchName(children);
     if (children.isEmpty()) return 1;
     const int start = neueZeile(kZeileGruppenStart);

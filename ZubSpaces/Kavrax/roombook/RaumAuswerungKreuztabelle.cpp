@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "MakeExlProt.h"
 #include "PDB_Error.h"
@@ -25,19 +26,14 @@ constexpr int kHeadingSize = 12, kPlainSize = 10;
 constexpr int kDeepestHierarchy = 64;
 
 CString designationOf(const AcDbObjectId& id) {
-    QuorvelSpaceBase* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return CString();
-    const CString designation = object->getcStrRaumbezeichnung();
-    object->close();
-    return designation;
+    AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
+    return object.openStatus() == Acad::eOk ? object->getcStrRaumbezeichnung() : CString();
 }
 
 AcDbObjectIdArray childrenOf(const AcDbObjectId& hierarchy) {
-    QuorvelSpaceGroup* group = nullptr;
-    if (acdbOpenObject(group, hierarchy, AcDb::kForRead) != Acad::eOk || group == nullptr) return AcDbObjectIdArray();
-    const AcDbObjectIdArray children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-    group->close();
-    return children;
+    AcDbObjectPointer<QuorvelSpaceGroup> group(hierarchy, AcDb::kForRead);
+    if (group.openStatus() != Acad::eOk) return AcDbObjectIdArray();
+    return group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
 }
 
 // The style of each part of the room, in the order of its AEC spaces. A partial space has no
@@ -47,15 +43,13 @@ AcDbObjectIdArray partStylesOf(QuorvelSpace& room) {
     const AcDbObjectIdArray parts = room.QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
     for (int i = 0; i < styles.length() && i < parts.length(); ++i) {
         if (!styles[i].isNull()) continue;
-        archPartialSpace* partial = nullptr;
-        if (acdbOpenObject(partial, parts[i], AcDb::kForRead) != Acad::eOk || partial == nullptr) continue;
         AcDbObjectId divided;
-        const bool known = partial->archSpacePtr(divided) == Acad::eOk;
-        partial->close();
-        AecDbSpace* space = nullptr;
-        if (!known || acdbOpenObject(space, divided, AcDb::kForRead) != Acad::eOk || space == nullptr) continue;
-        styles[i] = space->styleId();
-        space->close();
+        {
+            AcDbObjectPointer<archPartialSpace> partial(parts[i], AcDb::kForRead);
+            if (partial.openStatus() != Acad::eOk || partial->archSpacePtr(divided) != Acad::eOk) continue;
+        }
+        AcDbObjectPointer<AecDbSpace> space(divided, AcDb::kForRead);
+        if (space.openStatus() == Acad::eOk) styles[i] = space->styleId();
     }
     return styles;
 }
@@ -125,12 +119,14 @@ std::unique_ptr<CSumObject> CListSpaceStyles::popLevel() {
 // ---- collection ---------------------------------------------------------------------------------
 
 CString getStilName(AcDbObjectId style) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenObject(object, style, AcDb::kForRead) != Acad::eOk || object == nullptr) return CString();
-    // The parts of rooms made from polylines are partial spaces, whose styles are area styles:
-    // they are the parts' space styles here as well.
-    const bool isStyle = AecDbStyle::cast(object) != nullptr;
-    object->close();
+    bool isStyle = false;
+    {
+        AcDbObjectPointer<AcDbObject> object(style, AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk) return CString();
+        // The parts of rooms made from polylines are partial spaces, whose styles are area styles:
+        // they are the parts' space styles here as well.
+        isStyle = AecDbStyle::cast(object) != nullptr;
+    }
     return isStyle ? CString(aecStyleName(style).c_str()) : CString();
 }
 
@@ -150,18 +146,19 @@ namespace {
 
 int collectBelow(const AcDbObjectId& id, AcDbObjectIdArray& styles, AcDbObjectIdArray& hierarchies,
                  AcDbObjectIdArray& rooms, int depth) {
-    AcDbObject* object = nullptr;
-    if (depth > kDeepestHierarchy || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr)
-        return 0;
+    if (depth > kDeepestHierarchy) return 0;
     AcDbObjectIdArray children;
-    if (auto* room = QuorvelSpace::cast(object)) {
-        appendOnce(rooms, id);
-        for (const AcDbObjectId& style : partStylesOf(*room)) appendOnce(styles, style);
-    } else if (auto* group = QuorvelSpaceGroup::cast(object)) {
-        appendOnce(hierarchies, id);
-        children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+    {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk) return 0;
+        if (auto* room = QuorvelSpace::cast(object)) {
+            appendOnce(rooms, id);
+            for (const AcDbObjectId& style : partStylesOf(*room)) appendOnce(styles, style);
+        } else if (auto* group = QuorvelSpaceGroup::cast(object)) {
+            appendOnce(hierarchies, id);
+            children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+        }
     }
-    object->close();
     for (const AcDbObjectId& child : children) collectBelow(child, styles, hierarchies, rooms, depth + 1);
     return 1;
 }
@@ -223,14 +220,17 @@ int schreibeSummen(CListSpaceStyles& styles, ZUB_CExlProtokoll& protocol, bool* 
 }
 
 int KreuztabelleRaum(AcDbObjectId roomId, ZUB_CExlProtokoll& protocol, CListSpaceStyles& styles) {
-    QuorvelSpace* room = nullptr;
-    if (acdbOpenObject(room, roomId, AcDb::kForRead) != Acad::eOk || room == nullptr) return 0;
-    CString name;
-    room->getNameRaumbuch(name, 0);
-    const CString designation = room->getcStrRaumbezeichnung();
-    const AcDbObjectIdArray partStyles = partStylesOf(*room);
-    const AcGeDoubleArray areas = room->QuorvelSpaceBase::getDoubleArrayMember(QuorvelSpaceBase::kFlaecheNetto);
-    room->close();
+    CString name, designation;
+    AcDbObjectIdArray partStyles;
+    AcGeDoubleArray areas;
+    {
+        AcDbObjectPointer<QuorvelSpace> room(roomId, AcDb::kForRead);
+        if (room.openStatus() != Acad::eOk) return 0;
+        room->getNameRaumbuch(name, 0);
+        designation = room->getcStrRaumbezeichnung();
+        partStyles = partStylesOf(*room);
+        areas = room->QuorvelSpaceBase::getDoubleArrayMember(QuorvelSpaceBase::kFlaecheNetto);
+    }
     protocol.setZelle(L"A", name, kPlainSize, 0);
     protocol.setZelle(L"B", designation, kPlainSize, 0);
     // Parts of one style add up; the first part of a style keeps its place.
@@ -283,11 +283,13 @@ int writeGroup(const AcDbObjectId& hierarchy, ZUB_CExlProtokoll& protocol, CList
     AcDbObjectIdArray children = childrenOf(hierarchy);
     ZUB_CExlProtokoll::sortiereNachRaumbuchName(children);
     for (const AcDbObjectId& child : children) {
-        AcDbObject* object = nullptr;
-        if (acdbOpenObject(object, child, AcDb::kForRead) != Acad::eOk || object == nullptr) continue;
-        const bool isRoom = QuorvelSpace::cast(object) != nullptr;
-        const bool isGroup = QuorvelSpaceGroup::cast(object) != nullptr;
-        object->close();
+        bool isRoom = false, isGroup = false;
+        {
+            AcDbObjectPointer<AcDbObject> object(child, AcDb::kForRead);
+            if (object.openStatus() != Acad::eOk) continue;
+            isRoom = QuorvelSpace::cast(object) != nullptr;
+            isGroup = QuorvelSpaceGroup::cast(object) != nullptr;
+        }
         if (isRoom) {
             KreuztabelleRaum(child, protocol, styles);
             removeFrom(rooms, child);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbText.h"
 #include "MakeExlProt.h"
 #include "PDB_Error.h"
@@ -19,6 +20,7 @@
 #include "ZubLayerRecords.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -116,28 +118,20 @@ int ArchCCheckableRoom::prepareSketch(QuorvelSpace* room) {
 
     const AcDbObjectId sketchId = room->getObjectIdMember(QuorvelSpace::kIdSketch);
     if (!sketchId.isNull()) {
-        AcDbObject* object = nullptr;
-        if (acdbOpenObject(object, sketchId, AcDb::kForRead, true) != Acad::eOk || object == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        auto* sketch = QuorvelSpaceSketch::cast(object);
-        if (sketch == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            object->close();
-            return 0;
-        }
+        AcDbObjectPointer<QuorvelSpaceSketch> sketch(sketchId, AcDb::kForRead, true);
+        if (!ZUB_CHECK(sketch.openStatus() == Acad::eOk)) return 0;
         m_pUpgrade = new (std::nothrow) ZUB_CUpgradeOpenEntity(sketch);
-        if (m_pUpgrade == nullptr || m_pUpgrade->isWriteEnabled() == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            sketch->close();
+        if (!ZUB_CHECK(m_pUpgrade != nullptr && m_pUpgrade->isWriteEnabled() != 0)) {
+            // Closed before the guard ends, which may lock its layer again.
+            sketch.close();
             delete m_pUpgrade;
             m_pUpgrade = nullptr;
             return 0;
         }
         if (sketch->isErased()) sketch->erase(false);
         if (!layer.isNull()) sketch->setLayer(layer);
-        m_pSketch = sketch;
+        // Kept open for the evaluation; closed when the room's evaluation ends.
+        sketch.release(m_pSketch);
     } else {
         auto* sketch = new (std::nothrow) QuorvelSpaceSketch(room->objectId());
         if (sketch == nullptr) {

@@ -10,6 +10,7 @@
 #include "AcDbExtents.h"
 #include "AcDbLayerTable.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcDbTextStyleTable.h"
 #include "DorvanUI.h"
@@ -29,16 +30,12 @@ COLORREF rgbOfIndex(int index) { return static_cast<COLORREF>(acedGetRGB(index))
 
 // The colour index of the layer of that name in the drawing; -1 when it has none.
 int layerColour(AcDbDatabase* db, const wchar_t* name) {
-    AcDbLayerTable* table = nullptr;
-    if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return -1;
-    AcDbLayerTableRecord* layer = nullptr;
-    int index = -1;
-    if (table->getAt(name, layer, AcDb::kForRead) == Acad::eOk && layer != nullptr) {
-        index = layer->color().colorIndex();
-        layer->close();
-    }
-    table->close();
-    return index;
+    if (db == nullptr) return -1;
+    AcDbObjectPointer<AcDbLayerTable> table(db->layerTableId(), AcDb::kForRead);
+    AcDbObjectId layerId;
+    if (table.openStatus() != Acad::eOk || table->getAt(name, layerId) != Acad::eOk) return -1;
+    AcDbObjectPointer<AcDbLayerTableRecord> layer(layerId, AcDb::kForRead);
+    return layer.openStatus() == Acad::eOk ? layer->color().colorIndex() : -1;
 }
 
 COLORREF colourOf(const AcDbEntity& entity, AcDbDatabase* side) {
@@ -68,24 +65,20 @@ struct StyleFont {
 };
 
 bool styleFont(AcDbDatabase* db, const wchar_t* name, StyleFont& font) {
-    AcDbTextStyleTable* table = nullptr;
-    if (db == nullptr || name == nullptr || db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr)
-        return false;
-    AcDbTextStyleTableRecord* style = nullptr;
-    bool found = false;
-    if (table->getAt(name, style, AcDb::kForRead) == Acad::eOk && style != nullptr) {
-        ACHAR* face = nullptr;
-        if (style->font(face, font.bold, font.italic, font.charset, font.pitch) == Acad::eOk && face != nullptr) {
-            font.face = face;
-            std::free(face);
-        }
-        font.size = style->textSize();
-        font.xScale = style->xScale();
-        style->close();
-        found = true;
+    if (db == nullptr || name == nullptr) return false;
+    AcDbObjectPointer<AcDbTextStyleTable> table(db->textStyleTableId(), AcDb::kForRead);
+    AcDbObjectId styleId;
+    if (table.openStatus() != Acad::eOk || table->getAt(name, styleId) != Acad::eOk) return false;
+    AcDbObjectPointer<AcDbTextStyleTableRecord> style(styleId, AcDb::kForRead);
+    if (style.openStatus() != Acad::eOk) return false;
+    ACHAR* face = nullptr;
+    if (style->font(face, font.bold, font.italic, font.charset, font.pitch) == Acad::eOk && face != nullptr) {
+        font.face = face;
+        std::free(face);
     }
-    table->close();
-    return found;
+    font.size = style->textSize();
+    font.xScale = style->xScale();
+    return true;
 }
 
 // The result of the last font enumeration, shared by the previews of the process.
@@ -120,14 +113,12 @@ bool findFont(CDC& dc, const CString& face) {
 }
 
 CString styleName(AcDbDatabase* db, const AcDbObjectId& id) {
-    AcDbTextStyleTableRecord* style = nullptr;
-    if (id.isNull() || acdbOpenObject(style, id, AcDb::kForRead) != Acad::eOk) return CString();
-    const ACHAR* name = nullptr;
-    CString result;
-    if (style->getName(name) == Acad::eOk && name != nullptr) result = name;
-    style->close();
     (void)db;
-    return result;
+    if (id.isNull()) return CString();
+    AcDbObjectPointer<AcDbTextStyleTableRecord> style(id, AcDb::kForRead);
+    const ACHAR* name = nullptr;
+    if (style.openStatus() != Acad::eOk || style->getName(name) != Acad::eOk || name == nullptr) return CString();
+    return name;
 }
 
 }  // namespace
@@ -220,17 +211,13 @@ void ArchStreamBlockToWindow::read(AcDbDatabase* side) {
     m_dMaxX = side->extmax().x;
     m_dMaxY = side->extmax().y;
 
-    AcDbBlockTable* table = nullptr;
-    if (side->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return;
-    AcDbBlockTableRecord* model = nullptr;
-    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    if (es != Acad::eOk || model == nullptr) return;
+    AcDbObjectPointer<AcDbBlockTableRecord> model(side->modelSpaceId(), AcDb::kForRead);
+    if (model.openStatus() != Acad::eOk) return;
     std::vector<AcDbExtents> lines;
     bool firstText = true;
     for (const AcDbObjectId& id : model->entityIds()) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbEntityPointer entity(id, AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk) continue;
         if (auto* definition = AcDbAttributeDefinition::cast(entity)) {
             addText(*definition, side);
             const ArchStreamTextRecord& record = m_texts.back();
@@ -249,9 +236,7 @@ void ArchStreamBlockToWindow::read(AcDbDatabase* side) {
             if (entity->getGeomExtents(extents) == Acad::eOk) lines.push_back(extents);
             ++m_iLines;
         }
-        entity->close();
     }
-    model->close();
     if (!m_texts.empty()) m_bHasContent = 1;
     m_bTextsValid = 1;
     if (m_iLines > 0) m_bHasContent = 1;

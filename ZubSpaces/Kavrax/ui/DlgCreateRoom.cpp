@@ -1,6 +1,7 @@
 #include "DlgCreateRoom.h"
 
 #include "AcApDocManager.h"
+#include "AcDbObjectPointer.h"
 #include "CBodenbelag_Common.h"
 #include "CRaumbez_Common.h"
 #include "FindRooms.h"
@@ -20,6 +21,7 @@
 #include "propertypage1_objects.h"
 #include "rxmfcapi.h"
 #include "winhelp.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -144,13 +146,10 @@ void CDlgCreateRoom::OnSelchangeName() {
     const AcDbObjectId id = selectedId(m_cmbName);
     if (id.isNull()) return;
     m_idName = id;
-    ArchCRaumbezeichnung* designation = nullptr;
-    if (acdbOpenObject(designation, id, AcDb::kForRead) != Acad::eOk || designation == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
     bool shown = false;
     {
+        AcDbObjectPointer<ArchCRaumbezeichnung> designation(id, AcDb::kForRead);
+        if (!ZUB_CHECK_AS(kSource, designation.openStatus() == Acad::eOk)) return;
         ZubLockDocument lock(designation->database());
         m_idCovering = designation->getIdVorgabeBelag();
         m_idAreaGroup = designation->getIdVorgabeRaumart();
@@ -160,7 +159,6 @@ void CDlgCreateRoom::OnSelchangeName() {
         Prefs::setObjectIdMember(Prefs::kIdBodenbelag, m_idCovering, nullptr);
         Prefs::setObjectIdMember(Prefs::kIdRaumbezeichnung, m_idName, nullptr);
     }
-    designation->close();
     if (shown) UpdateData(FALSE);
 }
 
@@ -242,13 +240,10 @@ void CDlgCreateRoom::OnUndo() {
         AcDbObjectIdArray spaces;
         {
             ZubLockDocument lock(nullptr);
-            QuorvelSpace* room = nullptr;
-            if (acdbOpenObject(room, last, AcDb::kForWrite) == Acad::eOk && room != nullptr) {
+            AcDbObjectPointer<QuorvelSpace> room(last, AcDb::kForWrite);
+            if (ZUB_CHECK_AS(kSource, room.openStatus() == Acad::eOk)) {
                 room->erase();
                 spaces = room->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
-                room->close();
-            } else {
-                ZubInternalError(0, kSource, __LINE__);
             }
         }
         // Boundaries whose space belonged to the erased room can be picked again.

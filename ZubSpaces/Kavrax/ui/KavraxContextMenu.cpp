@@ -3,6 +3,7 @@
 #include "AcApDocManager.h"
 #include "AcDbBlockTable.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "AecDbZone.h"
@@ -33,16 +34,14 @@ HMENU popupOf(const std::unique_ptr<CMenu>& menu) {
 }
 
 bool isSpace(const AcDbObjectId& id) {
-    AecDbSpace* space = nullptr;
-    if (acdbOpenObject(space, id, AcDb::kForRead) != Acad::eOk || space == nullptr) return false;
-    space->close();
-    return true;
+    AcDbObjectPointer<AecDbSpace> space(id, AcDb::kForRead);
+    return space.openStatus() == Acad::eOk;
 }
 
 // An AEC space, or a tag whose anchor refers to one.
 bool isSpaceOrItsTag(const AcDbObjectId& id) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) return false;
+    AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+    if (object.openStatus() != Acad::eOk) return false;
     bool found = object->isKindOf(AecDbSpace::desc());
     if (!found)
         if (auto* tag = AecDbMvBlockRef::cast(object))
@@ -50,7 +49,6 @@ bool isSpaceOrItsTag(const AcDbObjectId& id) {
                 found = isSpace(anchor->referenceId());
                 delete anchor;
             }
-    object->close();
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecApp.h"
 #include "CFileDialog.h"
 #include "DorvanUI.h"
@@ -25,6 +26,7 @@
 #include "fileapi.h"
 #include "libloaderapi.h"
 #include "rxmfcapi.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -48,23 +50,20 @@ AecAppProfile* kavraxProfile() {
 
 AcDbObjectIdArray modelSpaceEntities(AcDbDatabase* db, const std::function<bool(const AcDbEntity&)>& keep) {
     AcDbObjectIdArray found;
-    AcDbBlockTable* table = nullptr;
-    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) return found;
-    AcDbBlockTableRecord* model = nullptr;
-    const Acad::ErrorStatus es = table->getAt(L"*Model_Space", model, AcDb::kForRead);
-    table->close();
-    if (es != Acad::eOk || model == nullptr) return found;
+    if (db == nullptr) return found;
+    AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForRead);
+    if (model.openStatus() != Acad::eOk) return found;
     AcDbBlockTableRecordIterator* it = nullptr;
     if (model->newIterator(it) == Acad::eOk && it != nullptr) {
         for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
+            AcDbEntity* opened = nullptr;
+            if (it->getEntity(opened, AcDb::kForRead) != Acad::eOk || opened == nullptr) continue;
+            AcDbEntityPointer entity;
+            entity.acquire(opened);
             if (keep(*entity)) found.append(entity->objectId());
-            entity->close();
         }
         delete it;
     }
-    model->close();
     return found;
 }
 
@@ -245,40 +244,31 @@ int CZubSpacesAppUI::openBlockDefinition(AcDbBlockTableRecord*& record, int& cre
     record = nullptr;
     AcDbDatabase* db = pDb != nullptr ? pDb : acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return 0;
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
-    int result = 1;
     bool isNew = false, unreferenced = false;
-    const Acad::ErrorStatus found = table->getAt(name, record, mode);
-    if (found == Acad::eOk && record != nullptr) {
-        AcDbObjectIdArray references;
-        if (record->getBlockReferenceIds(references, true) != Acad::eOk || references.isEmpty()) unreferenced = true;
-    } else if (found == Acad::eKeyNotFound && create) {
-        record = nullptr;
-        if (table->upgradeOpen() != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            table->close();
-            return 0;
+    {
+        AcDbObjectPointer<AcDbBlockTable> table(db->blockTableId(), AcDb::kForRead);
+        if (!ZUB_CHECK_AS(kSource, table.openStatus() == Acad::eOk)) return 0;
+        const Acad::ErrorStatus found = table->getAt(name, record, mode);
+        if (found == Acad::eOk && record != nullptr) {
+            AcDbObjectIdArray references;
+            if (record->getBlockReferenceIds(references, true) != Acad::eOk || references.isEmpty()) unreferenced = true;
+        } else if (found == Acad::eKeyNotFound && create) {
+            record = nullptr;
+            if (!ZUB_CHECK_AS(kSource, table->upgradeOpen() == Acad::eOk)) return 0;
+            auto* added = new AcDbBlockTableRecord();
+            added->setName(name);
+            if (!ZUB_CHECK_AS(kSource, table->add(added) == Acad::eOk)) {
+                delete added;
+                return 0;
+            }
+            record = added;
+            isNew = true;
+            if (mode == AcDb::kForRead) record->downgradeOpen();
+        } else {
+            record = nullptr;
         }
-        auto* added = new AcDbBlockTableRecord();
-        added->setName(name);
-        if (table->add(added) != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            delete added;
-            table->close();
-            return 0;
-        }
-        record = added;
-        isNew = true;
-        if (mode == AcDb::kForRead) record->downgradeOpen();
-    } else {
-        record = nullptr;
     }
-    table->close();
-    if (result == 1 && !isNew && erase && record != nullptr) {
+    if (!isNew && erase && record != nullptr) {
         AcDbBlockTableRecordIterator* it = nullptr;
         if (record->newIterator(it) == Acad::eOk && it != nullptr) {
             for (; !it->done(); it->step()) {
@@ -291,7 +281,7 @@ int CZubSpacesAppUI::openBlockDefinition(AcDbBlockTableRecord*& record, int& cre
         }
     }
     create = isNew || unreferenced ? 1 : 0;
-    return result;
+    return 1;
 }
 
 void CZubSpacesAppUI::setDefaultLayerKavrin(const CString& layer) {

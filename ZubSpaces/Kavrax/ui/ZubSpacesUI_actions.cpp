@@ -2,6 +2,7 @@
 // highlighted, adding and removing bounding objects, group children, the position of a new space
 // group and the gross floor area outline of the current area group.
 #include "AcDbEntity.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbMassElem.h"
 #include "AecDbSpace.h"
@@ -23,6 +24,7 @@
 #include "acedinput.h"
 #include "acedprint.h"
 #include "acedss.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -33,20 +35,12 @@ constexpr double kShowZoom = 1.15;
 
 CString text(unsigned int number) { return zubspaces::kavraxText(number); }
 
-// The one room being edited, open for read and made writable; null (nothing open) otherwise.
-// The caller closes it.
-QuorvelSpace* openRoomForChange(const AcDbObjectIdArray& rooms, bool exactlyOne) {
-    if (rooms.isEmpty() || (exactlyOne && rooms.length() != 1)) return nullptr;
-    QuorvelSpace* room = nullptr;
-    if (acdbOpenObject(room, rooms[0], AcDb::kForRead) != Acad::eOk || room == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return nullptr;
-    }
-    if (room->upgradeOpen() != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        room->close();
-        return nullptr;
-    }
+// The one room being edited, open for read and made writable; holding nothing otherwise.
+AcDbObjectPointer<QuorvelSpace> openRoomForChange(const AcDbObjectIdArray& rooms, bool exactlyOne) {
+    AcDbObjectPointer<QuorvelSpace> room;
+    if (rooms.isEmpty() || (exactlyOne && rooms.length() != 1)) return room;
+    if (!ZUB_CHECK_AS(kSource, room.open(rooms[0], AcDb::kForRead) == Acad::eOk)) return room;
+    if (!ZUB_CHECK_AS(kSource, room->upgradeOpen() == Acad::eOk)) room.close();
     return room;
 }
 
@@ -67,14 +61,14 @@ void CZubSpacesAppUI::NeueObjekteZuordnen() {
             continue;
         }
         AcDbObjectId space;
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, selected[i], AcDb::kForRead) != Acad::eOk || entity == nullptr) {
-            ZubInternalError(0, kSource, __LINE__);
-            continue;
+        bool isSpace = false;
+        bool isPolyline = false;
+        {
+            AcDbEntityPointer entity(selected[i], AcDb::kForRead);
+            if (!ZUB_CHECK_AS(kSource, entity.openStatus() == Acad::eOk)) continue;
+            isSpace = entity->isKindOf(AecDbSpace::desc());
+            isPolyline = entity->isKindOf(AcDbPolyline::desc());
         }
-        const bool isSpace = entity->isKindOf(AecDbSpace::desc());
-        const bool isPolyline = entity->isKindOf(AcDbPolyline::desc());
-        entity->close();
         if (isSpace) {
             space = selected[i];
         } else if (isPolyline) {
@@ -92,10 +86,8 @@ void CZubSpacesAppUI::NeueObjekteZuordnen() {
             ZubInternalError(0, kSource, __LINE__);
         }
         if (space.isNull()) continue;
-        if (QuorvelSpace* room = openRoomForChange(m_aIdsRaeume, false)) {
-            room->addAecSpace(space);
-            room->close();
-        }
+        AcDbObjectPointer<QuorvelSpace> room = openRoomForChange(m_aIdsRaeume, false);
+        if (room != nullptr) room->addAecSpace(space);
     }
 }
 
@@ -103,31 +95,28 @@ void CZubSpacesAppUI::addBoundingObjects() {
     if (m_aIdsRaeume.length() != 1) return;
     AcDbObjectIdArray selected;
     if (!selectBoundingObjects(selected)) return;
-    QuorvelSpace* room = openRoomForChange(m_aIdsRaeume, true);
+    AcDbObjectPointer<QuorvelSpace> room = openRoomForChange(m_aIdsRaeume, true);
     if (room == nullptr) return;
     for (int i = 0; i < selected.length(); ++i) room->addBoundingAecWall(selected[i]);
     room->updateFromWallModified();
-    room->close();
 }
 
 void CZubSpacesAppUI::removeBoundingObjects() {
     if (m_aIdsRaeume.length() != 1) return;
     AcDbObjectIdArray selected;
     if (!selectBoundingObjects(selected)) return;
-    QuorvelSpace* room = openRoomForChange(m_aIdsRaeume, true);
+    AcDbObjectPointer<QuorvelSpace> room = openRoomForChange(m_aIdsRaeume, true);
     if (room == nullptr) return;
     for (int i = 0; i < selected.length(); ++i) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, selected[i], AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
+        AcDbEntityPointer entity(selected[i], AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk) continue;
         if (entity->isKindOf(AecDbWall::desc())) room->removeBoundingAecWall(entity);
         else if (entity->isKindOf(AcDbPolyline::desc())) room->removeNegatives(entity);
         // Mass elements and structural members, the objects adding files as mass-like.
         else if (entity->isKindOf(AecDbMassElem::desc()) || entity->isKindOf(AecsDbMember::desc()))
             room->removeMassElem(entity);
-        entity->close();
     }
     room->updateFromWallModified();
-    room->close();
 }
 
 void CZubSpacesAppUI::pickObjectsToShow() {
@@ -144,15 +133,14 @@ void CZubSpacesAppUI::AusleuchtenDesArrays() {
     AcDbExtents all;
     bool found = false;
     for (int i = 0; i < m_aIdsForAction.length(); ++i) {
-        AcDbEntity* entity = nullptr;
-        if (m_aIdsForAction[i].isNull() || acdbOpenObject(entity, m_aIdsForAction[i], AcDb::kForRead) != Acad::eOk)
-            continue;
+        if (m_aIdsForAction[i].isNull()) continue;
+        AcDbEntityPointer entity(m_aIdsForAction[i], AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk) continue;
         AcDbExtents extents;
         if (entity->getGeomExtents(extents) == Acad::eOk) {
             all.addExt(extents);
             found = true;
         }
-        entity->close();
     }
     if (found) ZUB_ZoomToExtents(all, kShowZoom);
     std::vector<SavedVisibility> saved;
@@ -167,33 +155,26 @@ void CZubSpacesAppUI::AusleuchtenDesArraysEin(std::vector<SavedVisibility>& save
     saved.clear();
     for (int i = 0; i < m_aIdsForAction.length(); ++i) {
         const AcDbObjectId id = m_aIdsForAction[i];
-        AcDbEntity* entity = nullptr;
-        if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
-        if (entity->upgradeOpen() != Acad::eOk) {
-            entity->close();
-            continue;
-        }
+        if (id.isNull()) continue;
+        AcDbEntityPointer entity(id, AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk || entity->upgradeOpen() != Acad::eOk) continue;
         saved.push_back({id, static_cast<int>(entity->visibility())});
         entity->setVisibility(AcDb::kVisible, true);
         entity->downgradeOpen();
         entity->draw();
         entity->highlight();
         entity->draw();
-        entity->close();
     }
 }
 
 void CZubSpacesAppUI::AusleuchtenDesArraysAus(const std::vector<SavedVisibility>& saved) {
     for (const SavedVisibility& entry : saved) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, entry.id, AcDb::kForRead) != Acad::eOk || entity == nullptr) continue;
-        if (entity->upgradeOpen() == Acad::eOk) {
-            entity->unhighlight();
-            entity->setVisibility(static_cast<AcDb::Visibility>(entry.visibility), true);
-            entity->downgradeOpen();
-            entity->draw();
-        }
-        entity->close();
+        AcDbEntityPointer entity(entry.id, AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk || entity->upgradeOpen() != Acad::eOk) continue;
+        entity->unhighlight();
+        entity->setVisibility(static_cast<AcDb::Visibility>(entry.visibility), true);
+        entity->downgradeOpen();
+        entity->draw();
     }
 }
 
@@ -205,38 +186,36 @@ int CZubSpacesAppUI::SelectChildrenForGroup(const int& add) {
 }
 
 int CZubSpacesAppUI::addChildrenToGroup(AcDbObjectId& id) {
-    QuorvelSpaceGroup* group = nullptr;
     int result = 0;
-    if (acdbOpenObject(group, id, AcDb::kForRead) == Acad::eOk && group != nullptr) {
+    {
+        AcDbObjectPointer<QuorvelSpaceGroup> group(id, AcDb::kForRead);
         AcDbObjectIdArray children;
-        if (selectSpaces(children)) {
+        if (group.openStatus() == Acad::eOk && selectSpaces(children)) {
             ZUB_CUpgradeOpenEntity upgrade(group);
             if (upgrade.isWriteEnabled()) result = group->HinzuObjekte(children);
         }
-        group->close();
     }
-    if (result == 0) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, result != 0);
     return result;
 }
 
 int CZubSpacesAppUI::removeFromParentGroup(AcDbObjectId& id) {
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
     AcDbObjectId parent;
-    if (auto* base = QuorvelSpaceBase::cast(object)) parent = base->getObjectIdMember(QuorvelSpaceBase::kIdParent);
-    object->close();
+    {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 0;
+        if (auto* base = QuorvelSpaceBase::cast(object)) parent = base->getObjectIdMember(QuorvelSpaceBase::kIdParent);
+    }
     if (parent.isNull()) return 1;
     int result = 0;
-    QuorvelSpaceGroup* group = nullptr;
-    if (acdbOpenObject(group, parent, AcDb::kForRead) == Acad::eOk && group != nullptr) {
-        ZUB_CUpgradeOpenEntity upgrade(group);
-        if (upgrade.isWriteEnabled()) result = group->EntferneObjekte(id);
-        group->close();
+    {
+        AcDbObjectPointer<QuorvelSpaceGroup> group(parent, AcDb::kForRead);
+        if (group.openStatus() == Acad::eOk) {
+            ZUB_CUpgradeOpenEntity upgrade(group);
+            if (upgrade.isWriteEnabled()) result = group->EntferneObjekte(id);
+        }
     }
-    if (result == 0) ZubInternalError(0, kSource, __LINE__);
+    ZUB_CHECK_AS(kSource, result != 0);
     return result;
 }
 

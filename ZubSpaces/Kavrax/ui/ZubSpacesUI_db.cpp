@@ -8,6 +8,7 @@
 #include "AcDbBlockReference.h"
 #include "AcDbBlockTable.h"
 #include "AcDbDatabase.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbEntity.h"
 #include "AcDbHatch.h"
 #include "AcDbHostApplicationServices.h"
@@ -30,6 +31,7 @@
 #include "messages.h"
 #include "winuser.h"
 #include "detail/ZubTolerance.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -166,14 +168,12 @@ int CZubSpacesAppUI::startQuery(const CString& name, AcDbDatabase* pDb) {
         ZubLockDocument lock(nullptr);
         CString layer = name;
         if (test_layer(layer.GetString(), 0) != RTNORM) layer = L"0";
-        AcDbLayerTable* table = nullptr;
-        if (db->getLayerTable(table, AcDb::kForRead) != Acad::eOk || table == nullptr) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 0;
-        }
         AcDbObjectId layerId;
-        table->getAt(layer.GetString(), layerId);
-        table->close();
+        {
+            AcDbObjectPointer<AcDbLayerTable> table(db->layerTableId(), AcDb::kForRead);
+            if (!ZUB_CHECK_AS(kSource, table.openStatus() == Acad::eOk)) return 0;
+            table->getAt(layer.GetString(), layerId);
+        }
         if (!layerId.isNull()) db->setClayer(layerId);
     }
     bool placed = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "AcDbObjectPointer.h"
 #include "CBodenbelag_Common.h"
 #include "CHierarchiebez_Common.h"
 #include "CRaumbez_Common.h"
@@ -26,6 +27,7 @@
 #include "propertypage1_objects.h"
 #include "propertypage1_ui.h"
 #include "winhelp.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 AcDbObjectId g_idRaumbezeichnung;
@@ -477,16 +479,10 @@ void CMyPropertyPage1::loadBaseValues(QuorvelSpaceBase* object, int, bool taken)
 
 void CMyPropertyPage1::loadSpace(int index) {
     const AcDbObjectIdArray& spaces = zubpage::selectedSpaces();
-    if (index < 0 || index >= spaces.length()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, index >= 0 && index < spaces.length())) return;
     const bool taken = (m_pSheet != nullptr && m_pSheet->m_bOverview) || index == 0;
-    QuorvelSpace* space = nullptr;
-    if (acdbOpenObject(space, spaces[index], AcDb::kForRead) != Acad::eOk || space == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    AcDbObjectPointer<QuorvelSpace> space(spaces[index], AcDb::kForRead);
+    if (!ZUB_CHECK_AS(kSource, space.openStatus() == Acad::eOk)) return;
     loadBaseValues(space, index, taken);
     mergeId(g_idRaumbezeichnung, space->getObjectIdMember(QuorvelSpaceBase::kIdBezeichnung), taken, kVariesDesignation);
     mergeId(g_idBodenbelag, space->getObjectIdMember(QuorvelSpaceBase::kIdBodenbelag), taken, kVariesCovering);
@@ -502,25 +498,17 @@ void CMyPropertyPage1::loadSpace(int index) {
         m_pSheet->setAttributeValue(12, space->getCStringMember(QuorvelSpace::kOkRb));
         m_pSheet->setAttributeValue(9, space->getcStrRaumhoehe());
     }
-    space->close();
 }
 
 void CMyPropertyPage1::loadGroup(int index) {
     const AcDbObjectIdArray& groups = zubpage::selectedGroups();
-    if (index < 0 || index >= groups.length()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, index >= 0 && index < groups.length())) return;
     const bool taken = (m_pSheet != nullptr && m_pSheet->m_bOverview) || index == 0;
-    QuorvelSpaceBase* group = nullptr;
-    if (acdbOpenObject(group, groups[index], AcDb::kForRead) != Acad::eOk || group == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    AcDbObjectPointer<QuorvelSpaceBase> group(groups[index], AcDb::kForRead);
+    if (!ZUB_CHECK_AS(kSource, group.openStatus() == Acad::eOk)) return;
     loadBaseValues(group, index, taken);
     mergeId(g_idHierarchiebezeichnung, group->getObjectIdMember(QuorvelSpaceBase::kIdBezeichnung), taken,
             kVariesDesignation);
-    group->close();
 }
 
 // ---- single mode, stepping, refresh, keys and help ----------------------------------------------

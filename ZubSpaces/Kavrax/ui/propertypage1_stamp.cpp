@@ -3,6 +3,7 @@
 #include "propertypage1.h"
 
 #include "AcDbDwgPreview.h"
+#include "AcDbObjectPointer.h"
 #include "AecApp.h"
 #include "PDB_Error.h"
 #include "fileapi.h"
@@ -94,16 +95,11 @@ void CMyPropertyPage1::OnChangeNumber() {
         const AcDbObjectId designation = space ? ArchCHierarchiebezeichnung::getIdSTANDARD(nullptr) : g_idHierarchiebezeichnung;
         CString path;
         if (!object.isNull()) {
-            QuorvelSpaceBase* base = nullptr;
+            AcDbObjectPointer<QuorvelSpaceBase> base(object, AcDb::kForRead);
             AcDbObjectId parent;
-            if (acdbOpenObject(base, object, AcDb::kForRead) == Acad::eOk) {
-                parent = base->getObjectIdMember(QuorvelSpaceBase::kIdParent);
-                base->close();
-            }
-            if (!parent.isNull() && acdbOpenObject(base, parent, AcDb::kForRead) == Acad::eOk) {
-                base->getNameRaumbuch(path, 1);
-                base->close();
-            }
+            if (base.openStatus() == Acad::eOk) parent = base->getObjectIdMember(QuorvelSpaceBase::kIdParent);
+            // Opening the parent closes the object first.
+            if (!parent.isNull() && base.open(parent, AcDb::kForRead) == Acad::eOk) base->getNameRaumbuch(path, 1);
         }
         CString number = m_cStrRaumnummer, separator;
         QuorvelSpaceBase::formatRaumnummer(designation, number, separator);  // unchanged when unreadable

@@ -38,10 +38,8 @@ using Prefs = QuorvelSpacePrefs;
 void passNameToPartialSpace(QuorvelSpace* space) {
     const AcDbObjectIdArray partial = space->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
     if (partial.isEmpty()) return;
-    archPartialSpace* entity = nullptr;
-    if (acdbOpenObject(entity, partial[0], AcDb::kForWrite) != Acad::eOk || entity == nullptr) return;
-    entity->setSpaceName(std::wstring(space->getcStrRaumbezeichnung().GetString()));
-    entity->close();
+    AcDbObjectPointer<archPartialSpace> entity(partial[0], AcDb::kForWrite);
+    if (entity.openStatus() == Acad::eOk) entity->setSpaceName(std::wstring(space->getcStrRaumbezeichnung().GetString()));
 }
 
 // The area of the space's partial-space entity joins the area group; its node takes the group
@@ -56,36 +54,15 @@ void assignAreaGroup(QuorvelSpace* space, const AcDbObjectId& areaGroup) {
         area = geometry.getIdAecDbArea();
     }
     if (area.isNull() || !zubpage::isAreaGroup(areaGroup)) return;
-    archPartialSpace* entity = nullptr;
-    if (acdbOpenObject(entity, partial[0], AcDb::kForWrite) == Acad::eOk && entity != nullptr) {
-        if (archPartialSpaceImp* node = entity->root()) {
+    {
+        AcDbObjectPointer<archPartialSpace> entity(partial[0], AcDb::kForWrite);
+        archPartialSpaceImp* node = entity.openStatus() == Acad::eOk ? entity->root() : nullptr;
+        if (node != nullptr) {
             node->setAreaGroupPtr(areaGroup);
             if (node->isTerminal()) Prefs::appendIdRoomToUpdate(space->objectId(), zubreason::kAttributes, nullptr);
         }
-        entity->close();
     }
     zubpage::addChildToAreaGroup(areaGroup, area);
-}
-
-// The selected object at `index` open for read as a T; null (reported, nothing left open) when
-// the index is out of range, the object cannot be opened or is of another class.
-template <typename T>
-T* openSelected(const AcDbObjectIdArray& ids, int index) {
-    if (index < 0 || index >= ids.length()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return nullptr;
-    }
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, ids[index], AcDb::kForRead) != Acad::eOk || entity == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return nullptr;
-    }
-    T* object = T::cast(entity);
-    if (object == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        entity->close();
-    }
-    return object;
 }
 
 }  // namespace
@@ -142,13 +119,11 @@ void assignSpaceDesignations(int index, const CString& number, const AcDbObjectI
 
 void assignGroupDesignations(int index, const CString& number, const AcDbObjectId& designation) {
     AcDbObjectIdArray& groups = zubpage::selectedGroups();
-    QuorvelSpaceGroup* group = openSelected<QuorvelSpaceGroup>(groups, index);
-    if (group == nullptr) return;
+    if (!ZUB_CHECK_AS(kSource, index >= 0 && index < groups.length())) return;
+    AcDbObjectPointer<QuorvelSpaceGroup> group(groups[index], AcDb::kForRead);
+    if (!ZUB_CHECK_AS(kSource, group.openStatus() == Acad::eOk)) return;
     ZUB_CUpgradeOpenEntity upgrade(group);
-    if (!upgrade.isWriteEnabled()) {
-        group->close();
-        return;
-    }
+    if (!upgrade.isWriteEnabled()) return;
     writeNumberAndBlockSettings(group, number);
     if (!designation.isNull()) {
         group->setObjectIdMember(QuorvelSpaceBase::kIdBezeichnung, designation);
@@ -165,7 +140,6 @@ void assignGroupDesignations(int index, const CString& number, const AcDbObjectI
         spaces.setLogicalLength(0);
     }
     group->ErzeugeBodenBlock(group->getPoint3dMember(QuorvelSpaceBase::kPtParentSymbol));
-    group->close();
 }
 
 // The page's block settings and varies bits become those of the next assignment.
