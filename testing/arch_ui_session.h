@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "afx_ui.h"
 #include "win/ui_driver.h"
 
@@ -32,5 +35,13 @@ public:
         win::ui::resetClock();
     }
 };
+
+// The texts of the message boxes shown since the transcript was last cleared, in order.
+inline std::vector<std::wstring> messageBoxes() {
+    std::vector<std::wstring> boxes;
+    for (const win::ui::UiRecord& r : win::ui::transcript())
+        if (r.kind == "msgbox") boxes.push_back(r.text);
+    return boxes;
+}
 
 }  // namespace arch::testing

@@ -24,6 +24,7 @@
 #include "aced/documents.h"
 #include "arch_fixtures.h"
 #include "arch_module_sandbox.h"
+#include "arch_ui_session.h"
 #include "rxdlinker.h"
 #include "win/text.h"
 #include "win/ui_driver.h"
@@ -44,12 +45,7 @@ public:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TreeEnvironment);
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 // Root with A (A1), B (B1) and C, one unit apart in y from Root downwards, in pre-order.
 class AreaTree : public ::testing::Test {

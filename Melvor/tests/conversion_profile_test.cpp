@@ -17,6 +17,7 @@
 #include "MelvorSpaceProfile.h"
 #include "MelvorTemplateImport.h"
 #include "arch_fixtures.h"
+#include "arch_ui_session.h"
 #include "win/ui_driver.h"
 #include "ZubRegTestFolder.h"
 #include "rxregsvc.h"
@@ -116,12 +117,7 @@ bool hasSpacesDefinition(AcDbDatabase& db) {
     return defs.openStatus() == Acad::eOk && defs->getAt(L"Spaces", id) == Acad::eOk;
 }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 TEST(TemplateImport, CopiesWhatIsAskedAndReportsWhatTheTemplateLacks) {
     arch::testing::TempFolder folder;

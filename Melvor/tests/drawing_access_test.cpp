@@ -11,6 +11,7 @@
 #include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
 #include "MelvorDrawingAccess.h"
+#include "arch_ui_session.h"
 #include "arch_working_drawing.h"
 #include "win/paths.h"
 #include "win/ui_driver.h"
@@ -24,12 +25,7 @@ namespace fs = std::filesystem;
 
 fs::path native(const wchar_t* windowsPath) { return *win::paths::toNative(windowsPath); }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 class DrawingAccess : public arch::testing::WorkingDrawing {
 protected:

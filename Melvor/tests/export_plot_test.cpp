@@ -19,6 +19,7 @@
 #include "MelvorApp.h"
 #include "MelvorPlotScript.h"
 #include "ZubCRegValues.h"
+#include "arch_ui_session.h"
 #include "win/text.h"
 #include "aced/command_exec.h"
 #include "aced/documents.h"
@@ -57,12 +58,7 @@ std::string read(const fs::path& file) {
     return text.str();
 }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 std::vector<std::wstring> drainInput() {
     std::vector<std::wstring> answers;

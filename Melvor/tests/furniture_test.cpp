@@ -45,6 +45,7 @@
 #include "arch_fixtures.h"
 #include "arch_fuzz.h"
 #include "arch_module_sandbox.h"
+#include "arch_ui_session.h"
 #include "arch_working_drawing.h"
 #include "rxclass.h"
 #include "rxdict.h"
@@ -72,12 +73,7 @@ public:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FurnitureEnvironment);
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 // An attribute definition of a block: tag and default text.
 struct Attdef {

@@ -16,6 +16,7 @@
 #include "MelvorMarketModel.h"
 #include "MelvorMerchandising.h"
 #include "MelvorTransfer.h"
+#include "arch_ui_session.h"
 #include "shell_drawing.h"
 #include "fileapi.h"
 #include "win/paths.h"
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 
 fs::path native(const wchar_t* windowsPath) { return *win::paths::toNative(windowsPath); }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 bool exists(const wchar_t* drawing) { return GetFileAttributesW(drawing) != INVALID_FILE_ATTRIBUTES; }
 

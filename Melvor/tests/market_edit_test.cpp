@@ -8,6 +8,7 @@
 #include "MelvorMarketEdit.h"
 #include "MelvorMarketModel.h"
 #include "MelvorMerchandising.h"
+#include "arch_ui_session.h"
 #include "fileapi.h"
 #include "odbc_fixture.h"
 #include "win/paths.h"
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 
 fs::path native(const wchar_t* windowsPath) { return *win::paths::toNative(windowsPath); }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 // The copy is read (and saved) under the drawing's name.
 bool drawingExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }

@@ -9,6 +9,7 @@
 #include "MelvorMarketModel.h"
 #include "MelvorMerchandising.h"
 #include "afxdb.h"
+#include "arch_ui_session.h"
 #include "odbc_fixture.h"
 #include "win/paths.h"
 #include "win/ui_driver.h"
@@ -26,12 +27,7 @@ using odbctest::marketTablesScript;
 
 using odbctest::idsOf;
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 class MarketModelTest : public ::testing::Test {
 protected:

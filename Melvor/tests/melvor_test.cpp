@@ -41,6 +41,7 @@
 #include "AecHostCommands.h"
 #include "CFmExtensionList.h"
 #include "AecGe.h"
+#include "arch_ui_session.h"
 #include "comutil.h"
 #include "AcDbObjectPointer.h"
 #include "MelvorCreateRoomDlg.h"
@@ -99,12 +100,7 @@ void type(std::initializer_list<std::wstring> tokens) {
 }
 void answer(const std::wstring& button) { win::ui::inputQueue().pushEvent(L"answer " + button); }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 // Tells every editor reactor that the command ended, as the host does.
 void commandEnded(const wchar_t* name) {

@@ -34,6 +34,7 @@
 #include "ZubReg.h"
 #include "aced/command_exec.h"
 #include "aced/output.h"
+#include "arch_ui_session.h"
 #include "arch_working_drawing.h"
 #include "win/ui_driver.h"
 
@@ -44,12 +45,7 @@ constexpr double kPi = 3.14159265358979323846;
 // The modules are loaded, and the platform pointed at a test folder, by the environment of
 // this program's other tests (melvor_test.cpp).
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 std::wstring pick(AcDbObjectId id) {
     ACHAR text[20];

@@ -41,6 +41,7 @@
 #include "acedss.h"
 #include "acutmem.h"
 #include "aced/documents.h"
+#include "arch_ui_session.h"
 #include "arch_working_drawing.h"
 #include "comutil.h"
 #include "rxregsvc.h"
@@ -272,12 +273,7 @@ std::wstring handleToken(AcDbObjectId id) {
     return L"#" + std::wstring(text);
 }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 bool associative(AcDbObjectId spaceId) {
     AcDbObjectPointer<AecDbSpace> space(spaceId, AcDb::kForRead);

@@ -11,6 +11,7 @@
 #include "AecDbMvBlock.h"
 #include "MelvorMerchandising.h"
 #include "MelvorTransfer.h"
+#include "arch_ui_session.h"
 #include "arch_working_drawing.h"
 #include "shell_drawing.h"
 #include "win/ui_driver.h"
@@ -22,12 +23,7 @@ namespace {
 
 using shelltest::append;
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 AcDbPolyline* polyline(std::initializer_list<AcGePoint2d> points) {
     auto* pl = new AcDbPolyline;

@@ -16,6 +16,7 @@
 #include "AcDbXrefGraph.h"
 #include "MelvorMerchandising.h"
 #include "MelvorXrefCmds.h"
+#include "arch_ui_session.h"
 #include "win/paths.h"
 #include "win/ui_driver.h"
 #include "aced/command_exec.h"
@@ -86,12 +87,7 @@ std::wstring appendLine(AcDbDatabase& to, int i) {
     return L"#" + std::wstring(handle);
 }
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 CString setting(int number) {
     CString text;

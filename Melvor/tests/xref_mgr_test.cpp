@@ -18,6 +18,7 @@
 #include "MelvorMerchandising.h"
 #include "MelvorXrefMgrDlg.h"
 #include "afxdb.h"
+#include "arch_ui_session.h"
 #include "odbc_fixture.h"
 #include "shell_drawing.h"
 #include "win/paths.h"
@@ -38,12 +39,7 @@ fs::path native(const wchar_t* windowsPath) { return *win::paths::toNative(windo
 constexpr const wchar_t* kShell = L"C:\\Proj\\Markt A\\Baukörper\\Shell.dwg";
 constexpr const wchar_t* kObst = L"C:\\Proj\\Markt A\\Obst\\Shell_Obst.dwg";
 
-std::vector<std::wstring> messageBoxes() {
-    std::vector<std::wstring> boxes;
-    for (const win::ui::UiRecord& r : win::ui::transcript())
-        if (r.kind == "msgbox") boxes.push_back(r.text);
-    return boxes;
-}
+using arch::testing::messageBoxes;
 
 void saveDrawing(const wchar_t* path) {
     fs::create_directories(native(path).parent_path());
