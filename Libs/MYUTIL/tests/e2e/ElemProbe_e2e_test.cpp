@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,8 +195,22 @@ protected:
     }
 
     // Every expected text appears in what the host printed.
-    void expectPrinted(std::initializer_list<const char*> expected) const {
-        for (const char* e : expected) EXPECT_NE(out_.find(e), std::string::npos) << e << "\n" << out_;
+    void expectPrinted(std::initializer_list<const char*> expected) const { expectIn(out_, expected); }
+
+    // Every expected text appears in `text`.
+    template <class Texts>
+    static void expectIn(const std::string& text, const Texts& expected) {
+        for (const auto& e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text;
+    }
+    static void expectIn(const std::string& text, std::initializer_list<const char*> expected) {
+        expectIn<std::initializer_list<const char*>>(text, expected);
+    }
+
+    // What the Python program prints about the saved drawing, read by ezdxf as `doc`; nothing
+    // where Python or ezdxf is missing.
+    std::optional<std::string> readSaved(const std::string& program) const {
+        return arch::testing::runEzdxf(dir_.path() / "saved.dxf",
+                                       "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n" + program);
     }
 
     const arch::testing::TempFolder dir_{"elem-probe-test"};
@@ -214,20 +229,16 @@ TEST_F(ElemProbeInHost, KindsHeightsScalesAndTheStoredSet) {
               0)
         << out_ << err_;
     EXPECT_EQ(err_, "");
-    for (const char* expected : {
+    expectPrinted({
              "EPKIND 100 1 0 5100", "EPKIND 101 1 0 5100", "EPKIND 102 1 0 -5001", "EPKIND 103 1 0 -5001",
              "EPKIND 104 1 0 -5001", "EPKIND 105 14 99 -5001", "EPKIND 106 13 2 -5001", "EPKIND 107 3 99 -5001",
              "EP3D 5100 109 2.500 2.800",
              "EPSCALE 50.0", "EPSCALE 100.0", "EPSCALE 1000.0",
              "EPSSSET 1", "EPSSGET 1 100 106 101",
-         })
-        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+         });
 
     // The line and its face are gone from the saved drawing.
-    const auto read = arch::testing::runEzdxf(dir_.path() / "saved.dxf",
-                                              "import sys, ezdxf\n"
-                                              "doc = ezdxf.readfile(sys.argv[1])\n"
-                                              "print(' '.join(sorted(e.dxf.handle for e in doc.modelspace())))\n");
+    const auto read = readSaved("print(' '.join(sorted(e.dxf.handle for e in doc.modelspace())))\n");
     if (!read) GTEST_SKIP() << "no Python with ezdxf";
     EXPECT_EQ(*read, "100 101 102 103 104 105 106 107\n");
 }
@@ -242,15 +253,11 @@ TEST_F(ElemProbeInHost, ListsReferencesAndTheOpeningReactorReachTheSavedDrawing)
               0)
         << out_ << err_;
     EXPECT_EQ(err_, "");
-    for (const char* expected : {"EPMAKELL 5100", "EPINSLL 5100", "EPREF 5100", "EPPBMAKELL 5100"})
-        EXPECT_NE(out_.find(expected), std::string::npos) << expected << "\n" << out_;
+    expectPrinted({"EPMAKELL 5100", "EPINSLL 5100", "EPREF 5100", "EPPBMAKELL 5100"});
     EXPECT_EQ(out_.find("EPWATCH 0"), std::string::npos) << out_;
 
     // Each entity's data of the application as one line of values, then the reactor entries.
-    const auto read = arch::testing::runEzdxf(
-        dir_.path() / "saved.dxf",
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
+    const auto read = readSaved(
         "for e in doc.modelspace():\n"
         "    if e.has_xdata('PLAVEX-ARCH'):\n"
         "        print(e.dxf.handle, ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')))\n"
@@ -286,10 +293,7 @@ TEST_F(ElemProbeInHost, PolylinesMadeReplacedReversedAndRecoloured) {
     EXPECT_EQ(err_, "");
     expectPrinted({"EPPOLICL 5100", "EPTOPOLI 5100", "EPREVERSE 5100", "EPCOLOR 5100"});
 
-    const auto read = arch::testing::runEzdxf(
-        dir_.path() / "saved.dxf",
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
+    const auto read = readSaved(
         "for e in doc.modelspace():\n"
         "    t = e.dxftype()\n"
         "    if t == 'POLYLINE':\n"
@@ -302,14 +306,13 @@ TEST_F(ElemProbeInHost, PolylinesMadeReplacedReversedAndRecoloured) {
         "    else:\n"
         "        print(t, e.dxf.handle, e.dxf.color)\n");
     if (!read) GTEST_SKIP() << "no Python with ezdxf";
-    for (const char* expected : {
+    expectIn(*read, {
              "POLYLINE Z__29 256 1 0,0 4,0 4,3 0,3\n",
              "LWPOLYLINE new MW2A 5 0,0,0 10,0,0\n",
              "LWPOLYLINE old 0 0 3,4,-0.5 0,0,0\n",
              "LINE 302 256\n",
              "LINE 303 0\n",
-         })
-        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+         });
     EXPECT_EQ(read->find("LINE 300"), std::string::npos) << "the wall line is replaced\n" << *read;
 }
 
@@ -322,19 +325,15 @@ TEST_F(ElemProbeInHost, ListsWalkedWallsOrientedAndAStoreyBlockInserted) {
     EXPECT_EQ(err_, "");
     expectPrinted({"EPLIST 5100 400 401 402 403", "EPORIENT 5100", "EPFINDBLOCK 5100"});
 
-    const auto read = arch::testing::runEzdxf(
-        dir_.path() / "saved.dxf",
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
+    const auto read = readSaved(
         "for e in doc.modelspace():\n"
         "    if e.dxftype() == 'LINE':\n"
         "        print('LINE', e.dxf.handle, '%g,%g' % (e.dxf.start.x, e.dxf.start.y), '%g,%g' % (e.dxf.end.x, e.dxf.end.y))\n"
         "    elif e.dxftype() == 'INSERT':\n"
         "        print('INSERT', e.dxf.name, '%g,%g' % (e.dxf.insert.x, e.dxf.insert.y))\n");
     if (!read) GTEST_SKIP() << "no Python with ezdxf";
-    for (const char* expected : {"LINE 410 0,10 1,10\n", "LINE 411 1,10 2,10\n", "LINE 412 2,10 3,10\n",
-                                 "INSERT GESCHOSS 5,5\n"})
-        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    expectIn(*read, {"LINE 410 0,10 1,10\n", "LINE 411 1,10 2,10\n", "LINE 412 2,10 3,10\n",
+                     "INSERT GESCHOSS 5,5\n"});
     EXPECT_EQ(read->find("INSERT GESCHOSS", read->find("INSERT GESCHOSS") + 1), std::string::npos) << *read;
 }
 
@@ -348,11 +347,8 @@ TEST_F(ElemProbeInHost, OldRoomsBecomeClosedOutlinesAndTheirAreasAreWritten) {
     EXPECT_EQ(err_, "");
     expectPrinted({"EPOLDROOM R8 3", "EPOLDROOM R5 3", "EPROOMAREA 5100"});
 
-    const auto read = arch::testing::runEzdxf(
-        dir_.path() / "saved.dxf",
-        "import sys, ezdxf\n"
+    const auto read = readSaved(
         "from ezdxf import path\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
         "print('USERI3', doc.header.get('$USERI3'))\n"
         "for e in doc.modelspace():\n"
         "    if e.has_xdata('PLAVEX-ARCH'):\n"
@@ -364,8 +360,7 @@ TEST_F(ElemProbeInHost, OldRoomsBecomeClosedOutlinesAndTheirAreasAreWritten) {
         "    if e.dxftype() == 'INSERT':\n"
         "        print('M2', e.get_attrib_text('M2'), 'M1', e.get_attrib_text('M1'))\n");
     if (!read) GTEST_SKIP() << "no Python with ezdxf";
-    for (const char* expected : {"USERI3 8\n", "OUTLINE 1 12.00\n", "OUTLINE 1 5.57\n", "M2 9.00m%%1902 M1 24.00m\n"})
-        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+    expectIn(*read, {"USERI3 8\n", "OUTLINE 1 12.00\n", "OUTLINE 1 5.57\n", "M2 9.00m%%1902 M1 24.00m\n"});
     // The traced ring: each wall in "R8", threaded in tracing order 502, 501, 500, 503.
     const struct {
         const char* handle;
@@ -388,10 +383,7 @@ TEST_F(ElemProbeInHost, AWallBrokenThenRoomOutlinesTracedTwice) {
 
     // Lines and faces with their plan extent along x and their references; outlines with their
     // area and perimeter; inserts.
-    const auto read = arch::testing::runEzdxf(
-        dir_.path() / "saved.dxf",
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
+    const auto read = readSaved(
         "for e in doc.modelspace():\n"
         "    t = e.dxftype()\n"
         "    refs = ' '.join(str(v) for c, v in e.get_xdata('PLAVEX-ARCH')) if e.has_xdata('PLAVEX-ARCH') else ''\n"
@@ -425,7 +417,7 @@ TEST_F(ElemProbeInHost, AWallBrokenThenRoomOutlinesTracedTwice) {
     }
     ASSERT_FALSE(newLine.empty()) << *read;
     ASSERT_FALSE(farFace.empty()) << *read;
-    for (const std::string& expected : std::vector<std::string>{
+    expectIn(*read, std::vector<std::string>{
              "LINE 605 MW2A 0,0 3,0 { 3D 606 }\n",
              "LINE " + newLine + " MW2A 5,0 10,0 { 3D " + farFace + " }\n",
              "FACE 606 MW3A 0-3 { 3D_REF 605 }\n",
@@ -433,8 +425,7 @@ TEST_F(ElemProbeInHost, AWallBrokenThenRoomOutlinesTracedTwice) {
              "OUTLINE Z__29 1 12.00 14.00\n",
              "INSERT LUECKE M_F09 40,0\n",
              "INSERT LUECKE M_F09 45,0\n",
-         })
-        EXPECT_NE(read->find(expected), std::string::npos) << expected << *read;
+         });
     EXPECT_EQ(count("OUTLINE"), 1u) << *read;
     EXPECT_EQ(count("INSERT LUECKE"), 2u) << *read;
     // The four walls, and only they, carry the room list "R12".
