@@ -35,6 +35,7 @@
 #include "EedLists.h"
 #include "ElemProbeBreak.h"
 #include "ElemProbeRoomLib.h"
+#include "ElemProbeHandles.h"
 #include "ElemProbeWalls.h"
 #include "MyEntityAccess.h"
 #include "MySets.h"
@@ -61,13 +62,8 @@ namespace {
 
 constexpr const ACHAR* kGroup = L"ELEM_PROBE";
 
-std::wstring handleOf(const ads_name name) {
-    AcDbObjectId id;
-    if (acdbGetObjectId(id, name) != Acad::eOk) return L"0";
-    ACHAR text[17] = {};
-    id.handle().getIntoAsciiBuffer(text, 17);
-    return text;
-}
+using elemprobe::handleOf;
+using elemprobe::handlesOf;
 
 void printKinds() {
     ads_name ent;
@@ -104,12 +100,8 @@ void printSet() {
     ads_name set = {0, 0};
     const int result = ZUB_GetSelectionSet(set);
     std::wstring handles;
-    Adesk::Int32 length = 0;
-    if (result == 1 && acedSSLength(set, &length) == RTNORM) {
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name member;
-            if (acedSSName(set, i, member) == RTNORM) handles += L" " + handleOf(member);
-        }
+    if (result == 1) {
+        handles = handlesOf(set);
         acedSSFree(set);
     }
     acutPrintf(L"\nEPSSGET %d%s", result, handles.c_str());
@@ -207,13 +199,7 @@ void printList() {
     if (acedEntSel(nullptr, ent, picked) != RTNORM || acedGetString(0, nullptr, name, 64) != RTNORM) return;
     if (acedSSAdd(nullptr, nullptr, set) != RTNORM) return;
     const int result = pb_get_listelements(name, ent, set);
-    std::wstring handles;
-    Adesk::Int32 length = 0;
-    acedSSLength(set, &length);
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        ads_name member;
-        if (acedSSName(set, i, member) == RTNORM) handles += L" " + handleOf(member);
-    }
+    const std::wstring handles = handlesOf(set);
     acedSSFree(set);
     acutPrintf(L"\nEPLIST %d%s", result, handles.c_str());
 }

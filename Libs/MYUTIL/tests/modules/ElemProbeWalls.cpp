@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AcDbObjectId.h"
+#include "ElemProbeHandles.h"
 #include "ElemProbeWalls.h"
 #include "IncReferences.h"
 #include "MydWalls.h"
@@ -19,13 +20,7 @@
 
 namespace {
 
-std::wstring handleOf(const ads_name name) {
-    AcDbObjectId id;
-    if (acdbGetObjectId(id, name) != Acad::eOk) return L"0";
-    ACHAR text[17] = {};
-    id.handle().getIntoAsciiBuffer(text, 17);
-    return text;
-}
+using elemprobe::handlesOf;
 
 void wallLine() {
     ads_point start, end;
@@ -51,13 +46,7 @@ void includeReferenced() {
     ads_name set;
     if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
     const int result = include_objects_3D_3DREF_LOE(set);
-    std::wstring handles;
-    Adesk::Int32 length = 0;
-    acedSSLength(set, &length);
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        ads_name member;
-        if (acedSSName(set, i, member) == RTNORM) handles += L" " + handleOf(member);
-    }
+    const std::wstring handles = handlesOf(set);
     acedSSFree(set);
     acutPrintf(L"\nEPINCL %d%s", result, handles.c_str());
 }
