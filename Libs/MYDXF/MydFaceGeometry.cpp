@@ -7,6 +7,7 @@
 #include "MyEntityData.h"
 #include "MyPointHelpers.h"
 #include "MydWalls.h"
+#include "PbTransforms.h"
 #include "acedads.h"
 #include "acedsysvar.h"
 #include "detail/ZubCheck.h"
@@ -113,14 +114,7 @@ double grad_rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 double rad_grad(double radians) { return radians * 180.0 / std::numbers::pi; }
 
-void vector_cross(ads_point out, const ads_point a, const ads_point b) {
-    const double x = a[1] * b[2] - a[2] * b[1];
-    const double y = a[2] * b[0] - a[0] * b[2];
-    const double z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
+void vector_cross(ads_point out, const ads_point a, const ads_point b) { pb_cross_product(out, a, b); }
 
 int ucs_normal(ads_point normal) {
     resbuf xDir, yDir;
