@@ -229,6 +229,11 @@ bool selectById(CGruppen_MULTI& set, int32_t id) {
 
 void writeMarkets(MarketModel& model, CGruppen_MULTI& set, bool& failed, bool& added) {
     set.Open(CRecordset::dynaset, L"SELECT * FROM Märkte");
+    const auto putFields = [&set](const CoMarkt& market) {
+        set.m_Maerkte_Typ = market.type;
+        set.m_Maerkte_Bezeichnung = market.name;
+        set.m_Maerkte_DWG_CRE = market.sourceDrawing;
+    };
     for (auto& market : model.markets) {
         try {
             if (market->deleted) {
@@ -239,17 +244,13 @@ void writeMarkets(MarketModel& model, CGruppen_MULTI& set, bool& failed, bool& a
             } else if (market->changed && !market->isNew) {
                 if (selectById(set, market->id)) {
                     set.Edit();
-                    set.m_Maerkte_Typ = market->type;
-                    set.m_Maerkte_Bezeichnung = market->name;
-                    set.m_Maerkte_DWG_CRE = market->sourceDrawing;
+                    putFields(*market);
                     set.Update();
                 }
             } else if (market->isNew && !failed) {
                 set.m_strFilter.Empty();
                 set.AddNew();
-                set.m_Maerkte_Typ = market->type;
-                set.m_Maerkte_Bezeichnung = market->name;
-                set.m_Maerkte_DWG_CRE = market->sourceDrawing;
+                putFields(*market);
                 set.Update();
                 market->id = addedMarketId(set, *market);
                 for (CoZeichnung* drawing : market->drawings) drawing->marketId = market->id;
@@ -266,6 +267,12 @@ void writeMarkets(MarketModel& model, CGruppen_MULTI& set, bool& failed, bool& a
 
 void writeDrawings(MarketModel& model, CGruppen_MULTI& set, bool& failed) {
     set.Open(CRecordset::dynaset, L"SELECT * FROM Zeichnungen");
+    const auto putFields = [&set](const CoZeichnung& drawing) {
+        set.m_Zeichnungen_Bemerkung = drawing.remark;
+        set.m_Zeichnungen_Bezeichnung = drawing.name;
+        set.m_Zeichnungen_ID_Gruppe = drawing.groupId;
+        set.m_Zeichnungen_ID_Markt = drawing.marketId;
+    };
     for (auto& drawing : model.drawings) {
         if (!(drawing->deleted || drawing->changed || drawing->isNew) || drawing->marketId == -1) continue;
         try {
@@ -277,19 +284,13 @@ void writeDrawings(MarketModel& model, CGruppen_MULTI& set, bool& failed) {
             } else if (drawing->changed && !drawing->isNew) {
                 if (selectById(set, drawing->id)) {
                     set.Edit();
-                    set.m_Zeichnungen_Bemerkung = drawing->remark;
-                    set.m_Zeichnungen_Bezeichnung = drawing->name;
-                    set.m_Zeichnungen_ID_Gruppe = drawing->groupId;
-                    set.m_Zeichnungen_ID_Markt = drawing->marketId;
+                    putFields(*drawing);
                     set.Update();
                 }
             } else if (drawing->isNew && !failed) {
                 set.m_strFilter.Empty();
                 set.AddNew();
-                set.m_Zeichnungen_Bemerkung = drawing->remark;
-                set.m_Zeichnungen_Bezeichnung = drawing->name;
-                set.m_Zeichnungen_ID_Gruppe = drawing->groupId;
-                set.m_Zeichnungen_ID_Markt = drawing->marketId;
+                putFields(*drawing);
                 set.Update();
             }
         } catch (CDBException* e) {
