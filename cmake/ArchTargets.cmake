@@ -20,9 +20,9 @@
 #   arch_add_core_test).
 #
 # arch_add_test(<target> SOURCES <files>... [LINKS <targets>...])
-#   A GoogleTest executable whose cases CTest discovers. Tests get ARCH_BIN_DIR (the module folder)
-#   as a compile definition, and the shared test helpers of testing/. Files of the project that a
-#   test reads are copied beside it (arch_copy_beside); it never reads the source tree.
+#   A GoogleTest executable whose cases CTest discovers, with the shared test helpers of testing/.
+#   It finds the built modules through its own folder (arch::testing::moduleFolder()); files of the
+#   project that a test reads are copied beside it (arch_copy_beside); it never reads the source tree.
 #
 # arch_copy_beside(<target> [INTO <folder>] FILES <files>...)
 #   Copies the files (relative to the calling folder, or absolute) beside the program of <target>,
@@ -101,11 +101,9 @@ function(arch_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE ARCH_BIN_DIR="${ARCH_BIN_DIR}")
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/testing)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "ARCH_BIN_DIR=${ARCH_BIN_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 function(arch_add_core_test target)

@@ -21,6 +21,10 @@ inline std::filesystem::path programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
+// The folder of the built modules and programs (archhost, the .arx/.dbx modules, their resource
+// files): "bin" beside the folder of the tests in the build folder; a benchmark lies in it.
+inline std::filesystem::path moduleFolder() { return programFolder().parent_path() / "bin"; }
+
 // Where tests find the shared sample drawings made elsewhere: $ARCH_DXF_FIXTURES, else the folder
 // "shared/fixtures/dxf" of the nearest folder above the program that has one (the folder that
 // holds the project's checkout, in whose build folder the program lies). When none has it, where

@@ -7,6 +7,7 @@
 #include "libloaderapi.h"
 #include "win/paths.h"
 #include "winreg.h"
+#include "arch_fixtures.h"
 
 namespace arch::testing {
 
@@ -15,7 +16,7 @@ inline void pointPlatformAtTestFolder(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "c");
     win::setRegistryFolder((folder / "registry").string());
     win::paths::setDrive(L'C', (folder / "c").string());
-    win::setModuleFolder(ARCH_BIN_DIR);
+    win::setModuleFolder(arch::testing::moduleFolder().string());
 }
 
 }  // namespace arch::testing

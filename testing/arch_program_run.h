@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "arch_fixtures.h"
 
 namespace arch::testing {
 
@@ -31,7 +32,7 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
                              const std::string& environment = {}) {
     const std::string dir = shellWord(folder.string());
     const std::string command = "cd " + dir + " && HOME=" + dir + " TMPDIR=" + dir + " " + environment + " " +
-                                shellWord(std::string(ARCH_BIN_DIR) + "/" + program) + " " + args +
+                                shellWord(arch::testing::moduleFolder().string() + "/" + program) + " " + args +
                                 " >program-out.txt 2>program-err.txt";
     const int status = std::system(command.c_str());
     auto read = [&](const char* name) {

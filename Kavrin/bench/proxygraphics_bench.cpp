@@ -19,6 +19,7 @@
 #include "ZubUpdateReasons.h"
 #include "acrx/linker.h"
 #include "mainroad_plan.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool makeOffice(const fs::path& folder, fs::path& office) {
     office = run / "office.dxf";
     fs::copy_file(examples / "floor.dxf", office);
     const std::string command = "ARCH_REGISTRY_DIR='" + (run / "registry").string() + "' ARCH_DRIVE_C='" +
-                                (run / "drive-c").string() + "' '" + (fs::path(ARCH_BIN_DIR) / "archhost").string() +
+                                (run / "drive-c").string() + "' '" + (arch::testing::moduleFolder() / "archhost").string() +
                                 "' --load Kavrax.arx '" + office.string() + "' --script '" +
                                 (examples / "rooms.scr").string() + "' --save-over >'" +
                                 (run / "transcript.txt").string() + "' 2>&1";

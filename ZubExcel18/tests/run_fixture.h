@@ -11,12 +11,13 @@
 #include "ole2.h"
 #include "win/ui_driver.h"
 #include "xl/Application.h"
+#include "arch_fixtures.h"
 
 class ExcelRunTest : public ::testing::Test {
 protected:
     // `install`: register both ProgIDs as an installation does.
     void start(bool install = true) {
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         win::ui::clearTranscript();
         xl::registerServer();
         if (install) xl::registerInstallation(L"C:\\Program Files\\Microsoft Office\\OFFICE\\EXCEL.EXE");

@@ -7,6 +7,7 @@
 #include "run_fixture.h"
 #include "win/text.h"
 #include "xl/Workbook.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 class LoadedLibrary : public ::testing::Environment {
 public:
     void SetUp() override {
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         module_ = LoadLibraryW(L"ZubExcel18.dll");
         ASSERT_NE(module_, nullptr);
     }

@@ -46,7 +46,7 @@ protected:
     // modules, as the run's registry (in its folder); the environment names that registry.
     void useExampleUserSettings() {
         std::filesystem::create_directories(dir_.path() / "registry");
-        std::filesystem::copy_file(std::filesystem::path(ARCH_BIN_DIR) / "user-settings.reg",
+        std::filesystem::copy_file(arch::testing::moduleFolder() / "user-settings.reg",
                                    dir_.path() / "registry/HKEY_CURRENT_USER.reg",
                                    std::filesystem::copy_options::overwrite_existing);
         environment_ = "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "'";
@@ -57,7 +57,7 @@ protected:
     HostRun run(const std::string& args) const {
         const std::string dir = dir_.path().string();
         const std::string command = "cd '" + dir + "' && HOME='" + dir + "' TMPDIR='" + dir + "' " + environment_ + " '" +
-                                    std::string(ARCH_BIN_DIR) + "/archhost' " + args + " >out.txt 2>err.txt";
+                                    arch::testing::moduleFolder().string() + "/archhost' " + args + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         HostRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

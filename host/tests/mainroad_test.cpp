@@ -18,6 +18,7 @@
 #include "arch_dxf_records.h"
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -504,7 +505,7 @@ TEST_F(MainRoad, RoomsByPointBesideAWallEndingMicrometresInsideAnother) {
 TEST_F(MainRoad, BlockFolderFollowsTheChosenLanguage) {
     const std::string kavrax = "[HKEY_CURRENT_USER\\Software\\Holdrak\\Holdrak AEC Modules\\R15.4\\Kavrax\\";
     // The language's block folder beside the modules of this build.
-    const auto blocksOf = [](const char* language) { return (fs::path(ARCH_BIN_DIR) / "Blocks" / language).generic_string(); };
+    const auto blocksOf = [](const char* language) { return (arch::testing::moduleFolder() / "Blocks" / language).generic_string(); };
     const struct {
         const char* what;
         std::string settings;  // HKEY_CURRENT_USER.reg; empty: a fresh registry

@@ -25,6 +25,7 @@
 #include "adscodes.h"
 #include "collList.h"
 #include "libloaderapi.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     void SetUp() override {
         folder.emplace();   // an empty host profile
         std::filesystem::create_directories(folder->root() / "empty");
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         zubtest::toolsetRegistered() = 0;
         SetLayerMaker(&makeLayerInWorkingDrawing);
         ZubWorkingDrawing::SetUp();
@@ -219,7 +220,7 @@ TEST_F(LayerKeyDrawing, WessicDbxInTheCurrentFolderIsNotLoaded) {
     addLayer(L"EXISTING");
     win::setModuleFolder((folder->root() / "empty").string());
     const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(ARCH_BIN_DIR);   // WessicDBX.dbx lies here
+    std::filesystem::current_path(arch::testing::moduleFolder());   // WessicDBX.dbx lies here
     ArchLayerConfig config;
     std::filesystem::current_path(saved);
     EXPECT_STREQ(config.GetWallLayer(ArchLayerConfig::kScale50).GetString(), L"");

@@ -24,7 +24,7 @@ namespace {
 class WessicInternals : public ::testing::Test {
 protected:
     void SetUp() override {
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         acdbHostApplicationServices()->setWorkingDatabase(&db);
         win::ui::setMessageBoxHandler([this](const win::ui::MessageBoxInfo& info) -> std::optional<int> {
             boxes.push_back(info.text);

@@ -29,7 +29,7 @@ using UpdateListProc = int (*)(AcDbDatabase*, const CString*);
 class WessicDBX : public ::testing::Test {
 protected:
     void SetUp() override {
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         module = LoadLibraryW(L"WessicDBX.dbx");
         ASSERT_NE(module, nullptr);
         addNewLayer = reinterpret_cast<AddNewLayerProc>(GetProcAddress(module, "ArchAddNewLayer"));

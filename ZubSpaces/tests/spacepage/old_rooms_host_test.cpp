@@ -13,6 +13,7 @@
 
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::string supportPathOfTheFullProduct() {
         return escaped;
     };
     return "\r\n[HKEY_CURRENT_USER\\Software\\Autodesk\\AutoCAD\\R18.0\\ACAD-8001:409\\Profiles\\<<Unnamed Profile>>"
-           "\\General]\r\n\"ACAD\"=\"" + windows(ARCH_BIN_DIR) + ";" + windows(FULL_PRODUCT_UI_DIR) + "\"\r\n";
+           "\\General]\r\n\"ACAD\"=\"" + windows(arch::testing::moduleFolder().string()) + ";" + windows((arch::testing::programFolder() / "full_product_ui").string()) + "\"\r\n";
 }
 
 class OldRoomsHost : public arch::testing::ArchHostFixture {
@@ -104,7 +105,7 @@ protected:
     // Kavrax with the full product's DorvanUI, mapped first so that Kavrax binds to it.
     HostRun runFullProduct(const std::string& script) {
         write("run.scr", script);
-        return run("--load '" + std::string(FULL_PRODUCT_UI_DIR) + "/DorvanUI.arx' --load Kavrax.arx --script run.scr "
+        return run("--load '" + (arch::testing::programFolder() / "full_product_ui").string() + "/DorvanUI.arx' --load Kavrax.arx --script run.scr "
                    "--save out.dxf aec.dxf");
     }
 };

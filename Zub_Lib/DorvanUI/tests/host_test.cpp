@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     void prepareRegistry() const { fs::create_directories(dir_.path() / "registry"); }
     std::string withRegistry(const std::string& args) const {
         return "ARCH_REGISTRY_DIR='" + (dir_.path() / "registry").string() + "' ARCH_DRIVE_C='" + dir_.path().string() +
-               "' " + std::string(ARCH_BIN_DIR) + "/archhost " + args;
+               "' " + arch::testing::moduleFolder().string() + "/archhost " + args;
     }
     HostRun runWithRegistry(const std::string& args) const {
         prepareRegistry();
@@ -41,9 +42,9 @@ protected:
         const fs::path modules = dir_.path() / "modules";
         fs::create_directories(modules);
         for (const char* file : {"DorvanUI.arx", "DorvanUIEnu.Dll"})
-            fs::copy_file(fs::path(ARCH_BIN_DIR) / file, modules / file, fs::copy_options::overwrite_existing);
+            fs::copy_file(arch::testing::moduleFolder() / file, modules / file, fs::copy_options::overwrite_existing);
         for (const char* file : {"Dorvan18.dbx", "DorvanDbx17Enu.Dll", "DorvanDbx17Deu.Dll"})
-            if (!fs::exists(modules / file)) fs::create_symlink(fs::path(ARCH_BIN_DIR) / file, modules / file);
+            if (!fs::exists(modules / file)) fs::create_symlink(arch::testing::moduleFolder() / file, modules / file);
         return "--modules '" + modules.string() + "'";
     }
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

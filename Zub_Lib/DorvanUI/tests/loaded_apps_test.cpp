@@ -12,6 +12,7 @@
 #include "dorvanui_fixture.h"
 #include "libloaderapi.h"
 #include "win/text.h"
+#include "arch_fixtures.h"
 
 namespace dorvanuitest {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(LoadedApps, VersionIsTheProductVersionKey) {
 TEST_F(LoadedApps, FullProductNeedsBothModulesBesideDorvanUI) {
     const fs::path folder = tempFolder() / "product";
     fs::create_directories(folder);
-    fs::copy_file(fs::path(ARCH_BIN_DIR) / "DorvanUI.arx", folder / "DorvanUI.arx",
+    fs::copy_file(arch::testing::moduleFolder() / "DorvanUI.arx", folder / "DorvanUI.arx",
                   fs::copy_options::overwrite_existing);
     HMODULE copy = LoadLibraryW(win::fromUtf8((folder / "DorvanUI.arx").string()).c_str());
     ASSERT_NE(copy, nullptr);

@@ -9,6 +9,7 @@
 #include "ZubBindUI.h"
 #include "ZubModuleFolders.h"
 #include "ZubReg.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(ModuleFolders, FindsModulesInTheHostAndProductFolders) {
     HMODULE own = ZubLoadLibraryFromModuleFolders(L"dorvandbx17enu.dll");  // any case
     ASSERT_NE(own, nullptr);
     FreeLibrary(own);
-    const std::wstring inHostFolder = win::fromUtf8(std::string(ARCH_BIN_DIR) + "/DorvanDbx17Deu.Dll");
+    const std::wstring inHostFolder = win::fromUtf8(arch::testing::moduleFolder().string() + "/DorvanDbx17Deu.Dll");
     EXPECT_NE(zub::findInModuleFolders(inHostFolder.c_str()), std::nullopt);
 
     // The product directory and its Support folder join once PLAVEX names them.

@@ -8,6 +8,7 @@
 #include "afxres_chain.h"
 #include "detail/WessicDbxNames.h"
 #include "rxclass.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST(ZubLibDBX_Language, ScopeSwitchesToGermanAndBack) {
 TEST(ZubLibDBX_Language, OverrideOutsideTheModuleFoldersIsNotLoaded) {
     const auto planted = zubtest::tempFolder() / "planted";
     fs::create_directories(planted);
-    fs::copy_file(fs::path(ARCH_BIN_DIR) / "DorvanDbx17Deu.Dll", planted / "Evil.Dll",
+    fs::copy_file(arch::testing::moduleFolder() / "DorvanDbx17Deu.Dll", planted / "Evil.Dll",
                   fs::copy_options::overwrite_existing);
     const std::wstring path = win::fromUtf8((planted / "Evil.Dll").string());
     ASSERT_EQ(SetPlavex14VarToLocal(L"Dorvan16\\Language\\CurrentLanguage", L"Planted"), 1);

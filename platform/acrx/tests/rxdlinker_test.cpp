@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 class DynamicLinker : public ::testing::Test {
 protected:
     void SetUp() override {
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         ::setenv("ARCH_RXTEST_LOG", (dir_.path() / "messages.log").c_str(), 1);
         acrx::setMessageSink([this](std::wstring_view text) { printed_ += text; });
     }

@@ -4,6 +4,7 @@
 
 #include "afxwin.h"
 #include "win/ui_driver.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using ModuleRecordFn = AFX_EXTENSION_MODULE* (*)();
 class ResourceChain : public ::testing::Test {
 protected:
     void SetUp() override {
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         ASSERT_TRUE(afx::resourceChain().empty());
         first_ = LoadLibraryW(L"ArchResExt.Dll");
         second_ = LoadLibraryW(L"ArchResExt2.Dll");

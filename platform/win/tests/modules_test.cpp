@@ -5,6 +5,7 @@
 
 #include "libloaderapi.h"
 #include "errhandlingapi.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ using IntFn = int (*)();
 
 class Modules : public ::testing::Test {
 protected:
-    void SetUp() override { win::setModuleFolder(ARCH_BIN_DIR); }
+    void SetUp() override { win::setModuleFolder(arch::testing::moduleFolder().string()); }
     // Maps the test module beside the loader, as a module linked by the program is, and keeps it
     // mapped; answers its record of entry-point messages.
     static MessagesFn mapBesideTheLoader() {
-        void* native = ::dlopen((std::string(ARCH_BIN_DIR) + "/ArchTestModule.Dll").c_str(), RTLD_NOW);
+        void* native = ::dlopen((arch::testing::moduleFolder().string() + "/ArchTestModule.Dll").c_str(), RTLD_NOW);
         return native ? reinterpret_cast<MessagesFn>(::dlsym(native, "ArchTestModuleMessages")) : nullptr;
     }
 };

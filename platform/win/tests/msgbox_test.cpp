@@ -10,6 +10,7 @@
 #include "win/text.h"
 #include "win/ui_driver.h"
 #include "winuser.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(MessageBoxes, BadCallsFailWithoutABox) {
 }
 
 TEST_F(MessageBoxes, IndirectBoxTakesTextsByIdFromItsModule) {
-    win::setModuleFolder(ARCH_BIN_DIR);
+    win::setModuleFolder(arch::testing::moduleFolder().string());
     HMODULE m = LoadLibraryW(L"ArchResTest.Dll");
     ASSERT_NE(m, nullptr);
     MSGBOXPARAMSW p{};

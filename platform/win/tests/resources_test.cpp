@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class Resources : public ::testing::Test {
 protected:
     void SetUp() override {
-        win::setModuleFolder(ARCH_BIN_DIR);
+        win::setModuleFolder(arch::testing::moduleFolder().string());
         module_ = LoadLibraryW(L"ArchResTest.Dll");
         ASSERT_NE(module_, nullptr);
     }

@@ -186,7 +186,7 @@ protected:
     int run(const std::string& args) {
         const std::string d = dir_.path().string();
         const std::string command = "cd '" + d + "' && HOME='" + d + "' ARCH_REGISTRY_DIR='" + d +
-                                    "/registry' ARCH_DRIVE_C='" + d + "/c' '" + ARCH_BIN_DIR + "/archhost' " + args +
+                                    "/registry' ARCH_DRIVE_C='" + d + "/c' '" + arch::testing::moduleFolder().string() + "/archhost' " + args +
                                     " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         out_ = readFile(dir_.path() / "out.txt");
