@@ -90,6 +90,7 @@ TEST_F(ObjectEnablerReports, EachFailurePathReportsOnce) {
         ASSERT_EQ(InDenModelSpace(fitted, polyline, db.get()), 1);
         polyline->close();
     }
+    const AcDbObjectId room = newRoom({space});
     AcDbDatabase withoutSettings(true, true);
     ZUB_CAecGrossArea gross(nullptr);
 
@@ -159,6 +160,13 @@ TEST_F(ObjectEnablerReports, EachFailurePathReportsOnce) {
              AcDbObjectPointer<AcDbLayerTableRecord> layer(layerZero, AcDb::kForRead);
              int isModelSpace = -1;
              return getOwnerOf(layer, AcDb::kForRead, isModelSpace) == nullptr ? 0 : 1;
+         },
+         0},
+        {"the area of a room's space beyond its spaces", {},
+         [&] {
+             AcDbObjectPointer<QuorvelSpace> opened(room, AcDb::kForRead);
+             double area = 0.0, perimeter = 0.0;
+             return opened->calculateAreaZurRaumart(area, perimeter, 1);
          },
          0},
         {"a fitted polyline as a room's outline", {},
