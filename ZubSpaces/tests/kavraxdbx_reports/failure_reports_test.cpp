@@ -14,6 +14,7 @@
 #include "AcDb2dPolyline.h"
 #include "AcDbBlockTable.h"
 #include "AcDbLayerTable.h"
+#include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
 #include "AecDrawingSetup.h"
 #include "QuorvelSpace.h"
@@ -91,6 +92,16 @@ TEST_F(ObjectEnablerReports, EachFailurePathReportsOnce) {
         polyline->close();
     }
     const AcDbObjectId room = newRoom({space});
+    // A room whose stamp is a line, so that the stamp can be held open elsewhere.
+    AcDbObjectId stamp;
+    {
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        ASSERT_EQ(InDenModelSpace(stamp, line, db.get()), 1);
+        line->close();
+        AcDbObjectPointer<QuorvelSpace> opened(room, AcDb::kForWrite);
+        ASSERT_EQ(opened.openStatus(), Acad::eOk);
+        opened->QuorvelSpaceBase::setObjectIdMember(QuorvelSpaceBase::kIdStamp, stamp);
+    }
     AcDbDatabase withoutSettings(true, true);
     ZUB_CAecGrossArea gross(nullptr);
 
@@ -169,6 +180,18 @@ TEST_F(ObjectEnablerReports, EachFailurePathReportsOnce) {
              return opened->calculateAreaZurRaumart(area, perimeter, 1);
          },
          0},
+        {"erasing a stamp held elsewhere (done all the same)", [&] { hold(stamp); },
+         [&] {
+             AcDbObjectPointer<QuorvelSpace> opened(room, AcDb::kForWrite);
+             return opened->LoescheBodenBlock(QuorvelSpaceBase::k1_50, 1);
+         },
+         1},
+        {"moving a stamp held elsewhere (done all the same)", [&] { hold(stamp); },
+         [&] {
+             AcDbObjectPointer<QuorvelSpace> opened(room, AcDb::kForRead);
+             return opened->moveBlockRef(AcGeVector3d(2, 0, 0));
+         },
+         1},
         {"a fitted polyline as a room's outline", {},
          [&] { return QuorvelSpace::checkPolylineForTypeAndClosed(fitted); }, 0},
     };
