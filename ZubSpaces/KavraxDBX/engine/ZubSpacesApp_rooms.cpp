@@ -52,10 +52,7 @@ void CZubAecSpacesApp::AddEditorReactor() {
     if (pEditorReactor != nullptr) return;
     pEditorReactor = new ArchCRaumEditorReact();
     AcEditor* editor = acedEditor;
-    if (editor == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(editor != nullptr)) return;
     editor->addReactor(pEditorReactor);
 }
 

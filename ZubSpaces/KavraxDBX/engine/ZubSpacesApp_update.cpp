@@ -26,6 +26,7 @@
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateReasons.h"
 #include "acedcmd.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ AcDbDatabase* workingDatabase() {
 template <class Change>
 void whileWritable(AcDbObject* obj, Change change) {
     const bool wasWritable = obj->isWriteEnabled();
-    if (!wasWritable && obj->upgradeOpen() != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(wasWritable || obj->upgradeOpen() == Acad::eOk)) return;
     change();
     if (!wasWritable) obj->downgradeOpen();
 }
@@ -312,12 +310,10 @@ int CZubAecSpacesApp::updateNumbers(int& bits, AcDbObject* obj, AcDbDatabase* pD
 
 int CZubAecSpacesApp::updateCheckableAreaSketch(int& bits, AcDbObject* obj, AcDbDatabase* pDb) {
     if (auto* room = QuorvelSpace::cast(obj)) {
-        const AcDbObjectId sketchId = room->getObjectIdMember(QuorvelSpace::kIdSketch);
-        AcDbEntity* sketch = nullptr;
-        if (!sketchId.isNull() && acdbOpenObject(sketch, sketchId, AcDb::kForRead) == Acad::eOk) {
+        const AcDbObjectPointer<AcDbEntity> sketch(room->getObjectIdMember(QuorvelSpace::kIdSketch), AcDb::kForRead);
+        if (sketch.openStatus() == Acad::eOk) {
             ZUB_CUpgradeOpenEntity upgrade(sketch);
             if (upgrade.isWriteEnabled()) markGraphicsChanged(sketch);
-            sketch->close();
         }
     }
     return setNextUpdate(bits, kSketch, 0, pDb);

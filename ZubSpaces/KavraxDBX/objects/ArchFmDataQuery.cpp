@@ -368,10 +368,14 @@ bool checkPsetAndLists(AcDbDatabase* pDb) {
         if (!entry->m_bFix && !entry->m_listName.IsEmpty())
             entry->m_listDefId = synchroniseList(pDb, entry->m_listName, entry->m_values);
 
-    AcDbDictionary* named = nullptr;
-    if (pDb->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return true;
-    const AcDbObjectId namedId = named->objectId();
-    named->close();
+    AcDbObjectId namedId;
+    {
+        AcDbDictionary* opened = nullptr;
+        AcDbObjectPointer<AcDbDictionary> named;
+        if (pDb->getNamedObjectsDictionary(opened, AcDb::kForRead) != Acad::eOk || named.acquire(opened) != Acad::eOk)
+            return true;
+        namedId = named->objectId();
+    }
     const AcDbObjectId definitions = entryOf(namedId, kAecPropertySetDefs);
     if (definitions.isNull()) return true;  // nothing to check the definition against
     const AcDbObjectId spacesId = entryOf(definitions, kSpacesSet);
@@ -401,31 +405,29 @@ bool checkPsetAndLists(AcDbDatabase* pDb) {
 bool getZone(AecDbSpace* space, AecRmCString& zone) {
     const AcDbObjectId branch = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdGrossAreaGroup, nullptr);
     if (branch.isNull() || !branch.isValid()) return true;
-    AecDbZone* top = nullptr;
-    if (aecOpenObject(top, branch, AcDb::kForRead) != Acad::eOk || top == nullptr) return true;
-    const std::vector<AcDbObjectId> groups = top->childZones();
-    top->close();
+    std::vector<AcDbObjectId> groups;
+    {
+        const AcDbObjectPointer<AecDbZone> top(branch, AcDb::kForRead);
+        if (top.openStatus() != Acad::eOk) return true;
+        groups = top->childZones();
+    }
     const AcDbObjectId spaceId = space != nullptr ? space->objectId() : AcDbObjectId::kNull;
     int hits = 0;
     AcDbObjectId first;
     for (const AcDbObjectId& id : groups) {
-        AecDbZone* group = nullptr;
-        if (aecOpenObject(group, id, AcDb::kForRead) != Acad::eOk || group == nullptr) continue;
+        const AcDbObjectPointer<AecDbZone> group(id, AcDb::kForRead);
+        if (group.openStatus() != Acad::eOk) continue;
         for (const AcDbObjectId& member : group->attachedObjects()) {
             if (spaceId.isNull() || member != spaceId) continue;
             if (hits++ == 0) first = id;
         }
-        group->close();
     }
     if (hits == 0) return false;
     if (hits > 1) {
         zone = CString(L"Multiple");
         return true;
     }
-    AecDbZone* found = nullptr;
-    if (aecOpenObject(found, first, AcDb::kForRead) == Acad::eOk && found != nullptr) {
-        zone = CString(found->name());
-        found->close();
-    }
+    const AcDbObjectPointer<AecDbZone> found(first, AcDb::kForRead);
+    if (found.openStatus() == Acad::eOk) zone = CString(found->name());
     return true;
 }

@@ -11,6 +11,7 @@
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUniqueNumber.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ struct ReferenceList {
 // The file named by the field's LISTFILE in the FM folder; nothing without an FM folder (reported).
 void readReferenceList(const CFmExtensionElement& field, ReferenceList& list) {
     CString folder;
-    if (!CFmExtensionList::getPath(folder)) {
-        ZubInternalError(0, L"FmExtension", __LINE__);
+    if (!ZUB_CHECK_AS(L"FmExtension", CFmExtensionList::getPath(folder))) {
         list.noFolder = true;
         return;
     }

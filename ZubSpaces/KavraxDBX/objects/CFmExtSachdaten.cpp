@@ -2,6 +2,7 @@
 
 #include "AcDbBlockReference.h"
 #include "AcDbExtents.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "CFmExtData.h"
 #include "CFmExtensionElement.h"
@@ -12,8 +13,8 @@ namespace {
 
 // The number the field's code measures of the object; 0 when it does not open as that kind.
 double measure(const AcDbObjectId& id, int type) {
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) return 0.0;
+    const AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) return 0.0;
     double number = 0.0;
     const AcDbPolyline* polyline = AcDbPolyline::cast(obj);
     AcGePoint3d point;
@@ -38,7 +39,6 @@ double measure(const AcDbObjectId& id, int type) {
     } else if (polyline != nullptr && polyline->getEndPoint(point) == Acad::eOk) {
         number = type == 211 ? point.x : point.y;
     }
-    obj->close();
     return number;
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "CFmDefManager.h"
+#include "AcDbObjectPointer.h"
 #include "CFmExtensionList.h"
 #include "CHierarchiebez_Common.h"
 #include "PDB_Error.h"
@@ -17,6 +18,7 @@
 #include "acedprint.h"
 #include "fileapi.h"
 #include "win/paths.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -115,11 +117,8 @@ int CFmDefManager::getListnameFromObject(CString& name, AcDbObject* obj) {
 int CFmDefManager::getListnameFromObject(CString& name, const AcDbObjectId& id) {
     name = kStandard;
     if (id.isNull()) return 1;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) return 0;
-    const int result = getListnameFromObject(name, obj);
-    obj->close();
-    return result;
+    const AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+    return obj.openStatus() == Acad::eOk ? getListnameFromObject(name, obj.object()) : 0;
 }
 
 CFmDefManager::ListPtr CFmDefManager::getSharedList(AcDbObject* obj) {
@@ -160,10 +159,7 @@ static CFmDefManager::ListPtr loadOrCreate(const CString& path, int errorLine) {
 }
 
 CFmDefManager::ListPtr CFmDefManager::listOfName(const CString& name) {
-    if (!isFileName(name)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return nullptr;
-    }
+    if (!ZUB_CHECK(isFileName(name))) return nullptr;
     CString folder;
     if (!CFmExtensionList::getPath(folder)) {
         folder = L"C:";

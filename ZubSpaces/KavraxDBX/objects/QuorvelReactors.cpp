@@ -1,6 +1,7 @@
 #include "QuorvelReactors.h"
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcGeMatrix3d.h"
 #include "AecDbMassElem.h"
@@ -17,6 +18,7 @@
 #include "afxmsgbox.h"
 #include "winuser.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
 
 // Transient reactors: proxy flags 9, made by their default constructors, never filed.
 #define QUORVEL_REACTOR_MEMBERS(CLASS_NAME, PARENT_CLASS)          \
@@ -61,20 +63,17 @@ void detach(const AcDbObject* dbObj, AcDbObjectReactor* reactor) {
     ZubRemoveReactor(const_cast<AcDbObject*>(dbObj), reactor);
 }
 
-// The owner opened for read, erased ones included; null when it cannot be opened.
-AcDbObject* openOwner(const AcDbObjectId& owner) {
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, owner, AcDb::kForRead, true) != Acad::eOk) return nullptr;
-    return obj;
+// The owner opened for read, erased ones included, held; empty when it cannot be opened.
+AcDbObjectPointer<AcDbObject> openOwner(const AcDbObjectId& owner) {
+    return AcDbObjectPointer<AcDbObject>(owner, AcDb::kForRead, true);
 }
 
 // Lets the room or node of `owner` follow the erasing or restoring of one of its parts. 0 when
 // the owner cannot be opened or is of another class.
 int deleteOwnerWith(const AcDbObjectId& owner, Adesk::Boolean erasing) {
-    AcDbObject* obj = openOwner(owner);
+    const AcDbObjectPointer<AcDbObject> obj = openOwner(owner);
     auto* base = QuorvelSpaceBase::cast(obj);
     if (base != nullptr) base->LoescheObjekt(erasing ? 1 : 0);
-    if (obj != nullptr) obj->close();
     return base != nullptr ? 1 : 0;
 }
 
@@ -123,7 +122,7 @@ void QuorvelWallReact::modified(const AcDbObject* dbObj) {
 
 void QuorvelPolyReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
     if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0 || dbObj == nullptr) return;
-    AcDbObject* obj = openOwner(getObjectId());
+    const AcDbObjectPointer<AcDbObject> obj = openOwner(getObjectId());
     if (obj == nullptr) return;
     const AcDbObjectId erasedId = dbObj->objectId();
     if (auto* room = QuorvelSpace::cast(obj)) {
@@ -144,40 +143,36 @@ void QuorvelPolyReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) 
             AfxMessageBox(L"Sie löschen die Polylinie, die für die Brutto-Fläche verwendet wird!", MB_OK);
         QuorvelSpacePrefs::appendIdRoomToUpdate(getObjectId(), kArea, databaseOf(dbObj));
     }
-    obj->close();
 }
 
 void QuorvelWallReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
     if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0 || dbObj == nullptr) return;
-    AcDbObject* obj = openOwner(getObjectId());
-    if (obj == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
-    const AcDbObjectId erasedId = dbObj->objectId();
-    if (auto* room = QuorvelSpace::cast(obj)) {
-        ZUB_CUpgradeOpenEntity upgrade(room);
-        const bool wall = dbObj->isKindOf(AecDbWall::desc()), polyline = dbObj->isKindOf(AcDbPolyline::desc()),
-                   mass = dbObj->isKindOf(AecDbMassElem::desc());
-        if (upgrade.isWriteEnabled() && (wall || polyline || mass)) {
-            if (!pErasing) {
-                if (room->addBoundingAecWall(erasedId) == 0)
-                    listAgain(room,
-                              wall ? QuorvelSpaceBase::kIdsChildren
-                                   : (polyline ? QuorvelSpaceBase::kIdsPolylines : QuorvelSpaceBase::kIdsMassElements),
-                              erasedId);
-            } else if (wall) {
-                room->removeBoundingAecWall(erasedId);
-            } else if (polyline) {
-                room->removeNegatives(erasedId);
-            } else {
-                room->removeMassElem(erasedId);
+    {
+        // Closed before the room is queued.
+        const AcDbObjectPointer<AcDbObject> obj = openOwner(getObjectId());
+        if (!ZUB_CHECK(obj != nullptr)) return;
+        const AcDbObjectId erasedId = dbObj->objectId();
+        if (auto* room = QuorvelSpace::cast(obj); ZUB_CHECK(room != nullptr)) {
+            ZUB_CUpgradeOpenEntity upgrade(room);
+            const bool wall = dbObj->isKindOf(AecDbWall::desc()), polyline = dbObj->isKindOf(AcDbPolyline::desc()),
+                       mass = dbObj->isKindOf(AecDbMassElem::desc());
+            if (upgrade.isWriteEnabled() && (wall || polyline || mass)) {
+                if (!pErasing) {
+                    if (room->addBoundingAecWall(erasedId) == 0)
+                        listAgain(room,
+                                  wall ? QuorvelSpaceBase::kIdsChildren
+                                       : (polyline ? QuorvelSpaceBase::kIdsPolylines : QuorvelSpaceBase::kIdsMassElements),
+                                  erasedId);
+                } else if (wall) {
+                    room->removeBoundingAecWall(erasedId);
+                } else if (polyline) {
+                    room->removeNegatives(erasedId);
+                } else {
+                    room->removeMassElem(erasedId);
+                }
             }
         }
-    } else {
-        ZubInternalError(0, __FILE__, __LINE__);
     }
-    obj->close();
     // The room is queued also when its lists could not be changed.
     QuorvelSpacePrefs::appendIdRoomToUpdate(getObjectId(), kGeometry, databaseOf(dbObj));
 }
@@ -207,10 +202,7 @@ void QuorvelSpaceGraphicsReact::modified(const AcDbObject* dbObj) {
 void QuorvelSpaceGraphicsReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
     if (m_bIsUndo != 0) return;
     auto* base = QuorvelSpaceBase::cast(dbObj);
-    if (base == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(base != nullptr)) return;
     AcDbDatabase* db = databaseOf(dbObj);
     const_cast<QuorvelSpaceBase*>(base)->LoescheObjekt(pErasing ? 1 : 0);
     if (pErasing) {
@@ -240,10 +232,7 @@ void QuorvelBlockReact::openedForModify(const AcDbObject* dbObj) {
     if (!serves()) return;
     m_bPositionHasChanged = 0;
     auto* ref = AecDbMvBlockRef::cast(dbObj);
-    if (ref == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(ref != nullptr)) return;
     m_position = ref->location();
     m_seen = ref->objectId();
 }
@@ -254,15 +243,12 @@ void QuorvelBlockReact::modified(const AcDbObject* dbObj) {
     // The engine changes stamps itself.
     if (QuorvelSpacePrefs::getbIsInUpdate(db) != 0) return;
     auto* ref = AecDbMvBlockRef::cast(dbObj);
-    if (ref == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(ref != nullptr)) return;
     if (ref->location() != m_position) m_bPositionHasChanged = 1;
     QuorvelSpacePrefs::appendIdRoomToUpdate(m_owner, kStampAndGraphics, db);
 }
 
 void QuorvelBlockReact::erased(const AcDbObject*, Adesk::Boolean pErasing) {
     if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0) return;
-    if (deleteOwnerWith(m_owner, pErasing) == 0) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(deleteOwnerWith(m_owner, pErasing) != 0);
 }

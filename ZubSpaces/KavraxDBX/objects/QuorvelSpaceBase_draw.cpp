@@ -11,12 +11,12 @@
 #include "AcDbCircle.h"
 #include "AcDbCurve.h"
 #include "AcDbLine.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcDbText.h"
 #include "AcGiWorldDraw.h"
 #include "ArchCService.h"
 #include "CHierarchiebez_Common.h"
-#include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_MVBlock.h"
 #include "ZubBindUI.h"
@@ -24,6 +24,7 @@
 #include "ZubSpacesUtil.h"
 #include "acedads.h"
 #include "adsdef.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -113,11 +114,12 @@ void QuorvelSpaceBase::zeichneParentOfDB(int& marker, AcGiViewportDraw* mode) {
 CString QuorvelSpaceBase::getTitleForDBDraw() const {
     CString separator;
     const AcDbObjectId standard = ArchCHierarchiebezeichnung::getIdSTANDARD(nullptr);
-    AcDbObject* object = nullptr;
-    if (!standard.isNull() && acdbOpenAcDbObject(object, standard, AcDb::kForRead) == Acad::eOk) {
-        if (auto* designation = ArchCHierarchiebezeichnung::cast(object)) separator = designation->getcStrTrennzeichen();
-        else ZubInternalError(0, __FILE__, __LINE__);
-        object->close();
+    if (!standard.isNull()) {
+        const AcDbObjectPointer<AcDbObject> object(standard, AcDb::kForRead);
+        if (object.openStatus() == Acad::eOk) {
+            auto* designation = ArchCHierarchiebezeichnung::cast(object);
+            if (ZUB_CHECK(designation != nullptr)) separator = designation->getcStrTrennzeichen();
+        }
     }
     CString title = getCStringMember(kParentDbNummer);
     if (!separator.IsEmpty()) {
@@ -169,8 +171,8 @@ void QuorvelSpaceBase::drawToDataArray(int& marker, AcGiViewportDraw* mode) {
     const AcDbObjectIdArray data = getObjectIdArrayMember(kIdsData);
     for (int i = 0; i < data.length(); ++i) {
         // A data object that is null, unreadable or of no known kind has no anchor: skipped.
-        AcDbEntity* entity = nullptr;
-        if (data[i].isNull() || acdbOpenObject(entity, data[i], AcDb::kForRead) != Acad::eOk) continue;
+        const AcDbObjectPointer<AcDbEntity> entity(data[i], AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk) continue;
         AcGePoint3d q;
         bool anchored = true;
         if (auto* text = AcDbText::cast(entity)) {
@@ -186,7 +188,6 @@ void QuorvelSpaceBase::drawToDataArray(int& marker, AcGiViewportDraw* mode) {
         } else {
             anchored = false;
         }
-        entity->close();
         if (!anchored) continue;
         const AcGePoint3d triangle[3] = {{q.x - a / 2.0, q.y - third, 0.0}, {q.x + a / 2.0, q.y - third, 0.0},
                                          {q.x, q.y + 2.0 * third, 0.0}};

@@ -4,12 +4,14 @@
 // parent's symbol S. The spaces and the stamp reference are edited as entities of their own.
 #include "QuorvelSpaceBase.h"
 
+#include "AcDbObjectPointer.h"
 #include "AecDbMvBlock.h"
 #include "ArchDbDispRepMvRef.h"
 #include "PDB_Error.h"
 #include "QuorvelSpaceGroup.h"
 #include "ZUB_MVBlock.h"
 #include "ZubDocGuards.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -62,8 +64,7 @@ Acad::ErrorStatus QuorvelSpaceBase::subMoveGripPointsAt(const AcDbIntArray& indi
         auto* node = const_cast<QuorvelSpaceGroup*>(found);
         const AcGePoint3d symbol = symbolOf(node).transformBy(move);
         setPoint3dMemberDB(symbol);
-        if (node->setPositionOfMdbParentSymb(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), symbol) == 0)
-            ZubInternalError(0, __FILE__, __LINE__);
+        ZUB_CHECK(node->setPositionOfMdbParentSymb(ZUB_CMvBLockDef::getIndexCurScaleKavrin(), symbol) != 0);
     }
     return Acad::eOk;
 }
@@ -100,8 +101,8 @@ Acad::ErrorStatus QuorvelSpaceBase::subExplode(AcDbVoidPtrArray&) const {
     const int index = ZUB_CMvBLockDef::getIndexCurScaleKavrin();
     // Without an active stamp representation the stamp has no shown size: it stays as it is.
     if (index < 0 || index > 2) return Acad::eOk;
-    AecDbMvBlockRef* ref = nullptr;
-    if (aecOpenObject(ref, stampId, AcDb::kForRead) != Acad::eOk || ref == nullptr) return Acad::eOk;
+    const AcDbObjectPointer<AecDbMvBlockRef> ref(stampId, AcDb::kForRead);
+    if (ref.openStatus() != Acad::eOk) return Acad::eOk;
     AcGeVector3d offset(0.0, 0.0, 0.0);
     if (!ArchDbDispRepMvRef::getStampOffsetFromXdata(ref, index, offset)) offset.set(0.0, 0.0, 0.0);
     static constexpr double kScales[3] = {50.0, 100.0, 200.0};
@@ -110,9 +111,6 @@ Acad::ErrorStatus QuorvelSpaceBase::subExplode(AcDbVoidPtrArray&) const {
     const double f = kScales[index] * height;
     const AcGeVector3d t = ref->blockTransform().translation();
     const AcGeMatrix3d x = AcGeMatrix3d::translation(t - t * f + offset) * AcGeMatrix3d::scaling(f);
-    if (f > 0.0 && ref->upgradeOpen() == Acad::eOk) {
-        if (ref->transformBy(x) != Acad::eOk) ZubInternalError(0, __FILE__, __LINE__);
-    }
-    ref->close();
+    if (f > 0.0 && ref->upgradeOpen() == Acad::eOk) ZUB_CHECK(ref->transformBy(x) == Acad::eOk);
     return Acad::eOk;
 }

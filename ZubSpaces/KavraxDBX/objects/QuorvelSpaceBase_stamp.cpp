@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbMvBlock.h"
 #include "AecDrawingSetup.h"
 #include "PDB_Error.h"
@@ -21,6 +22,7 @@
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
 #include "fileapi.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 using namespace zubreason;
@@ -165,14 +167,13 @@ int QuorvelSpaceBase::ChangeBlock() {
     bool erased = false;
     {
         BlockReactorOff off(this);
-        AcDbEntity* stamp = nullptr;
-        if (acdbOpenObject(stamp, stampId, AcDb::kForRead) == Acad::eOk) {
+        AcDbObjectPointer<AcDbEntity> stamp(stampId, AcDb::kForRead);
+        if (stamp.openStatus() == Acad::eOk) {
             ZUB_CUpgradeOpenEntity upgrade(stamp);
             if (upgrade.isWriteEnabled()) {
                 if (auto* ref = AecDbMvBlockRef::cast(stamp)) place = ref->location();
                 erased = stamp->erase() == Acad::eOk;
             }
-            stamp->close();
         }
     }
     if (!erased) place = getSchwerpunkt();
@@ -184,17 +185,15 @@ int QuorvelSpaceBase::LoescheBodenBlock(eReason, int bErase) {
     BlockReactorOff off(this);
     const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
     if (stampId.isNull()) return 1;
-    AcDbEntity* stamp = nullptr;
-    if (acdbOpenObject(stamp, stampId, AcDb::kForRead, true) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 1;
+    {
+        // Closed before the update runs.
+        AcDbObjectPointer<AcDbEntity> stamp(stampId, AcDb::kForRead, true);
+        if (!ZUB_CHECK(stamp.openStatus() == Acad::eOk)) return 1;
+        if ((bErase != 0) != stamp->isErased()) {
+            ZUB_CUpgradeOpenEntity upgrade(stamp);
+            if (upgrade.isWriteEnabled()) stamp->erase(bErase != 0);
+        }
     }
-    const bool isErased = stamp->isErased();
-    if ((bErase != 0) != isErased) {
-        ZUB_CUpgradeOpenEntity upgrade(stamp);
-        if (upgrade.isWriteEnabled()) stamp->erase(bErase != 0);
-    }
-    stamp->close();
     QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), kGraphics, drawing());
     return 1;
 }
@@ -205,8 +204,8 @@ int QuorvelSpaceBase::setLayerOfBlock() {
     const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
     if (stampId.isNull()) return 1;
     BlockReactorOff off(this);
-    AcDbEntity* stamp = nullptr;
-    if (acdbOpenObject(stamp, stampId, AcDb::kForRead) != Acad::eOk) return 1;
+    AcDbObjectPointer<AcDbEntity> stamp(stampId, AcDb::kForRead);
+    if (stamp.openStatus() != Acad::eOk) return 1;
     ACHAR* current = stamp->layer();
     const bool other = current == nullptr || layer.CompareNoCase(current) != 0;
     std::free(current);
@@ -215,7 +214,6 @@ int QuorvelSpaceBase::setLayerOfBlock() {
         if (upgrade.isWriteEnabled() && stamp->setLayer(layer.GetString(), true) == Acad::eOk)
             QuorvelSpacePrefs::appendIdRoomToUpdate(objectId(), kArea | kAttributes, drawing());
     }
-    stamp->close();
     return 1;
 }
 
@@ -228,11 +226,8 @@ int QuorvelSpaceBase::moveBlockRef(const AcGeVector3d& v) const {
     if (selected.contains(stampId)) return 1;
     auto* self = const_cast<QuorvelSpaceBase*>(this);
     BlockReactorOff off(self);
-    AcDbEntity* stamp = nullptr;
-    if (acdbOpenObject(stamp, stampId, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 1;
-    }
+    AcDbObjectPointer<AcDbEntity> stamp(stampId, AcDb::kForRead);
+    if (!ZUB_CHECK(stamp.openStatus() == Acad::eOk)) return 1;
     {
         ZUB_CUpgradeOpenEntity upgrade(stamp);
         if (upgrade.isWriteEnabled() && stamp->transformBy(AcGeMatrix3d::translation(v)) == Acad::eOk) {
@@ -243,7 +238,6 @@ int QuorvelSpaceBase::moveBlockRef(const AcGeVector3d& v) const {
             QuorvelSpacePrefs::appendIdRoomToUpdate(queued, kGraphics, drawing());
         }
     }
-    stamp->close();
     return 1;
 }
 
@@ -251,10 +245,11 @@ int QuorvelSpaceBase::moveBlockRef(const AcGeVector3d& v) const {
 
 int QuorvelSpaceBase::setCenterAndRadius() {
     int unit = 2;
-    AecDbDrawingSetup* setup = nullptr;
-    if (aecOpenDrawingSetup(drawing(), setup, AcDb::kForRead) == Acad::eOk && setup != nullptr) {
-        unit = setup->lengthUnit();
-        setup->close();
+    {
+        AecDbDrawingSetup* opened = nullptr;
+        AcDbObjectPointer<AecDbDrawingSetup> setup;
+        if (aecOpenDrawingSetup(drawing(), opened, AcDb::kForRead) == Acad::eOk && setup.acquire(opened) == Acad::eOk)
+            unit = setup->lengthUnit();
     }
     const double factor = unit == 24 ? 100.0 : unit == 25 ? 1000.0 : 1.0;
     AcDbExtents extents;
@@ -299,10 +294,8 @@ int QuorvelSpaceBase::UpdateInfoGrafik() {
     } else {
         const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
         for (int i = 0; i < spaces.length(); ++i) {
-            AcDbEntity* space = nullptr;
-            if (spaces[i].isNull() || acdbOpenObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) continue;
-            refreshDisplay(space);
-            space->close();
+            AcDbObjectPointer<AcDbEntity> space(spaces[i], AcDb::kForRead);
+            if (space.openStatus() == Acad::eOk) refreshDisplay(space);
         }
     }
     assertWriteEnabled(false, true);
@@ -313,12 +306,8 @@ int QuorvelSpaceBase::UpdateInfoGrafik() {
 int QuorvelSpaceBase::UpdateBlockGrafik() {
     {
         BlockReactorOff off(this);
-        AcDbEntity* stamp = nullptr;
-        const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
-        if (!stampId.isNull() && acdbOpenObject(stamp, stampId, AcDb::kForRead) == Acad::eOk) {
-            touchGraphics(stamp);
-            stamp->close();
-        }
+        AcDbObjectPointer<AcDbEntity> stamp(getObjectIdMember(kIdStamp), AcDb::kForRead);
+        if (stamp.openStatus() == Acad::eOk) touchGraphics(stamp);
     }
     AcDbObjectIdArray queued;
     queued.append(objectId());
@@ -332,11 +321,8 @@ void QuorvelSpaceBase::drawBlockrefs() {
     const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
     if (!stampId.isNull()) {
         BlockReactorOff off(this);
-        AcDbEntity* stamp = nullptr;
-        if (acdbOpenObject(stamp, stampId, AcDb::kForRead) == Acad::eOk) {
-            touchGraphics(stamp);
-            stamp->close();
-        }
+        AcDbObjectPointer<AcDbEntity> stamp(stampId, AcDb::kForRead);
+        if (stamp.openStatus() == Acad::eOk) touchGraphics(stamp);
     }
     touchGraphics(this);
     const AcDbObjectId parent = getObjectIdMember(kIdParent);

@@ -18,12 +18,11 @@
 #include "ZubInfoCross.h"
 #include "ZubSpacesApp.h"
 #include "detail/ZubCheck.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr Adesk::UInt16 kRed = 1, kGreen = 3, kMagenta = 6, kWhite = 7;
-// Below this stamp radius the node shows no info graphics.
-constexpr double kMinRadius = 1e-5;
 // Half-diagonals of the crosses, in stamp radii.
 constexpr double kEmptyCross = 0.70742, kDirtyCross = 0.707;
 
@@ -83,7 +82,8 @@ int QuorvelSpaceGroup::zeichneVerbindungen(int& marker, AcGiViewportDraw* mode) 
     AcGePoint3d c;
     double r = 0.0;
     getCenterAndRadius(c, r);
-    if (r < kMinRadius) return 1;
+    // A stamp radius within the tolerance of 0 shows no info graphics.
+    if (r < zub::detail::kTolerance) return 1;
     if (m_endPoints.isEmpty()) {
         ZubDrawInfoCross(marker, mode, c, kEmptyCross * r, c.z, kRed);
     } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AecDrawingSetup.h"
 #include "PDB_Error.h"
 #include "QuorvelReactors.h"
@@ -13,6 +14,7 @@
 #include "ZUB_CAecGrossArea.h"
 #include "ZubCollectionCache.h"
 #include "ZubDbHelpers.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -22,49 +24,52 @@ CString& currentDrawingPath() {
     return path;
 }
 
-// Runs `read` on the settings object of `pDb` open for read; `fallback` without one.
-template <class R, class Read>
-R withRead(AcDbDatabase* pDb, R fallback, Read read) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (QuorvelSpacePrefs::openForRead(prefs, pDb) == 0) return fallback;
-    R result = read(prefs);
-    prefs->close();
-    return result;
-}
-
-// Runs `change` on the settings object of `pDb` open for write; nothing without one.
-template <class Change>
-void withWrite(AcDbDatabase* pDb, Change change) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (QuorvelSpacePrefs::openForWrite(prefs, pDb) == 0) return;
-    change(prefs);
-    prefs->close();
-}
-
-}  // namespace
-
 // ---- opening -------------------------------------------------------------------------------------
 
-static int openSettings(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb, bool forWrite) {
+int openSettings(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb, bool forWrite) {
     pObj = nullptr;
     AcDbObjectId id;
     if (!ZubCollectionCache::find(ZubCollectionCache::kRoomSettings, pDb, id)) {
         if (ArchCPreferences::getIdFromPrefName(id, QuorvelSpacePrefs::kEntryName, pDb) == 0) return 0;
         ZubCollectionCache::keep(ZubCollectionCache::kRoomSettings, pDb, id);
     }
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, forWrite ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk || obj == nullptr)
-        return 0;
-    pObj = QuorvelSpacePrefs::cast(obj);
-    if (pObj == nullptr) {
+    AcDbObjectPointer<AcDbObject> obj(id, forWrite ? AcDb::kForWrite : AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) return 0;
+    if (QuorvelSpacePrefs::cast(obj) == nullptr) {
         // "RAUMPREFS" of another class: older settings that the spaces application may convert.
         if (!forWrite && ArchCPreferences::cast(obj) != nullptr) g_extraUpdate = 1;
-        obj->close();
         return 0;
     }
     g_extraUpdate = 0;
+    AcDbObject* opened = nullptr;
+    obj.release(opened);
+    pObj = QuorvelSpacePrefs::cast(opened);
     return 1;
 }
+
+// The settings object of `pDb` open in the mode, held; the holder is empty without one.
+AcDbObjectPointer<QuorvelSpacePrefs> openHeld(AcDbDatabase* pDb, bool forWrite) {
+    AcDbObjectPointer<QuorvelSpacePrefs> held;
+    QuorvelSpacePrefs* prefs = nullptr;
+    if (openSettings(prefs, pDb, forWrite) != 0) held.acquire(prefs);
+    return held;
+}
+
+// Runs `read` on the settings object of `pDb` open for read; `fallback` without one.
+template <class R, class Read>
+R withRead(AcDbDatabase* pDb, R fallback, Read read) {
+    const AcDbObjectPointer<QuorvelSpacePrefs> prefs = openHeld(pDb, false);
+    return prefs != nullptr ? read(prefs.object()) : fallback;
+}
+
+// Runs `change` on the settings object of `pDb` open for write; nothing without one.
+template <class Change>
+void withWrite(AcDbDatabase* pDb, Change change) {
+    const AcDbObjectPointer<QuorvelSpacePrefs> prefs = openHeld(pDb, true);
+    if (prefs != nullptr) change(prefs.object());
+}
+
+}  // namespace
 
 int QuorvelSpacePrefs::openForRead(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb) { return openSettings(pObj, pDb, false); }
 int QuorvelSpacePrefs::openForWrite(QuorvelSpacePrefs*& pObj, AcDbDatabase* pDb) { return openSettings(pObj, pDb, true); }
@@ -102,13 +107,12 @@ AcDbObjectIdArray QuorvelSpacePrefs::getObjectIdArrayMember(eObjectIdArrayMember
                     [&](QuorvelSpacePrefs* p) { return p->m_member.getObjectIdArrayMember(index); });
 }
 int QuorvelSpacePrefs::getCStringArrayMember(eCStringArrayMember index, CStringArray& strings, AcDbDatabase* pDb) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) {
+    const AcDbObjectPointer<QuorvelSpacePrefs> prefs = openHeld(pDb, false);
+    if (prefs == nullptr) {
         ZubInternalErrorText(0, __FILE__, __LINE__, L"Blocknamen-Array darf nicht leer sein!");
         return 0;
     }
     prefs->m_member.getCStringArrayMember(index, strings);
-    prefs->close();
     return 1;
 }
 
@@ -260,11 +264,14 @@ void QuorvelSpacePrefs::appendIdRoomToUpdate(const AcDbObjectId& id, int reasons
 
 void QuorvelSpacePrefs::appendIdRoomToUpdate(const AcDbObjectIdArray& ids, int reasons, AcDbDatabase* pDb) {
     if (ids.isEmpty() || reasons == 0) return;
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (openForWrite(prefs, pDb) == 0) return;
-    const int running = prefs->m_inUpdate;
-    prefs->appendIdRoomToUpdateDirect(ids, reasons);
-    prefs->close();
+    int running = 0;
+    {
+        // Closed before the update runs.
+        const AcDbObjectPointer<QuorvelSpacePrefs> prefs = openHeld(pDb, true);
+        if (prefs == nullptr) return;
+        running = prefs->m_inUpdate;
+        prefs->appendIdRoomToUpdateDirect(ids, reasons);
+    }
     if (running == 0) updateRooms();
 }
 
@@ -383,20 +390,13 @@ void QuorvelSpacePrefs::updateRooms() {}
 // ---- other values ----------------------------------------------------------------------------------
 
 int QuorvelSpacePrefs::RoomNumber(int step, AcDbDatabase* pDb) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) return 0;
-    int result = prefs->m_roomNumber;
-    if (step != 0) {
-        const int increment = prefs->m_member.getIntMember(kRoomNumberIncrement);
-        if (prefs->upgradeOpen() == Acad::eOk) {
-            prefs->m_roomNumber += step * increment;
-            result = prefs->m_roomNumber;
-        } else {
-            ZubInternalError(0, __FILE__, __LINE__);
-        }
-    }
-    prefs->close();
-    return result;
+    const AcDbObjectPointer<QuorvelSpacePrefs> prefs = openHeld(pDb, false);
+    if (prefs == nullptr) return 0;
+    if (step == 0) return prefs->m_roomNumber;
+    const int increment = prefs->m_member.getIntMember(kRoomNumberIncrement);
+    if (!ZUB_CHECK(prefs->upgradeOpen() == Acad::eOk)) return prefs->m_roomNumber;
+    prefs->m_roomNumber += step * increment;
+    return prefs->m_roomNumber;
 }
 
 void QuorvelSpacePrefs::setNextRoomNumber(int value, AcDbDatabase* pDb) {
@@ -417,20 +417,20 @@ int QuorvelSpacePrefs::doCollectedUpdate(AcDbDatabase* pDb, int force) {
 }
 
 int QuorvelSpacePrefs::addScaleReactor(AcDbDatabase* pDb) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) return 0;
-    if (prefs->m_scaleReactor) {
-        prefs->close();
-        return 0;
+    QuorvelScaleReact* reactor = nullptr;
+    AcDbDatabase* db = nullptr;
+    {
+        // Closed before the drawing setup is opened.
+        const AcDbObjectPointer<QuorvelSpacePrefs> prefs = openHeld(pDb, false);
+        if (prefs == nullptr || prefs->m_scaleReactor) return 0;
+        prefs->m_scaleReactor = std::make_unique<QuorvelScaleReact>();
+        reactor = prefs->m_scaleReactor.get();
+        db = prefs->database();
     }
-    prefs->m_scaleReactor = std::make_unique<QuorvelScaleReact>();
-    QuorvelScaleReact* reactor = prefs->m_scaleReactor.get();
-    AcDbDatabase* db = prefs->database();
-    prefs->close();
-    AecDbDrawingSetup* setup = nullptr;
-    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return 0;
+    AecDbDrawingSetup* opened = nullptr;
+    AcDbObjectPointer<AecDbDrawingSetup> setup;
+    if (aecOpenDrawingSetup(db, opened, AcDb::kForRead) != Acad::eOk || setup.acquire(opened) != Acad::eOk) return 0;
     ZubAddReactor(setup, reactor);
-    setup->close();
     return 1;
 }
 

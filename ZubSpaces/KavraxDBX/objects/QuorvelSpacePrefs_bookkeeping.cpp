@@ -7,6 +7,7 @@
 
 #include "AcDbBlockTable.h"
 #include "AcDbDictionary.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcDbXrecord.h"
 #include "PDB_Error.h"
@@ -78,18 +79,17 @@ void QuorvelSpacePrefs::ReleaseRb::operator()(resbuf* rb) const {
 
 int QuorvelSpacePrefs::getAnnoSettings(bool& totalAreas, bool& partialAreas, CString& propertySet,
                                        CString& mvBlock, double& scale) {
-    AcDbDictionary* dict = getPlvxDict(kAnnotationDict, AcDb::kForRead, nullptr);
-    if (dict == nullptr) return 0;
-    AcDbObject* obj = nullptr;
-    if (dict->getAt(kAnnotationRecord, obj, AcDb::kForRead) != Acad::eOk) {
-        dict->close();
-        return 0;
+    AcDbObjectPointer<AcDbObject> obj;
+    {
+        AcDbDictionary* openedDict = getPlvxDict(kAnnotationDict, AcDb::kForRead, nullptr);
+        AcDbObjectPointer<AcDbDictionary> dict;
+        if (dict.acquire(openedDict) != Acad::eOk) return 0;
+        AcDbObject* opened = nullptr;
+        if (dict->getAt(kAnnotationRecord, opened, AcDb::kForRead) != Acad::eOk) return 0;
+        obj.acquire(opened);
     }
-    dict->close();
-    auto* record = AcDbXrecord::cast(obj);
     resbuf* list = nullptr;
-    if (record != nullptr) record->rbChain(&list);
-    obj->close();
+    if (auto* record = AcDbXrecord::cast(obj)) record->rbChain(&list);
     if (list == nullptr) return 0;
     int result = 0;
     const resbuf* node = expect(list, kFlagCode);
@@ -119,22 +119,18 @@ int QuorvelSpacePrefs::getAnnoSettings(bool& totalAreas, bool& partialAreas, CSt
 
 int QuorvelSpacePrefs::setAnnoSettings(bool totalAreas, bool partialAreas, const CString& propertySet,
                                        const CString& mvBlock, double scale) {
-    AcDbDictionary* dict = getPlvxDict(kAnnotationDict, AcDb::kForWrite, nullptr);
-    if (dict == nullptr) return 0;
+    AcDbDictionary* opened = getPlvxDict(kAnnotationDict, AcDb::kForWrite, nullptr);
+    AcDbObjectPointer<AcDbDictionary> dict;
+    if (dict.acquire(opened) != Acad::eOk) return 0;
     resbuf* list = acutBuildList(kFlagCode, totalAreas ? 1 : 0, kFlagCode, partialAreas ? 1 : 0, kNameCode,
                                  propertySet.GetString(), kNameCode, mvBlock.GetString(), kScaleCode, scale, 0);
-    auto* record = new AcDbXrecord();
+    // Closed by the holder once the dictionary owns it, deleted when it was refused.
+    AcDbObjectPointer<AcDbXrecord> record;
+    record.create();
     const bool filled = list != nullptr && record->setFromRbChain(*list) == Acad::eOk;
     if (list != nullptr) acutRelRb(list);
     AcDbObjectId id;
-    if (!filled || dict->setAt(kAnnotationRecord, record, id) != Acad::eOk) {
-        delete record;
-        dict->close();
-        return 0;
-    }
-    record->close();
-    dict->close();
-    return 1;
+    return filled && dict->setAt(kAnnotationRecord, record, id) == Acad::eOk ? 1 : 0;
 }
 
 // ---- room-book database --------------------------------------------------------------------------
@@ -150,20 +146,21 @@ int QuorvelSpacePrefs::SetMdbConnection(const CString& connection, AcDbDatabase*
 }
 
 int QuorvelSpacePrefs::setVbaFunction(int kind, const AcDbObjectIdArray& ids, const resbuf* args, AcDbDatabase* pDb) {
-    QuorvelSpacePrefs* prefs = nullptr;
+    QuorvelSpacePrefs* opened = nullptr;
+    AcDbObjectPointer<QuorvelSpacePrefs> prefs;
     // The pending function is transient: reading access is enough.
-    if (openForRead(prefs, pDb) == 0) return 1;
+    if (openForRead(opened, pDb) == 0 || prefs.acquire(opened) != Acad::eOk) return 1;
     prefs->m_dbFunction = kind;
     prefs->m_dbFunctionHandles.RemoveAll();
     for (int i = 0; i < ids.length(); ++i) prefs->m_dbFunctionHandles.Add(ZUB_GetcStrHandle(ids[i]));
     prefs->m_dbFunctionArgs.reset(args != nullptr ? copyChain(args) : nullptr);
-    prefs->close();
     return 1;
 }
 
 int QuorvelSpacePrefs::getVbaFunction(AcDbDatabase* pDb, int& kind, wchar_t* handle, resbuf*& args) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (openForRead(prefs, pDb) == 0) return 0;
+    QuorvelSpacePrefs* opened = nullptr;
+    AcDbObjectPointer<QuorvelSpacePrefs> prefs;
+    if (openForRead(opened, pDb) == 0 || prefs.acquire(opened) != Acad::eOk) return 0;
     kind = prefs->m_dbFunction;
     if (prefs->m_dbFunctionHandles.GetSize() > 0 && handle != nullptr) {
         const CString& first = prefs->m_dbFunctionHandles[0];
@@ -171,7 +168,6 @@ int QuorvelSpacePrefs::getVbaFunction(AcDbDatabase* pDb, int& kind, wchar_t* han
         handle[kHandleBuffer - 1] = L'\0';
     }
     args = copyChain(prefs->m_dbFunctionArgs.get());
-    prefs->close();
     return 1;
 }
 
@@ -194,14 +190,13 @@ int QuorvelSpacePrefs::updatePolyArrays(AcDbBlockTableRecordIterator* iterator) 
     // Polylines that bound rooms or are deducted from them stay out.
     AcDbObjectIdArray used;
     for (int i = 0; i < m_rooms.length(); ++i) {
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, m_rooms[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<QuorvelSpace> room(m_rooms[i], AcDb::kForRead);
+        if (room.openStatus() != Acad::eOk) continue;
         used.append(room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren));
         // Rooms made from polylines keep them beside their walls.
         used.append(room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsPolylines));
         used.append(room->getObjectIdArrayMember(QuorvelSpace::kIdsAbzug1));
         used.append(room->getObjectIdArrayMember(QuorvelSpace::kIdsAbzug2));
-        room->close();
     }
 
     AcDbObjectIdArray found[kMaxLayerPatterns];
@@ -223,17 +218,20 @@ int QuorvelSpacePrefs::updatePolyArrays(AcDbBlockTableRecordIterator* iterator) 
         if (fullScan || reached.isNull()) reached = id;
         if (used.contains(id)) continue;
         if (!fullScan && id == lastCollected) break;
-        AcDbEntity* entity = nullptr;
-        if (iterator->getEntity(entity, AcDb::kForRead, true) != Acad::eOk) continue;
-        auto* polyline = AcDbPolyline::cast(entity);
         CString layer;
-        if (polyline != nullptr && !entity->isErased()) {
-            ACHAR* name = entity->layer();  // a copy for the caller
-            layer = name != nullptr ? name : L"";
-            std::free(name);
+        {
+            AcDbEntity* opened = nullptr;
+            AcDbObjectPointer<AcDbEntity> entity;
+            if (iterator->getEntity(opened, AcDb::kForRead, true) != Acad::eOk || entity.acquire(opened) != Acad::eOk)
+                continue;
+            if (AcDbPolyline::cast(entity) != nullptr && !entity->isErased()) {
+                ACHAR* name = entity->layer();  // a copy for the caller
+                layer = name != nullptr ? name : L"";
+                std::free(name);
+            }
         }
-        entity->close();
-        if (polyline == nullptr || layer.IsEmpty()) continue;
+        // Only polylines in use on a layer get here.
+        if (layer.IsEmpty()) continue;
         layer.MakeUpper();
         for (int k = 0; k < n; ++k) {
             CString pattern = patterns[k];

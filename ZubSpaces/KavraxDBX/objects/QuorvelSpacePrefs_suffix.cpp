@@ -1,10 +1,11 @@
 // The unit suffixes printed behind lengths, areas and volumes on stamps and in evaluations.
 #include "QuorvelSpacePrefs.h"
 
+#include "AcDbObjectPointer.h"
 #include "AecDrawingSetup.h"
-#include "PDB_Error.h"
 #include "ZubDbHelpers.h"
 #include "ZubUpdateReasons.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -12,32 +13,35 @@ AcDbDatabase* orWorking(AcDbDatabase* db) { return db != nullptr ? db : ZUB_getP
 
 enum class SetupSuffix { kArea, kVolume };
 
-CString readSuffix(SetupSuffix which, AcDbDatabase* pDb) {
+// The drawing set-up of `db` open for read, held; empty without a drawing or a set-up.
+AcDbObjectPointer<AecDbDrawingSetup> readSetup(AcDbDatabase* db) {
+    AcDbObjectPointer<AecDbDrawingSetup> held;
     AecDbDrawingSetup* setup = nullptr;
-    AcDbDatabase* db = orWorking(pDb);
-    if (db == nullptr || aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return CString();
-    const CString suffix = which == SetupSuffix::kArea ? setup->areaSuffix() : setup->volumeSuffix();
-    setup->close();
-    return suffix;
+    if (db != nullptr && aecOpenDrawingSetup(db, setup, AcDb::kForRead) == Acad::eOk) held.acquire(setup);
+    return held;
+}
+
+CString readSuffix(SetupSuffix which, AcDbDatabase* pDb) {
+    const AcDbObjectPointer<AecDbDrawingSetup> setup = readSetup(orWorking(pDb));
+    if (setup == nullptr) return CString();
+    return which == SetupSuffix::kArea ? setup->areaSuffix() : setup->volumeSuffix();
 }
 
 // Stores a changed suffix in the drawing set-up and queues the stamps of every room and node.
 void writeSuffix(SetupSuffix which, const CString& suffix, AcDbDatabase* pDb) {
     AcDbDatabase* db = orWorking(pDb);
-    AecDbDrawingSetup* setup = nullptr;
-    if (db == nullptr || aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return;
-    const CString stored = which == SetupSuffix::kArea ? setup->areaSuffix() : setup->volumeSuffix();
     bool changed = false;
-    if (stored.Compare(suffix) != 0) {
-        if (setup->upgradeOpen() != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-        } else {
+    {
+        // Closed before the rooms are queued.
+        const AcDbObjectPointer<AecDbDrawingSetup> setup = readSetup(db);
+        if (setup == nullptr) return;
+        const CString stored = which == SetupSuffix::kArea ? setup->areaSuffix() : setup->volumeSuffix();
+        if (stored.Compare(suffix) != 0 && ZUB_CHECK(setup->upgradeOpen() == Acad::eOk)) {
             const Acad::ErrorStatus es = which == SetupSuffix::kArea ? setup->setAreaSuffix(suffix.GetString())
                                                                      : setup->setVolumeSuffix(suffix.GetString());
             changed = es == Acad::eOk;
         }
     }
-    setup->close();
     if (!changed) return;
     QuorvelSpacePrefs::appendIdRoomToUpdate(QuorvelSpacePrefs::getIdArrayRoom(db), zubreason::kAttributes, db);
     QuorvelSpacePrefs::appendIdRoomToUpdate(QuorvelSpacePrefs::getIdArrayHier(db), zubreason::kAttributes, db);

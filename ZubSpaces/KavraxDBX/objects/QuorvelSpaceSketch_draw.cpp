@@ -6,8 +6,8 @@
 
 #include <utility>
 
+#include "AcDbObjectPointer.h"
 #include "AcGiWorldDraw.h"
-#include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
@@ -17,6 +17,7 @@
 #include "ZubSpacesUtil.h"
 #include "acedsysvar.h"
 #include "adsdef.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -55,17 +56,16 @@ void QuorvelSpaceSketch::subViewportDraw(AcGiViewportDraw* mode) {
     if (QuorvelSpaceBase::doDraw(mode) == 0) return;
     if (QuorvelSpacePrefs::getIntMember(QuorvelSpacePrefs::kTraceableMode, nullptr) == 0) return;
     if (ZUB_CMvBLockDef::getIndexCurScaleKavrin() == -1) return;
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, getObjectIdMember(kIdRoom), AcDb::kForRead, true) != Acad::eOk || object == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
     bool show = false;
-    if (auto* room = QuorvelSpace::cast(object)) {
-        show = room->getbWallsAreOk() != 0;
-        if (!room->isErased()) show = show && room->getIntMember(QuorvelSpace::kNachvollziehbar) != 0;
+    {
+        // Closed before the checkable areas are drawn.
+        const AcDbObjectPointer<AcDbObject> object(getObjectIdMember(kIdRoom), AcDb::kForRead, true);
+        if (!ZUB_CHECK(object.openStatus() == Acad::eOk)) return;
+        if (auto* room = QuorvelSpace::cast(object)) {
+            show = room->getbWallsAreOk() != 0;
+            if (!room->isErased()) show = show && room->getIntMember(QuorvelSpace::kNachvollziehbar) != 0;
+        }
     }
-    object->close();
     int marker = 0;
     if (show) drawCheckables(marker, mode);
 }

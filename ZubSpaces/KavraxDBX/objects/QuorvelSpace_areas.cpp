@@ -9,13 +9,11 @@
 #include "ZubAtof.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubCheck.h"
 
 int QuorvelSpace::calculateAreaZurRaumart(double& area, double& perimeter, int index) const {
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
-    if (index < 0 || index >= spaces.length()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(index >= 0 && index < spaces.length())) return 0;
     const ZUB_CAecGeometry geometry(spaces[index]);
     if (geometry.getbInitIsOk() == 0) return 0;
     area = geometry.getdArea() * geometry.getdFlaechenfaktor();
@@ -74,8 +72,7 @@ double QuorvelSpace::setdFlaecheBrutto() {
     const int evaluated = app.FlaecheNachvoll();
     if (wasWritable) upgradeOpen();
     if (evaluated == 0) return 0.0;
-    if (isWriteEnabled()) setDoubleMember(kFlaecheBrutto, app.dTraceableArea);
-    else ZubInternalError(0, __FILE__, __LINE__);
+    if (ZUB_CHECK(isWriteEnabled())) setDoubleMember(kFlaecheBrutto, app.dTraceableArea);
     return app.dTraceableArea;
 }
 

@@ -7,15 +7,16 @@
 #include "AcDb2dPolyline.h"
 #include "AcDbCircle.h"
 #include "AcDbEllipse.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbZone.h"
 #include "CBodenbelag_Common.h"
 #include "CRaumbez_Common.h"
-#include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "archPartialSpace.h"
+#include "detail/ZubCheck.h"
 #include "rxclass.h"
 
 namespace {
@@ -34,35 +35,26 @@ bool isKindOfClassNamed(const AcDbObject* obj, const wchar_t* name) {
 void assignAreaGroup(const AcDbObjectId& spaceId, const AcDbObjectId& groupId, const CString& roomName) {
     const ZUB_CAecGeometry geometry(spaceId);
     if (geometry.getbInitIsOk() == 0 || geometry.getIdAecDbArea().isNull() || groupId.isNull()) return;
-    AecDbZone* group = nullptr;
-    if (aecOpenObject(group, groupId, AcDb::kForRead) != Acad::eOk) return;
-    group->close();
-    archPartialSpace* partial = nullptr;
-    if (acdbOpenObject(partial, spaceId, AcDb::kForWrite) != Acad::eOk) return;
+    if (AcDbObjectPointer<AecDbZone>(groupId, AcDb::kForRead).openStatus() != Acad::eOk) return;
+    AcDbObjectPointer<archPartialSpace> partial(spaceId, AcDb::kForWrite);
+    if (partial.openStatus() != Acad::eOk) return;
     if (archPartialSpaceImp* node = partial->root()) {
         node->setAreaGroupPtr(groupId);
         node->assignSpaceName(roomName.GetString());
     }
-    partial->close();
 }
 
 // A simple 2D polyline made into a closed lightweight polyline in its place (same id); 1 on
 // success. `old` is gone afterwards unless the answer is 0.
 int replaceBySimplePolyline(AcDb2dPolyline* old) {
-    auto* replacement = new AcDbPolyline();
     ZUB_CUpgradeOpenEntity upgrade(old);
-    if (upgrade.isWriteEnabled() == 0) {
-        delete replacement;
-        return 0;
-    }
+    // Closed by the holder once it has taken the old polyline's place, deleted when it has not.
+    AcDbObjectPointer<AcDbPolyline> replacement;
+    replacement.create();
+    if (upgrade.isWriteEnabled() == 0) return 0;
     AcDbEntity* source = old;
-    if (replacement->convertFrom(source, Adesk::kTrue) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        delete replacement;
-        return 0;
-    }
+    if (!ZUB_CHECK(replacement->convertFrom(source, Adesk::kTrue) == Acad::eOk)) return 0;
     replacement->setClosed(Adesk::kTrue);
-    replacement->close();
     return 1;
 }
 
@@ -132,15 +124,16 @@ int QuorvelSpace::initFromPreferences(const AcGePoint3d& insertionPoint, int are
 }
 
 int QuorvelSpace::checkPolylineForTypeAndClosed(const AcDbObjectId& id) {
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return 0;
+    AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+    if (entity.openStatus() != Acad::eOk) return 0;
     int result = 0;
     if (auto* old = AcDb2dPolyline::cast(entity)) {
-        if (old->polyType() == AcDb::k2dSimplePoly) {
-            if (replaceBySimplePolyline(old) != 0) return 1;
-        } else {
-            // Fitted and spline-fitted outlines cannot bound a room.
-            ZubInternalError(0, __FILE__, __LINE__);
+        // Fitted and spline-fitted outlines cannot bound a room.
+        if (ZUB_CHECK(old->polyType() == AcDb::k2dSimplePoly) && replaceBySimplePolyline(old) != 0) {
+            // The old polyline is gone, its replacement closed: the holder forgets it.
+            AcDbEntity* gone = nullptr;
+            entity.release(gone);
+            return 1;
         }
     } else if (auto* polyline = AcDbPolyline::cast(entity)) {
         if (!polyline->isClosed()) {
@@ -155,6 +148,5 @@ int QuorvelSpace::checkPolylineForTypeAndClosed(const AcDbObjectId& id) {
                isKindOfClassNamed(entity, L"AcDbSpline")) {
         result = 1;
     }
-    entity->close();
     return result;
 }

@@ -116,8 +116,8 @@ Acad::ErrorStatus QuorvelSpace::subExplode(AcDbVoidPtrArray& entitySet) const {
     // Deleting the room now keeps the area objects of its spaces.
     QuorvelSpaceGraphicsReact::setInExplode(1);
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
-    AcDbObject* space = nullptr;
-    if (!spaces.isEmpty() && acdbOpenAcDbObject(space, spaces[0], AcDb::kForRead) == Acad::eOk) {
+    if (!spaces.isEmpty()) {
+        const AcDbObjectPointer<AcDbObject> space(spaces[0], AcDb::kForRead);
         if (const auto* partial = archPartialSpace::cast(space)) {
             AcDbVoidPtrArray parts;
             partial->explode(parts);
@@ -132,7 +132,6 @@ Acad::ErrorStatus QuorvelSpace::subExplode(AcDbVoidPtrArray& entitySet) const {
                     delete part;
             }
         }
-        space->close();
     }
     return QuorvelSpaceBase::subExplode(entitySet);
 }

@@ -10,12 +10,12 @@
 #include "CComboBox.h"
 #include "CListBox.h"
 #include "CTreeCtrl.h"
-#include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -29,13 +29,12 @@ struct Members {
 
 Members membersOf(const AcDbObjectId& groupId, int openErased) {
     Members m;
-    AecDbZone* zone = nullptr;
-    if (aecOpenObject(zone, groupId, AcDb::kForRead, openErased != 0) != Acad::eOk) return m;
+    const AcDbObjectPointer<AecDbZone> zone(groupId, AcDb::kForRead, openErased != 0);
+    if (zone.openStatus() != Acad::eOk) return m;
     m.ok = true;
     m.parent = zone->parent();
     m.groups = zone->childZones();
     m.areas = zone->attachedObjects();
-    zone->close();
     return m;
 }
 
@@ -74,11 +73,10 @@ ZUB_CAecAreaGroup::ZUB_CAecAreaGroup(const AcDbObjectId& groupId, int openErased
     init();
     id = groupId;
     bOpenErased = openErased != 0 ? 1 : 0;
-    AecDbZone* zone = nullptr;
-    if (aecOpenObject(zone, id, AcDb::kForRead, bOpenErased != 0) != Acad::eOk) return;
+    const AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForRead, bOpenErased != 0);
+    if (zone.openStatus() != Acad::eOk) return;
     bInitIsOk = 1;
     pDb = zone->database();
-    zone->close();
 }
 
 void ZUB_CAecAreaGroup::init() {
@@ -89,27 +87,28 @@ void ZUB_CAecAreaGroup::init() {
 }
 
 CString ZUB_CAecAreaGroup::getName() const {
-    CString name;
-    AecDbZone* zone = nullptr;
-    if (bInitIsOk == 0 || aecOpenObject(zone, id, AcDb::kForRead, bOpenErased != 0) != Acad::eOk) return name;
-    name = zone->name();
-    zone->close();
-    return name;
+    if (bInitIsOk == 0) return CString();
+    const AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForRead, bOpenErased != 0);
+    return zone.openStatus() == Acad::eOk ? CString(zone->name()) : CString();
 }
 
 CString ZUB_CAecAreaGroup::getStyleName() const {
-    AecDbZone* zone = nullptr;
-    if (bInitIsOk == 0 || aecOpenObject(zone, id, AcDb::kForRead, bOpenErased != 0) != Acad::eOk) return CString();
-    const AcDbObjectId styleId = zone->styleId();
-    zone->close();
+    if (bInitIsOk == 0) return CString();
+    AcDbObjectId styleId;
+    {
+        // Closed before the style's name is looked up.
+        const AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForRead, bOpenErased != 0);
+        if (zone.openStatus() != Acad::eOk) return CString();
+        styleId = zone->styleId();
+    }
     return CString(aecStyleName(styleId).c_str());
 }
 
 int ZUB_CAecAreaGroup::getArea(double& area, int, AecGeProfile*) const {
-    AecDbZone* zone = nullptr;
-    if (bInitIsOk == 0 || aecOpenObject(zone, id, AcDb::kForRead, bOpenErased != 0) != Acad::eOk) return 0;
+    if (bInitIsOk == 0) return 0;
+    const AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForRead, bOpenErased != 0);
+    if (zone.openStatus() != Acad::eOk) return 0;
     area = zone->area(6, true);
-    zone->close();
     return 1;
 }
 
@@ -128,10 +127,7 @@ int ZUB_CAecAreaGroup::getAllChilds(AcDbObjectIdArray& ids, int groupsOnly, int 
 }
 
 int ZUB_CAecAreaGroup::isChildAnArea(const AcDbObjectId& childId) {
-    AecDbSpace* space = nullptr;
-    if (aecOpenObject(space, childId, AcDb::kForRead, true) != Acad::eOk) return 0;
-    space->close();
-    return 1;
+    return AcDbObjectPointer<AecDbSpace>(childId, AcDb::kForRead, true).openStatus() == Acad::eOk ? 1 : 0;
 }
 
 int ZUB_CAecAreaGroup::isParentOf(const AcDbObjectId& childId, int isArea) const {
@@ -164,34 +160,23 @@ int ZUB_CAecAreaGroup::addChild(const AcDbObjectId& childId) {
         const AcDbObjectId former = findParentOf(childId, roots[i]);
         if (!former.isNull()) ZUB_CAecAreaGroup(former, bOpenErased).removeChild(childId);
     }
-    AecDbZone* zone = nullptr;
-    if (aecOpenObject(zone, id, AcDb::kForWrite, bOpenErased != 0) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    const AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForWrite, bOpenErased != 0);
+    if (!ZUB_CHECK(zone.openStatus() == Acad::eOk)) return 0;
     int added = 0;
-    int result = 1;
-    if (isArea != 0) {
-        const Acad::ErrorStatus es = zone->addObject(childId, added);
-        if (es != Acad::eOk || added != 1) result = 0;
-    } else {
+    if (isArea == 0) {
         zone->addZone(childId, added);
+        return 1;
     }
-    zone->close();
-    return result;
+    return zone->addObject(childId, added) == Acad::eOk && added == 1 ? 1 : 0;
 }
 
 int ZUB_CAecAreaGroup::removeChild(const AcDbObjectId& childId) {
     const int isArea = isChildAnArea(childId);
     if (isParentOf(childId, isArea) == 0) return 1;
-    AecDbZone* zone = nullptr;
-    if (aecOpenObject(zone, id, AcDb::kForWrite, bOpenErased != 0) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 1;
-    }
+    const AcDbObjectPointer<AecDbZone> zone(id, AcDb::kForWrite, bOpenErased != 0);
+    if (!ZUB_CHECK(zone.openStatus() == Acad::eOk)) return 1;
     if (isArea != 0) zone->removeObject(childId);
     else zone->removeZone(childId);
-    zone->close();
     return 1;
 }
 
@@ -201,11 +186,9 @@ int ZUB_CAecAreaGroup::getArrayWalls(AcDbObjectIdArray& walls) const {
     if (!m.ok) return 0;
     for (const AcDbObjectId& group : m.groups) ZUB_CAecAreaGroup(group, bOpenErased).getArrayWalls(walls);
     for (const AcDbObjectId& area : m.areas) {
-        const AcDbObjectId roomId = findRoomOfArea(area, pDb);
-        QuorvelSpace* room = nullptr;
-        if (roomId.isNull() || acdbOpenObject(room, roomId, AcDb::kForRead) != Acad::eOk) continue;
+        const AcDbObjectPointer<QuorvelSpace> room(findRoomOfArea(area, pDb), AcDb::kForRead);
+        if (room.openStatus() != Acad::eOk) continue;
         const AcDbObjectIdArray bounding = room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-        room->close();
         for (int i = 0; i < bounding.length(); ++i) appendOnce(walls, bounding[i]);
     }
     return 1;
@@ -248,26 +231,23 @@ int ZUB_CAecAreaGroup::findAllGroupsFromDwg(AcDbObjectIdArray& ids, AcDbDatabase
     if (database == nullptr) return 0;
     AcDbBlockTable* openedTable = nullptr;
     AcDbObjectPointer<AcDbBlockTable> table;
-    if (database->getBlockTable(openedTable, AcDb::kForRead) != Acad::eOk || table.acquire(openedTable) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(database->getBlockTable(openedTable, AcDb::kForRead) == Acad::eOk &&
+                   table.acquire(openedTable) == Acad::eOk))
         return 0;
-    }
     AcDbBlockTableRecord* openedModel = nullptr;
     AcDbObjectPointer<AcDbBlockTableRecord> model;
-    if (table->getAt(L"*Model_Space", openedModel, AcDb::kForRead) != Acad::eOk ||
-        model.acquire(openedModel) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(table->getAt(L"*Model_Space", openedModel, AcDb::kForRead) == Acad::eOk &&
+                   model.acquire(openedModel) == Acad::eOk))
         return 0;
-    }
     using Proc = AcDbBlockTableRecordIterator* (*)(AcDbBlockTableRecord*);
     auto proc = reinterpret_cast<Proc>(GetAppFromDbx().kavraxFunction("ZUB_GetBlockTableIter", false));
     AcDbBlockTableRecordIterator* iterator = proc != nullptr ? proc(model) : nullptr;
     const int result = iterator != nullptr ? 1 : 0;
     for (; iterator != nullptr && !iterator->done(); iterator->step(true, true)) {
-        AcDbEntity* entity = nullptr;
-        if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbEntity* opened = nullptr;
+        AcDbObjectPointer<AcDbEntity> entity;
+        if (iterator->getEntity(opened, AcDb::kForRead) != Acad::eOk || entity.acquire(opened) != Acad::eOk) continue;
         if (entity->database() == database && entity->isA() == AecDbZone::desc()) appendOnce(ids, entity->objectId());
-        entity->close();
     }
     delete iterator;
     return result;
@@ -305,10 +285,13 @@ namespace {
 // The groups of the drawing that holds `id`; false when it cannot be opened or the groups cannot
 // be listed.
 bool groupsOfDrawingOf(const AcDbObjectId& id, AcDbObjectIdArray& groups) {
-    AcDbObject* obj = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(obj, id, AcDb::kForRead, true) != Acad::eOk) return false;
-    AcDbDatabase* db = obj->database();
-    obj->close();
+    AcDbDatabase* db = nullptr;
+    {
+        // Closed before the groups are listed.
+        const AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead, true);
+        if (obj.openStatus() != Acad::eOk) return false;
+        db = obj->database();
+    }
     return db != nullptr && ZUB_CAecAreaGroup::getAllGroupsFromDwg(groups, db) != 0;
 }
 
@@ -332,14 +315,13 @@ int ZUB_CAecAreaGroup::getRootOf(const AcDbObjectId& childId, const AcDbObjectId
     root = childId;
     // A tree cannot hold more levels than there are groups; the bound keeps a broken drawing from
     // looping.
-    for (int steps = 0; steps <= groups.length(); ++steps) {
+    for (int steps = 0;; ++steps) {
         AcDbObjectId parent;
         getParentOf(root, groups, parent);
         if (parent.isNull()) return 1;
         root = parent;
+        if (!ZUB_CHECK(steps < groups.length())) return 0;
     }
-    ZubInternalError(0, __FILE__, __LINE__);
-    return 0;
 }
 
 int ZUB_CAecAreaGroup::getRootOf(const AcDbObjectId& childId, AcDbObjectId& root) {
@@ -390,11 +372,7 @@ int ZUB_CAecAreaGroup::getBgfKgfNgfFrom(const AcDbObjectId& startId, AcDbObjectI
     kgf = AcDbObjectId::kNull;
     for (int i = 0; i < members.length() && kgf.isNull(); ++i)
         if (members[i] != ngf) kgf = members[i];
-    if (kgf.isNull()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    return 1;
+    return ZUB_CHECK(!kgf.isNull()) ? 1 : 0;
 }
 
 int ZUB_CAecAreaGroup::getKgfNgfFromRoot(const AcDbObjectId& root, AcDbObjectId& kgf, AcDbObjectId& ngf) {

@@ -1,12 +1,15 @@
 #include "ZUB_CAecAreaStyle.h"
 
+#include <memory>
+
 #include "AcDbDictionary.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbZone.h"
 #include "CComboBox.h"
 #include "CListBox.h"
-#include "PDB_Error.h"
 #include "ZubDbHelpers.h"
 #include "collArray.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -14,34 +17,27 @@ constexpr const ACHAR* kStandardAreaStyle = L"Standard (Area Style)";
 
 AcDbDatabase* drawingOf(AcDbDatabase* pDb) { return pDb != nullptr ? pDb : ZUB_getPointerToCurrentDatabase(); }
 
-// The dictionary of area styles, open for read; null (reported) when it is missing.
-AcDbDictionary* openStyles(AcDbDatabase* db) {
-    if (db == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return nullptr;
+// The dictionary of area styles, open for read and held; empty (reported) when it is missing.
+AcDbObjectPointer<AcDbDictionary> openStyles(AcDbDatabase* db) {
+    AcDbObjectPointer<AcDbDictionary> styles;
+    if (!ZUB_CHECK(db != nullptr)) return styles;
+    AcDbObjectId stylesId;
+    {
+        AcDbDictionary* opened = nullptr;
+        AcDbObjectPointer<AcDbDictionary> nod;
+        if (!ZUB_CHECK(db->getNamedObjectsDictionary(opened, AcDb::kForRead) == Acad::eOk &&
+                       nod.acquire(opened) == Acad::eOk))
+            return styles;
+        if (nod->getAt(kAecAreaStyles, stylesId) != Acad::eOk) stylesId = AcDbObjectId::kNull;
     }
-    AcDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return nullptr;
-    }
-    AcDbObject* obj = nullptr;
-    const Acad::ErrorStatus es = nod->getAt(kAecAreaStyles, obj, AcDb::kForRead);
-    nod->close();
-    AcDbDictionary* styles = es == Acad::eOk ? AcDbDictionary::cast(obj) : nullptr;
-    if (styles == nullptr) {
-        if (obj != nullptr) obj->close();
-        ZubInternalError(0, __FILE__, __LINE__);
-    }
+    ZUB_CHECK(styles.open(stylesId, AcDb::kForRead) == Acad::eOk);
     return styles;
 }
 
 }  // namespace
 
 ZUB_CAecAreaStyle::ZUB_CAecAreaStyle(const AcDbObjectId& styleId) : id(styleId) {
-    AecDbAreaStyle* style = nullptr;
-    if (aecOpenObject(style, id, AcDb::kForRead) != Acad::eOk) return;
-    style->close();
+    if (AcDbObjectPointer<AecDbAreaStyle>(id, AcDb::kForRead).openStatus() != Acad::eOk) return;
     name = aecStyleName(id).c_str();
     bInitIsOk = 1;
 }
@@ -57,30 +53,23 @@ AcDbObjectId ZUB_CAecAreaStyle::getIdStandard(AcDbDatabase* pDb) {
 }
 
 int ZUB_CAecAreaStyle::getcStrArrayStyles(CStringArray& names, AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
-    AcDbDictionary* styles = openStyles(drawingOf(pDb));
+    const AcDbObjectPointer<AcDbDictionary> styles = openStyles(drawingOf(pDb));
     if (styles == nullptr) return 0;
-    AcDbDictionaryIterator* it = styles->newIterator();
-    if (it == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        styles->close();
-        return 0;
-    }
+    std::unique_ptr<AcDbDictionaryIterator> it(styles->newIterator());
+    if (!ZUB_CHECK(it != nullptr)) return 0;
     for (; !it->done(); it->next()) {
         if (it->objectId().isErased()) continue;
         names.Add(it->name());
         ids.append(it->objectId());
     }
-    delete it;
-    styles->close();
     return 1;
 }
 
 AcDbObjectId ZUB_CAecAreaStyle::getIdFromName(const CString& styleName, AcDbDatabase* pDb) {
-    AcDbDictionary* styles = openStyles(drawingOf(pDb));
+    const AcDbObjectPointer<AcDbDictionary> styles = openStyles(drawingOf(pDb));
     AcDbObjectId found;
     if (styles == nullptr) return found;
     if (styles->getAt(styleName, found) != Acad::eOk) found = AcDbObjectId::kNull;
-    styles->close();
     return found;
 }
 

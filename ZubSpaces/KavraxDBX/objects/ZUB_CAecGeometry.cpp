@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
-#include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "archPartialSpace.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 ZUB_CAecGeometry::e_AecType ZUB_CAecGeometry::m_PreferredAecType = ZUB_CAecGeometry::kPartialSpace;
@@ -96,24 +97,24 @@ void ZUB_CAecGeometry::init() {
 
 int ZUB_CAecGeometry::read() {
     if (idAec.isNull() || !idAec.isValid()) return 0;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, idAec, AcDb::kForRead) != Acad::eOk) return 0;
-    int ok = 0;
-    if (auto* space = AecDbSpace::cast(obj)) ok = read(space);
-    else if (auto* partial = archPartialSpace::cast(obj)) ok = read(partial);
-    obj->close();
-    return ok;
+    AcDbObjectPointer<AcDbObject> obj(idAec, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) return 0;
+    if (auto* space = AecDbSpace::cast(obj)) return read(space);
+    if (auto* partial = archPartialSpace::cast(obj)) return read(partial);
+    return 0;
 }
 
 AcDbObjectId ZUB_CAecGeometry::getIdAecStyleOf(const AcDbObjectId& id) {
     if (id.isNull() || !id.isValid()) return AcDbObjectId::kNull;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
     AcDbObjectId style;
     bool partial = false;
-    if (auto* space = AecDbSpace::cast(obj)) style = space->styleId();
-    else partial = archPartialSpace::cast(obj) != nullptr;
-    obj->close();
+    {
+        // Closed before the geometry of a partial space opens it again.
+        AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+        if (obj.openStatus() != Acad::eOk) return AcDbObjectId::kNull;
+        if (auto* space = AecDbSpace::cast(obj)) style = space->styleId();
+        else partial = archPartialSpace::cast(obj) != nullptr;
+    }
     return partial ? ZUB_CAecGeometry(id).getIdAecStyle() : style;
 }
 
@@ -151,10 +152,8 @@ int ZUB_CAecGeometry::read(archPartialSpace* partialSpace) {
     AcDbObjectIdArray areas;
     partialSpace->getAllAecDbArea(areas);
     for (int i = 0; i < areas.length(); ++i) {
-        AcDbObject* area = nullptr;
-        if (acdbOpenAcDbObject(area, areas[i], AcDb::kForWrite, true) != Acad::eOk) continue;
-        if (area->isErased()) area->erase(false);
-        area->close();
+        AcDbObjectPointer<AcDbObject> area(areas[i], AcDb::kForWrite, true);
+        if (area.openStatus() == Acad::eOk && area->isErased()) area->erase(false);
     }
     // The outline of a partial space is kept in world coordinates.
     ecs = AcGeMatrix3d::kIdentity;
@@ -169,10 +168,7 @@ int ZUB_CAecGeometry::read(archPartialSpace* partialSpace) {
 // ---- measures ------------------------------------------------------------------------------------
 
 ZUB_CAecRing* ZUB_CAecGeometry::getRingAt(int index) const {
-    if (index < 0 || index >= getRingCount()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return nullptr;
-    }
+    if (!ZUB_CHECK(index >= 0 && index < getRingCount())) return nullptr;
     return rings[index];
 }
 
@@ -199,63 +195,50 @@ AcDbObjectId ZUB_CAecGeometry::getIdAecDbArea() const {
 }
 
 int ZUB_CAecGeometry::getAllAecDbArea(AcDbObjectIdArray& ids) const {
-    AcDbObject* obj = nullptr;
-    if (idAec.isNull() || acdbOpenAcDbObject(obj, idAec, AcDb::kForRead, true) != Acad::eOk) return 0;
-    int ok = 0;
-    if (auto* partial = archPartialSpace::cast(obj)) ok = partial->getAllAecDbArea(ids);
-    obj->close();
-    return ok;
+    if (idAec.isNull()) return 0;
+    AcDbObjectPointer<AcDbObject> obj(idAec, AcDb::kForRead, true);
+    if (obj.openStatus() != Acad::eOk) return 0;
+    auto* partial = archPartialSpace::cast(obj);
+    return partial != nullptr ? partial->getAllAecDbArea(ids) : 0;
 }
 
 // ---- write-back ----------------------------------------------------------------------------------
 
 void ZUB_CAecGeometry::setIdAecStyle(const AcDbObjectId& styleId) {
     if (bInitIsOk == 0) return;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, idAec, AcDb::kForRead) != Acad::eOk) return;
+    AcDbObjectPointer<AcDbObject> obj(idAec, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) return;
     if (auto* space = AecDbSpace::cast(obj)) {
         ZUB_CUpgradeOpenEntity upgrade(space);
         if (upgrade.isWriteEnabled()) space->setStyle(styleId);
     }
-    obj->close();
 }
 
-int ZUB_CAecGeometry::openSpace(AecDbSpace*& space) const {
-    space = nullptr;
-    if (bInitIsOk == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+int ZUB_CAecGeometry::openSpace(AcDbObjectPointer<AecDbSpace>& space) const {
+    if (!ZUB_CHECK(bInitIsOk != 0)) return 0;
     if (kind != kAecSpace) return 0;
-    if (acdbOpenObject(space, idAec, AcDb::kForRead) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    return 1;
+    return ZUB_CHECK(space.open(idAec, AcDb::kForRead) == Acad::eOk) ? 1 : 0;
 }
 
 double ZUB_CAecGeometry::getdHeight() const {
-    AecDbSpace* space = nullptr;
+    AcDbObjectPointer<AecDbSpace> space;
     if (openSpace(space) == 0) return 0.0;
-    const double height = space->height();
-    space->close();
-    return height;
+    return space->height();
 }
 
 int ZUB_CAecGeometry::setdHeight(double height) {
-    AecDbSpace* space = nullptr;
+    AcDbObjectPointer<AecDbSpace> space;
     if (openSpace(space) == 0) return 0;
     int changed = 0;
     if (std::fabs(space->height() - height) >= kHeightTolerance) {
         ZUB_CUpgradeOpenEntity upgrade(space);
         if (upgrade.isWriteEnabled()) changed = space->setHeight(height) == Acad::eOk ? 1 : 0;
     }
-    space->close();
     return changed;
 }
 
 int ZUB_CAecGeometry::setFloorThickness(double thickness) {
-    AecDbSpace* space = nullptr;
+    AcDbObjectPointer<AecDbSpace> space;
     if (openSpace(space) == 0) return 0;
     int changed = 0;
     const double before = space->floorThickness();
@@ -269,7 +252,6 @@ int ZUB_CAecGeometry::setFloorThickness(double thickness) {
             changed = 1;
         }
     }
-    space->close();
     return changed;
 }
 
@@ -278,10 +260,9 @@ namespace {
 // Opens the object for write and hands it to `change`; false when it cannot be opened.
 template <class Object, class Change>
 bool changeObject(const AcDbObjectId& id, Change change) {
-    Object* object = nullptr;
-    if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return false;
-    change(object);
-    object->close();
+    AcDbObjectPointer<Object> object(id, AcDb::kForWrite);
+    if (object.openStatus() != Acad::eOk) return false;
+    change(object.object());
     return true;
 }
 
@@ -383,18 +364,15 @@ int ZUB_CAecGeometry::calculateContainment() {
 int ZUB_CAecGeometry::calculateRingsFromPoly(const AcDbObjectIdArray& ids) {
     int appended = 0;
     for (int i = 0; i < ids.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        if (auto* polyline = AcDbPolyline::cast(obj)) {
-            auto* ring = new ZUB_CAecRing(polyline);
-            if (ring->getbInitIsOk() != 0) {
-                rings.push_back(ring);
-                appended = 1;
-            } else {
-                delete ring;
-            }
+        AcDbObjectPointer<AcDbPolyline> polyline(ids[i], AcDb::kForRead);
+        if (polyline.openStatus() != Acad::eOk) continue;
+        auto* ring = new ZUB_CAecRing(polyline);
+        if (ring->getbInitIsOk() != 0) {
+            rings.push_back(ring);
+            appended = 1;
+        } else {
+            delete ring;
         }
-        obj->close();
     }
     calculateContainment();
     return appended;
@@ -422,11 +400,8 @@ AcDbObjectId ZUB_appendPartialSpace(const AecGeProfile& profile, const AcDbObjec
         root->setHasAreaAssignment(1);
     }
     partial->close();
-    AecDbSpace* space = nullptr;
-    if (acdbOpenObject(space, spaceId, AcDb::kForWrite) == Acad::eOk) {
-        space->addReactor(new subSpReactor(id));
-        space->close();
-    }
+    AcDbObjectPointer<AecDbSpace> space(spaceId, AcDb::kForWrite);
+    if (space.openStatus() == Acad::eOk) space->addReactor(new subSpReactor(id));
     return id;
 }
 

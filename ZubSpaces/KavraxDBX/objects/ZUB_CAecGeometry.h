@@ -8,6 +8,7 @@
 
 #include "AcDbArrays.h"
 #include "AcDbObjectId.h"
+#include "AcDbObjectPointer.h"
 #include "AcGeArrays.h"
 #include "AcGeMatrix3d.h"
 #include "AcGePoint2d.h"
@@ -143,8 +144,9 @@ protected:
     void removeRingPrivate(ZUB_CAecRing* ring);
     // Rings, nesting, area and area factor of the read profile.
     void readRings();
-    // Opens the AEC space for read: 0 (reported) unless this geometry wraps one that opens.
-    int openSpace(AecDbSpace*& space) const;
+    // Opens the AEC space for read into the holder: 0 (reported) unless this geometry wraps one
+    // that opens.
+    int openSpace(AcDbObjectPointer<AecDbSpace>& space) const;
 
     e_AecType kind = kUnknown;
     AcDbObjectId idAec;

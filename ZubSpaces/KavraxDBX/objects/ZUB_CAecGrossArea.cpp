@@ -13,7 +13,6 @@
 #include "AecDbWall.h"
 #include "AecDbZone.h"
 #include "AecGe.h"
-#include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecAreaGroup.h"
@@ -23,6 +22,7 @@
 #include "ZubSpacesUtil.h"
 #include "ZubTestLayer.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 #include "afxmsgbox.h"
 #include "winuser.h"
 
@@ -81,9 +81,7 @@ bool boundaryArea(const AcDbObjectId& id, double& area, AecGeProfile* profile) {
 AcDbObjectIdArray roomsOfSpaces(const AcDbObjectIdArray& ids, AcDbDatabase* db) {
     AcDbObjectIdArray rooms;
     for (int i = 0; i < ids.length(); ++i) {
-        AecDbSpace* space = nullptr;
-        if (aecOpenObject(space, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-        space->close();
+        if (AcDbObjectPointer<AecDbSpace>(ids[i], AcDb::kForRead).openStatus() != Acad::eOk) continue;
         const AcDbObjectId room = ZUB_CAecAreaGroup::findRoomOfArea(ids[i], db);
         if (!room.isNull() && !rooms.contains(room)) rooms.append(room);
     }
@@ -141,11 +139,10 @@ int ZUB_CAecGrossArea::collectForUpdate(QuorvelSpace* room, int& force) {
 int ZUB_CAecGrossArea::doCollectedUpdate() {
     const AcDbObjectIdArray recorded = rooms;
     for (int i = 0; i < recorded.length(); ++i) {
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, recorded[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<QuorvelSpace> room(recorded[i], AcDb::kForRead);
+        if (room.openStatus() != Acad::eOk) continue;
         int force = 1;
         collectForUpdate(room, force);
-        room->close();
     }
     int result = 1;
     for (int i = 0; i < kgfGroups.length(); ++i) {
@@ -176,11 +173,13 @@ int ZUB_CAecGrossArea::doCollectedUpdate() {
 int ZUB_CAecGrossArea::getAllConnectedWalls(const AcDbObjectId& wall, AcDbObjectIdArray& found) {
     if (found.contains(wall)) return 1;
     found.append(wall);
-    AecDbWall* opened = nullptr;
-    if (aecOpenObject(opened, wall, AcDb::kForRead) != Acad::eOk) return 1;
     std::vector<AecDbWall::Connection> connections;
-    opened->getConnections(connections);
-    opened->close();
+    {
+        // Closed before the connected walls are opened.
+        AcDbObjectPointer<AecDbWall> opened(wall, AcDb::kForRead);
+        if (opened.openStatus() != Acad::eOk) return 1;
+        opened->getConnections(connections);
+    }
     int result = 1;
     for (const AecDbWall::Connection& c : connections)
         if (!found.contains(c.wallId)) result = getAllConnectedWalls(c.wallId, found);
@@ -202,30 +201,37 @@ int ZUB_CAecGrossArea::getBoundaryFrom(const AcDbObjectId& group, const AcDbObje
 AcDbDictionary* ZUB_CAecGrossArea::getBgfGeoDictPointer(const CString& name, const AcDbObjectId& group,
                                                         AcDb::OpenMode mode) {
     const bool write = mode == AcDb::kForWrite;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, group, AcDb::kForRead) != Acad::eOk) return nullptr;
-    AcDbObjectId extensionId = obj->extensionDictionary();
-    // The group itself is written only when its extension dictionary is still to be made.
-    if (extensionId.isNull() && write && obj->upgradeOpen() == Acad::eOk && obj->createExtensionDictionary() == Acad::eOk)
+    AcDbObjectId extensionId;
+    {
+        // Closed before its extension dictionary is opened.
+        AcDbObjectPointer<AcDbObject> obj(group, AcDb::kForRead);
+        if (obj.openStatus() != Acad::eOk) return nullptr;
         extensionId = obj->extensionDictionary();
-    obj->close();
-    AcDbDictionary* extension = nullptr;
-    if (extensionId.isNull() || acdbOpenObject(extension, extensionId, mode) != Acad::eOk) return nullptr;
-    AcDbDictionary* sub = nullptr;
-    AcDbObjectId subId;
-    if (extension->getAt(name, subId) == Acad::eOk) {
-        if (acdbOpenObject(sub, subId, mode) != Acad::eOk) sub = nullptr;
-    } else if (write) {
-        sub = new AcDbDictionary();
-        if (extension->setAt(name, sub, subId) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            delete sub;
-            sub = nullptr;
+        // The group itself is written only when its extension dictionary is still to be made.
+        if (extensionId.isNull() && write && obj->upgradeOpen() == Acad::eOk &&
+            obj->createExtensionDictionary() == Acad::eOk)
+            extensionId = obj->extensionDictionary();
+    }
+    if (extensionId.isNull()) return nullptr;
+    // The sub-dictionary goes to the caller open, the holder giving it up.
+    AcDbObjectPointer<AcDbDictionary> sub;
+    {
+        AcDbObjectPointer<AcDbDictionary> extension(extensionId, mode);
+        if (extension.openStatus() != Acad::eOk) return nullptr;
+        AcDbObjectId subId;
+        if (extension->getAt(name, subId) == Acad::eOk) {
+            sub.open(subId, mode);
+        } else if (write) {
+            // Deleted by the holder when the extension dictionary refuses it.
+            sub.create();
+            if (!ZUB_CHECK(extension->setAt(name, sub, subId) == Acad::eOk)) return nullptr;
         }
     }
-    extension->close();
-    if (sub != nullptr && write) sub->setTreatElementsAsHard(true);
-    return sub;
+    if (sub == nullptr) return nullptr;
+    if (write) sub->setTreatElementsAsHard(true);
+    AcDbDictionary* opened = nullptr;
+    sub.release(opened);
+    return opened;
 }
 
 int ZUB_CAecGrossArea::getFromDictKey(const CString& key, AcDbObjectId& id, int& flag, AcDbDatabase* pDb) {
@@ -247,14 +253,12 @@ AcDbObjectId ZUB_CAecGrossArea::getIdBgfGeometry(const AcDbObjectId& group, int&
     flag = 0;
     AcDbObjectId boundary;
     if (group.isNull()) return boundary;
-    AcDbDictionary* dict = getBgfGeoDictPointer(kBgfGeoDict, group, AcDb::kForRead);
-    if (dict == nullptr) return boundary;
+    AcDbDictionary* opened = getBgfGeoDictPointer(kBgfGeoDict, group, AcDb::kForRead);
+    AcDbObjectPointer<AcDbDictionary> dict;
+    if (dict.acquire(opened) != Acad::eOk) return boundary;
     CString key;
     AcDbObjectId value;
-    const bool found = firstEntry(dict, key, value);
-    AcDbDatabase* db = dict->database();
-    dict->close();
-    if (found) getFromDictKey(key, boundary, flag, db);
+    if (firstEntry(dict, key, value)) getFromDictKey(key, boundary, flag, dict->database());
     return boundary;
 }
 
@@ -282,40 +286,29 @@ int ZUB_CAecGrossArea::setIdBgfGeometry(const AcDbObjectId& group, const AcDbObj
         } else if (!former.isNull() && boundaryValid) {
             eraseObject(former);
         }
-        if (!eraseObject(value)) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(eraseObject(value))) return 0;
     }
-    int result = 1;
-    if (!kept) {
-        CString newKey;
-        newKey.Format(L"%s_%d", ZUB_GetcStrHandle(boundary).GetString(), newFlag);
-        // Closed by the holder once the dictionary owns it, deleted when it was refused.
-        AcDbObjectPointer<AcDbDictionary> entry;
-        entry.create();
-        AcDbObjectId entryId;
-        if (dict->setAt(newKey, entry, entryId) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            result = 0;
-        }
-    }
-    return result;
+    if (kept) return 1;
+    CString newKey;
+    newKey.Format(L"%s_%d", ZUB_GetcStrHandle(boundary).GetString(), newFlag);
+    // Closed by the holder once the dictionary owns it, deleted when it was refused.
+    AcDbObjectPointer<AcDbDictionary> entry;
+    entry.create();
+    AcDbObjectId entryId;
+    return ZUB_CHECK(dict->setAt(newKey, entry, entryId) == Acad::eOk) ? 1 : 0;
 }
 
 // ---- the dummy construction area -----------------------------------------------------------------
 
 AcDbObjectId ZUB_CAecGrossArea::getAreaLayer(AcDbDatabase* pDb) {
     AcDbObjectId layerId;
-    test_layer(kAreaLayer, 0);
-    ZUB_GetLayerIdFromLayerName(layerId, kAreaLayer, 1, pDb);
-    AcDbObjectPointer<AcDbObject> obj;
-    if (layerId.isNull() || obj.open(layerId, AcDb::kForWrite) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return layerId;
-    }
-    if (auto* layer = AcDbLayerTableRecord::cast(obj)) layer->setIsFrozen(true);
-    else ZubInternalError(0, __FILE__, __LINE__);
+    // The layer maker reports its own failures; after one the lookup, which would call the maker
+    // again, is not tried.
+    if (test_layer(kAreaLayer, 0) != RTNORM) return layerId;
+    // A layer that could not be made or found has been reported by the lookup.
+    if (ZUB_GetLayerIdFromLayerName(layerId, kAreaLayer, 1, pDb) == 0) return layerId;
+    AcDbObjectPointer<AcDbLayerTableRecord> layer(layerId, AcDb::kForWrite);
+    if (ZUB_CHECK(layer.openStatus() == Acad::eOk)) layer->setIsFrozen(true);
     return layerId;
 }
 
@@ -343,11 +336,7 @@ int ZUB_CAecGrossArea::setDummyKgfArea(const AcDbObjectId& dummy, double area, Z
     space->setDatabaseDefaults(db);
     AcDbObjectId spaceId;
     AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForWrite);
-    if (model.openStatus() != Acad::eOk || model->appendAcDbEntity(spaceId, space) != Acad::eOk) {
-        model.close();
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 1;
-    }
+    if (!ZUB_CHECK(model.openStatus() == Acad::eOk && model->appendAcDbEntity(spaceId, space) == Acad::eOk)) return 1;
     model.close();
     space->setLayer(getAreaLayer(db));
     const AcDbObjectId style = QuorvelSpacePrefs::getObjectIdMember(QuorvelSpacePrefs::kIdAreaStyle, db);
@@ -374,11 +363,10 @@ int updateGrossAndConstructionArea() {
             topGroup.getAllChilds(below, 0, 1);
             const AcDbObjectIdArray rooms = roomsOfSpaces(below, db);
             for (int i = 0; i < rooms.length(); ++i) {
-                QuorvelSpace* room = nullptr;
-                if (acdbOpenObject(room, rooms[i], AcDb::kForRead) != Acad::eOk) continue;
+                AcDbObjectPointer<QuorvelSpace> room(rooms[i], AcDb::kForRead);
+                if (room.openStatus() != Acad::eOk) continue;
                 int force = 0;
                 gross->collectForUpdate(room, force);
-                room->close();
             }
             QuorvelSpacePrefs::doCollectedUpdate(db, 1);
         }
@@ -400,10 +388,13 @@ int updateGrossAndConstructionArea() {
                 kgf.getAllChilds(children, 0, 0);
                 gross->setDummyKgfArea(children.isEmpty() ? AcDbObjectId::kNull : children[0], difference, kgf);
                 for (int i = 1; i < children.length(); ++i) {
-                    AcDbObject* obj = nullptr;
-                    if (acdbOpenAcDbObject(obj, children[i], AcDb::kForRead) != Acad::eOk) continue;
-                    const bool isSpace = AecDbSpace::cast(obj) != nullptr;
-                    obj->close();
+                    bool isSpace = false;
+                    {
+                        // Closed before the group and the erasing open it again.
+                        AcDbObjectPointer<AcDbObject> obj(children[i], AcDb::kForRead);
+                        if (obj.openStatus() != Acad::eOk) continue;
+                        isSpace = AecDbSpace::cast(obj) != nullptr;
+                    }
                     kgf.removeChild(children[i]);
                     if (isSpace) eraseObject(children[i]);
                 }
@@ -419,10 +410,8 @@ int refreshAreaGroups(const AcDbObjectId& top) {
     if (ZUB_CAecAreaGroup(top, 0).getAllChilds(members, 1, 0) == 0) return 0;
     for (int i = 0; i < members.length(); ++i) {
         refreshAreaGroups(members[i]);
-        AecDbZone* zone = nullptr;
-        if (aecOpenObject(zone, members[i], AcDb::kForWrite) != Acad::eOk) continue;
-        zone->update();
-        zone->close();
+        AcDbObjectPointer<AecDbZone> zone(members[i], AcDb::kForWrite);
+        if (zone.openStatus() == Acad::eOk) zone->update();
     }
     return 1;
 }

@@ -1,8 +1,8 @@
 #include "ZUB_CUpgradeOpenEntity.h"
 
 #include "AcDbEntity.h"
-#include "PDB_Error.h"
 #include "ZubLayerRecords.h"
+#include "detail/ZubCheck.h"
 
 ZUB_CUpgradeOpenEntity::ZUB_CUpgradeOpenEntity(AcDbObject* entity) { upgrade(entity); }
 
@@ -31,9 +31,5 @@ void ZUB_CUpgradeOpenEntity::upgrade(AcDbObject* object) {
     if (es != Acad::eOnLockedLayer) return;
     m_layerId = entity->layerId();
     if (unlockLayer(m_layerId, m_layerLocked) == 0) return;
-    if (entity->upgradeOpen() == Acad::eOk) {
-        m_writeEnabled = m_didUpgrade = 1;
-    } else {
-        ZubInternalError(0, __FILE__, __LINE__);
-    }
+    if (ZUB_CHECK(entity->upgradeOpen() == Acad::eOk)) m_writeEnabled = m_didUpgrade = 1;
 }

@@ -8,9 +8,9 @@
 #include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "AecLayerKey.h"
-#include "PDB_Error.h"
 #include "ZubDbHelpers.h"
 #include "ZubDocGuards.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -18,57 +18,58 @@ constexpr const wchar_t* kStandardStyle = L"Standard";
 
 AcDbDatabase* drawingOrWorking(AcDbDatabase* pDb) { return pDb != nullptr ? pDb : ZUB_getPointerToCurrentDatabase(); }
 
-// The name of the drawing's current layer-key style; "" without one.
-CString currentStyleName(AcDbDatabase* db) {
+// The drawing setup open in the mode, held; the holder is empty when it cannot be opened.
+AcDbObjectPointer<AecDbDrawingSetup> openSetup(AcDbDatabase* db, AcDb::OpenMode mode) {
+    AcDbObjectPointer<AecDbDrawingSetup> holder;
     AecDbDrawingSetup* setup = nullptr;
-    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return CString();
-    CString name(setup->layerKeyStyleName());
-    setup->close();
-    return name;
+    if (aecOpenDrawingSetup(db, setup, mode) == Acad::eOk) holder.acquire(setup);
+    return holder;
 }
 
-// Makes `name` the current layer-key style; 1 with the previous name.
+// The layer-key style `name` open in the mode, held; the holder is empty when it cannot be opened.
+AcDbObjectPointer<AecDbLayerKeyStyle> openStyle(AcDbDatabase* db, const CString& name, AcDb::OpenMode mode) {
+    AcDbObjectPointer<AecDbLayerKeyStyle> holder;
+    AecDbLayerKeyStyle* style = nullptr;
+    if (!name.IsEmpty() && aecOpenLayerKeyStyle(db, name, style, mode) == Acad::eOk) holder.acquire(style);
+    return holder;
+}
+
+// The name of the drawing's current layer-key style; "" without one.
+CString currentStyleName(AcDbDatabase* db) {
+    const AcDbObjectPointer<AecDbDrawingSetup> setup = openSetup(db, AcDb::kForRead);
+    return setup != nullptr ? CString(setup->layerKeyStyleName()) : CString();
+}
+
+// Makes `name` the current layer-key style; 1 with the previous name, 0 (reported) when the
+// drawing setup cannot be written.
 int setCurrentLayerKeyStyle(const CString& name, CString& previous, AcDbDatabase* db) {
-    AecDbDrawingSetup* setup = nullptr;
-    if (aecOpenDrawingSetup(db, setup, AcDb::kForWrite) != Acad::eOk || setup == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    const AcDbObjectPointer<AecDbDrawingSetup> setup = openSetup(db, AcDb::kForWrite);
+    if (!ZUB_CHECK(setup != nullptr)) return 0;
     previous = setup->layerKeyStyleName();
-    const bool ok = setup->setLayerKeyStyleName(name) == Acad::eOk;
-    setup->close();
-    return ok ? 1 : 0;
+    return setup->setLayerKeyStyleName(name) == Acad::eOk ? 1 : 0;
 }
 
 // The drawing's current style name; a drawing that names none (or names a missing one) gets
-// "Standard", made when missing, as its current style.
+// "Standard", made when missing, as its current style. "" (reported) when that fails.
 CString provideCurrentStyle(AcDbDatabase* db) {
-    CString name = currentStyleName(db);
-    AecDbLayerKeyStyle* style = nullptr;
-    if (!name.IsEmpty() && aecOpenLayerKeyStyle(db, name, style, AcDb::kForRead) == Acad::eOk) {
-        style->close();
-        return name;
-    }
-    if (aecOpenLayerKeyStyle(db, kStandardStyle, style, AcDb::kForRead) == Acad::eOk) {
-        style->close();
-    } else {
-        auto* made = new AecDbLayerKeyStyle();
+    const CString name = currentStyleName(db);
+    if (openStyle(db, name, AcDb::kForRead) != nullptr) return name;
+    if (openStyle(db, kStandardStyle, AcDb::kForRead) == nullptr) {
+        // Closed by the holder once the drawing holds it, deleted when it was refused.
+        AcDbObjectPointer<AecDbLayerKeyStyle> made;
+        made.create();
         AcDbObjectId id;
-        if (aecAddLayerKeyStyle(db, kStandardStyle, made, id) != Acad::eOk) {
-            delete made;
-            return CString();
-        }
-        made->close();
+        if (!ZUB_CHECK(aecAddLayerKeyStyle(db, kStandardStyle, made, id) == Acad::eOk)) return CString();
     }
     CString previous;
     return setCurrentLayerKeyStyle(kStandardStyle, previous, db) ? CString(kStandardStyle) : CString();
 }
 
 int findLayerIdByName(const CString& layerName, AcDbObjectId& layerId, AcDbDatabase* db) {
-    AcDbLayerTable* table = nullptr;
-    if (db->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return 0;
+    AcDbLayerTable* opened = nullptr;
+    AcDbObjectPointer<AcDbLayerTable> table;
+    if (db->getLayerTable(opened, AcDb::kForRead) != Acad::eOk || table.acquire(opened) != Acad::eOk) return 0;
     const bool found = table->getAt(layerName, layerId) == Acad::eOk;
-    table->close();
     return found && layerId.isValid() ? 1 : 0;
 }
 
@@ -78,24 +79,17 @@ int ZUB_createLayerKeyDef(const CString& key, AcDbDatabase* pDb, const CString& 
                           const CString& layerName, int color, const CString& linetype, int lineWeight,
                           const CString& plotStyle, int plot) {
     AcDbDatabase* db = drawingOrWorking(pDb);
-    if (key.IsEmpty() || db == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
+    if (!ZUB_CHECK(!key.IsEmpty() && db != nullptr)) return 0;
+    {
+        AcDbDictionary* opened = aecLayerKeyStyleDictionary(db, AcDb::kForRead, true);
+        AcDbObjectPointer<AcDbDictionary> dict;
+        if (!ZUB_CHECK(dict.acquire(opened) == Acad::eOk)) return 0;
     }
-    AcDbDictionary* dict = aecLayerKeyStyleDictionary(db, AcDb::kForRead, true);
-    if (dict == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    dict->close();
-    AecDbLayerKeyStyle* opened = nullptr;
-    AcDbObjectPointer<AecDbLayerKeyStyle> style;
+    // A style that could not be provided has been reported.
     const CString styleName = provideCurrentStyle(db);
-    if (styleName.IsEmpty() || aecOpenLayerKeyStyle(db, styleName, opened, AcDb::kForRead) != Acad::eOk ||
-        style.acquire(opened) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (styleName.IsEmpty()) return 0;
+    const AcDbObjectPointer<AecDbLayerKeyStyle> style = openStyle(db, styleName, AcDb::kForRead);
+    if (!ZUB_CHECK(style != nullptr)) return 0;
     if (style->findKey(key) != nullptr) return 1;
     AecDbLayerKey made;
     made.name = key.GetString();
@@ -104,27 +98,19 @@ int ZUB_createLayerKeyDef(const CString& key, AcDbDatabase* pDb, const CString& 
     if (!linetype.IsEmpty()) made.linetype = linetype.GetString();
     if (!plotStyle.IsEmpty()) made.plotStyle = plotStyle.GetString();
     made.plot = plot != 0;
-    int added = 0;
-    if (style->upgradeOpen() != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-    } else if (style->addKey(made) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-    } else {
-        added = 1;
-    }
-    return added;
+    if (!ZUB_CHECK(style->upgradeOpen() == Acad::eOk)) return 0;
+    return ZUB_CHECK(style->addKey(made) == Acad::eOk) ? 1 : 0;
 }
 
 int ZUB_getLayerNameFromKey(const CString& key, CString& layerName, AcDbDatabase* pDb) {
     AcDbDatabase* db = drawingOrWorking(pDb);
     if (key.IsEmpty() || db == nullptr) return 0;
-    const CString styleName = currentStyleName(db);
-    AecDbLayerKeyStyle* style = nullptr;
-    if (styleName.IsEmpty() || aecOpenLayerKeyStyle(db, styleName, style, AcDb::kForRead) != Acad::eOk) return 0;
+    const AcDbObjectPointer<AecDbLayerKeyStyle> style = openStyle(db, currentStyleName(db), AcDb::kForRead);
+    if (style == nullptr) return 0;
     const AecDbLayerKey* found = style->findKey(key);
-    if (found != nullptr) layerName = found->layer.c_str();
-    style->close();
-    return found != nullptr ? 1 : 0;
+    if (found == nullptr) return 0;
+    layerName = found->layer.c_str();
+    return 1;
 }
 
 int ZUB_createLayerFromDef(const CString& key, AcDbObjectId& layerId, AcDbDatabase* pDb) {
@@ -137,10 +123,10 @@ int ZUB_createLayerFromDef(const CString& key, AcDbObjectId& layerId, AcDbDataba
     CString previous;
     setCurrentLayerKeyStyle(kStandardStyle, previous, db);
     int made = 0;
-    AecDbLayerKeyStyle* style = nullptr;
-    if (aecOpenLayerKeyStyle(db, kStandardStyle, style, AcDb::kForRead) == Acad::eOk) {
-        made = style->provideLayer(key, layerId, true, true, db) == Acad::eOk ? 1 : 0;
-        style->close();
+    {
+        // Closed before the former current style is set back.
+        const AcDbObjectPointer<AecDbLayerKeyStyle> style = openStyle(db, kStandardStyle, AcDb::kForRead);
+        if (style != nullptr) made = style->provideLayer(key, layerId, true, true, db) == Acad::eOk ? 1 : 0;
     }
     CString ignored;
     setCurrentLayerKeyStyle(previous, ignored, db);
@@ -150,17 +136,10 @@ int ZUB_createLayerFromDef(const CString& key, AcDbObjectId& layerId, AcDbDataba
 void listLayerKeyDefs() {}
 
 int setUnitToMeter(AcDbDatabase* pDb) {
-    if (pDb == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    AecDbDrawingSetup* setup = nullptr;
-    if (aecOpenDrawingSetup(pDb, setup, AcDb::kForWrite) != Acad::eOk || setup == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(pDb != nullptr)) return 0;
+    const AcDbObjectPointer<AecDbDrawingSetup> setup = openSetup(pDb, AcDb::kForWrite);
+    if (!ZUB_CHECK(setup != nullptr)) return 0;
     setup->setUnitToMeter();
-    setup->close();
     return 1;
 }
 
@@ -173,22 +152,15 @@ constexpr const wchar_t* kConfigNames[kConfigCount] = {L"Model",      L"Plan 1-5
 // Makes the configuration `name` whose plan view uses `setId`; 1 when made.
 int createConfiguration(AcDbDatabase* db, const wchar_t* name, AcDbObjectId setId, AcDbObjectId modelSetId) {
     AcDbObjectId configId;
-    if (aecAddDisplayConfig(db, name, configId) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    AecDbDispConfig* config = nullptr;
-    if (acdbOpenObject(config, configId, AcDb::kForWrite) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(aecAddDisplayConfig(db, name, configId) == Acad::eOk)) return 0;
+    AcDbObjectPointer<AecDbDispConfig> config(configId, AcDb::kForWrite);
+    if (!ZUB_CHECK(config.openStatus() == Acad::eOk)) return 0;
     config->setFlag(true);
     while (!config->entries().empty()) config->removeEntry(config->entries().front().viewDirection);
     config->setEntry(AcGeVector3d(0, 0, 1), setId);
     config->setDefaultSet(modelSetId);
     config->setAlternateName((std::wstring(name) + L"AlternateName").c_str());
     config->setTransientName((std::wstring(name) + L"TransientName").c_str());
-    config->close();
     return 1;
 }
 
@@ -208,16 +180,10 @@ const wchar_t* configurationOfScale(int scaleIndex) {
 
 int setDisplayConfigurationByScale(AcDbDatabase* pDb, int scaleIndex, int keepCurrent) {
     AcDbDatabase* db = drawingOrWorking(pDb);
-    if (db == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(db != nullptr)) return 0;
     AcDbObjectId sets[kConfigCount];
     for (int i = 0; i < 5; ++i) aecDisplaySetId(db, kConfigNames[i], sets[i]);
-    if (sets[0].isNull()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(!sets[0].isNull())) return 0;
     sets[5] = sets[0];
     int answer = 1;
     bool created = false;
@@ -229,10 +195,7 @@ int setDisplayConfigurationByScale(AcDbDatabase* pDb, int scaleIndex, int keepCu
         else answer = 0;
     }
     std::wstring current;
-    if (aecCurrentDisplayConfig(db, current) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return answer;
-    }
+    if (!ZUB_CHECK(aecCurrentDisplayConfig(db, current) == Acad::eOk)) return answer;
     std::wstring wanted = keepCurrent != 0 && !created ? current : std::wstring();
     AcDbObjectId wantedId;
     if (wanted.empty() || aecDisplayConfigId(db, wanted.c_str(), wantedId) != Acad::eOk) {
@@ -242,9 +205,6 @@ int setDisplayConfigurationByScale(AcDbDatabase* pDb, int scaleIndex, int keepCu
     }
     if (wanted == current) return answer;
     ZubLockDocument lock(db);
-    if (aecSetCurrentDisplayConfig(db, wanted.c_str()) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        answer = 0;
-    }
+    if (!ZUB_CHECK(aecSetCurrentDisplayConfig(db, wanted.c_str()) == Acad::eOk)) answer = 0;
     return answer;
 }

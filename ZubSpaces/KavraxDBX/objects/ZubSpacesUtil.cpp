@@ -13,9 +13,9 @@
 #include "AcDbSequenceEnd.h"
 #include "AcDbEntity.h"
 #include "AcDbIdMapping.h"
+#include "AcDbObjectPointer.h"
 #include "AecDrawingSetup.h"
 #include "MyTrans.h"
-#include "PDB_Error.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubAtof.h"
 #include "ZubDbHelpers.h"
@@ -26,6 +26,7 @@
 #include "acedprint.h"
 #include "adscodes.h"
 #include "dxfcodes.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -70,11 +71,10 @@ namespace {
 double toDisplay(double value, int power, AcDbDatabase* pDb) {
     AcDbDatabase* db = pDb != nullptr ? pDb : ZUB_getPointerToCurrentDatabase();
     if (db == nullptr) return value;
-    AecDbDrawingSetup* setup = nullptr;
-    if (aecOpenDrawingSetup(db, setup, AcDb::kForRead) != Acad::eOk || setup == nullptr) return value;
-    const double shown = value * std::pow(lengthFactor(setup->lengthUnit()), power);
-    setup->close();
-    return shown;
+    AecDbDrawingSetup* opened = nullptr;
+    AcDbObjectPointer<AecDbDrawingSetup> setup;
+    if (aecOpenDrawingSetup(db, opened, AcDb::kForRead) != Acad::eOk || setup.acquire(opened) != Acad::eOk) return value;
+    return value * std::pow(lengthFactor(setup->lengthUnit()), power);
 }
 
 }  // namespace
@@ -111,10 +111,7 @@ double calcBogenWinkel(double startAngle, double endAngle, int counterClockwise)
 }
 
 double calcBulgeOfArc(const AcGePoint3d& start, const AcGePoint3d& end, const AcGePoint3d& centre, int direction) {
-    if (start == end || start == centre || end == centre) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0.0;
-    }
+    if (!ZUB_CHECK(start != end && start != centre && end != centre)) return 0.0;
     const double r = centre.distanceTo(start);
     const double c = start.distanceTo(end);
     const AcGePoint3d middle = start + (end - start) * 0.5;
@@ -201,27 +198,20 @@ CString ZUB_GetcStrHandle(const AcDbObject* obj) {
 
 CString ZUB_GetcStrHandle(const AcDbObjectId& id) {
     if (id.isNull()) return L"NULL_HANDLE";
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead, true) != Acad::eOk || obj == nullptr) return L"NULL_HANDLE";
-    const CString text = ZUB_GetcStrHandle(obj);
-    obj->close();
-    return text;
+    const AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead, true);
+    return obj.openStatus() == Acad::eOk ? ZUB_GetcStrHandle(obj.object()) : CString(L"NULL_HANDLE");
 }
 
 AcDbBlockTableRecord* getOwnerOf(const AcDbObject* obj, AcDb::OpenMode mode, int& isModelSpace) {
     isModelSpace = obj == nullptr ? 1 : 0;
     if (obj == nullptr) return nullptr;
-    AcDbObject* owner = nullptr;
-    if (obj->ownerId().isNull() || acdbOpenAcDbObject(owner, obj->ownerId(), mode) != Acad::eOk || owner == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return nullptr;
-    }
-    auto* record = AcDbBlockTableRecord::cast(owner);
-    if (record == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        owner->close();
-        return nullptr;
-    }
+    AcDbObjectPointer<AcDbObject> owner(obj->ownerId(), mode);
+    if (!ZUB_CHECK(owner.openStatus() == Acad::eOk)) return nullptr;
+    if (!ZUB_CHECK(AcDbBlockTableRecord::cast(owner) != nullptr)) return nullptr;
+    // The owner goes to the caller open.
+    AcDbObject* opened = nullptr;
+    owner.release(opened);
+    auto* record = AcDbBlockTableRecord::cast(opened);
     const ACHAR* name = nullptr;
     record->getName(name);
     isModelSpace = name != nullptr && ::wcscasecmp(name, L"*Model_Space") == 0 ? 1 : 0;
@@ -231,33 +221,29 @@ AcDbBlockTableRecord* getOwnerOf(const AcDbObject* obj, AcDb::OpenMode mode, int
 int ZUB_IsInModelSpace(const AcDbObject* obj, int& isModelSpace) {
     isModelSpace = 0;
     if (obj == nullptr || obj->ownerId().isNull()) return 0;
-    AcDbBlockTableRecord* record = nullptr;
-    if (acdbOpenObject(record, obj->ownerId(), AcDb::kForRead) != Acad::eOk || record == nullptr) return 0;
+    const AcDbObjectPointer<AcDbBlockTableRecord> record(obj->ownerId(), AcDb::kForRead);
+    if (record.openStatus() != Acad::eOk) return 0;
     const ACHAR* name = nullptr;
     record->getName(name);
     isModelSpace = name != nullptr && ::wcscasecmp(name, L"*Model_Space") == 0 ? 1 : 0;
-    record->close();
     return 1;
 }
 
 int ZUB_getLayerFromEntity(const AcDbObjectId& id, CString& layerName) {
     if (id.isNull()) return 0;
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk || entity == nullptr) return 0;
+    const AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+    if (entity.openStatus() != Acad::eOk) return 0;
     ACHAR* name = entity->layer();  // a copy of the caller's
     const int found = name != nullptr ? 1 : 0;
     if (found) layerName = name;
     std::free(name);
-    entity->close();
     return found;
 }
 
 int ZUB_IsKindOf(const AcDbObjectId& id, AcRxClass* cls) {
-    AcDbObject* obj = nullptr;
-    if (cls == nullptr || acdbOpenAcDbObject(obj, id, AcDb::kForRead, true) != Acad::eOk || obj == nullptr) return 0;
-    const int kind = obj->isKindOf(cls) ? 1 : 0;
-    obj->close();
-    return kind;
+    if (cls == nullptr) return 0;
+    const AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead, true);
+    return obj.openStatus() == Acad::eOk && obj->isKindOf(cls) ? 1 : 0;
 }
 
 int translateId(const AcDbObjectId& id, AcDbObjectId& translated, AcDbIdMapping& idMap, int primary,
@@ -284,20 +270,12 @@ int translateIdArray(const AcDbObjectIdArray& ids, AcDbObjectIdArray& translated
 int setWidthFactorForAllAttributes(AcDbBlockReference* reference, double widthFactor) {
     if (reference == nullptr || widthFactor == 0.0) return 0;
     std::unique_ptr<AcDbObjectIterator> it(reference->attributeIterator());
-    if (!it) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(it != nullptr)) return 0;
     for (it->start(); !it->done(); it->step()) {
-        const AcDbObjectId id = it->objectId();
-        AcDbAttribute* attribute = nullptr;
-        if (id.isNull() || acdbOpenObject(attribute, id, AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
+        AcDbObjectPointer<AcDbAttribute> attribute(it->objectId(), AcDb::kForRead);
+        if (!ZUB_CHECK(attribute.openStatus() == Acad::eOk)) continue;
         ZUB_CUpgradeOpenEntity upgrade(attribute);
         if (upgrade.isWriteEnabled()) attribute->setWidthFactor(widthFactor);
-        attribute->close();
     }
     return 1;
 }
@@ -312,10 +290,8 @@ int ZUB_SelectEntitiesByDxfName(AcDbObjectIdArray& ids, const CString& dxfName) 
         ads_name name = {0, 0};
         AcDbObjectId id;
         if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk) continue;
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) continue;
-        if (dxfName.CompareNoCase(obj->isA()->dxfName()) == 0) ids.append(id);
-        obj->close();
+        const AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+        if (obj.openStatus() == Acad::eOk && dxfName.CompareNoCase(obj->isA()->dxfName()) == 0) ids.append(id);
     }
     acedSSFree(set);
     return ids.length();
@@ -331,10 +307,13 @@ int GetViewportScale(double& scale, int code) {
     AcDbObjectId id;
     const bool found = acedSSName(set, 0, first) == RTNORM && acdbGetObjectId(id, first) == Acad::eOk;
     acedSSFree(set);
-    AcDbObject* obj = nullptr;
-    if (!found || acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr) return 0;
-    resbuf* data = obj->xData(L"PLAVEX-ARCH");
-    obj->close();
+    if (!found) return 0;
+    resbuf* data = nullptr;
+    {
+        const AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+        if (obj.openStatus() != Acad::eOk) return 0;
+        data = obj->xData(L"PLAVEX-ARCH");
+    }
     int result = 0;
     bool marked = false;
     for (const resbuf* item = data; item != nullptr && result == 0; item = item->rbnext) {
