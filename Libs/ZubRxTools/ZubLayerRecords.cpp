@@ -63,14 +63,16 @@ int lockState(AcDbObjectId id, int& state, const LockState* wanted) {
 
 // The id of `name` in the layer table of `database`; null when missing (a missing database or
 // table is reported).
-AcDbObjectId findLayer(AcDbDatabase* database, const ACHAR* name) {
-    AcDbObjectId id;
+// The layer of the name (a null id when the drawing has none); false, reported, when the layer
+// table cannot be read.
+bool findLayer(AcDbDatabase* database, const ACHAR* name, AcDbObjectId& id) {
+    id.setNull();
     AcDbLayerTable* raw = nullptr;
     if (!ZUB_CHECK(database != nullptr && name != nullptr && database->getLayerTable(raw, AcDb::kForRead) == Acad::eOk))
-        return id;
+        return false;
     ScopedObject<AcDbLayerTable> table(raw);
     if (table->getAt(name, id, false) != Acad::eOk) id.setNull();
-    return id;
+    return true;
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& 
     id.setNull();
     if (database == nullptr) database = GetCurrentDataBase();
     if (!ZUB_CHECK(database != nullptr && name != nullptr)) return 0;
-    id = findLayer(database, name);
+    if (!findLayer(database, name, id)) return 0;
     if (!id.isNull()) return 1;
     if (!ZUB_CHECK(create != 0)) return 0;
 
@@ -188,7 +190,7 @@ int ZUB_GetLayerIdFromLayerName(AcDbObjectId& id, const ACHAR* name, const int& 
         if (ZUB_CHECK(g_makeLayer != nullptr)) made = g_makeLayer(name, 0);
     }
     if (keysFailed && made != RTNORM) return 0;
-    id = findLayer(database, name);
+    if (!findLayer(database, name, id)) return 0;
     if (!id.isNull()) return 1;
     // A failure to make the layer has been reported where it happened; a layer said to be made
     // that cannot be found is a failure of its own.

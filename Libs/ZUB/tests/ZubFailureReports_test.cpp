@@ -64,6 +64,13 @@ TEST_F(FailureReports, EachFailurePathReportsOnce) {
              return ZUB_GetLayerIdFromLayerName(id, L"MISSING", 0);
          },
          0},
+        {"layer lookup: the layer table is open for write elsewhere",
+         [&] { ASSERT_EQ(db()->getLayerTable(heldForWrite, AcDb::kForWrite), Acad::eOk); },
+         [] {
+             AcDbObjectId id;
+             return ZUB_GetLayerIdFromLayerName(id, L"HELD", 1);
+         },
+         0},
         {"layer lookup: no name", {},
          [] {
              AcDbObjectId id;
