@@ -2,7 +2,6 @@
 #include "KavrinDbxApp.h"
 
 #include "AcDbHostApplicationServices.h"
-#include "AcDbRegAppTable.h"
 #include "ArchDbDispRepMvRef.h"
 #include "ArchFmDataQuery.h"
 #include "KavrinCommon18.h"
@@ -13,7 +12,6 @@
 #include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "QuorvelSpaceSketch.h"
-#include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubEnv.h"
 #include "ZubReg.h"
 #include "ZubSpacesApp.h"
@@ -30,7 +28,6 @@ ACRX_NO_CONS_DEFINE_MEMBERS(KavrinDbxApp, AecAppDbx)
 namespace {
 
 constexpr const wchar_t* kModuleName = L"KavraxDBX";
-constexpr const wchar_t* kRegApp = L"KAV_RIN";
 
 HINSTANCE g_instance = nullptr;
 AFX_EXTENSION_MODULE g_extensionModule = {};
@@ -81,16 +78,6 @@ void tellErrorLogItsSettings() {
         return std::wstring(temp != nullptr ? temp : L"");
     };
     PDB_SetSettingsSources(sources);
-}
-
-void addRegisteredApplication(AcDbDatabase* db) {
-    AcDbRegAppTable* table = nullptr;
-    if (db == nullptr || db->getRegAppTable(table, AcDb::kForWrite) != Acad::eOk || table == nullptr) return;
-    auto* record = new AcDbRegAppTableRecord();
-    record->setName(kRegApp);
-    if (table->add(record) == Acad::eOk) record->close();
-    else delete record;  // the drawing has the application already
-    table->close();
 }
 
 }  // namespace
@@ -232,38 +219,6 @@ Acad::ErrorStatus KavrinDbxApp::initRegistryInfo() {
     registry->setString(L"Language\\English", appName(), L"KavraxEnu.dll");
     registry->setString(L"Language", L"CurrentLanguage", language);
     return Acad::eOk;
-}
-
-void initSpacesDwg(AcDbDatabase* pDb) {
-    CZubAecSpacesApp& app = GetAppFromDbx();
-    const AcDbObjectIdArray hierarchies = app.idsHierarchiesRead;
-    const AcDbObjectIdArray rooms = app.idsRoomsRead;
-    if (!rooms.isEmpty() || !hierarchies.isEmpty()) {
-        QuorvelSpacePrefs::setIdArrayRoom(rooms, pDb);
-        QuorvelSpacePrefs::setIdArrayHier(hierarchies, pDb);
-        QuorvelSpacePrefs::addScaleReactor(pDb);
-        AcDbObjectIdArray all = hierarchies;
-        all.append(rooms);
-        for (int i = 0; i < all.length(); ++i) {
-            QuorvelSpaceBase* object = nullptr;
-            if (all[i].isNull() || acdbOpenObject(object, all[i], AcDb::kForRead) != Acad::eOk) continue;
-            int inModelSpace = 0;
-            if (ZUB_IsInModelSpace(object, inModelSpace) && inModelSpace) {
-                ZUB_CUpgradeOpenEntity upgrade(object);
-                if (upgrade.isWriteEnabled()) object->createAndAddReactors();
-            }
-            object->close();
-        }
-        QuorvelSpacePrefs::appendIdRoomToUpdate(rooms, 0x808, pDb);
-        QuorvelSpacePrefs::appendIdRoomToUpdate(hierarchies, 0x8, pDb);
-    }
-    app.idsRoomsRead.setLogicalLength(0);
-    app.idsHierarchiesRead.setLogicalLength(0);
-    // No host command may run while a drawing is set up: the regeneration stays pending.
-    app.bSuppressRegen = 1;
-    app.updateRooms(acdbHostApplicationServices()->workingDatabase());
-    app.bSuppressRegen = 0;
-    addRegisteredApplication(pDb);
 }
 
 extern "C" KAVRAXDBX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

@@ -12,6 +12,8 @@
 #pragma once
 
 #include "AecApp.h"
+// initSpacesDwg, the per-drawing set-up of the spaces modules that initDwg runs.
+#include "ZubSpacesDwgSetup.h"
 
 #ifndef KAVRAXDBX_EXPORT
 #define KAVRAXDBX_EXPORT
@@ -45,6 +47,3 @@ private:
     int bServicesRegistered = 0;
     int bArchServicesRegistered = 0;
 };
-
-// The per-drawing set-up of the spaces modules (also run when a DXF file was read in).
-KAVRAXDBX_EXPORT void initSpacesDwg(AcDbDatabase* pDb);

@@ -15,6 +15,7 @@
 #include "CHierarchiebez_Common.h"
 #include "CRaumbez_Common.h"
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "QuorvelReactors.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
@@ -26,15 +27,13 @@
 #include "ZubLayerKeys.h"
 #include "ZubPlvxDict.h"
 #include "ZubSpacesApp.h"
+#include "ZubSpacesDwgSetup.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateReasons.h"
 #include "acedcmd.h"
 #include "acedss.h"
 #include "acedsysvar.h"
 #include "adscodes.h"
-
-// The drawing set-up of a drawing read from DXF (the object enabler's frame).
-KAVRAXDBX_EXPORT void initSpacesDwg(AcDbDatabase* pDb);
 
 CString ArchCRaumEditorReact::strLastCommand;
 CString ArchCRaumEditorReact::strSaveName;
@@ -179,7 +178,7 @@ void ArchCRaumEditorReact::commandEnded(const ACHAR* cmdStr) {
         if (!displayFollowed && !is3d && name != L"QSAVE" && name != L"XREF") {
             QuorvelSpacePrefs::appendIdRoomToUpdate(roomsAndNodes(db), bits, db);
             if (scale == 0 || scale == -1) scale = scaleFromUserR1();
-            if (setDisplayConfigurationByScale(db, scale, 0) == 0) ZubInternalError(0, __FILE__, __LINE__);
+            setDisplayConfigurationByScale(db, scale, 0);  // reports its own failures
         }
     }
     if (isUpdateCommand(name)) {
@@ -225,7 +224,7 @@ void ArchCRaumEditorReact::dwgFileOpened(AcDbDatabase* pDwg, ACHAR* pFileName) {
     value.restype = RTSHORT;
     value.resval.rint = 1;
     if (acedSetVar(L"MEASUREMENT", &value) != RTNORM) ZubInternalError(0, __FILE__, __LINE__);
-    if (setDisplayConfigurationByScale(pDwg, 12, 1) == 0) ZubInternalError(0, __FILE__, __LINE__);
+    setDisplayConfigurationByScale(pDwg, 12, 1);  // reports its own failures
 }
 
 void ArchCRaumEditorReact::sysVarChanged(const ACHAR* varName, Adesk::Boolean success) {
@@ -319,25 +318,22 @@ int ArchCRaumEditorReact::copyDictionaryToDatabase(AcDbIdMapping& idMap, const C
     idMap.destDb(dest);
     if (source == nullptr || dest == nullptr || source == dest)
         return dest != nullptr ? QuorvelSpacePrefs::initStandard(dest) : 1;
-    AcDbDictionary* from = getPlvxDict(dictName, AcDb::kForRead, source);
-    if (from == nullptr) return 1;
+    // Closed on every way out, the source first.
+    AcDbObjectPointer<AcDbDictionary> to, from;
+    if (AcDbDictionary* opened = getPlvxDict(dictName, AcDb::kForRead, source)) from.acquire(opened);
+    else return 1;
     // Opened for write (made when missing): the entries are copied into it.
-    AcDbDictionary* to = getPlvxDict(dictName, AcDb::kForWrite, dest);
-    if (to == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        from->close();
-        return 0;
-    }
+    if (AcDbDictionary* opened = getPlvxDict(dictName, AcDb::kForWrite, dest)) to.acquire(opened);
+    if (!ZUB_CHECK(to.object() != nullptr)) return 0;
+    AcDbDictionary* src = from.object();
     int result = 1;
     if (!entryName.IsEmpty()) {
-        if (!to->has(entryName.GetString()) && ArchCBasisNOD::copyFromDictToDict(from, to, idMap, entryName) == 0)
+        if (!to->has(entryName.GetString()) && ArchCBasisNOD::copyFromDictToDict(src, to, idMap, entryName) == 0)
             result = 0;
-    } else if (ArchCBasisNOD::copyFromDictToDict(from, to, idMap, 0) == 0) {
+    } else if (ArchCBasisNOD::copyFromDictToDict(src, to, idMap, 0) == 0) {
         result = 0;
     }
-    if (result == 0) ZubInternalError(0, __FILE__, __LINE__);
-    if (from != nullptr) from->close();
-    to->close();
+    ZUB_CHECK(result != 0);
     return result;
 }
 

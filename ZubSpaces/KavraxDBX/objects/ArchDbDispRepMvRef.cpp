@@ -5,10 +5,11 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbObjectPointer.h"
+#include "AecDisplay.h"
 #include "AecDrawingSetup.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpaceSketch.h"
-#include "ZUB_MVBlock.h"
 #include "ZubDbHelpers.h"
 #include "PDB_Error.h"
 #include "rxclass.h"
@@ -133,6 +134,48 @@ int ArchDbDispRepMvRef::getTextHeightFromArchSpace(const AecDbMvBlockRef* ref, c
     return found;
 }
 
+int ArchDbDispRepMvRef::scaleIndexOf(const AcDbObject* rep) {
+    if (rep == nullptr) return -1;
+    if (rep->isKindOf(ArchDbDispRepMvRef50::desc())) return 0;
+    if (rep->isKindOf(ArchDbDispRepMvRef100::desc())) return 1;
+    if (rep->isKindOf(ArchDbDispRepMvRef200::desc())) return 2;
+    return -1;
+}
+
+bool ArchDbDispRepMvRef::activeRefReps(AcDbDatabase* db, std::vector<AcDbObjectId>& reps) {
+    reps.clear();
+    AcDbObjectId setId;
+    if (db == nullptr || aecCurrentTopViewSet(db, setId) != Acad::eOk) return false;
+    std::vector<AcDbObjectId> all;
+    {
+        AcDbObjectPointer<AecDbDispSet> set(setId, AcDb::kForRead);
+        if (set.openStatus() != Acad::eOk) return false;
+        for (int i = 0; i < set->repCount(); ++i) all.push_back(set->repAt(i));
+    }
+    for (const AcDbObjectId& id : all) {
+        if (id.isNull()) continue;
+        AcDbObjectPointer<AecDbDispRep> rep(id, AcDb::kForRead);
+        if (rep.openStatus() != Acad::eOk) continue;
+        AcRxClass* works = rep->worksWith();
+        if (works != nullptr && AecDbMvBlockRef::desc()->isDerivedFrom(works)) reps.push_back(id);
+    }
+    return true;
+}
+
+int ArchDbDispRepMvRef::currentScaleIndex() {
+    std::vector<AcDbObjectId> reps;
+    if (!activeRefReps(ZUB_getPointerToCurrentDatabase(), reps)) return -1;
+    for (const AcDbObjectId& id : reps) {
+        AcDbObjectPointer<AcDbObject> rep(id, AcDb::kForRead);
+        if (rep.openStatus() != Acad::eOk) {
+            ZubInternalError(0, __FILE__, __LINE__);
+            continue;
+        }
+        if (const int index = scaleIndexOf(rep); index >= 0) return index;
+    }
+    return -1;
+}
+
 bool ArchDbDispRepMvRef::viewTest(const AecDbMvBlockRef* ref) const {
     if (ref == nullptr || m_viewId.isNull()) return false;
     AecDbMvBlockDef* def = nullptr;
@@ -143,7 +186,7 @@ bool ArchDbDispRepMvRef::viewTest(const AecDbMvBlockRef* ref) const {
 }
 
 int ArchDbDispRepMvRef::requestScaleIndex() {
-    const int index = ZUB_CMvBLockDef::getIndexCurScaleKavrin();
+    const int index = currentScaleIndex();
     return index < 0 ? 0 : index;
 }
 
@@ -195,7 +238,7 @@ Acad::ErrorStatus ArchDbDispRepMvRef::moveGripPointsAt(AcDbEntity* entity, const
     if (!viewTest(ref)) return Acad::eNotImplementedYet;
     if (indices.length() == 1 && indices[0] == 0) {
         // The insertion grip moves the stamp of the current scale only, not the reference.
-        const int index = ZUB_CMvBLockDef::getIndexCurScaleKavrin();
+        const int index = currentScaleIndex();
         AcGeVector3d stored;
         if (index >= 0 && index <= 2 && getStampOffsetFromXdata(ref, index, stored))
             setStampOffsetToXdata(ref, index, stored + offset);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "AcGeVector3d.h"
 #include "AecDbMvBlock.h"
@@ -66,6 +67,16 @@ public:
 
     // Drawing units per millimetre of the drawing's AEC length unit (1 for unknown codes).
     static double getFactorFromCurrentUnits(AcDbDatabase* db);
+
+    // The scale index of a stamp representation (0 = 1:50, 1 = 1:100, 2 = 1:200); -1 for any
+    // other object.
+    static int scaleIndexOf(const AcDbObject* rep);
+    // The representations of the drawing's current top view set that work with mv block
+    // references; false when there is no set or it cannot be opened.
+    static bool activeRefReps(AcDbDatabase* db, std::vector<AcDbObjectId>& reps);
+    // The scale index of the stamp representation the working drawing's current configuration
+    // uses for mv block references; -1 when it uses none.
+    static int currentScaleIndex();
 
     double scale() const { return m_scale; }
     double textHeight() const { return m_textHeight; }

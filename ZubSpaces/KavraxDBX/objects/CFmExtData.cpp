@@ -3,29 +3,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "CFmExtensionElement.h"
-#include "CFmExtensionList.h"
-#include "ZubSpacesApp.h"
-
 CFmExtData::CFmExtData(CFmExtensionElement* element) : m_pElement(element) {}
 CFmExtData::~CFmExtData() = default;
 
-CString CFmExtData::finalize(const CString& text, int mode) const {
-    if (!getbUnicValue()) return CString(KavrinGetMessage(5004));
-    if (mode != 0) return text;
-    return m_pElement->getPrefix() + text + m_pElement->getSuffix();
-}
-
-CString CFmExtData::getMin() const { return m_pElement->getMin(); }
-CString CFmExtData::getMax() const { return m_pElement->getMax(); }
-CString CFmExtData::getDefault() const { return m_pElement->getDefault(); }
-
-int CFmExtData::getbUnicValue() const {
-    if (m_pElement == nullptr || m_pElement->getbUnicValue()) return 1;
-    return m_bUnicValue;
-}
-
-int CFmExtData::doValidation() const { return m_pElement != nullptr ? m_pElement->doValidation() : 1; }
+// The entered kinds and the calculator, made by their field from its type code; what a value
+// reads of its field is in CFmExtData_field.cpp.
+CFmExtDataBoolean::CFmExtDataBoolean(CFmExtensionElement* element, int value) : CFmExtData(element), m_value(value) {}
+CFmExtDataCalculator::CFmExtDataCalculator(CFmExtensionElement* element, int decimals)
+    : CFmExtComputed(element), m_decimals(decimals) {}
+CFmExtDataDateTime::CFmExtDataDateTime(CFmExtensionElement* element, double date) : CFmExtData(element), m_value(date) {}
+CFmExtDataFloating::CFmExtDataFloating(CFmExtensionElement* element, double value, int decimals)
+    : CFmExtData(element), m_value(value), m_decimals(decimals) {}
+CFmExtDataInteger::CFmExtDataInteger(CFmExtensionElement* element, int value) : CFmExtData(element), m_value(value) {}
+CFmExtDataString::CFmExtDataString(CFmExtensionElement* element, const CString& value)
+    : CFmExtData(element), m_value(value) {}
 
 int ZubFmAtoi(const CString& text) {
     const std::wstring s(text.GetString());

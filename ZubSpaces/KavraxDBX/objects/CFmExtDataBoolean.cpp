@@ -1,8 +1,6 @@
 #include "CFmExtData.h"
 #include "CFmExtensionElement.h"
 
-CFmExtDataBoolean::CFmExtDataBoolean(CFmExtensionElement* element, int value) : CFmExtData(element), m_value(value) {}
-
 CString CFmExtDataBoolean::getcStrValue(const int& mode) const {
     return finalize(m_value != 0 ? getMax() : getMin(), mode);
 }

@@ -21,9 +21,6 @@ CString operand(CFmExtensionList* list, const CString& name) {
 
 }  // namespace
 
-CFmExtDataCalculator::CFmExtDataCalculator(CFmExtensionElement* element, int decimals)
-    : CFmExtComputed(element), m_decimals(decimals) {}
-
 void CFmExtDataCalculator::init() {
     if (m_pElement != nullptr) m_decimals = m_pElement->m_nFloating;
 }

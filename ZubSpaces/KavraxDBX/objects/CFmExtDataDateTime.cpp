@@ -8,8 +8,6 @@ constexpr double kMinOleDate = -657434.0;
 constexpr double kMaxOleDate = 2958465.99999;
 }  // namespace
 
-CFmExtDataDateTime::CFmExtDataDateTime(CFmExtensionElement* element, double date) : CFmExtData(element), m_value(date) {}
-
 int CFmExtDataDateTime::isValid(double candidate) const {
     if (candidate >= kMinOleDate && candidate <= kMaxOleDate) return 1;
     return doValidation();

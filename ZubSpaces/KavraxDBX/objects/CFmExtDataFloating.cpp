@@ -3,9 +3,6 @@
 #include "ZubAtof.h"
 #include "ZubSpacesUtil.h"
 
-CFmExtDataFloating::CFmExtDataFloating(CFmExtensionElement* element, double value, int decimals)
-    : CFmExtData(element), m_value(value), m_decimals(decimals) {}
-
 int CFmExtDataFloating::isValid(double candidate) const {
     const double minimum = ZUB_atof(getMin());
     const double maximum = ZUB_atof(getMax());

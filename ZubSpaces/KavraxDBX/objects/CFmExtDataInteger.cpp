@@ -1,7 +1,5 @@
 #include "CFmExtData.h"
 
-CFmExtDataInteger::CFmExtDataInteger(CFmExtensionElement* element, int value) : CFmExtData(element), m_value(value) {}
-
 int CFmExtDataInteger::isValid(int candidate) const {
     const int minimum = ZubFmAtoi(getMin());
     const int maximum = ZubFmAtoi(getMax());

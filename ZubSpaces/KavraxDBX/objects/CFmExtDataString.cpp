@@ -1,8 +1,5 @@
 #include "CFmExtData.h"
 
-CFmExtDataString::CFmExtDataString(CFmExtensionElement* element, const CString& value)
-    : CFmExtData(element), m_value(value) {}
-
 int CFmExtDataString::isValid(const CString& candidate) const {
     const int minimum = ZubFmAtoi(getMin());
     const int maximum = ZubFmAtoi(getMax());

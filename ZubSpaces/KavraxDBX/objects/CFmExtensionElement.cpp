@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "CFmExtData.h"
-#include "CFmExtensionList.h"
 #include "ZubAtof.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
@@ -147,27 +146,14 @@ int CFmExtensionElement::doValidation() const {
     return result;
 }
 
-int CFmExtensionElement::getbUnicValue() const {
-    if (m_pList == nullptr || m_pList->getbUnicValue()) return 1;
-    return m_bUnicValue;
-}
-
 void CFmExtensionElement::setbUnicValue(int flag) {
     m_bUnicValue = flag;
     if (flag != 0 && m_pData != nullptr) m_pData->setbUnicValue(1);
 }
 
-void CFmExtensionElement::setModified(int flag) {
-    if (m_pList != nullptr) m_pList->setModified(flag);
-}
-
 int CFmExtensionElement::dependsOn(const CString& name) const {
     if (m_ui != kCalculator && m_ui != kAutoAttribute) return 0;
     return sameName(name, m_min) || sameName(name, m_max) ? 1 : 0;
-}
-
-QuorvelSpaceBase* CFmExtensionElement::getCurSpace() const {
-    return m_pList != nullptr ? m_pList->getCurSpace() : nullptr;
 }
 
 CString CFmExtensionElement::uiTypeName(int ui) { return uiName(ui); }

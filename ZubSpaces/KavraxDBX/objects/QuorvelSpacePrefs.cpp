@@ -5,8 +5,6 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbIdMapping.h"
 #include "PDB_Error.h"
-#include "QuorvelReactors.h"
-#include "ZUB_CAecGrossArea.h"
 #include "ZUB_CScale.h"
 #include "ZubArrayFiler.h"
 #include "ZubBindUI.h"
@@ -80,7 +78,7 @@ bool alreadyCloned(const AcDbIdMapping& idMap, AcDbObjectId id, bool isPrimary) 
 
 }  // namespace
 
-QuorvelSpacePrefs::QuorvelSpacePrefs() : m_grossArea(std::make_unique<ZUB_CAecGrossArea>()) {
+QuorvelSpacePrefs::QuorvelSpacePrefs() {
     m_member.setCallUndoFiler(callUndoFiler);
     m_member.setCallPerformUpdate(callPerformUpdate);
     m_member.setCallAssertWriteEnabled(callAssertWriteEnabled);

@@ -254,7 +254,9 @@ private:
     Adesk::Int16 m_objectVersion = kCurrentVersion;
     ZUB_CStdMember m_member;
     int m_initStandardDone = 0;
-    std::unique_ptr<QuorvelScaleReact> m_scaleReactor;
+    // The drawing setup's scale reactor, made by addScaleReactor; shared so that its deletion
+    // needs no more of it here than its name.
+    std::shared_ptr<QuorvelScaleReact> m_scaleReactor;
     int m_roomNumber = 1;
     AcDbObjectIdArray m_rooms;
     AcDbObjectIdArray m_hierarchies;
@@ -271,5 +273,7 @@ private:
     bool m_storingQueue = false;
     AcDbObjectId m_curViewCfg;
     CWatchNewAecDbAreaGroup* m_areaGroupWatcher = nullptr;  // not owned
-    std::unique_ptr<ZUB_CAecGrossArea> m_grossArea;
+    // The drawing's gross-area collector, made on the first request for it (getGrossAreaPointer);
+    // shared so that its deletion needs no more of it here than its name.
+    std::shared_ptr<ZUB_CAecGrossArea> m_grossArea;
 };

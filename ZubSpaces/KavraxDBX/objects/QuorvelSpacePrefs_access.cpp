@@ -1,6 +1,7 @@
 // The static access to the room settings of a drawing: members, registries, the update queue,
 // the room-number counter and the values that live while the drawing is open.
 #include <cwchar>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -405,7 +406,10 @@ void QuorvelSpacePrefs::setNextRoomNumber(int value, AcDbDatabase* pDb) {
 
 ZUB_CAecGrossArea* QuorvelSpacePrefs::getGrossAreaPointer(AcDbDatabase* pDb) {
     return withRead(pDb, static_cast<ZUB_CAecGrossArea*>(nullptr),
-                    [](QuorvelSpacePrefs* p) { return p->m_grossArea.get(); });
+                    [](QuorvelSpacePrefs* p) {
+                        if (!p->m_grossArea) p->m_grossArea = std::make_shared<ZUB_CAecGrossArea>();
+                        return p->m_grossArea.get();
+                    });
 }
 
 int QuorvelSpacePrefs::doCollectedUpdate(AcDbDatabase* pDb, int force) {
@@ -423,7 +427,7 @@ int QuorvelSpacePrefs::addScaleReactor(AcDbDatabase* pDb) {
         // Closed before the drawing setup is opened.
         const AcDbObjectPointer<QuorvelSpacePrefs> prefs = openHeld(pDb, false);
         if (prefs == nullptr || prefs->m_scaleReactor) return 0;
-        prefs->m_scaleReactor = std::make_unique<QuorvelScaleReact>();
+        prefs->m_scaleReactor = std::make_shared<QuorvelScaleReact>();
         reactor = prefs->m_scaleReactor.get();
         db = prefs->database();
     }

@@ -10,6 +10,7 @@
 #include "AecDisplay.h"
 #include "ArchDbDispRepMvRef.h"
 #include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "QuorvelReactors.h"
 #include "QuorvelSpaceBase.h"
 #include "ZUB_CBlockAttrib.h"
@@ -25,35 +26,6 @@ constexpr int kScaleCount = 3;
 constexpr double kScaleFactors[kScaleCount] = {50.0, 100.0, 200.0};
 
 AcDbDatabase* orWorking(AcDbDatabase* db) { return db != nullptr ? db : ZUB_getPointerToCurrentDatabase(); }
-
-// The scale index of a stamp representation; -1 for any other object.
-int scaleIndexOf(const AcDbObject* rep) {
-    if (rep == nullptr) return -1;
-    if (rep->isKindOf(ArchDbDispRepMvRef50::desc())) return 0;
-    if (rep->isKindOf(ArchDbDispRepMvRef100::desc())) return 1;
-    if (rep->isKindOf(ArchDbDispRepMvRef200::desc())) return 2;
-    return -1;
-}
-
-// The reps of the current top view set of the drawing that work with mv block references.
-bool activeRefReps(AcDbDatabase* db, std::vector<AcDbObjectId>& reps) {
-    reps.clear();
-    AcDbObjectId setId;
-    if (db == nullptr || aecCurrentTopViewSet(db, setId) != Acad::eOk) return false;
-    AecDbDispSet* set = nullptr;
-    if (aecOpenObject(set, setId, AcDb::kForRead) != Acad::eOk) return false;
-    std::vector<AcDbObjectId> all;
-    for (int i = 0; i < set->repCount(); ++i) all.push_back(set->repAt(i));
-    set->close();
-    for (const AcDbObjectId& id : all) {
-        AecDbDispRep* rep = nullptr;
-        if (id.isNull() || aecOpenObject(rep, id, AcDb::kForRead) != Acad::eOk) continue;
-        AcRxClass* works = rep->worksWith();
-        rep->close();
-        if (works != nullptr && AecDbMvBlockRef::desc()->isDerivedFrom(works)) reps.push_back(id);
-    }
-    return true;
-}
 
 // The back link: 1001 "KAVRIN", 1002 "{", 1005 handle, three 1010 offsets, 1002 "}".
 resbuf* backLink(const CString& handle, const AcGeVector3d (&offsets)[kScaleCount]) {
@@ -103,21 +75,7 @@ int ZUB_CMvBLockDef::exists(const CString& defName) {
     return aecFindMvBlockDef(dictionary->db, defName.GetString(), id) == Acad::eOk ? 1 : 0;
 }
 
-int ZUB_CMvBLockDef::getIndexCurScaleKavrin() {
-    std::vector<AcDbObjectId> reps;
-    if (!activeRefReps(ZUB_getPointerToCurrentDatabase(), reps)) return -1;
-    for (const AcDbObjectId& id : reps) {
-        AcDbObject* rep = nullptr;
-        if (acdbOpenAcDbObject(rep, id, AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
-        const int index = scaleIndexOf(rep);
-        rep->close();
-        if (index >= 0) return index;
-    }
-    return -1;
-}
+int ZUB_CMvBLockDef::getIndexCurScaleKavrin() { return ArchDbDispRepMvRef::currentScaleIndex(); }
 
 int ZUB_CMvBLockDef::buildUpDispRepArrayForKavrin(AcDbObjectIdArray& ids, AcDbDatabase* db) {
     AcDbDatabase* drawing = orWorking(db);
@@ -126,15 +84,12 @@ int ZUB_CMvBLockDef::buildUpDispRepArrayForKavrin(AcDbObjectIdArray& ids, AcDbDa
     AcDbObjectId slots[kScaleCount];
     for (const AcDbObjectId& id : reps) {
         if (id.isNull()) continue;
-        AcDbObject* rep = nullptr;
-        if (acdbOpenAcDbObject(rep, id, AcDb::kForRead) != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
+        AcDbObjectPointer<AcDbObject> rep(id, AcDb::kForRead);
+        if (!ZUB_CHECK(rep.openStatus() == Acad::eOk)) {
             ids.setLogicalLength(0);
             return 0;
         }
-        const int index = scaleIndexOf(rep);
-        rep->close();
-        if (index >= 0) slots[index] = id;
+        if (const int index = ArchDbDispRepMvRef::scaleIndexOf(rep); index >= 0) slots[index] = id;
     }
     ids.setLogicalLength(0);
     for (const AcDbObjectId& id : slots) ids.append(id);
@@ -230,11 +185,9 @@ int ZUB_CMvBLockRef::insertAt(const AcGePoint3d& pt) {
 
 int ZUB_CMvBLockRef::addReactors(const QuorvelSpaceBase* room) const {
     if (room == nullptr) return 1;
-    AcDbObject* object = nullptr;
-    if (idBlockRef.isNull() || acdbOpenAcDbObject(object, idBlockRef, AcDb::kForWrite) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(!idBlockRef.isNull())) return 0;
+    AcDbObjectPointer<AcDbObject> object(idBlockRef, AcDb::kForWrite);
+    if (!ZUB_CHECK(object.openStatus() == Acad::eOk)) return 0;
     const CString handle = ZUB_GetcStrHandle(room);
     // A link that names this room already keeps its per-scale offsets: they are the user's
     // placements, re-attached every time the drawing is opened.
@@ -247,14 +200,13 @@ int ZUB_CMvBLockRef::addReactors(const QuorvelSpaceBase* room) const {
     object->setXData(link);
     acutRelRb(link);
     ZubAddReactor(object, room->getpBlockReact());
-    object->close();
     return 1;
 }
 
 int ZUB_CMvBLockRef::GetAttributListe(CObList& list) const {
     if (idBlockRef.isNull()) return 0;
-    AecDbMvBlockRef* ref = nullptr;
-    if (aecOpenObject(ref, idBlockRef, AcDb::kForRead) != Acad::eOk) return 1;
+    AcDbObjectPointer<AecDbMvBlockRef> ref(idBlockRef, AcDb::kForRead);
+    if (ref.openStatus() != Acad::eOk) return 1;
     FreeObList_ZUB_CAttrib(list);
     for (const AecMvBlockViewInstance& instance : ref->viewInstances())
         for (const AecMvBlockAttribute& a : instance.attributes) {
@@ -270,26 +222,22 @@ int ZUB_CMvBLockRef::GetAttributListe(CObList& list) const {
             record->SetWidthFactor(a.widthFactor);
             list.AddTail(record);
         }
-    ref->close();
     return 1;
 }
 
 int ZUB_CMvBLockRef::ChangeOneAttribut(const CString& tag, const CString& text) const {
     if (idBlockRef.isNull()) return 0;
-    AecDbMvBlockRef* ref = nullptr;
-    if (aecOpenObject(ref, idBlockRef, AcDb::kForWrite) != Acad::eOk) return 1;
+    AcDbObjectPointer<AecDbMvBlockRef> ref(idBlockRef, AcDb::kForWrite);
+    if (ref.openStatus() != Acad::eOk) return 1;
     // A tag no view instance holds leaves the reference as it is.
     ref->setAttributeText(tag.GetString(), text.GetString());
-    ref->close();
     return 1;
 }
 
 int ZUB_CMvBLockRef::setWidthFactor(const int& viewIndex, const double& factor) const {
-    AecDbMvBlockRef* ref = nullptr;
-    if (idBlockRef.isNull() || aecOpenObject(ref, idBlockRef, AcDb::kForWrite) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(!idBlockRef.isNull())) return 0;
+    AcDbObjectPointer<AecDbMvBlockRef> ref(idBlockRef, AcDb::kForWrite);
+    if (!ZUB_CHECK(ref.openStatus() == Acad::eOk)) return 0;
     int result = 1;
     const int count = static_cast<int>(ref->viewInstances().size());
     if (viewIndex < 0 || viewIndex >= count) {
@@ -299,14 +247,14 @@ int ZUB_CMvBLockRef::setWidthFactor(const int& viewIndex, const double& factor) 
         for (int j = 0; j < attributes && result != 0; ++j)
             if (ref->setWidthFactor(viewIndex, j, factor) != Acad::eOk) result = 0;
     }
-    ref->close();
-    if (result == 0) ZubInternalError(0, __FILE__, __LINE__);
+    ref.close();
+    ZUB_CHECK(result != 0);
     return result;
 }
 
 int ZUB_CMvBLockRef::getGeomExtents(AcDbExtents& ext, QuorvelSpaceBase* room) {
     std::vector<AcDbObjectId> reps;
-    if (idBlockRef.isNull() || !activeRefReps(m_database, reps) || reps.empty()) return 0;
+    if (idBlockRef.isNull() || !ArchDbDispRepMvRef::activeRefReps(m_database, reps) || reps.empty()) return 0;
     AcDbObjectPointer<AecDbMvBlockRef> ref(idBlockRef, AcDb::kForRead);
     if (ref.openStatus() != Acad::eOk) return 0;
     std::vector<AecMvBlockView> views;
@@ -335,10 +283,10 @@ int ZUB_CMvBLockRef::getGeomExtents(AcDbExtents& ext, QuorvelSpaceBase* room) {
             first += static_cast<int>(v.blocks.size());
         }
         if (view == nullptr) continue;
-        AcDbObject* rep = nullptr;
-        if (acdbOpenAcDbObject(rep, repId, AcDb::kForRead) != Acad::eOk) continue;
-        const int index = scaleIndexOf(rep);
-        rep->close();
+        const int index = [&repId] {
+            AcDbObjectPointer<AcDbObject> rep(repId, AcDb::kForRead);
+            return rep.openStatus() == Acad::eOk ? ArchDbDispRepMvRef::scaleIndexOf(rep) : -1;
+        }();
         if (index < 0) continue;
         AcGeVector3d stored;
         if (ArchDbDispRepMvRef::getStampOffsetFromXdata(ref, index, stored)) {
