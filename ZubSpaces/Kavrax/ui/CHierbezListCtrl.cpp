@@ -11,7 +11,7 @@
 #include "ZubDocGuards.h"
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
-#include "propertypage1.h"
+#include "propertypage1_state.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ AcRxClass* entryClass() { return ArchCHierarchiebezeichnung::desc(); }
 
 const ZUB_CDesignationListCtrl::Kind kHierarchyDesignations = {
     &entryClass, &ArchCHierarchiebezeichnung::getDictionaryName, &ArchCHierarchiebezeichnung::getIdSTANDARD, 5113, 2,
-    &g_idHierarchiebezeichnung, &onHierarchyDesignationSelected, kSource};
+    &g_idHierarchiebezeichnung, kSource};
 
 CString decimal(int n) {
     CString text;

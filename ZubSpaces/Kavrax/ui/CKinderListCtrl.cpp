@@ -7,6 +7,7 @@
 #include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "CHierarchiebez_Common.h"
+#include "CPropertyPage.h"
 #include "CRaumbez_Common.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
@@ -16,7 +17,6 @@
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
 #include "propertypage1_ui.h"
-#include "propertypage5.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void CKinderListCtrl::InitColumns() {
 }
 
 void CKinderListCtrl::FillList(CWnd* page) {
-    m_pPage = dynamic_cast<CMyPropertyPage5*>(page);
+    m_pPage = dynamic_cast<CPropertyPage*>(page);
     DeleteAllItems();
     m_bKollision = 0;
     m_iAnzZeilen = 0;
@@ -192,7 +192,7 @@ void CKinderListCtrl::Itemchanged(NMHDR* pNMHDR, LRESULT* pResult) {
             roomType = room->getRaumartId();
         }
     }
-    m_pPage->onChildSelected(roomType, isRoom);
+    if (m_childSelected) m_childSelected(roomType, isRoom);
 }
 
 int CKinderListCtrl::DoTheClick(const int&) {

@@ -24,7 +24,9 @@
 #include "ProPageFmExtension.h"
 #include "ProPagePartialSpace.h"
 #include "collArray.h"
+#include "optionspages.h"
 #include "propertypage1.h"
+#include "propertypage5.h"
 
 class RoomDisplay;
 

@@ -30,13 +30,6 @@
 #include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
-AcDbObjectId g_idRaumbezeichnung;
-AcDbObjectId g_idBodenbelag;
-AcDbObjectId g_idHierarchiebezeichnung;
-AcDbObjectId g_idAreaGroup;
-int g_iVariesMask = 0;
-int g_aiVariesMaskReason[3] = {0, 0, 0};
-
 namespace {
 
 constexpr const wchar_t* kSource = L"propertypage1";
@@ -96,6 +89,11 @@ END_MESSAGE_MAP()
 
 CMyPropertyPage1::CMyPropertyPage1() : COptionsPage(IDD) {
     m_cStrRaumnummer.Format(L"%d", Prefs::RoomNumber(0, nullptr));
+    m_listRaumbez.setSelectedCallback(&onRoomDesignationSelected);
+    m_listBelag.setSelectedCallback(&onFloorCoveringSelected);
+    m_listHierbez.setSelectedCallback(&onHierarchyDesignationSelected);
+    m_listBlocks.setSettings({m_aiTakeBlock, m_acStrBlockName, m_adTexthoehe, m_adBreitenfaktor,
+                              [this] { updateBlockPreview(); }});
 }
 
 CMyPropertyPage1::~CMyPropertyPage1() = default;

@@ -11,6 +11,11 @@ ON_BN_CLICKED(CMyPropertyPage5::kIdRemove, &CMyPropertyPage5::OnRemove)
 ON_BN_CLICKED(CMyPropertyPage5::kIdFixCollisions, &CMyPropertyPage5::OnFixCollisions)
 END_MESSAGE_MAP()
 
+CMyPropertyPage5::CMyPropertyPage5() : COptionsPage(IDD) {
+    m_listKinder.setChildSelectedCallback(
+        [this](const AcDbObjectId& roomType, int isRoom) { onChildSelected(roomType, isRoom); });
+}
+
 void CMyPropertyPage5::DoDataExchange(CDataExchange* pDX) {
     COptionsPage::DoDataExchange(pDX);
     DDX_Control(pDX, kIdColor, m_btnColor);
