@@ -7,7 +7,7 @@
 #include "AcDbObjectPointer.h"
 #include "AecDbZone.h"
 #include "AecPropertySets.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "PDB_Error.h"
 #include "ProPagePartialSpace_ui.h"
 #include "QuorvelSpace.h"
@@ -26,7 +26,7 @@
 #include "commctrl.h"
 #include "ddx.h"
 #include "msgmap.h"
-#include "propertypage1.h"
+#include "propertypage1_state.h"
 #include "propertypage1_ui.h"
 
 namespace {
@@ -177,7 +177,7 @@ void CProPagePartialSpace::DoDataExchange(CDataExchange* pDX) {
 BOOL CProPagePartialSpace::OnInitDialog() {
     COptionsPage::OnInitDialog();
     m_bActivated = 0;
-    m_view.setParentPage(this);
+    m_view.setLeafPickedCallback([this](archPartialSpaceImp* leaf) { selectLeaf(leaf); });
 
     AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
     int roots = 1;

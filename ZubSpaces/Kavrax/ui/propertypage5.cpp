@@ -1,7 +1,7 @@
 #include "propertypage5.h"
 
 #include "CRnummer.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "ZubSpacesApp.h"
 #include "propertypage1_ui.h"
 
