@@ -177,7 +177,7 @@ private:
 };
 
 // The cross table's three switches (g_bSummenBilden, g_bProzentWerte, g_bGruppenBilden) are
-// declared with the cross table; this page defines and sets them.
+// the cross table's; this page sets them.
 
 
 // CMyPropertyPage7: the "Database" page. It shows the folder and file of the room-book database,

@@ -12,10 +12,6 @@
 #include "optionspages.h"
 #include "propertypage1.h"
 
-int g_bSummenBilden = 1;
-int g_bProzentWerte = 1;
-int g_bGruppenBilden = 1;
-
 namespace {
 
 using Prefs = QuorvelSpacePrefs;
