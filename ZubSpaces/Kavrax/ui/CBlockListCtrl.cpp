@@ -13,6 +13,7 @@
 #include "commctrl.h"
 #include "fileapi.h"
 #include "propertypage1_state.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr const wchar_t* kScales[CBlockListCtrl::kRows] = {L"Plan 1-50", L"Plan 
 bool isVaries(const CString& text) { return text.CompareNoCase(KavrinGetMessage(5004)) == 0; }
 
 CString numberText(double value) {
-    if (std::fabs(value) < 0.00001) return CString(KavrinGetMessage(5004));
+    if (std::fabs(value) < zub::detail::kTolerance) return CString(KavrinGetMessage(5004));
     CString text;
     text.Format(L"%.2lf", value);
     return text;

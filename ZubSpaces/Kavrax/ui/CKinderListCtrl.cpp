@@ -17,13 +17,13 @@
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
 #include "propertypage1_ui.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr const wchar_t* kSource = L"CKinderListCtrl";
 constexpr UINT kColumnTitles[CKinderListCtrl::kColumns] = {5113, 5118, 5119, 5120, 5121, 5122};
 constexpr const wchar_t* kNoType = L"---";
-constexpr double kHeightTolerance = 1e-5;
 
 AcDbObjectId idOf(LPARAM data) {
     AcDbObjectId id;
@@ -163,7 +163,7 @@ int CALLBACK CKinderListCtrl::CompareItems(LPARAM data1, LPARAM data2, LPARAM ar
     case kColHeight: {
         const auto height = [](QuorvelSpaceBase* o) { return QuorvelSpace::cast(o) ? o->getdRaumhoehe() : 0.0; };
         const double a = height(first.object()), b = height(second.object());
-        result = std::fabs(a - b) < kHeightTolerance ? 0 : b > a ? -1 : 1;
+        result = std::fabs(a - b) < zub::detail::kTolerance ? 0 : b > a ? -1 : 1;
         break;
     }
     default: result = 0;
