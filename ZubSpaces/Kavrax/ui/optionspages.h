@@ -90,13 +90,13 @@ private:
     void OnRemoveObjects();
     // Typing in a stamp field: the text goes to the sheet's stamp value or affix.
     void stampFieldChanged(int control);
-    void OnChangeHeight() { stampFieldChanged(1035); }
-    void OnChangeFinishedFloor() { stampFieldChanged(1041); }
-    void OnChangeStructuralFloor() { stampFieldChanged(1048); }
-    void OnChangePrefix() { stampFieldChanged(1119); }
-    void OnChangeLengthSuffix() { stampFieldChanged(1037); }
-    void OnChangeAreaSuffix() { stampFieldChanged(1039); }
-    void OnChangeVolumeSuffix() { stampFieldChanged(1040); }
+    void OnChangeHeight();
+    void OnChangeFinishedFloor();
+    void OnChangeStructuralFloor();
+    void OnChangePrefix();
+    void OnChangeLengthSuffix();
+    void OnChangeAreaSuffix();
+    void OnChangeVolumeSuffix();
     void loadDefaults();
     void loadSelection();
     void enableSpaceEdits();

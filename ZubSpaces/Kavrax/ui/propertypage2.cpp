@@ -435,6 +435,14 @@ void CMyPropertyPage2::stampFieldChanged(int control) {
     }
 }
 
+void CMyPropertyPage2::OnChangeHeight() { stampFieldChanged(kIdHeight); }
+void CMyPropertyPage2::OnChangeFinishedFloor() { stampFieldChanged(kIdFinishedFloor); }
+void CMyPropertyPage2::OnChangeStructuralFloor() { stampFieldChanged(kIdStructuralFloor); }
+void CMyPropertyPage2::OnChangePrefix() { stampFieldChanged(kIdPrefix); }
+void CMyPropertyPage2::OnChangeLengthSuffix() { stampFieldChanged(kIdLengthSuffix); }
+void CMyPropertyPage2::OnChangeAreaSuffix() { stampFieldChanged(kIdAreaSuffix); }
+void CMyPropertyPage2::OnChangeVolumeSuffix() { stampFieldChanged(kIdVolumeSuffix); }
+
 void CMyPropertyPage2::OnSelectBlocks() { zubpage::selectBlockDirectory(this); }
 
 void CMyPropertyPage2::OnExcelTemplates() {
