@@ -17,6 +17,7 @@
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
 #include "propertypage1_ui.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -65,11 +66,11 @@ CString heightOf(QuorvelSpaceBase* object) {
 int fillSpaceStyles(CComboBox& combo) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return 0;
-    AcDbObjectPointer<AcDbDictionary> named(db->namedObjectsDictionaryId(), AcDb::kForRead);
-    if (named.openStatus() != Acad::eOk) return 0;
     AcDbObjectId stylesId;
-    if (named->getAt(kAecSpaceStyles, stylesId) != Acad::eOk) return 0;
-    named.close();
+    {
+        AcDbObjectPointer<AcDbDictionary> named(db->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (named.openStatus() != Acad::eOk || named->getAt(kAecSpaceStyles, stylesId) != Acad::eOk) return 0;
+    }
     AcDbObjectPointer<AcDbDictionary> styles(stylesId, AcDb::kForRead);
     if (styles.openStatus() != Acad::eOk) return 0;
     const std::unique_ptr<AcDbDictionaryIterator> it(styles->newIterator());
@@ -108,15 +109,18 @@ void CKinderListCtrl::FillList(CWnd* page) {
     };
     const AcDbObjectIdArray groups = zubpage::selectedGroups();
     for (int g = 0; g < groups.length(); ++g) {
-        AcDbObjectPointer<QuorvelSpaceGroup> group(groups[g], AcDb::kForRead);
-        if (group.openStatus() != Acad::eOk) continue;
-        const AcDbObjectIdArray children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-        const AcDbIntArray info = group->getArrayNumberInfo();
-        const CString designation = group->getcStrRaumbezeichnung();
-        const CString number = group->getCStringMember(QuorvelSpaceBase::kNummer);
-        append(groups[g], {designation + number, roomBookName(group.object()), number, designation, kNoType,
-                           heightOf(group.object())});
-        group.close();
+        AcDbObjectIdArray children;
+        AcDbIntArray info;
+        {
+            AcDbObjectPointer<QuorvelSpaceGroup> group(groups[g], AcDb::kForRead);
+            if (group.openStatus() != Acad::eOk) continue;
+            children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+            info = group->getArrayNumberInfo();
+            const CString designation = group->getcStrRaumbezeichnung();
+            const CString number = group->getCStringMember(QuorvelSpaceBase::kNummer);
+            append(groups[g], {designation + number, roomBookName(group.object()), number, designation, kNoType,
+                               heightOf(group.object())});
+        }
         for (int i = 0; i < children.length(); ++i) {
             AcDbObjectPointer<QuorvelSpaceBase> child(children[i], AcDb::kForRead);
             if (child.openStatus() != Acad::eOk) continue;
@@ -204,10 +208,7 @@ int CKinderListCtrl::DoTheClick(const int&) {
     bool isRoom = false;
     {
         AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
-        if (object.openStatus() != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 1;
-        }
+        if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 1;
         isRoom = QuorvelSpace::cast(object.object()) != nullptr;
     }
     CString text = GetItemText(m_iAktZeile, m_iAktSpalte);
@@ -228,13 +229,12 @@ int CKinderListCtrl::DoTheClick(const int&) {
 
 int CKinderListCtrl::FillComboBox(CComboBox& combo) {
     if (m_idAktuell.isNull()) return 0;
-    AcDbObjectPointer<QuorvelSpaceBase> object(m_idAktuell, AcDb::kForRead);
-    if (object.openStatus() != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
+    bool isRoom = false;
+    {
+        AcDbObjectPointer<QuorvelSpaceBase> object(m_idAktuell, AcDb::kForRead);
+        if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 0;
+        isRoom = QuorvelSpace::cast(object.object()) != nullptr;
     }
-    const bool isRoom = QuorvelSpace::cast(object.object()) != nullptr;
-    object.close();
     combo.ResetContent();
     if (m_iAktSpalte == kColName) {
         if (isRoom) ArchCRaumbezeichnung::fillListBox(&combo, 1, nullptr);
@@ -267,15 +267,9 @@ int CKinderListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
     AcDbObjectId id;
     if (row < 0 || !getIdFromItem(id, row)) return 0;
     AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
-    if (object.openStatus() != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 0;
     ZUB_CUpgradeOpenEntity upgrade(object.object());
-    if (!upgrade.isWriteEnabled()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, upgrade.isWriteEnabled())) return 0;
     QuorvelSpace* room = QuorvelSpace::cast(object.object());
     bool applied = true;
     switch (col) {
@@ -300,6 +294,7 @@ int CKinderListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
     }
     default: applied = false;
     }
+    // Closed before its layer is locked again and before the page hears of the change.
     object.close();
     if (applied) {
         SetItemText(row, col, text);
