@@ -556,8 +556,7 @@ void CProPagePartialSpace::OnAutoUpdate() {
 
 void CProPagePartialSpace::endSheetFor(int code) {
     m_bReopen = 1;
-    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
-    m_pSheet->EndDialog(code);
+    endSheet(code);
 }
 
 void CProPagePartialSpace::OnAssignGrossArea() {

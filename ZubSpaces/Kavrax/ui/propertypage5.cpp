@@ -58,8 +58,7 @@ void CMyPropertyPage5::endForChildren(int code) {
     AcDbObjectIdArray& targets = zubpage::actionTargets();
     targets.setLogicalLength(0);
     targets.append(m_listKinder.m_idAktuell);
-    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
-    m_pSheet->EndDialog(code);
+    endSheet(code);
 }
 
 void CMyPropertyPage5::OnAdd() { endForChildren(kIdAdd); }
