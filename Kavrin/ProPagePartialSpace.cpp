@@ -7,7 +7,7 @@
 #include "AcDbObjectPointer.h"
 #include "AecDbZone.h"
 #include "AecPropertySets.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "PDB_Error.h"
 #include "ProPagePartialSpace_ui.h"
 #include "QuorvelSpace.h"
@@ -26,7 +26,7 @@
 #include "commctrl.h"
 #include "ddx.h"
 #include "msgmap.h"
-#include "propertypage1.h"
+#include "propertypage1_state.h"
 #include "propertypage1_ui.h"
 
 namespace {
@@ -92,23 +92,27 @@ AcDbObjectId partialSpaceOfRoom(const AcDbObjectId& room, bool& notRoom) {
     return geometry.isEmpty() ? AcDbObjectId::kNull : geometry[0];
 }
 
+// The drawing's named objects dictionary open for read; nothing held when it cannot be read.
+AcDbObjectPointer<AcDbDictionary> namedObjectsOf(AcDbDatabase* db) {
+    AcDbObjectPointer<AcDbDictionary> root;
+    AcDbDictionary* opened = nullptr;
+    if (db != nullptr && db->getNamedObjectsDictionary(opened, AcDb::kForRead) == Acad::eOk) root.acquire(opened);
+    return root;
+}
+
 bool hasAreaStyles(AcDbDatabase* db) {
-    AcDbDictionary* root = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk) return false;
-    const bool has = root->has(kAecAreaStyles);
-    root->close();
-    return has;
+    const AcDbObjectPointer<AcDbDictionary> root = namedObjectsOf(db);
+    return root.object() != nullptr && root->has(kAecAreaStyles);
 }
 
 // The names of the drawing's property set definitions for spaces: listing "AecDbSpace" and
 // without the applies-to flag.
 void spacePropertySets(AcDbDatabase* db, CStringArray& names) {
-    AcDbDictionary* root = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk) return;
     AcDbObjectId definitionsId;
-    const bool listed = root->getAt(kAecPropertySetDefs, definitionsId) == Acad::eOk;
-    root->close();
-    if (!listed) return;
+    {
+        const AcDbObjectPointer<AcDbDictionary> root = namedObjectsOf(db);
+        if (root.object() == nullptr || root->getAt(kAecPropertySetDefs, definitionsId) != Acad::eOk) return;
+    }
     AcDbObjectPointer<AcDbDictionary> definitions(definitionsId, AcDb::kForRead);
     if (definitions.openStatus() != Acad::eOk) return;
     AcDbDictionaryIterator* it = definitions->newIterator();
@@ -177,7 +181,7 @@ void CProPagePartialSpace::DoDataExchange(CDataExchange* pDX) {
 BOOL CProPagePartialSpace::OnInitDialog() {
     COptionsPage::OnInitDialog();
     m_bActivated = 0;
-    m_view.setParentPage(this);
+    m_view.setLeafPickedCallback([this](archPartialSpaceImp* leaf) { selectLeaf(leaf); });
 
     AcDbDatabase* db = ZUB_getPointerToCurrentDatabase();
     int roots = 1;
@@ -242,9 +246,7 @@ void CProPagePartialSpace::initAreaStyle() {
         style = ZUB_CAecAreaStyle::getIdStandard(db);
         store = true;
     } else {
-        AcDbObjectPointer<AcDbObject> object(style, AcDb::kForRead);
-        const bool opens = object.openStatus() == Acad::eOk;
-        object.close();
+        const bool opens = AcDbObjectPointer<AcDbObject>(style, AcDb::kForRead).openStatus() == Acad::eOk;
         if (!opens || !ZUB_CAecAreaStyle(style).getbInitIsOk()) {
             // A style that is gone is shown as the standard one and the setting left alone.
             store = opens;
@@ -556,8 +558,7 @@ void CProPagePartialSpace::OnAutoUpdate() {
 
 void CProPagePartialSpace::endSheetFor(int code) {
     m_bReopen = 1;
-    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
-    m_pSheet->EndDialog(code);
+    endSheet(code);
 }
 
 void CProPagePartialSpace::OnAssignGrossArea() {

@@ -15,7 +15,7 @@
 
 class ZUB_CExlProtokoll;
 
-// The table's three switches, defined and set by the options sheet's "Evaluation" page, 1 at load
+// The table's three switches, set by the options sheet's "Evaluation" page, 1 at load
 // (not stored in the drawing): sum rows of hierarchies and the rooms block, a percentage row after
 // each sum row, and row groups around the rows of each block.
 extern KAVRAX_EXPORT int g_bSummenBilden;

@@ -20,6 +20,7 @@
 #include "acedcolor.h"
 #include "gdi_objects.h"
 #include "msgmap.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ void ArchStreamBlockToWindow::addText(const AcDbAttributeDefinition& definition,
     const CString name = styleName(side, definition.textStyle());
     StyleFont font;
     if (!styleFont(ZUB_getPointerToCurrentDatabase(), name, font)) styleFont(side, name, font);
-    if (font.size > 0.00001) record.m_dHeight *= font.size;
+    if (font.size > zub::detail::kTolerance) record.m_dHeight *= font.size;
     if (!font.face.IsEmpty()) {
         record.m_cStrFontFace = font.face;
         record.m_bBold = font.bold ? 1 : 0;
@@ -320,7 +321,7 @@ void ArchStreamBlockToWindow::paint(CDC& dc, const CRect& client) {
     const double sy = spanY > 0.0 ? (height - 2 * margin) / spanY : 0.0;
     m_dScale = sx <= 0.0 ? sy : sy <= 0.0 ? sx : (sy > sx ? sx : sy);
     if (!(m_dScale > 0.0)) return;
-    if (std::fabs(m_dScale - sx) < 0.00001) {
+    if (std::fabs(m_dScale - sx) < zub::detail::kTolerance) {
         m_iOffsetX = margin;
         if (sy > 0.0) {
             m_dMaxY *= sy / m_dScale;

@@ -1,7 +1,7 @@
 #include "CBelagListCtrl.h"
 
 #include "CBodenbelag_Common.h"
-#include "propertypage1.h"
+#include "propertypage1_state.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ AcRxClass* entryClass() { return ArchCBodenbelag::desc(); }
 
 const ZUB_CDesignationListCtrl::Kind kFloorCoverings = {
     &entryClass,       &ArchCBodenbelag::getDictionaryName, &ArchCBodenbelag::getIdSTANDARD, 5105, 4,
-    &g_idBodenbelag, &onFloorCoveringSelected,                L"CBelagListCtrl"};
+    &g_idBodenbelag, L"CBelagListCtrl"};
 
 }  // namespace
 

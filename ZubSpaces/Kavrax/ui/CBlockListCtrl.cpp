@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CImageList.h"
+#include "CPropertyPage.h"
 #include "CWinApp.h"
 #include "afxres_chain.h"
 #include "PDB_Error.h"
@@ -11,7 +12,8 @@
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
 #include "fileapi.h"
-#include "propertypage1.h"
+#include "propertypage1_state.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ constexpr const wchar_t* kScales[CBlockListCtrl::kRows] = {L"Plan 1-50", L"Plan 
 bool isVaries(const CString& text) { return text.CompareNoCase(KavrinGetMessage(5004)) == 0; }
 
 CString numberText(double value) {
-    if (std::fabs(value) < 0.00001) return CString(KavrinGetMessage(5004));
+    if (std::fabs(value) < zub::detail::kTolerance) return CString(KavrinGetMessage(5004));
     CString text;
     text.Format(L"%.2lf", value);
     return text;
@@ -82,20 +84,20 @@ int CBlockListCtrl::LoadImageList() {
     return 1;
 }
 
-void CBlockListCtrl::FillList(CMyPropertyPage1* page) {
-    m_pPage = page;
+void CBlockListCtrl::FillList(CPropertyPage* page) {
+    m_pPage = m_settings.takeBlock != nullptr ? page : nullptr;
     DeleteAllItems();
     if (m_pPage == nullptr) return;
     m_iAnzZeilen = kRows;
     m_iAnzSpalten = kColumns;
     for (int r = 0; r < kRows; ++r) {
-        const int shown = m_pPage->m_aiTakeBlock[r];
+        const int shown = m_settings.takeBlock[r];
         InsertItem(r, KavrinGetMessage(5112), iconOf(shown));
         if (shown == 0) continue;
         SetItemText(r, kColScale, kScales[r]);
-        SetItemText(r, kColName, m_pPage->m_acStrBlockName[r]);
-        SetItemText(r, kColHeight, numberText(m_pPage->m_adTexthoehe[r]));
-        SetItemText(r, kColWidth, numberText(m_pPage->m_adBreitenfaktor[r]));
+        SetItemText(r, kColName, m_settings.blockName[r]);
+        SetItemText(r, kColHeight, numberText(m_settings.textHeight[r]));
+        SetItemText(r, kColWidth, numberText(m_settings.widthFactor[r]));
     }
     Scroll(CSize(m_iScrollPosX, m_iScrollPosY));
 }
@@ -104,11 +106,15 @@ void CBlockListCtrl::pageChanged() {
     if (m_pPage != nullptr) m_pPage->SetModified(TRUE);
 }
 
+void CBlockListCtrl::previewChanged() {
+    if (m_settings.previewChanged) m_settings.previewChanged();
+}
+
 int CBlockListCtrl::DoTheClick(const int& bKlick) {
     if (m_EditInList.m_bAktiv || m_pPage == nullptr) return 1;
     const int row = m_iAktZeile;
     if (row < 0 || row >= kRows) return 1;
-    int& shown = m_pPage->m_aiTakeBlock[row];
+    int& shown = m_settings.takeBlock[row];
     // The other cells of a variant without block are not editable.
     if (m_iAktSpalte >= kColScale && m_iAktSpalte <= kColWidth && shown == 0) return 1;
     switch (m_iAktSpalte) {
@@ -140,7 +146,7 @@ int CBlockListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
     if (m_pPage == nullptr || row < 0 || row >= kRows) return 0;
     switch (col) {
     case kColName:
-        m_pPage->m_acStrBlockName[row] = text;
+        m_settings.blockName[row] = text;
         SetItemText(row, col, text);
         pageChanged();
         break;
@@ -148,7 +154,7 @@ int CBlockListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
         if (isVaries(text)) break;
         const double v = ZUB_atof(text);
         if (!(v > 0.0)) break;  // the cell keeps its text
-        m_pPage->m_adTexthoehe[row] = v;
+        m_settings.textHeight[row] = v;
         CString shown;
         shown.Format(L"%.1lf", v);
         SetItemText(row, col, shown);
@@ -159,8 +165,8 @@ int CBlockListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
         if (isVaries(text)) break;
         const double v = ZUB_atof(text);
         if (!(v >= 0.0)) break;
-        m_pPage->m_adBreitenfaktor[row] = v;
-        m_pPage->updateBlockPreview();
+        m_settings.widthFactor[row] = v;
+        previewChanged();
         CString shown;
         shown.Format(L"%.2lf", v);
         SetItemText(row, col, shown);
@@ -199,12 +205,12 @@ void CBlockListCtrl::SelectStringInComboBox(const CString& text) {
 void CBlockListCtrl::ComboBoxSelChange(const int&, const CString& text) {
     if (m_iAktZeile < 0 || m_iAktZeile >= kRows || m_pPage == nullptr || isVaries(text) || m_iAktSpalte != kColName)
         return;
-    m_pPage->m_acStrBlockName[m_iAktZeile] = text;
-    m_pPage->updateBlockPreview();
+    m_settings.blockName[m_iAktZeile] = text;
+    previewChanged();
 }
 
 void CBlockListCtrl::AktuelleZeileHatGewechselt() {
-    if (m_iAktZeile >= 0 && m_pPage != nullptr) m_pPage->updateBlockPreview();
+    if (m_iAktZeile >= 0 && m_pPage != nullptr) previewChanged();
 }
 
 void CBlockListCtrl::BeginLabelEdit(NMHDR*, LRESULT* pResult) { *pResult = 1; }

@@ -2,12 +2,24 @@
 // rows, one per plot-scale variant (1:50, 1:100, 1:200), show and edit the page's per-variant
 // block settings: whether a block is inserted (a check box icon: not shown, shown, varies), the
 // block drawing, the text height in millimetres and the width factor of the attributes. The list
-// keeps no data of its own.
+// keeps no data of its own: it edits the settings of the page that holds it.
 #pragma once
+
+#include <functional>
 
 #include "CEditableListCtrl.h"
 
-class CMyPropertyPage1;
+class CPropertyPage;
+
+// The page's per-variant block settings that the list shows and edits (kRows entries each, owned
+// by the page), and what the page does when a block name or width factor changed.
+struct CBlockListSettings {
+    int* takeBlock = nullptr;  // 0 no block, 1 shown, 2 varies
+    CString* blockName = nullptr;
+    double* textHeight = nullptr;
+    double* widthFactor = nullptr;
+    std::function<void()> previewChanged;
+};
 
 class KAVRAX_EXPORT CBlockListCtrl : public ZUB_CEditableListCtrl {
     DECLARE_MESSAGE_MAP()
@@ -27,13 +39,20 @@ public:
     void Endlabeledit(NMHDR* pNMHDR, LRESULT* pResult) override;
     void Columnclick(NMHDR* pNMHDR, LRESULT* pResult) override;
     void Itemchanged(NMHDR* pNMHDR, LRESULT* pResult) override;
-    void FillList(CMyPropertyPage1* page);
+    // Given by the page that holds the list, before it fills it.
+    void setSettings(const CBlockListSettings& settings) { m_settings = settings; }
+    // The rows of the settings; the page is marked modified by the list's edits. Nothing without
+    // a page or settings.
+    void FillList(CPropertyPage* page);
 
     // 1 while the drop-down list of the block names is open.
     int isComboOpen() const;
 
-    CMyPropertyPage1* m_pPage = nullptr;  // not owned; null until the first FillList
+    CPropertyPage* m_pPage = nullptr;  // not owned; null until the first FillList
 
 private:
     void pageChanged();
+    void previewChanged();
+
+    CBlockListSettings m_settings;
 };

@@ -11,7 +11,8 @@
 #include "ZubDocGuards.h"
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
-#include "propertypage1.h"
+#include "detail/ZubCheck.h"
+#include "propertypage1_state.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ AcRxClass* entryClass() { return ArchCHierarchiebezeichnung::desc(); }
 
 const ZUB_CDesignationListCtrl::Kind kHierarchyDesignations = {
     &entryClass, &ArchCHierarchiebezeichnung::getDictionaryName, &ArchCHierarchiebezeichnung::getIdSTANDARD, 5113, 2,
-    &g_idHierarchiebezeichnung, &onHierarchyDesignationSelected, kSource};
+    &g_idHierarchiebezeichnung, kSource};
 
 CString decimal(int n) {
     CString text;
@@ -96,10 +97,7 @@ int CHierbezListCtrl::DoTheClick(const int& bKlick) {
     m_idAktuell = id;
     selectCurrent();
     AcDbObjectPointer<ArchCHierarchiebezeichnung> entry(id, AcDb::kForRead);
-    if (entry.openStatus() != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 1;
-    }
+    if (!ZUB_CHECK_AS(kSource, entry.openStatus() == Acad::eOk)) return 1;
     switch (m_iAktSpalte) {
     case kColFormat: {
         // Tab passes over the flag; only a click flips it.
@@ -108,13 +106,12 @@ int CHierbezListCtrl::DoTheClick(const int& bKlick) {
         int shown = old;
         {
             const ZubLockDocument lock(ZUB_getPointerToCurrentDatabase());
-            if (entry->upgradeOpen() == Acad::eOk) {
+            if (ZUB_CHECK_AS(kSource, entry->upgradeOpen() == Acad::eOk)) {
                 entry->setbFillRaumnummer(old == 0 ? 1 : 0);
                 shown = entry->getbFillRaumnummer();
                 pageChanged();
-            } else {
-                ZubInternalError(0, kSource, __LINE__);
             }
+            // Closed while the drawing is still locked.
             entry.close();
         }
         // The cell shows what the drawing holds.
@@ -124,7 +121,7 @@ int CHierbezListCtrl::DoTheClick(const int& bKlick) {
     case kColLength:
     case kColFill:
     case kColSeparator: {
-        entry.close();
+        entry.close();  // the edit's end writes the entry anew
         CString text = GetItemText(m_iAktZeile, m_iAktSpalte);
         EditString(text);
         return 1;
@@ -137,25 +134,23 @@ int CHierbezListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
     AcDbObjectId id;
     getIdFromItem(id, row);
     const ZubLockDocument lock(ZUB_getPointerToCurrentDatabase());
-    AcDbObjectPointer<ArchCHierarchiebezeichnung> entry(id, AcDb::kForWrite);
-    if (entry.openStatus() != Acad::eOk) {
+    {
+        AcDbObjectPointer<ArchCHierarchiebezeichnung> entry(id, AcDb::kForWrite);
         // The cell keeps the value stored.
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
+        if (!ZUB_CHECK_AS(kSource, entry.openStatus() == Acad::eOk)) return 0;
+        switch (col) {
+        case kColLength: {
+            int n = leadingInteger(text);
+            if (n > kMaxFillLength) n = kMaxFillLength;
+            entry->setiNumFillRaumnummer(n);
+            text = decimal(n);
+            break;
+        }
+        case kColFill: entry->setcStrFillRaumnummer(text); break;
+        case kColSeparator: entry->setcStrTrennzeichen(text); break;
+        default: return 1;
+        }
     }
-    switch (col) {
-    case kColLength: {
-        int n = leadingInteger(text);
-        if (n > kMaxFillLength) n = kMaxFillLength;
-        entry->setiNumFillRaumnummer(n);
-        text = decimal(n);
-        break;
-    }
-    case kColFill: entry->setcStrFillRaumnummer(text); break;
-    case kColSeparator: entry->setcStrTrennzeichen(text); break;
-    default: return 1;
-    }
-    entry.close();
     pageChanged();
     SetItemText(row, col, text);
     return 1;

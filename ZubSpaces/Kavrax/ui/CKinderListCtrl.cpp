@@ -7,6 +7,7 @@
 #include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
 #include "CHierarchiebez_Common.h"
+#include "CPropertyPage.h"
 #include "CRaumbez_Common.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
@@ -16,14 +17,14 @@
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
 #include "propertypage1_ui.h"
-#include "propertypage5.h"
+#include "detail/ZubCheck.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr const wchar_t* kSource = L"CKinderListCtrl";
 constexpr UINT kColumnTitles[CKinderListCtrl::kColumns] = {5113, 5118, 5119, 5120, 5121, 5122};
 constexpr const wchar_t* kNoType = L"---";
-constexpr double kHeightTolerance = 1e-5;
 
 AcDbObjectId idOf(LPARAM data) {
     AcDbObjectId id;
@@ -65,11 +66,11 @@ CString heightOf(QuorvelSpaceBase* object) {
 int fillSpaceStyles(CComboBox& combo) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return 0;
-    AcDbObjectPointer<AcDbDictionary> named(db->namedObjectsDictionaryId(), AcDb::kForRead);
-    if (named.openStatus() != Acad::eOk) return 0;
     AcDbObjectId stylesId;
-    if (named->getAt(kAecSpaceStyles, stylesId) != Acad::eOk) return 0;
-    named.close();
+    {
+        AcDbObjectPointer<AcDbDictionary> named(db->namedObjectsDictionaryId(), AcDb::kForRead);
+        if (named.openStatus() != Acad::eOk || named->getAt(kAecSpaceStyles, stylesId) != Acad::eOk) return 0;
+    }
     AcDbObjectPointer<AcDbDictionary> styles(stylesId, AcDb::kForRead);
     if (styles.openStatus() != Acad::eOk) return 0;
     const std::unique_ptr<AcDbDictionaryIterator> it(styles->newIterator());
@@ -94,7 +95,7 @@ void CKinderListCtrl::InitColumns() {
 }
 
 void CKinderListCtrl::FillList(CWnd* page) {
-    m_pPage = dynamic_cast<CMyPropertyPage5*>(page);
+    m_pPage = dynamic_cast<CPropertyPage*>(page);
     DeleteAllItems();
     m_bKollision = 0;
     m_iAnzZeilen = 0;
@@ -108,15 +109,18 @@ void CKinderListCtrl::FillList(CWnd* page) {
     };
     const AcDbObjectIdArray groups = zubpage::selectedGroups();
     for (int g = 0; g < groups.length(); ++g) {
-        AcDbObjectPointer<QuorvelSpaceGroup> group(groups[g], AcDb::kForRead);
-        if (group.openStatus() != Acad::eOk) continue;
-        const AcDbObjectIdArray children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-        const AcDbIntArray info = group->getArrayNumberInfo();
-        const CString designation = group->getcStrRaumbezeichnung();
-        const CString number = group->getCStringMember(QuorvelSpaceBase::kNummer);
-        append(groups[g], {designation + number, roomBookName(group.object()), number, designation, kNoType,
-                           heightOf(group.object())});
-        group.close();
+        AcDbObjectIdArray children;
+        AcDbIntArray info;
+        {
+            AcDbObjectPointer<QuorvelSpaceGroup> group(groups[g], AcDb::kForRead);
+            if (group.openStatus() != Acad::eOk) continue;
+            children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
+            info = group->getArrayNumberInfo();
+            const CString designation = group->getcStrRaumbezeichnung();
+            const CString number = group->getCStringMember(QuorvelSpaceBase::kNummer);
+            append(groups[g], {designation + number, roomBookName(group.object()), number, designation, kNoType,
+                               heightOf(group.object())});
+        }
         for (int i = 0; i < children.length(); ++i) {
             AcDbObjectPointer<QuorvelSpaceBase> child(children[i], AcDb::kForRead);
             if (child.openStatus() != Acad::eOk) continue;
@@ -163,7 +167,7 @@ int CALLBACK CKinderListCtrl::CompareItems(LPARAM data1, LPARAM data2, LPARAM ar
     case kColHeight: {
         const auto height = [](QuorvelSpaceBase* o) { return QuorvelSpace::cast(o) ? o->getdRaumhoehe() : 0.0; };
         const double a = height(first.object()), b = height(second.object());
-        result = std::fabs(a - b) < kHeightTolerance ? 0 : b > a ? -1 : 1;
+        result = std::fabs(a - b) < zub::detail::kTolerance ? 0 : b > a ? -1 : 1;
         break;
     }
     default: result = 0;
@@ -192,7 +196,7 @@ void CKinderListCtrl::Itemchanged(NMHDR* pNMHDR, LRESULT* pResult) {
             roomType = room->getRaumartId();
         }
     }
-    m_pPage->onChildSelected(roomType, isRoom);
+    if (m_childSelected) m_childSelected(roomType, isRoom);
 }
 
 int CKinderListCtrl::DoTheClick(const int&) {
@@ -204,10 +208,7 @@ int CKinderListCtrl::DoTheClick(const int&) {
     bool isRoom = false;
     {
         AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
-        if (object.openStatus() != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 1;
-        }
+        if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 1;
         isRoom = QuorvelSpace::cast(object.object()) != nullptr;
     }
     CString text = GetItemText(m_iAktZeile, m_iAktSpalte);
@@ -228,13 +229,12 @@ int CKinderListCtrl::DoTheClick(const int&) {
 
 int CKinderListCtrl::FillComboBox(CComboBox& combo) {
     if (m_idAktuell.isNull()) return 0;
-    AcDbObjectPointer<QuorvelSpaceBase> object(m_idAktuell, AcDb::kForRead);
-    if (object.openStatus() != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
+    bool isRoom = false;
+    {
+        AcDbObjectPointer<QuorvelSpaceBase> object(m_idAktuell, AcDb::kForRead);
+        if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 0;
+        isRoom = QuorvelSpace::cast(object.object()) != nullptr;
     }
-    const bool isRoom = QuorvelSpace::cast(object.object()) != nullptr;
-    object.close();
     combo.ResetContent();
     if (m_iAktSpalte == kColName) {
         if (isRoom) ArchCRaumbezeichnung::fillListBox(&combo, 1, nullptr);
@@ -267,15 +267,9 @@ int CKinderListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
     AcDbObjectId id;
     if (row < 0 || !getIdFromItem(id, row)) return 0;
     AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
-    if (object.openStatus() != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 0;
     ZUB_CUpgradeOpenEntity upgrade(object.object());
-    if (!upgrade.isWriteEnabled()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, upgrade.isWriteEnabled())) return 0;
     QuorvelSpace* room = QuorvelSpace::cast(object.object());
     bool applied = true;
     switch (col) {
@@ -300,6 +294,7 @@ int CKinderListCtrl::ChangeStringByRowCol(int row, int col, CString text) {
     }
     default: applied = false;
     }
+    // Closed before its layer is locked again and before the page hears of the change.
     object.close();
     if (applied) {
         SetItemText(row, col, text);

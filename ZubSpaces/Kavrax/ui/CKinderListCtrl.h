@@ -5,9 +5,12 @@
 // siblings ("<" room-book number ">") and raises m_bKollision.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "CEditableListCtrl.h"
 
-class CMyPropertyPage5;
+class CPropertyPage;
 
 class KAVRAX_EXPORT CKinderListCtrl : public ZUB_CEditableListCtrl {
     DECLARE_MESSAGE_MAP()
@@ -28,8 +31,14 @@ public:
     void Endlabeledit(NMHDR* pNMHDR, LRESULT* pResult) override;
     void Columnclick(NMHDR* pNMHDR, LRESULT* pResult) override;
     void Itemchanged(NMHDR* pNMHDR, LRESULT* pResult) override;
-    // The selected space groups of the application, each followed by its children.
+    // The selected space groups of the application, each followed by its children. The page
+    // (a property page; another window: none) is marked modified by the list's edits.
     virtual void FillList(CWnd* page);
+    // What the list tells the page that holds it when the chosen row changed: the space type of
+    // the row's room and whether the row is a room (else a group: a null type); set by the page.
+    void setChildSelectedCallback(std::function<void(const AcDbObjectId&, int)> selected) {
+        m_childSelected = std::move(selected);
+    }
 
     // Sorts all rows by `column` (-1: the column sorted last).
     void sortItems(int column);
@@ -38,9 +47,11 @@ public:
     int isComboOpen() const;
     static int CALLBACK CompareItems(LPARAM data1, LPARAM data2, LPARAM column);
 
-    CMyPropertyPage5* m_pPage = nullptr;  // not owned; null until the first FillList
+    CPropertyPage* m_pPage = nullptr;  // not owned; null until the first FillList
     int m_bKollision = 0;
 
 private:
     void pageChanged();
+
+    std::function<void(const AcDbObjectId&, int)> m_childSelected;
 };

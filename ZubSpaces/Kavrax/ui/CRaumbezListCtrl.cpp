@@ -1,7 +1,7 @@
 #include "CRaumbezListCtrl.h"
 
 #include "CRaumbez_Common.h"
-#include "propertypage1.h"
+#include "propertypage1_state.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ AcRxClass* entryClass() { return ArchCRaumbezeichnung::desc(); }
 
 const ZUB_CDesignationListCtrl::Kind kRoomDesignations = {
     &entryClass,       &ArchCRaumbezeichnung::getDictionaryName, &ArchCRaumbezeichnung::getIdSTANDARD, 5137, 2,
-    &g_idRaumbezeichnung, &onRoomDesignationSelected,           L"CRaumbezListCtrl"};
+    &g_idRaumbezeichnung, L"CRaumbezListCtrl"};
 
 }  // namespace
 

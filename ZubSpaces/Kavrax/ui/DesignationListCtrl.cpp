@@ -5,7 +5,7 @@
 #include "PDB_Error.h"
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
-#include "propertypage1.h"
+#include "propertypage1_state.h"
 
 namespace {
 
@@ -118,5 +118,5 @@ void ZUB_CDesignationListCtrl::Itemchanged(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
     m_idAktuell = idFromData(change->lParam);
     *m_kind.current = m_idAktuell;
-    if (m_kind.selected != nullptr) m_kind.selected(m_pPage);
+    if (m_selected != nullptr) m_selected(m_pPage);
 }

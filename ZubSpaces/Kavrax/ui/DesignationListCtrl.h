@@ -4,7 +4,7 @@
 // the item data its id, sorted by name (character codes); a first row " varies" with the null id
 // while the kind's bit of the page's varies mask is set. The name is edited by the list view's own
 // label editing (not for STANDARD nor " varies"); a changed selection makes the row's entry the
-// page's current entry of that kind and calls the page back.
+// page's current entry of that kind and calls the page back through the callback it set.
 #pragma once
 
 #include "AcDbObjectId.h"
@@ -26,11 +26,16 @@ public:
         UINT columnTitle;           // text of the name column
         int variesBit;              // the bit of the page's varies mask that adds " varies"
         AcDbObjectId* current;      // the page's current entry of this kind
-        void (*selected)(CWnd* page);  // called after the current entry changed
         const wchar_t* source;      // the name failures are reported under
     };
 
+    // What the list calls after it changed the current entry, with the window of the last
+    // FillList.
+    using SelectedCallback = void (*)(CWnd* page);
+
     explicit ZUB_CDesignationListCtrl(const Kind& kind);
+    // Set by the page that holds the list; null: nobody is told.
+    void setSelectedCallback(SelectedCallback selected) { m_selected = selected; }
 
     void InitColumns() override;
     // Rows of all entries of the current drawing; selects none (the page calls selectCurrent).
@@ -59,4 +64,5 @@ protected:
     bool isEntry(const AcDbObject* object) const;
 
     const Kind& m_kind;
+    SelectedCallback m_selected = nullptr;
 };

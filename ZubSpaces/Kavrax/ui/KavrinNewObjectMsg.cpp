@@ -1,6 +1,7 @@
 #include "KavrinNewObjectMsg.h"
 
 #include "AcDbBlockTable.h"
+#include "AcDbObjectPointer.h"
 #include "AecDbZone.h"
 #include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
@@ -9,6 +10,14 @@
 namespace {
 
 constexpr const wchar_t* kSource = L"KavrinCmd";
+
+// The drawing's room preferences open for read; nothing held when they cannot be read.
+AcDbObjectPointer<QuorvelSpacePrefs> preferencesOf(AcDbDatabase* db) {
+    AcDbObjectPointer<QuorvelSpacePrefs> prefs;
+    QuorvelSpacePrefs* opened = nullptr;
+    if (QuorvelSpacePrefs::openForRead(opened, db) && opened != nullptr) prefs.acquire(opened);
+    return prefs;
+}
 
 }  // namespace
 
@@ -36,29 +45,24 @@ void CWatchNewAecDbAreaGroup::objectAppended(AcDbObject* object) {
 }
 
 void ensureAreaGroupWatcher(AcDbDatabase* pDb) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (!QuorvelSpacePrefs::openForRead(prefs, pDb) || prefs == nullptr) return;
+    const AcDbObjectPointer<QuorvelSpacePrefs> prefs = preferencesOf(pDb);
+    if (prefs.object() == nullptr) return;
     if (prefs->getMsgNewAecDbAreaGroup() == nullptr)
         prefs->setMsgNewAecDbAreaGroup(new CWatchNewAecDbAreaGroup(prefs->database()));
-    prefs->close();
 }
 
 void deleteAreaGroupWatcher(AcDbDatabase* pDb) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (!QuorvelSpacePrefs::openForRead(prefs, pDb) || prefs == nullptr) return;
+    const AcDbObjectPointer<QuorvelSpacePrefs> prefs = preferencesOf(pDb);
+    if (prefs.object() == nullptr) return;
     delete prefs->getMsgNewAecDbAreaGroup();
     prefs->setMsgNewAecDbAreaGroup(nullptr);
-    prefs->close();
 }
 
 AcDbObjectIdArray* ZUB_GetAllAreaGroups(AcDbDatabase* pDb) {
-    QuorvelSpacePrefs* prefs = nullptr;
-    if (!QuorvelSpacePrefs::openForRead(prefs, pDb) || prefs == nullptr) return nullptr;
-    AcDbObjectIdArray* copy = nullptr;
-    if (const CWatchNewAecDbAreaGroup* watcher = prefs->getMsgNewAecDbAreaGroup())
-        copy = new AcDbObjectIdArray(watcher->ids());
-    prefs->close();
-    return copy;
+    const AcDbObjectPointer<QuorvelSpacePrefs> prefs = preferencesOf(pDb);
+    if (prefs.object() == nullptr) return nullptr;
+    const CWatchNewAecDbAreaGroup* watcher = prefs->getMsgNewAecDbAreaGroup();
+    return watcher != nullptr ? new AcDbObjectIdArray(watcher->ids()) : nullptr;
 }
 
 AcDbBlockTableRecordIterator* ZUB_GetBlockTableIter(AcDbBlockTableRecord* record) {

@@ -4,16 +4,16 @@
 
 #include "AecRmDialogs.h"
 
-class COptionsProperty;
+class COptionsSheet;
 
 class COptionsPage : public AecRmCPropertyPage {
 public:
     explicit COptionsPage(UINT nIDTemplate) : AecRmCPropertyPage(L"Kavrax", nIDTemplate) {}
     // Given by the sheet right after it is built.
-    void setSheet(COptionsProperty* sheet) { m_pSheet = sheet; }
+    void setSheet(COptionsSheet* sheet) { m_pSheet = sheet; }
     // A page button's action: the sheet remembers the active page for its next showing and ends
     // with `code`, which the application carries out. Without a sheet nothing happens.
     void endSheet(int code);
 
-    COptionsProperty* m_pSheet = nullptr;  // not owned
+    COptionsSheet* m_pSheet = nullptr;  // not owned
 };

@@ -4,7 +4,7 @@
 #include "CFmExtensionElement.h"
 #include "CFmExtensionList.h"
 #include "CHierarchiebez_Common.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "PDB_Error.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
@@ -53,13 +53,13 @@ void CPropPageFmExtension::DoDataExchange(CDataExchange* pDX) {
 }
 
 int CPropPageFmExtension::mode() const {
-    const COptionsUiState* state = COptionsProperty::getUiState();
+    const COptionsUiState* state = COptionsSheet::getUiState();
     return state != nullptr ? state->getMode() : 0;
 }
 
 AcDbObjectIdArray CPropPageFmExtension::objects() const {
     AcDbObjectIdArray ids;
-    if (const COptionsUiState* state = COptionsProperty::getUiState()) {
+    if (const COptionsUiState* state = COptionsSheet::getUiState()) {
         ids.append(state->getSelectedSpaces());
         ids.append(state->getSelectedGroups());
     }
@@ -127,7 +127,7 @@ BOOL CPropPageFmExtension::OnSetActive() {
     } else if (m == 2) {
         loadDesignation(AcDbObjectId::kNull);
     } else if (m == 15) {
-        const COptionsUiState* state = COptionsProperty::getUiState();
+        const COptionsUiState* state = COptionsSheet::getUiState();
         if (state == nullptr || state->getSelectedGroups().isEmpty()) {
             useList(nullptr);
             ZubInternalError(0, L"ProPageFmExtension", __LINE__);

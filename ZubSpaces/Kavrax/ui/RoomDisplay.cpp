@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "AecGe.h"
-#include "OptionsProperty.h"
 #include "ZUB_CAecGeometry.h"
 #include "msgmap.h"
 
@@ -137,7 +136,8 @@ ON_WM_LBUTTONUP()
 ON_WM_MOVE()
 END_MESSAGE_MAP()
 
-RoomDisplay::RoomDisplay(COptionsProperty* sheet) : AecRmCDialog(L"Kavrax", IDD, sheet), m_pSheet(sheet) {}
+RoomDisplay::RoomDisplay(CWnd* parent)
+    : AecRmCDialog(L"Kavrax", IDD, parent), m_pOwner(dynamic_cast<CRoomDisplayOwner*>(parent)) {}
 
 RoomDisplay::~RoomDisplay() { deleteItems(); }
 
@@ -224,7 +224,7 @@ void RoomDisplay::OnLButtonUp(UINT nFlags, CPoint point) {
     for (INT_PTR i = 0; shown && i < m_items.GetSize(); ++i) {
         const auto* item = static_cast<const CRoomItem*>(m_items[i]);
         if (!item->contains(model)) continue;
-        if (m_pSheet != nullptr) m_pSheet->selectSpace(item->m_id);
+        if (m_pOwner != nullptr && m_pOwner->m_onRoomPicked) m_pOwner->m_onRoomPicked(item->m_id);
         break;
     }
     AecRmCDialog::OnLButtonUp(nFlags, point);

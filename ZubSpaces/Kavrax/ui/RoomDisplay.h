@@ -1,8 +1,11 @@
 // The spaces overview: a small modeless tool window (template 145) that the options sheet opens
 // beside itself. It draws the outlines of the spaces the sheet edits, filled and scaled to fit,
-// the current space's filled black on top; a click on an outline makes that space the sheet's
-// current one. CViewerExtents maps the model box into window pixels; CRoomItem is one outline.
+// the current space's filled black on top; a click on an outline tells the window that opened
+// it (the sheet makes that space its current one). CViewerExtents maps the model box into window
+// pixels; CRoomItem is one outline.
 #pragma once
+
+#include <functional>
 
 #include "AcDbArrays.h"
 #include "AcGeMatrix2d.h"
@@ -15,7 +18,6 @@
 #endif
 
 class AecGeProfile;
-class COptionsProperty;
 
 class KAVRAX_EXPORT CViewerExtents {
 public:
@@ -65,13 +67,24 @@ public:
     CViewerExtents* m_pExtents = nullptr;  // not owned
 };
 
+// A window that opens the overview and hears of its clicks: a click on an outline calls
+// m_onRoomPicked with the outline's id (nothing while it is empty).
+class KAVRAX_EXPORT CRoomDisplayOwner {
+public:
+    std::function<void(const AcDbObjectId&)> m_onRoomPicked;
+
+protected:
+    ~CRoomDisplayOwner() = default;
+};
+
 class KAVRAX_EXPORT RoomDisplay : public AecRmCDialog {
     DECLARE_MESSAGE_MAP()
 
 public:
     enum { IDD = 145 };
     static constexpr int kMargin = 4;
-    explicit RoomDisplay(COptionsProperty* sheet);
+    // The parent hears of the clicks when it is a CRoomDisplayOwner.
+    explicit RoomDisplay(CWnd* parent);
     ~RoomDisplay() override;
 
     // The AEC spaces or partial spaces shown, and the highlighted ones among them.
@@ -85,7 +98,7 @@ public:
 
     CObArray m_items;  // of CRoomItem, owned
     AcDbObjectIdArray m_highlighted;
-    COptionsProperty* m_pSheet = nullptr;  // not owned
+    CRoomDisplayOwner* m_pOwner = nullptr;  // not owned
     int m_bPlacementFrozen = 1;
     CViewerExtents m_extents;
 

@@ -3,7 +3,6 @@
 
 #include "AcDbObjectPointer.h"
 #include "AecGe.h"
-#include "ProPagePartialSpace.h"
 #include "QuorvelSpace.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubSpacesApp.h"
@@ -102,7 +101,7 @@ int ZUB_CPartSpaceView::addLeafItems(archPartialSpaceImp* node, const AcGeMatrix
     // A partial area selected in the drawing when the sheet opens starts highlighted.
     if (m_pPsiSelected == nullptr && !area.isNull() && picked.contains(area)) {
         m_pPsiSelected = node;
-        if (m_pPage != nullptr) m_pPage->selectLeaf(node);
+        if (m_leafPicked) m_leafPicked(node);
     }
     return 1;
 }
@@ -148,6 +147,6 @@ void ZUB_CPartSpaceView::OnLButtonUp(UINT nFlags, CPoint point) {
     m_extents.fitToWindow(client, kMargin);
     m_pPsiSelected = leafAt(point);
     Invalidate(TRUE);
-    if (m_pPage != nullptr) m_pPage->selectLeaf(m_pPsiSelected);
+    if (m_leafPicked) m_leafPicked(m_pPsiSelected);
     CButton::OnLButtonUp(nFlags, point);
 }

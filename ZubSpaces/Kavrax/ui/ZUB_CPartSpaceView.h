@@ -1,13 +1,17 @@
 // The picture of one room divided into its partial areas on the options sheet's page "Partial
 // Areas and Area Groups": the view is the page's button 1168, painted by the view itself. Every
 // leaf of the room's partial-space tree is drawn as a filled outline, one of them highlighted; a
-// click picks the first leaf in tree order under the mouse and tells the page. The page asks it
+// click picks the first leaf in tree order under the mouse and tells the page through the
+// callback the page set. The page asks it
 // to fit the whole room, or one partial area scaled by a zoom factor.
 //
 // CPartialSpaceItem is the outline of one leaf: a CRoomItem of the spaces overview that also
 // knows its leaf. Leaves belong to the partial-space entity's tree and stay valid while that tree
 // keeps its shape; neither the items nor the view own them.
 #pragma once
+
+#include <functional>
+#include <utility>
 
 #include "AcDbObjectId.h"
 #include "CButton.h"
@@ -16,7 +20,6 @@
 
 class AcGeMatrix2d;
 class AecGeProfile;
-class CProPagePartialSpace;
 class archPartialSpaceImp;
 
 class KAVRAX_EXPORT CPartialSpaceItem : public CRoomItem {
@@ -40,7 +43,9 @@ public:
     ZUB_CPartSpaceView(const ZUB_CPartSpaceView&) = delete;
     ZUB_CPartSpaceView& operator=(const ZUB_CPartSpaceView&) = delete;
 
-    void setParentPage(CProPagePartialSpace* page) { m_pPage = page; }
+    // What the view calls with the leaf that became the highlighted one (null: none), set by the
+    // page that holds it.
+    void setLeafPickedCallback(std::function<void(archPartialSpaceImp*)> picked) { m_leafPicked = std::move(picked); }
     // Rebuilds the items for the room and fits the whole room (no focus leaf) or the focus leaf's
     // partial area scaled by `zoom` about its centre. A room without a partial space shows nothing.
     void setRoom(const AcDbObjectId& room, archPartialSpaceImp* focus, double zoom);
@@ -58,7 +63,7 @@ public:
     CViewerExtents m_extents;
     CObArray m_arrItems;  // of CPartialSpaceItem, owned
     AcDbObjectId m_idRoom;
-    CProPagePartialSpace* m_pPage = nullptr;  // not owned
+    std::function<void(archPartialSpaceImp*)> m_leafPicked;
 
 protected:
     void OnPaint();

@@ -90,13 +90,13 @@ private:
     void OnRemoveObjects();
     // Typing in a stamp field: the text goes to the sheet's stamp value or affix.
     void stampFieldChanged(int control);
-    void OnChangeHeight() { stampFieldChanged(1035); }
-    void OnChangeFinishedFloor() { stampFieldChanged(1041); }
-    void OnChangeStructuralFloor() { stampFieldChanged(1048); }
-    void OnChangePrefix() { stampFieldChanged(1119); }
-    void OnChangeLengthSuffix() { stampFieldChanged(1037); }
-    void OnChangeAreaSuffix() { stampFieldChanged(1039); }
-    void OnChangeVolumeSuffix() { stampFieldChanged(1040); }
+    void OnChangeHeight();
+    void OnChangeFinishedFloor();
+    void OnChangeStructuralFloor();
+    void OnChangePrefix();
+    void OnChangeLengthSuffix();
+    void OnChangeAreaSuffix();
+    void OnChangeVolumeSuffix();
     void loadDefaults();
     void loadSelection();
     void enableSpaceEdits();
@@ -177,7 +177,7 @@ private:
 };
 
 // The cross table's three switches (g_bSummenBilden, g_bProzentWerte, g_bGruppenBilden) are
-// declared with the cross table; this page defines and sets them.
+// the cross table's; this page sets them.
 
 
 // CMyPropertyPage7: the "Database" page. It shows the folder and file of the room-book database,

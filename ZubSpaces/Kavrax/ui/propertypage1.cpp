@@ -11,7 +11,7 @@
 #include "CRaumbez_Common.h"
 #include "CSpinButtonCtrl.h"
 #include "FindRooms.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceGroup.h"
@@ -29,13 +29,6 @@
 #include "winhelp.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
-
-AcDbObjectId g_idRaumbezeichnung;
-AcDbObjectId g_idBodenbelag;
-AcDbObjectId g_idHierarchiebezeichnung;
-AcDbObjectId g_idAreaGroup;
-int g_iVariesMask = 0;
-int g_aiVariesMaskReason[3] = {0, 0, 0};
 
 namespace {
 
@@ -96,6 +89,11 @@ END_MESSAGE_MAP()
 
 CMyPropertyPage1::CMyPropertyPage1() : COptionsPage(IDD) {
     m_cStrRaumnummer.Format(L"%d", Prefs::RoomNumber(0, nullptr));
+    m_listRaumbez.setSelectedCallback(&onRoomDesignationSelected);
+    m_listBelag.setSelectedCallback(&onFloorCoveringSelected);
+    m_listHierbez.setSelectedCallback(&onHierarchyDesignationSelected);
+    m_listBlocks.setSettings({m_aiTakeBlock, m_acStrBlockName, m_adTexthoehe, m_adBreitenfaktor,
+                              [this] { updateBlockPreview(); }});
 }
 
 CMyPropertyPage1::~CMyPropertyPage1() = default;
@@ -232,7 +230,7 @@ BOOL CMyPropertyPage1::OnSetActive() {
     if (!m_bInitialisiert) OnInitDialog();
     m_bImUpdate = 0;
     if (m_pSheet == nullptr) return 0;
-    m_pSheet->setHelpContext(COptionsProperty::kHelpContextSpaceDescription);
+    m_pSheet->setHelpContext(COptionsSheet::kHelpContextSpaceDescription);
     if (CWnd* icon = GetDlgItem(kIdIcon)) icon->ShowWindow(SW_HIDE);
     if (!m_pSheet->m_bOverview) {
         if (CWnd* single = GetDlgItem(kIdSingle)) single->ShowWindow(SW_HIDE);
@@ -360,8 +358,8 @@ BOOL CMyPropertyPage1::OnApply() {
 
 int CMyPropertyPage1::createSpacesOnApply() {
     if (m_pSheet) {
-        m_pSheet->AddPage(&m_pSheet->m_pagePartialSpace);
-        m_pSheet->AddPage(&m_pSheet->m_pageFmExtension);
+        m_pSheet->AddPage(m_pSheet->m_pPartialSpacePage);
+        m_pSheet->AddPage(m_pSheet->m_pFmExtensionPage);
     }
     // The mark stays while the new spaces get the page's values.
     const zubspaces::UpdateMark mark;
@@ -372,7 +370,7 @@ int CMyPropertyPage1::createSpacesOnApply() {
 }
 
 int CMyPropertyPage1::createGroupOnApply() {
-    if (m_pSheet) m_pSheet->AddPage(&m_pSheet->m_pageFmExtension);
+    if (m_pSheet) m_pSheet->AddPage(m_pSheet->m_pFmExtensionPage);
     const zubspaces::UpdateMark mark;
     auto* group = new QuorvelSpaceGroup();
     // Reported where it failed; a failed append has deleted the group.

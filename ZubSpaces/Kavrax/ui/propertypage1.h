@@ -17,8 +17,7 @@
 #include "CToolTipCtrl.h"
 #include "MyColorButton.h"
 #include "OptionsPage.h"
-#include "optionspages.h"
-#include "propertypage5.h"
+#include "propertypage1_state.h"
 
 class QuorvelSpaceBase;
 struct NMHDR;
@@ -30,8 +29,8 @@ struct NMHDR;
 // selected objects, or into the drawing's room preferences for the defaults, and makes the
 // spaces or the space group the tool mode asks for.
 //
-// The current designations and the varies bits are globals of the module (below), shared with
-// the designation lists and with the writing of designations into spaces.
+// The current designations and the varies bits are globals of the module (propertypage1_state.h),
+// shared with the designation lists and with the writing of designations into spaces.
 class KAVRAX_EXPORT CMyPropertyPage1 : public COptionsPage, public ZUB_CSheetKeyHandler {
     DECLARE_MESSAGE_MAP()
 
@@ -148,21 +147,12 @@ private:
     void createThumbnail();
 };
 
-// What the designation lists call after they changed the page's current entry (the page given
-// as their window's owner); nothing happens for another window.
+// What the page's designation lists call after they changed its current entry (the page set
+// them so; the window given is the one the list was filled for); nothing happens for another
+// window.
 KAVRAX_EXPORT void onRoomDesignationSelected(CWnd* page);
 KAVRAX_EXPORT void onFloorCoveringSelected(CWnd* page);
 KAVRAX_EXPORT void onHierarchyDesignationSelected(CWnd* page);
-
-// ---- the page's shared state: current designations and what varies among the objects read ----
-extern KAVRAX_EXPORT AcDbObjectId g_idRaumbezeichnung;
-extern KAVRAX_EXPORT AcDbObjectId g_idBodenbelag;
-extern KAVRAX_EXPORT AcDbObjectId g_idHierarchiebezeichnung;
-extern KAVRAX_EXPORT AcDbObjectId g_idAreaGroup;
-// Bits: 1 number, 2 designation, 4 floor covering, 8 area group.
-extern KAVRAX_EXPORT int g_iVariesMask;
-// Per stamp variant: 1 block shown, 4 block name, 16 width factor, 32 text height.
-extern KAVRAX_EXPORT int g_aiVariesMaskReason[3];
 
 // ---- writing designations and label block settings into spaces and space groups ----
 // Per stamp variant: 0 no block, 1 shown, 2 varies (not written); heights and width factors

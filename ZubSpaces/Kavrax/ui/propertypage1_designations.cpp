@@ -8,7 +8,7 @@
 #include "CDlgNodImport.h"
 #include "CHierarchiebez_Common.h"
 #include "CRaumbez_Common.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "ZUB_CAecAreaGroup.h"
 #include "archPartialSpace.h"
 #include "propertypage1_objects.h"

@@ -8,7 +8,7 @@
 #include "PDB_Error.h"
 #include "fileapi.h"
 #include "CHierarchiebez_Common.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
@@ -40,7 +40,7 @@ CString formattedNumber(const AcDbObjectId& designation, const CString& number) 
 
 void CMyPropertyPage1::setNewObjectValues() {
     if (m_pSheet == nullptr) return;
-    COptionsProperty& sheet = *m_pSheet;
+    COptionsSheet& sheet = *m_pSheet;
     const auto setFigures = [&sheet] {
         for (const int index : {5, 14, 6, 10}) sheet.setAttributeValue(index, L"0.00");
     };

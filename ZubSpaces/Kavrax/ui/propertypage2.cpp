@@ -5,7 +5,7 @@
 #include "AcDbObjectPointer.h"
 #include "CSpinButtonCtrl.h"
 #include "FindRooms.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
@@ -435,6 +435,14 @@ void CMyPropertyPage2::stampFieldChanged(int control) {
     }
 }
 
+void CMyPropertyPage2::OnChangeHeight() { stampFieldChanged(kIdHeight); }
+void CMyPropertyPage2::OnChangeFinishedFloor() { stampFieldChanged(kIdFinishedFloor); }
+void CMyPropertyPage2::OnChangeStructuralFloor() { stampFieldChanged(kIdStructuralFloor); }
+void CMyPropertyPage2::OnChangePrefix() { stampFieldChanged(kIdPrefix); }
+void CMyPropertyPage2::OnChangeLengthSuffix() { stampFieldChanged(kIdLengthSuffix); }
+void CMyPropertyPage2::OnChangeAreaSuffix() { stampFieldChanged(kIdAreaSuffix); }
+void CMyPropertyPage2::OnChangeVolumeSuffix() { stampFieldChanged(kIdVolumeSuffix); }
+
 void CMyPropertyPage2::OnSelectBlocks() { zubpage::selectBlockDirectory(this); }
 
 void CMyPropertyPage2::OnExcelTemplates() {
@@ -456,8 +464,8 @@ void CMyPropertyPage2::OnCreate() {
     auto remove = [&](CPropertyPage* page) {
         if (m_pSheet->GetPageIndex(page) >= 0) m_pSheet->RemovePage(page);
     };
-    if (mode == 13 || mode == 14 || mode == 15) remove(&m_pSheet->m_pageFmExtension);
-    if (mode == 15 || mode == 16) remove(&m_pSheet->m_page5);
+    if (mode == 13 || mode == 14 || mode == 15) remove(m_pSheet->m_pFmExtensionPage);
+    if (mode == 15 || mode == 16) remove(m_pSheet->m_pAssignmentsPage);
     if (mode == 2 || mode == 11 || mode == 12) return;
     m_pSheet->m_iStartPage = 0;
     m_pSheet->EndDialog(kCreateButton);

@@ -1,6 +1,6 @@
 // The Evaluation page: settings of the traceable area calculation, the kind of room-book
 // evaluation with its attribute list, and the two start buttons that end the sheet.
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubExcelDetect.h"
 #include "ZubSpacesApp.h"
@@ -10,10 +10,7 @@
 #include "ddx.h"
 #include "msgmap.h"
 #include "optionspages.h"
-
-int g_bSummenBilden = 1;
-int g_bProzentWerte = 1;
-int g_bGruppenBilden = 1;
+#include "propertypage1.h"
 
 namespace {
 
@@ -200,8 +197,8 @@ void CMyPropertyPage4::fillAttributeList() {
 }
 
 CString CMyPropertyPage4::describeAttribute(const CString& tag) {
-    if (m_pSheet == nullptr) return L" ? ";
-    const CMyPropertyPage1& description = m_pSheet->m_page1;
+    if (m_pSheet == nullptr || m_pSheet->m_pDescriptionPage == nullptr) return L" ? ";
+    const CMyPropertyPage1& description = *m_pSheet->m_pDescriptionPage;
     if (description.m_iRadioPrompt == 0) {
         const CString shown = description.m_blockPreview.GetDisplayText(tag.GetString());
         if (!shown.IsEmpty()) return shown;

@@ -1,7 +1,7 @@
 #include "propertypage5.h"
 
 #include "CRnummer.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "ZubSpacesApp.h"
 #include "propertypage1_ui.h"
 
@@ -10,6 +10,11 @@ ON_BN_CLICKED(CMyPropertyPage5::kIdAdd, &CMyPropertyPage5::OnAdd)
 ON_BN_CLICKED(CMyPropertyPage5::kIdRemove, &CMyPropertyPage5::OnRemove)
 ON_BN_CLICKED(CMyPropertyPage5::kIdFixCollisions, &CMyPropertyPage5::OnFixCollisions)
 END_MESSAGE_MAP()
+
+CMyPropertyPage5::CMyPropertyPage5() : COptionsPage(IDD) {
+    m_listKinder.setChildSelectedCallback(
+        [this](const AcDbObjectId& roomType, int isRoom) { onChildSelected(roomType, isRoom); });
+}
 
 void CMyPropertyPage5::DoDataExchange(CDataExchange* pDX) {
     COptionsPage::DoDataExchange(pDX);
@@ -53,8 +58,7 @@ void CMyPropertyPage5::endForChildren(int code) {
     AcDbObjectIdArray& targets = zubpage::actionTargets();
     targets.setLogicalLength(0);
     targets.append(m_listKinder.m_idAktuell);
-    m_pSheet->m_iStartPage = m_pSheet->GetActiveIndex();
-    m_pSheet->EndDialog(code);
+    endSheet(code);
 }
 
 void CMyPropertyPage5::OnAdd() { endForChildren(kIdAdd); }

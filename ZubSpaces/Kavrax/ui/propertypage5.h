@@ -19,7 +19,7 @@ public:
     enum { kIdList = 1077, kIdColor = 1060, kIdFixCollisions = 1083, kIdRemove = 1085, kIdAdd = 1086 };
     static constexpr int kHelpContext = 131212;
 
-    CMyPropertyPage5() : COptionsPage(IDD) {}
+    CMyPropertyPage5();
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

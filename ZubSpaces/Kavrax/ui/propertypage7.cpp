@@ -2,7 +2,7 @@
 // automatic update on save, and the buttons of the database actions that end the sheet.
 #include "AcDbObjectPointer.h"
 #include "CFileDialog.h"
-#include "OptionsProperty.h"
+#include "OptionsSheet.h"
 #include "PDB_Error.h"
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
