@@ -292,6 +292,8 @@ TEST_F(FmComputed, UniqueNumberAndTranslationAutoAttributes) {
     EXPECT_STREQ(addField(on.list, L"TR;;;5;64;KEY;;dflt;0;;;;refs.csv;;1;")->getcStrValue(0).GetString(), L"Schluessel");
     file("refs.csv", "KEY\r\nkey\r\n");
     EXPECT_STREQ(on.list.getAt(L"TR")->getcStrValue(0).GetString(), L"dflt") << "no column for the language";
+    // The language read last is kept for drawings without settings of their own: back to the base.
+    setCurLang(base, db.get());
 }
 
 TEST_F(FmComputed, WithoutAnFmFolderOneInternalError) {

@@ -41,6 +41,15 @@ protected:
     }
     void TearDown() override {
         GetAppFromDbx().setToReloadFmExtensionLists();
+        // What a test read of its FM folder is no other test's.
+        FM_DataDef& read = FM_DataDef::state();
+        read.m_bLoaded = read.m_bTranslationLoaded = false;
+        read.m_translationLanguage = -1;
+        for (CString* text : {&read.m_folder, &read.m_refListFile, &read.m_translationFile, &read.m_costCenterFile,
+                              &read.m_translationColumn})
+            text->Empty();
+        for (CStringArray* texts : {&read.m_baseNames, &read.m_translatedNames, &read.m_costCenters}) texts->RemoveAll();
+        read.m_refLists.clear();
         RoomDrawing::TearDown();
     }
     void useFolder(const Folder& folder) {

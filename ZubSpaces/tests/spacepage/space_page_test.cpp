@@ -60,6 +60,12 @@ class SpacePage : public spacepage::RoomsDrawing {
 protected:
     void TearDown() override {
         COptionsProperty::setUiState(nullptr);
+        // The stamp block settings that a test loaded are no other test's.
+        for (int v = 0; v < 3; ++v) {
+            g_aiTakeBlock[v] = 0;
+            g_adTexthoehe[v] = g_adBreitenfaktor[v] = 0.0;
+            g_acStrBlockName[v].Empty();
+        }
         RoomsDrawing::TearDown();
     }
     void SetUp() override {
