@@ -26,6 +26,7 @@
 #include "MelvorSpaceCmds.h"
 #include "MelvorDisplay.h"
 #include "MelvorDisplayConfig.h"
+#include "MelvorErrorLog.h"
 #include "MelvorGeometry.h"
 #include "MelvorReactors.h"
 #include "QuorvelSpace.h"
@@ -174,6 +175,7 @@ void MelvorApp::destroyCreateRoomDlg() {
 
 AcRx::AppRetCode MelvorApp::initApp() {
     acrxDynamicLinker->registerAppMDIAware(appId());
+    startMelvorErrorLog(kAppName);
     g_editorReactor = new archCmdReactor();
     acedEditor->addReactor(g_editorReactor);
     g_docReactor = new ArchSpaceDocReactor();

@@ -19,6 +19,7 @@
 #include "ArchWindowDispRepPlan.h"
 #include "DispLookup.h"
 #include "LabelCache.h"
+#include "PDB_Error.h"
 #include "PlvxDict.h"
 #include "TundrelModule.h"
 #include "TundrelQuery.h"
@@ -128,6 +129,9 @@ std::vector<AcRxClass*> tundrelViewClasses() {
 
 AcRx::AppRetCode TundrelDBXApp::initApp() {
     acrxDynamicLinker->registerAppMDIAware(appId());
+    // This module's own copy of the error log; the module reads no product settings, so the log
+    // stays in C:.
+    PDB_TraceInit(kAppName, L"" __DATE__, L"");
     AecStreamGrips::rxInit();
     acrxBuildClassHierarchy();
     TundrelModuleObjects& objects = tundrelObjects();
