@@ -11,10 +11,12 @@
 #include "LabelCache.h"
 #include "PlvxDict.h"
 #include "TundrelModule.h"
+#include "detail/ZubCheck.h"
 #include "dxfcodes.h"
 
 namespace {
 
+constexpr const wchar_t* kSource = L"BDP_Settings";
 constexpr const ACHAR* kBaseSettings = L"BaseSettings";
 
 struct RbChain {
@@ -41,9 +43,9 @@ std::wstring textOf(const resbuf* rb) { return rb->resval.rstring != nullptr ? r
 bool storeRecord(AcDbDictionary* dictionary, const ACHAR* key, const resbuf* items) {
     if (items == nullptr) return false;
     auto record = std::make_unique<AcDbXrecord>();
-    if (record->setFromRbChain(*items) != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, record->setFromRbChain(*items) == Acad::eOk)) return false;
     AcDbObjectId id;
-    if (dictionary->setAt(key, record.get(), id) != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, dictionary->setAt(key, record.get(), id) == Acad::eOk)) return false;
     record.release()->close();
     return true;
 }
@@ -89,7 +91,7 @@ void BDP_Settings::switchKeysOff() {
 
 bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
     const ACHAR* name = dictionaryName(kind);
-    if (name == nullptr) return false;
+    if (!ZUB_CHECK_AS(kSource, name != nullptr)) return false;
     AcDbObjectPointer<AcDbDictionary> dictionary = tundrel::heldOpen(getPlvxDict(name, false, database));
     if (!dictionary) {
         // Made here: written with every key off and the settings active.
@@ -131,7 +133,7 @@ bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
 
 bool BDP_Settings::WriteToDict(int kind, AcDbDatabase* database) const {
     const ACHAR* name = dictionaryName(kind);
-    if (name == nullptr) return false;
+    if (!ZUB_CHECK_AS(kSource, name != nullptr)) return false;
     AcDbObjectPointer<AcDbDictionary> dictionary = tundrel::heldOpen(getPlvxDict(name, true, database));
     if (!dictionary) return false;
     bool ok = true;
@@ -168,7 +170,8 @@ bool findPropertySetDef(AcDbDatabase* database, const std::wstring& name, AcDbOb
     AcDbObjectId definitionsId;
     {
         AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-        if (named.openStatus() != Acad::eOk || named->getAt(kAecPropertySetDefs, definitionsId) != Acad::eOk)
+        if (!ZUB_CHECK_AS(kSource, named.openStatus() == Acad::eOk) ||
+            named->getAt(kAecPropertySetDefs, definitionsId) != Acad::eOk)
             return false;
     }
     AcDbObjectPointer<AcDbDictionary> definitions(definitionsId, AcDb::kForRead);
@@ -191,7 +194,7 @@ void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& id
     if (database == nullptr) return;
     {
         AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-        if (named.openStatus() != Acad::eOk || !named->has(kAecPropertySetDefs)) return;
+        if (!ZUB_CHECK_AS(kSource, named.openStatus() == Acad::eOk) || !named->has(kAecPropertySetDefs)) return;
     }
     AcDbObjectId defIds[3];
     for (int kind = 0; kind < 3; ++kind) {
@@ -210,8 +213,8 @@ void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& id
         // The property set is added with the opening closed; then the opening takes up its
         // changed property data.
         AcDbObjectId setId;
-        if (aecAttachPropertySet(ids[i], defIds[kind], setId) != Acad::eOk) continue;
+        if (!ZUB_CHECK_AS(kSource, aecAttachPropertySet(ids[i], defIds[kind], setId) == Acad::eOk)) continue;
         AcDbObjectPointer<AecDbEntity> entity(ids[i], AcDb::kForWrite);
-        if (entity.openStatus() == Acad::eOk) entity->propertyDataChanged();
+        if (ZUB_CHECK_AS(kSource, entity.openStatus() == Acad::eOk)) entity->propertyDataChanged();
     }
 }
