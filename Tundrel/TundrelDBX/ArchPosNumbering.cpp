@@ -179,22 +179,6 @@ bool userCoordinatesInUse(AcDbDatabase* database) {
 
 // ---- Lists, settings cache --------------------------------------------------------------------
 
-bool TundrelWorkLists::anyWork() const {
-    return !newOpenings.isEmpty() || !modifiedOpenings.isEmpty() || !erasedOpenings.isEmpty() || !labels.isEmpty();
-}
-
-void TundrelWorkLists::clear() {
-    newOpenings.removeAll();
-    modifiedOpenings.removeAll();
-    erasedOpenings.removeAll();
-    labels.removeAll();
-}
-
-TundrelWorkLists& tundrelWorkLists() {
-    static TundrelWorkLists lists;
-    return lists;
-}
-
 std::wstring getCurrentCommandName() { return tundrelWorkLists().command; }
 
 void getCachedPosNrSettings(AcDbDatabase* database, PosNrSettings& settings) {

@@ -7,10 +7,9 @@
 #include "AcDbXrecord.h"
 #include "AecDbOpening.h"
 #include "AecPropertySets.h"
-#include "ArchPosNumbering.h"
-#include "LabelCache.h"
 #include "PlvxDict.h"
 #include "TundrelModule.h"
+#include "TundrelWorkLists.h"
 #include "detail/ZubCheck.h"
 #include "dxfcodes.h"
 
@@ -59,14 +58,13 @@ AcRxClass* classOfKind(int kind) {
     }
 }
 
-// The opening kind of an object (0 window, 1 door, 2 window assembly); -1 for anything else.
-int kindOf(const AcDbObject* object) {
+}  // namespace
+
+int labelKindOf(const AcDbObject* object) {
     for (int kind = 0; kind < 3; ++kind)
         if (object->isKindOf(classOfKind(kind))) return kind;
     return -1;
 }
-
-}  // namespace
 
 const ACHAR* BDP_Settings::keyName(int index) {
     static const ACHAR* const names[kKeyCount] = {L"BKL",     L"RB_BREITE", L"RB_HOEHE", L"D_BREITE", L"D_HOEHE",
@@ -188,33 +186,4 @@ void modifyBdpAppendReactor(AcDbDatabase* database, bool attach, int kind) {
     AcRxClass* cls = classOfKind(kind);
     if (objects.labelMessages == nullptr || cls == nullptr) return;
     objects.attachments.modify(database, cls, objects.labelMessages, attach);
-}
-
-void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& ids) {
-    if (database == nullptr) return;
-    {
-        AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-        if (!ZUB_CHECK_AS(kSource, named.openStatus() == Acad::eOk) || !named->has(kAecPropertySetDefs)) return;
-    }
-    AcDbObjectId defIds[3];
-    for (int kind = 0; kind < 3; ++kind) {
-        const BDP_Settings* settings = pGetBdpSettings(kind);
-        if (settings->m_bActive || !settings->m_strPropSetName.empty())
-            findPropertySetDef(database, settings->m_strPropSetName, defIds[kind]);
-    }
-    for (int i = 0; i < ids.length(); ++i) {
-        int kind = -1;
-        {
-            AcDbObjectPointer<AcDbObject> object(ids[i], AcDb::kForRead);
-            if (object.openStatus() != Acad::eOk) continue;
-            kind = kindOf(object);
-        }
-        if (kind < 0 || defIds[kind].isNull()) continue;
-        // The property set is added with the opening closed; then the opening takes up its
-        // changed property data.
-        AcDbObjectId setId;
-        if (!ZUB_CHECK_AS(kSource, aecAttachPropertySet(ids[i], defIds[kind], setId) == Acad::eOk)) continue;
-        AcDbObjectPointer<AecDbEntity> entity(ids[i], AcDb::kForWrite);
-        if (ZUB_CHECK_AS(kSource, entity.openStatus() == Acad::eOk)) entity->propertyDataChanged();
-    }
 }
