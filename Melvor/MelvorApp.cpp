@@ -47,7 +47,6 @@ ACRX_NO_CONS_DEFINE_MEMBERS(MelvorApp, AecAppArx)
 
 namespace {
 
-constexpr const wchar_t* kAppName = L"Melvor";
 constexpr const wchar_t* kDefaultFmDataPath = L"C:\\CAD\\korva_support\\korva_fm-data";
 
 AFX_EXTENSION_MODULE g_extensionModule = {};
@@ -153,15 +152,13 @@ void checkFmDataPath(AcDbDatabase* db) {
 }
 
 MelvorApp::MelvorApp(HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule)
-    : AecAppArx(kAppName, instance, extensionModule, L"") {}
+    : AecAppArx(getAppName(), instance, extensionModule, L"") {}
 
 MelvorApp::~MelvorApp() = default;
 
 MelvorApp* MelvorApp::getApp() { return g_app; }
 
-const ACHAR* getAppName() { return g_app != nullptr ? g_app->appName() : kAppName; }
 
-CString melvorText(unsigned int number) { return AecRmCString(number, getAppName()); }
 
 bool MelvorApp::autoConvert() { return g_autoConvert; }
 void MelvorApp::setAutoConvert(bool on) { g_autoConvert = on; }
@@ -175,7 +172,7 @@ void MelvorApp::destroyCreateRoomDlg() {
 
 AcRx::AppRetCode MelvorApp::initApp() {
     acrxDynamicLinker->registerAppMDIAware(appId());
-    startMelvorErrorLog(kAppName);
+    startMelvorErrorLog(getAppName());
     g_editorReactor = new archCmdReactor();
     acedEditor->addReactor(g_editorReactor);
     g_docReactor = new ArchSpaceDocReactor();

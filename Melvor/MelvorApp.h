@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "AecApp.h"
+#include "MelvorTexts.h"
 
 class AcDbDatabase;
 
@@ -52,10 +53,6 @@ private:
     bool m_unloaded = false;
 };
 
-// The application name under which every numbered text of Melvor is loaded ("Melvor").
-MELVOR_EXPORT const ACHAR* getAppName();
-// Text `number` of Melvor's language library (empty when there is none).
-MELVOR_EXPORT CString melvorText(unsigned int number);
 // Checks the folder of the facility-management data ("FMDataPath" of the registry, written with
 // its default when missing) and keeps the drawing's room settings in step with it; says so on
 // the command line when it stored a new folder.
