@@ -1,6 +1,6 @@
 #include "MelvorEvalDlg.h"
 
-#include "MelvorFurnitureTable.h"
+#include "MelvorFurnType.h"
 #include "MelvorTexts.h"
 #include "afxmsgbox.h"
 
