@@ -27,14 +27,16 @@ AcDbDictionary* subDictionary(AcDbDictionary* parent, const ACHAR* name, bool cr
     const AcDb::OpenMode mode = create ? AcDb::kForWrite : AcDb::kForRead;
     AcDbObjectId id;
     if (parent->getAt(name, id) == Acad::eOk) {
-        AcDbObject* object = nullptr;
-        if (Acad::ErrorStatus es = acdbOpenAcDbObject(object, id, mode); !ZUB_CHECK_AS(kSource, es == Acad::eOk)) {
+        AcDbObjectPointer<AcDbObject> object;
+        if (Acad::ErrorStatus es = object.open(id, mode); !ZUB_CHECK_AS(kSource, es == Acad::eOk)) {
             if (create) acutPrintf(L"es=%X", static_cast<unsigned>(es));
             return nullptr;
         }
-        if (AcDbDictionary* dictionary = AcDbDictionary::cast(object)) return dictionary;
-        object->close();
-        return nullptr;
+        AcDbDictionary* dictionary = AcDbDictionary::cast(object.object());
+        if (dictionary == nullptr) return nullptr;  // another kind of entry, closed again
+        AcDbObject* handed = nullptr;
+        object.release(handed);
+        return dictionary;
     }
     if (!create || !upgradeForWrite(parent)) return nullptr;
     auto* dictionary = new AcDbDictionary();
