@@ -19,6 +19,7 @@
 #include "ArchWindowDispRepPlan.h"
 #include "DispLookup.h"
 #include "LabelCache.h"
+#include "LabelOffsets.h"
 #include "PDB_Error.h"
 #include "PlvxDict.h"
 #include "TundrelModule.h"
@@ -134,6 +135,10 @@ AcRx::AppRetCode TundrelDBXApp::initApp() {
     PDB_TraceInit(kAppName, L"" __DATE__, L"");
     AecStreamGrips::rxInit();
     acrxBuildClassHierarchy();
+    setLabelRepClasses(0, &ArchWindowDispRepPlan50::desc, &ArchWindowDispRepPlan100::desc, &ArchWindowDispRepPlan200::desc);
+    setLabelRepClasses(1, &ArchDoorDispRepPlan50::desc, &ArchDoorDispRepPlan100::desc, &ArchDoorDispRepPlan200::desc);
+    setLabelRepClasses(2, &ArchAssemblyDispRepPlan50::desc, &ArchAssemblyDispRepPlan100::desc,
+                       &ArchAssemblyDispRepPlan200::desc);
     TundrelModuleObjects& objects = tundrelObjects();
     objects.editorReactor = new ArchPosEdReaktor();
     objects.numberingMessages = new ArchMsgObject();
