@@ -26,6 +26,7 @@
 #include "MelvorSpaceCmds.h"
 #include "MelvorDisplay.h"
 #include "MelvorDisplayConfig.h"
+#include "MelvorErrorLog.h"
 #include "MelvorGeometry.h"
 #include "MelvorReactors.h"
 #include "QuorvelSpace.h"
@@ -46,14 +47,11 @@ ACRX_NO_CONS_DEFINE_MEMBERS(MelvorApp, AecAppArx)
 
 namespace {
 
-constexpr const wchar_t* kAppName = L"Melvor";
-constexpr const wchar_t* kDefaultFmDataPath = L"C:\\CAD\\korva_support\\korva_fm-data";
 
 AFX_EXTENSION_MODULE g_extensionModule = {};
 MelvorApp* g_app = nullptr;
 archCmdReactor* g_editorReactor = nullptr;
 ArchSpaceDocReactor* g_docReactor = nullptr;
-bool g_autoConvert = false;
 
 AecClassRegistrar g_appClass(L"MelvorApp", L"AecAppArx", [] { MelvorApp::rxInit(); }, MelvorApp::desc, nullptr, 0, 0);
 
@@ -128,57 +126,30 @@ void migrateAreaStyles(AcDbDatabase* db) {
 
 }  // namespace
 
-void checkFmDataPath(AcDbDatabase* db) {
-    ZubCRegValues registry(1);
-    CString path;
-    if (!registry.SetSection(L"ZubSpaces", L"") || !registry.GetPlvxRegVarString(L"FMDataPath", path)) {
-        path = kDefaultFmDataPath;
-        registry.SetPlvxRegVarString(L"FMDataPath", path);
-    }
-    std::error_code error;
-    const auto native = win::paths::toNative(path.GetString());
-    if (!native || !std::filesystem::is_directory(*native, error)) {
-        CString message;
-        message.Format(L"The support path \"%s\" does not exist!", path.GetString());
-        AfxMessageBox(message, MB_OK);
-        return;
-    }
-    const CString stored = QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db);
-    if (stored.CompareNoCase(path) == 0) return;
-    QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kFmFolder, path, db);
-    // A drawing without room settings has nowhere to keep the folder yet.
-    if (QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::kFmFolder, db).CompareNoCase(path) != 0) return;
-    acutPrintf(L"\nThe FM-Data Path has been changed: %s", path.GetString());
-}
-
 MelvorApp::MelvorApp(HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule)
-    : AecAppArx(kAppName, instance, extensionModule, L"") {}
+    : AecAppArx(getAppName(), instance, extensionModule, L"") {}
 
 MelvorApp::~MelvorApp() = default;
 
 MelvorApp* MelvorApp::getApp() { return g_app; }
 
-const ACHAR* getAppName() { return g_app != nullptr ? g_app->appName() : kAppName; }
 
-CString melvorText(unsigned int number) { return AecRmCString(number, getAppName()); }
 
-bool MelvorApp::autoConvert() { return g_autoConvert; }
-void MelvorApp::setAutoConvert(bool on) { g_autoConvert = on; }
+bool MelvorApp::autoConvert() { return autoConvertAtStartUp(); }
+void MelvorApp::setAutoConvert(bool on) { setAutoConvertAtStartUp(on); }
 
-void MelvorApp::destroyCreateRoomDlg() {
-    if (m_createRoomDlg == nullptr) return;
-    m_createRoomDlg->DestroyWindow();
-    delete m_createRoomDlg;
-    m_createRoomDlg = nullptr;
-}
+CDlgCreateRoom* MelvorApp::getCreateRoomDlg() const { return openedCreateRoomDlg(); }
+void MelvorApp::setCreateRoomDlg(CDlgCreateRoom* dialog) { setOpenedCreateRoomDlg(dialog); }
+void MelvorApp::destroyCreateRoomDlg() { destroyOpenedCreateRoomDlg(); }
 
 AcRx::AppRetCode MelvorApp::initApp() {
     acrxDynamicLinker->registerAppMDIAware(appId());
+    startMelvorErrorLog(getAppName());
     g_editorReactor = new archCmdReactor();
     acedEditor->addReactor(g_editorReactor);
     g_docReactor = new ArchSpaceDocReactor();
     acDocManager->addReactor(g_docReactor);
-    m_createRoomDlg = nullptr;
+    setOpenedCreateRoomDlg(nullptr);
     m_msgObject = std::make_unique<ArchMsgObject>();
     m_unloaded = false;
     return AecAppArx::initApp();
@@ -195,7 +166,7 @@ Acad::ErrorStatus MelvorApp::initDwg() {
     acdbRegApp(L"ARCH");
     eraseArchProxies(db);
     ZubCRegValues registry(1);
-    g_autoConvert = false;
+    setAutoConvertAtStartUp(false);
     if (AecMsgManager* messages = AecMsgManager::forDatabase(db); messages != nullptr && m_msgObject) {
         messages->addObjectAppended(AecDbSpace::desc(), m_msgObject.get());
         messages->addObjectAppended(AecDbMvBlockRef::desc(), m_msgObject.get());
@@ -206,10 +177,10 @@ Acad::ErrorStatus MelvorApp::initDwg() {
         SetPlavexOtherProduct(L"Holdrak AEC Modules");
         int convert = 0;
         if (registry.SetSection(L"SpacesACA", L"") && registry.GetPlvxRegVarInt(L"bAutoConvert", convert)) {
-            g_autoConvert = convert == 1;
+            setAutoConvertAtStartUp(convert == 1);
         } else {
             registry.SetPlvxRegVarInt(L"bAutoConvert", 1);
-            g_autoConvert = true;
+            setAutoConvertAtStartUp(true);
         }
         cleanupDisplayConfigurations(db);
     }

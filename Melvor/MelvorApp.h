@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "AecApp.h"
+#include "MelvorFmDataPath.h"
+#include "MelvorTexts.h"
 
 class AcDbDatabase;
 
@@ -35,9 +37,9 @@ public:
 
     static MelvorApp* getApp();
 
-    // The open modeless create-room dialog; null when none is open.
-    CDlgCreateRoom* getCreateRoomDlg() const { return m_createRoomDlg; }
-    void setCreateRoomDlg(CDlgCreateRoom* dialog) { m_createRoomDlg = dialog; }
+    // The open modeless create-room dialog (see openedCreateRoomDlg); null when none is open.
+    CDlgCreateRoom* getCreateRoomDlg() const;
+    void setCreateRoomDlg(CDlgCreateRoom* dialog);
     // Destroys the dialog's window, deletes it and clears the pointer; nothing without one.
     void destroyCreateRoomDlg();
     ArchMsgObject* messageObject() const { return m_msgObject.get(); }
@@ -47,16 +49,6 @@ public:
     static void setAutoConvert(bool on);
 
 private:
-    CDlgCreateRoom* m_createRoomDlg = nullptr;
     std::unique_ptr<ArchMsgObject> m_msgObject;
     bool m_unloaded = false;
 };
-
-// The application name under which every numbered text of Melvor is loaded ("Melvor").
-MELVOR_EXPORT const ACHAR* getAppName();
-// Text `number` of Melvor's language library (empty when there is none).
-MELVOR_EXPORT CString melvorText(unsigned int number);
-// Checks the folder of the facility-management data ("FMDataPath" of the registry, written with
-// its default when missing) and keeps the drawing's room settings in step with it; says so on
-// the command line when it stored a new folder.
-MELVOR_EXPORT void checkFmDataPath(AcDbDatabase* db);

@@ -8,7 +8,7 @@
 #include "AcApDocManager.h"
 #include "AecRmDialogs.h"
 #include "CMenu.h"
-#include "MelvorApp.h"
+#include "MelvorTexts.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubDocGuards.h"
 #include "afxmsgbox.h"

@@ -11,10 +11,9 @@
 #include "AecPropertySets.h"
 #include "ArchFmDataQuery.h"
 #include "CRaumbez_Common.h"
-#include "MelvorApp.h"
 #include "MelvorDisplay.h"
-#include "MelvorSpaceCmds.h"
 #include "MelvorSpaceItems.h"
+#include "MelvorTagBlock.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecAreaGroup.h"
 #include "ZubCRegValues.h"
@@ -166,14 +165,29 @@ CDlgCreateRoom* newCreateRoomDlg() { return new CDlgCreateRoom(nullptr); }
 
 int createRoomDlgsAlive() { return g_alive; }
 
+namespace {
+
+CDlgCreateRoom* g_opened = nullptr;
+
+}  // namespace
+
+CDlgCreateRoom* openedCreateRoomDlg() { return g_opened; }
+
+void setOpenedCreateRoomDlg(CDlgCreateRoom* dialog) { g_opened = dialog; }
+
+void destroyOpenedCreateRoomDlg() {
+    if (g_opened == nullptr) return;
+    g_opened->DestroyWindow();
+    delete g_opened;
+    g_opened = nullptr;
+}
+
 CDlgCreateRoom* openCreateRoomDlg(CWnd* parent) {
-    MelvorApp* app = MelvorApp::getApp();
-    if (app == nullptr) return nullptr;
     auto* dialog = new CDlgCreateRoom(parent);
-    app->setCreateRoomDlg(dialog);
+    setOpenedCreateRoomDlg(dialog);
     dialog->setModifyMode(false);
     if (!dialog->Create(CDlgCreateRoom::IDD, parent)) {
-        app->destroyCreateRoomDlg();
+        destroyOpenedCreateRoomDlg();
         return nullptr;
     }
     dialog->ShowWindow(SW_SHOW);

@@ -88,10 +88,16 @@ bool selectTagBlock(AcDbDatabase* db, CString& blockName, CWnd* parent);
 // double quotes, which would end or split the answer.
 MELVOR_EXPORT bool isSendableRoomName(const CString& name);
 
-// Opens the creation-mode dialog modeless beside the host's space command and hands it to the
-// application object; null when there is no application or the window cannot be made.
+// Opens the creation-mode dialog modeless beside the host's space command and keeps it as the
+// open dialog; null when the window cannot be made.
 MELVOR_EXPORT CDlgCreateRoom* openCreateRoomDlg(CWnd* parent);
-// A new creation-mode dialog without a window; the caller hands it to the application object.
+// The open modeless create-room dialog; null when none is open.
+MELVOR_EXPORT CDlgCreateRoom* openedCreateRoomDlg();
+// Makes `dialog` the open dialog (the one before is forgotten, not destroyed).
+MELVOR_EXPORT void setOpenedCreateRoomDlg(CDlgCreateRoom* dialog);
+// Destroys the open dialog's window, deletes it and forgets it; nothing without one.
+MELVOR_EXPORT void destroyOpenedCreateRoomDlg();
+// A new creation-mode dialog without a window; the caller makes it the open dialog.
 MELVOR_EXPORT CDlgCreateRoom* newCreateRoomDlg();
 // How many create-room dialogs exist at the moment.
 MELVOR_EXPORT int createRoomDlgsAlive();

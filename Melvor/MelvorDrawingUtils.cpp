@@ -12,8 +12,11 @@
 #include "AcDbPolyline.h"
 #include "AcDbSortentsTable.h"
 #include "AcDbTextStyleTable.h"
+#include "detail/ZubCheck.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"MelvorDrawingUtils";
 
 AcDbDatabase* databaseOrWorking(AcDbDatabase* database) {
     return database != nullptr ? database : acdbHostApplicationServices()->workingDatabase();
@@ -28,7 +31,7 @@ AcDbObjectId ensureLayer(const wchar_t* name, int colour, const wchar_t* linetyp
     AcDbObjectId layerId;
     {
         AcDbObjectPointer<AcDbLayerTable> table(db->layerTableId(), AcDb::kForRead);
-        if (table.openStatus() != Acad::eOk) return AcDbObjectId();
+        if (!ZUB_CHECK_AS(kSource, table.openStatus() == Acad::eOk)) return AcDbObjectId();
         table->getAt(name, layerId);
     }
     if (!layerId.isNull()) {
@@ -58,7 +61,8 @@ AcDbObjectId ensureLayer(const wchar_t* name, int colour, const wchar_t* linetyp
             }
         }
         AcDbObjectPointer<AcDbLayerTable> table(db->layerTableId(), AcDb::kForWrite);
-        if (table.openStatus() != Acad::eOk || table->add(layerId, layer.get()) != Acad::eOk) return AcDbObjectId();
+        if (!ZUB_CHECK_AS(kSource, table.openStatus() == Acad::eOk && table->add(layerId, layer.get()) == Acad::eOk))
+            return AcDbObjectId();
         layer.release()->close();
     }
     if (makeCurrent) db->setClayer(layerId);
@@ -69,7 +73,7 @@ AcDbObjectId getTextStyleId(AcDbDatabase* database, const wchar_t* styleName) {
     AcDbObjectId id;
     if (database == nullptr || styleName == nullptr) return id;
     AcDbObjectPointer<AcDbTextStyleTable> table(database->textStyleTableId(), AcDb::kForRead);
-    if (table.openStatus() != Acad::eOk || table->getAt(styleName, id) != Acad::eOk) id.setNull();
+    if (!ZUB_CHECK_AS(kSource, table.openStatus() == Acad::eOk) || table->getAt(styleName, id) != Acad::eOk) id.setNull();
     return id;
 }
 
@@ -77,17 +81,18 @@ void moveEntityToBottom(AcDbObjectId entityId, AcDbDatabase* database) {
     AcDbDatabase* db = databaseOrWorking(database);
     if (db == nullptr) return;
     AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForRead);
-    if (model.openStatus() != Acad::eOk) return;
-    AcDbSortentsTable* sortents = nullptr;
-    if (acdbGetSortentsTable(model.object(), sortents, AcDb::kForWrite, false) != Acad::eOk) {
-        if (model->upgradeOpen() != Acad::eOk || acdbGetSortentsTable(model.object(), sortents, AcDb::kForWrite, true) != Acad::eOk)
-            return;
-    }
+    if (!ZUB_CHECK_AS(kSource, model.openStatus() == Acad::eOk)) return;
+    AcDbSortentsTable* opened = nullptr;
+    if (acdbGetSortentsTable(model.object(), opened, AcDb::kForWrite, false) != Acad::eOk &&
+        !ZUB_CHECK_AS(kSource, model->upgradeOpen() == Acad::eOk &&
+                                   acdbGetSortentsTable(model.object(), opened, AcDb::kForWrite, true) == Acad::eOk))
+        return;
+    AcDbObjectPointer<AcDbSortentsTable> sortents;
+    sortents.acquire(opened);
     model.close();
     AcDbObjectIdArray ids;
     ids.append(entityId);
     sortents->moveToBottom(ids);
-    sortents->close();
 }
 
 bool findGroupOf(AcDbObjectId entityId, const std::function<bool(const wchar_t*, AcDbObjectId)>& matches,
@@ -100,7 +105,7 @@ bool findGroupOf(AcDbObjectId entityId, const std::function<bool(const wchar_t*,
     }
     if (db == nullptr) return false;
     AcDbObjectPointer<AcDbDictionary> groups(db->groupDictionaryId(), AcDb::kForRead);
-    if (groups.openStatus() != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, groups.openStatus() == Acad::eOk)) return false;
     std::unique_ptr<AcDbDictionaryIterator> it(groups->newIterator());
     for (; it != nullptr && !it->done(); it->next()) {
         if (matches(it->name(), it->objectId())) {
@@ -126,7 +131,7 @@ void explodeGroup(AcDbObjectId groupId, AcDbObjectIdArray& ids) {
     group->name(name);
     std::free(name);
     AcDbObjectPointer<AcDbDictionary> groups(group->database()->groupDictionaryId(), AcDb::kForWrite);
-    if (groups.openStatus() != Acad::eOk) return;
+    if (!ZUB_CHECK_AS(kSource, groups.openStatus() == Acad::eOk)) return;
     AcDbObjectIdArray members;
     group->allEntityIds(members);
     for (int i = 0; i < members.length(); ++i)
@@ -139,7 +144,7 @@ int collectPolylinesOnLayer(AcDbDatabase* database, AcDbObjectId layerId, AcDbOb
     AcDbDatabase* db = databaseOrWorking(database);
     if (db == nullptr) return 0;
     AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForRead);
-    if (model.openStatus() != Acad::eOk) return 0;
+    if (!ZUB_CHECK_AS(kSource, model.openStatus() == Acad::eOk)) return 0;
     const std::vector<AcDbObjectId> entities = model->entityIds();
     model.close();
     for (const AcDbObjectId& id : entities) {

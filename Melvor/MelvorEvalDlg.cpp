@@ -1,7 +1,7 @@
 #include "MelvorEvalDlg.h"
 
-#include "MelvorApp.h"
-#include "MelvorFurnitureTable.h"
+#include "MelvorFurnType.h"
+#include "MelvorTexts.h"
 #include "afxmsgbox.h"
 
 namespace {

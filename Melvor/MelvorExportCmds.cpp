@@ -13,12 +13,12 @@
 #include "AcDbLayoutManager.h"
 #include "AcDbObjectPointer.h"
 #include "CFile.h"
-#include "MelvorApp.h"
 #include "MelvorAreaTreeNodes.h"
 #include "MelvorCommands.h"
 #include "MelvorExportFiles.h"
 #include "MelvorFurnitureTable.h"
 #include "MelvorGeometry.h"
+#include "MelvorTexts.h"
 #include "acedcmd.h"
 #include "acedinput.h"
 #include "acedprint.h"
@@ -27,8 +27,11 @@
 #include "afxmsgbox.h"
 #include "fileapi.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"MelvorExportCmds";
 
 constexpr const wchar_t* kPlotLayout = L"200_DIN_A0";
 
@@ -106,10 +109,11 @@ void stripCustomObjects(AcDbDatabase* db, AcDbObjectIdArray& erasedPartialSpaces
         }
         if (pieces.isEmpty()) continue;
         AcDbObjectPointer<AcDbBlockTableRecord> block(blockId, AcDb::kForWrite);
+        const bool open = ZUB_CHECK_AS(kSource, block.openStatus() == Acad::eOk);
         for (int i = 0; i < pieces.length(); ++i) {
             auto* piece = static_cast<AcDbEntity*>(pieces[i]);
             // An appended piece belongs to the drawing and is closed; one that is not is deleted.
-            if (block.openStatus() == Acad::eOk && block->appendAcDbEntity(piece) == Acad::eOk) piece->close();
+            if (open && ZUB_CHECK_AS(kSource, block->appendAcDbEntity(piece) == Acad::eOk)) piece->close();
             else delete piece;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "MelvorApp.h"
+#include "MelvorTexts.h"
 #include "acedsysvar.h"
 #include "adscodes.h"
 #include "afxmsgbox.h"

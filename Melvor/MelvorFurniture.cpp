@@ -14,7 +14,7 @@
 #include "AcDbLine.h"
 #include "AcGeMatrix3d.h"
 #include "AecDbMvBlock.h"
-#include "MelvorApp.h"
+#include "MelvorTexts.h"
 #include "acedstatus.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
 #include "AecDbSpace.h"
-#include "MelvorApp.h"
 #include "MelvorAreaTreeNodes.h"
 #include "MelvorEvalDlg.h"
 #include "MelvorFurnitureAssign.h"
 #include "MelvorFurnitureCsv.h"
 #include "MelvorGeometry.h"
 #include "MelvorProtocolService.h"
+#include "MelvorTexts.h"
 #include "afxmsgbox.h"
 
 namespace {

@@ -8,16 +8,8 @@
 #include "AcDbObjectId.h"
 #include "CStdioFile.h"
 #include "CString.h"
+#include "MelvorFurnType.h"
 #include "MelvorFurniture.h"
-
-// One kind of furniture offered in the evaluation dialog.
-class MELVOR_EXPORT CFurnType : public CObject {
-public:
-    CString m_name;
-    bool m_metered = false;
-    bool m_hasFactor = false;
-    bool m_checked = false;
-};
 
 // One row of the summarised table: per group column the summed assignment lengths of metered
 // blocks or the number of counted blocks.

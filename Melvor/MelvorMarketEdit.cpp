@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "CFileDialog.h"
-#include "MelvorApp.h"
 #include "MelvorDrawingAccess.h"
 #include "MelvorMarketModel.h"
+#include "MelvorTexts.h"
 #include "afxmsgbox.h"
 #include "fileapi.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "MelvorApp.h"
+#include "MelvorTexts.h"
 #include "ZubCRegValues.h"
 #include "ZubReg.h"
 #include "afxmsgbox.h"

@@ -11,8 +11,8 @@
 #include "AcDbObjectPointer.h"
 #include "AcDbPoint.h"
 #include "AcGeMatrix3d.h"
-#include "MelvorApp.h"
 #include "MelvorCommands.h"
+#include "MelvorTexts.h"
 #include "ZubCRegValues.h"
 #include "ZubReg.h"
 #include "acedinput.h"
@@ -21,8 +21,11 @@
 #include "afxmsgbox.h"
 #include "ddx.h"
 #include "msgmap.h"
+#include "detail/ZubCheck.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"MelvorMultiBlock";
 
 constexpr int kIdBlocks = 17204, kIdXScale = 1001, kIdYScale = 1002, kIdZScale = 1000, kIdAngle = 1003;
 constexpr int kIdNext = 1017, kIdPrevious = 1019, kIdRotate = 1018;
@@ -327,7 +330,8 @@ AcDbObjectId ArchMultiBlockPrompt::appendCopy() {
     copy->setLayer(m_dialog->m_assignmentLayer, true);
     AcDbObjectPointer<AcDbBlockTableRecord> space(m_db->currentSpaceId(), AcDb::kForWrite);
     AcDbObjectId id;
-    if (space.openStatus() != Acad::eOk || space->appendAcDbEntity(id, copy.get()) != Acad::eOk) return AcDbObjectId();
+    if (!ZUB_CHECK_AS(kSource, space.openStatus() == Acad::eOk && space->appendAcDbEntity(id, copy.get()) == Acad::eOk))
+        return AcDbObjectId();
     copy.release()->close();
     return id;
 }

@@ -8,8 +8,8 @@
 #include "AecDbMvBlock.h"
 #include "AcDbObjectPointer.h"
 #include "AecGe.h"
-#include "MelvorApp.h"
 #include "MelvorFurniture.h"
+#include "MelvorTexts.h"
 #include "afxmsgbox.h"
 
 namespace {

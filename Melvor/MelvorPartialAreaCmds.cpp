@@ -7,9 +7,9 @@
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AecDbSpace.h"
-#include "MelvorApp.h"
 #include "MelvorCommands.h"
 #include "MelvorGeometry.h"
+#include "MelvorTexts.h"
 #include "acedads.h"
 #include "acedentsel.h"
 #include "acedprint.h"
@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr const wchar_t* kSource = L"MelvorPartialAreaCmds";
+
 void showMessage(unsigned int number) { AfxMessageBox(melvorText(number), MB_OK); }
 bool askYes(unsigned int number) { return AfxMessageBox(melvorText(number), MB_YESNO) == IDYES; }
 void printText(unsigned int number) { acutPrintf(L"%s", melvorText(number).GetString()); }
@@ -29,14 +31,14 @@ void printText(unsigned int number) { acutPrintf(L"%s", melvorText(number).GetSt
 template <class Work>
 bool withPartialSpaceForWrite(AcDbObjectId id, Work work) {
     AcDbObjectPointer<archPartialSpace> partial(id, AcDb::kForWrite);
-    if (!ZUB_CHECK(partial.openStatus() == Acad::eOk)) return false;
+    if (!ZUB_CHECK_AS(kSource, partial.openStatus() == Acad::eOk)) return false;
     work(partial.object());
     return true;
 }
 
 void eraseEntity(AcDbObjectId id) {
     AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
-    if (ZUB_CHECK(entity.openStatus() == Acad::eOk)) entity->erase();
+    if (ZUB_CHECK_AS(kSource, entity.openStatus() == Acad::eOk)) entity->erase();
 }
 
 // The partial area under a point the user gives with prompt `promptNumber`, and its partial

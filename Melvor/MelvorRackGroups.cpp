@@ -16,12 +16,12 @@
 #include "AcEditor.h"
 #include "AcGeMatrix3d.h"
 #include "AecDbMvBlock.h"
-#include "MelvorApp.h"
 #include "MelvorBlockEvalCmds.h"
 #include "MelvorCommands.h"
 #include "MelvorDrawingUtils.h"
 #include "MelvorMerchandising.h"
 #include "MelvorRackHatch.h"
+#include "MelvorTexts.h"
 #include "acedads.h"
 #include "acedentsel.h"
 #include "acedinput.h"
@@ -30,13 +30,16 @@
 #include "acutunits.h"
 #include "adscodes.h"
 #include "afxmsgbox.h"
+#include "detail/ZubCheck.h"
+#include "detail/ZubTolerance.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"MelvorRackGroups";
 
 MtextGroupEditorReact* g_mtextReactor = nullptr;
 
 constexpr double kRowPi = 3.141592653589;
-constexpr double kSameRotation = 1e-5;
 
 AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
 
@@ -44,7 +47,8 @@ AcDbObjectId appendToCurrentSpace(AcDbEntity* entity) {
     std::unique_ptr<AcDbEntity> owned(entity);
     AcDbObjectPointer<AcDbBlockTableRecord> space(workingDb()->currentSpaceId(), AcDb::kForWrite);
     AcDbObjectId id;
-    if (space.openStatus() != Acad::eOk || space->appendAcDbEntity(id, owned.get()) != Acad::eOk) return AcDbObjectId();
+    if (!ZUB_CHECK_AS(kSource, space.openStatus() == Acad::eOk && space->appendAcDbEntity(id, owned.get()) == Acad::eOk))
+        return AcDbObjectId();
     owned.release()->close();
     return id;
 }
@@ -232,7 +236,7 @@ void labelRackGroup(const CString& text) {
         if (first) {
             rotation = rack->rotation();
             first = false;
-        } else if (std::fabs(rack->rotation() - rotation) > kSameRotation) {
+        } else if (std::fabs(rack->rotation() - rotation) > zub::detail::kTolerance) {
             AfxMessageBox(L"The blocks selected do not have the same rotation angle!", MB_OK);
             return;
         }

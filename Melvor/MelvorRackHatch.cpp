@@ -14,20 +14,23 @@
 #include "AcDbObjectPointer.h"
 #include "AcGeMatrix3d.h"
 #include "AecDbMvBlock.h"
-#include "MelvorApp.h"
 #include "MelvorBlockEvalCmds.h"
 #include "MelvorCommands.h"
 #include "MelvorDrawingUtils.h"
 #include "MelvorFurniture.h"
 #include "MelvorMerchandising.h"
+#include "MelvorTexts.h"
 #include "acedads.h"
 #include "acedentsel.h"
 #include "acedinput.h"
 #include "acedprint.h"
 #include "adscodes.h"
 #include "afxmsgbox.h"
+#include "detail/ZubCheck.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"MelvorRackHatch";
 
 CString handleText(const AcDbObject& object) {
     AcDbHandle handle;
@@ -101,7 +104,8 @@ AcDbObjectId placeHatchCopy(AcDbObjectId hatchId, const AcGeMatrix3d& placement,
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectPointer<AcDbBlockTableRecord> space(db->currentSpaceId(), AcDb::kForWrite);
     AcDbObjectId id;
-    if (space.openStatus() != Acad::eOk || space->appendAcDbEntity(id, copy.get()) != Acad::eOk) return AcDbObjectId();
+    if (!ZUB_CHECK_AS(kSource, space.openStatus() == Acad::eOk && space->appendAcDbEntity(id, copy.get()) == Acad::eOk))
+        return AcDbObjectId();
     space.close();
     copy.release()->close();
     moveEntityToBottom(id, db);
@@ -180,10 +184,10 @@ bool createRackGroup(const AcDbObjectIdArray& racks, const AcDbObjectIdArray& ot
     }
     if (db == nullptr) db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectPointer<AcDbDictionary> groups(db->groupDictionaryId(), AcDb::kForWrite);
-    if (groups.openStatus() != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, groups.openStatus() == Acad::eOk)) return false;
     auto group = std::make_unique<AcDbGroup>(name, true);
     AcDbObjectId id;
-    if (groups->setAt(name, group.get(), id) != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, groups->setAt(name, group.get(), id) == Acad::eOk)) return false;
     AcDbGroup* made = group.release();
     for (int i = 0; i < racks.length(); ++i) made->append(racks[i]);
     for (int i = 0; i < others.length(); ++i) made->append(others[i]);

@@ -13,7 +13,6 @@
 #include "AecDbBase.h"
 #include "CFrameWnd.h"
 #include "CWnd.h"
-#include "MelvorApp.h"
 #include "MelvorAreaTree.h"
 #include "MelvorConvertSpaces.h"
 #include "MelvorCreateRoomDlg.h"
@@ -27,24 +26,26 @@
 
 namespace {
 
+bool g_autoConvert = false;
+
 bool isSpaceAdd(const ACHAR* name) { return name != nullptr && ::wcscasecmp(name, L"AECSPACEADD") == 0; }
 
 // The end of the space command: its create-room dialog goes, and the spaces it recorded get
 // their items.
 void endSpaceAdd() {
-    if (MelvorApp* app = MelvorApp::getApp()) app->destroyCreateRoomDlg();
+    destroyOpenedCreateRoomDlg();
     if (pendingSpaceItemsRecording()) applyPendingSpaceItems();
 }
 
 // The first drawing start-up after a set-up converts the spaces of older rooms when asked, then
 // checks the property-set definitions of the spaces when the drawing has them.
 void endStartup() {
-    if (MelvorApp::autoConvert()) {
+    if (autoConvertAtStartUp()) {
         {
             ZubLockDocument lock;
             convertSpaces(false);
         }
-        MelvorApp::setAutoConvert(false);
+        setAutoConvertAtStartUp(false);
     }
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbObjectId definition;
@@ -53,6 +54,9 @@ void endStartup() {
 }
 
 }  // namespace
+
+bool autoConvertAtStartUp() { return g_autoConvert; }
+void setAutoConvertAtStartUp(bool on) { g_autoConvert = on; }
 
 void updatePartialSpacesOfPreviousSelection() {
     AcDbObjectIdArray ids;

@@ -32,3 +32,8 @@ public:
 // Recomputes the outlines of the assigned areas of the partial spaces in the previous
 // selection set.
 void updatePartialSpacesOfPreviousSelection();
+
+// Whether the end of the next "AECSTARTUP" converts the spaces of older rooms (set per drawing
+// by the application's set-up from "bAutoConvert"; the end of the command clears it).
+bool autoConvertAtStartUp();
+void setAutoConvertAtStartUp(bool on);

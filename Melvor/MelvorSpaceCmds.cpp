@@ -14,9 +14,9 @@
 #include "AecDbMvBlock.h"
 #include "AecDbSpace.h"
 #include "ArchFmDataQuery.h"
-#include "MelvorApp.h"
 #include "MelvorCommands.h"
 #include "MelvorCreateRoomDlg.h"
+#include "MelvorFmDataPath.h"
 #include "MelvorRegistryKey.h"
 #include "MelvorSpaceItems.h"
 #include "QuorvelSpacePrefs.h"
@@ -143,9 +143,7 @@ void createSpacesCommand() {
     }
     const CString tagName = chooseTagBlock(db);
     if (tagName.IsEmpty()) return;
-    MelvorApp* app = MelvorApp::getApp();
-    if (app == nullptr) return;
-    app->destroyCreateRoomDlg();
+    destroyOpenedCreateRoomDlg();
     presetSpaceAddProfile(tagName);
 
     CDlgCreateRoom* dialog = openCreateRoomDlg(acedGetAcadFrame());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "QuorvelSpacePrefs.h"
+#include "MelvorTagBlock.h"
 #include "adsdef.h"
 
 #ifndef MELVOR_EXPORT
@@ -13,12 +13,6 @@
 
 class AcDbDatabase;
 class AcDbExtents;
-
-// The room settings' text that names the multi-view block used as space tag. The member the
-// room-height prefix uses is left alone; this one is free in both editions.
-inline constexpr QuorvelSpacePrefs::eCStringMember kTagBlockMember = QuorvelSpacePrefs::kStringStored9;
-// The tag block of a new space when none is set.
-inline constexpr const wchar_t* kDefaultTagBlock = L"SpaceMid";
 
 // The multi-view block definitions of `db`, in dictionary order, whose views carry an attribute
 // showing a value of the property set "Spaces" (tag beginning with "SPACES:").

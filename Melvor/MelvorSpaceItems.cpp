@@ -8,8 +8,6 @@
 #include "AecDbZone.h"
 #include "AecPropertySets.h"
 #include "ArchTagZoneReactors.h"
-#include "MelvorApp.h"
-#include "MelvorCreateRoomDlg.h"
 #include "MelvorDisplay.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubLayerRecords.h"
@@ -128,31 +126,6 @@ void applyPendingSpaceItems() {
     for (const std::unique_ptr<CSpaceItem>& item : pending().items) applyItem(*item);
     clearPendingSpaceItems();
     pending().recording = false;
-}
-
-void recordAppendedObject(AcDbObject* object) {
-    if (!pending().recording || object == nullptr) return;
-    const AcRxClass* cls = object->isA();
-    if (cls == nullptr) return;
-    const CString className = cls->name();
-    if (className == L"AecDbSpace") {
-        MelvorApp* app = MelvorApp::getApp();
-        CDlgCreateRoom* dialog = app != nullptr ? app->getCreateRoomDlg() : nullptr;
-        if (dialog == nullptr) return;
-        auto item = std::make_unique<CSpaceItem>();
-        CString prefix;
-        dialog->getSpaceSettings(item->m_roomName, item->m_zoneId, item->m_number, prefix, item->m_usePosition,
-                                 item->m_rotate, item->m_fixedNumber, item->m_listName);
-        if (!item->m_fixedNumber) item->m_prefix = prefix;
-        resbuf lastPoint{};
-        if (item->m_usePosition && acedGetVar(L"LASTPOINT", &lastPoint) == RTNORM)
-            item->m_tagPoint = AcGePoint3d(lastPoint.resval.rpoint[0], lastPoint.resval.rpoint[1],
-                                           lastPoint.resval.rpoint[2]);
-        item->m_spaceId = object->objectId();
-        appendPendingSpaceItem(std::move(item));
-    } else if (className == L"AecDbMvBlockRef") {
-        if (!pending().items.empty()) pending().items.back()->m_tagId = object->objectId();
-    }
 }
 
 bool findZoneOfSpace(AcDbObjectId spaceId, AcDbObjectId& zoneId) {

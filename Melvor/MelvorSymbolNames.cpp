@@ -5,27 +5,34 @@
 #include "AcApDocManager.h"
 #include "AcDbDatabase.h"
 #include "AcDbLayerTable.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbTextStyleTable.h"
+#include "detail/ZubCheck.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"MelvorSymbolNames";
 
 template <class Table>
 std::vector<SymbolRecord> recordsOf(AcDbDatabase* db) {
     std::vector<SymbolRecord> records;
-    Table* table = nullptr;
-    if (db == nullptr || db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return records;
+    if (db == nullptr) return records;
+    Table* opened = nullptr;
+    if (!ZUB_CHECK_AS(kSource, db->getSymbolTable(opened, AcDb::kForRead) == Acad::eOk)) return records;
+    AcDbObjectPointer<Table> table;
+    table.acquire(opened);
     AcDbSymbolTableIterator* raw = nullptr;
     table->newIterator(raw, true, true);
     std::unique_ptr<AcDbSymbolTableIterator> it(raw);
     for (; it != nullptr && !it->done(); it->step(true, true)) {
         AcDbSymbolTableRecord* record = nullptr;
-        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+        if (!ZUB_CHECK_AS(kSource, it->getRecord(record, AcDb::kForRead) == Acad::eOk)) continue;
+        AcDbObjectPointer<AcDbSymbolTableRecord> held;
+        held.acquire(record);
         const ACHAR* name = nullptr;
-        record->getName(name);
-        records.push_back({CString(name != nullptr ? name : L""), record->objectId()});
-        record->close();
+        held->getName(name);
+        records.push_back({CString(name != nullptr ? name : L""), held->objectId()});
     }
-    table->close();
     return records;
 }
 

@@ -12,8 +12,11 @@
 #include "AecPropertySets.h"
 #include "AecStyleImport.h"
 #include "afxwin.h"
+#include "detail/ZubCheck.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"MelvorTemplateImport";
 
 constexpr int kKeepExisting = 0;
 
@@ -29,13 +32,13 @@ void report(const wchar_t* format, const CString& first, const CString& second =
 bool hasDictionary(AcDbDatabase* db, const wchar_t* name) {
     AcDbObjectPointer<AcDbDictionary> nod(db->namedObjectsDictionaryId(), AcDb::kForRead);
     AcDbObjectId id;
-    return nod.openStatus() == Acad::eOk && nod->getAt(name, id) == Acad::eOk;
+    return ZUB_CHECK_AS(kSource, nod.openStatus() == Acad::eOk) && nod->getAt(name, id) == Acad::eOk;
 }
 
 bool hasEntry(AcDbDatabase* db, const wchar_t* dictionary, const wchar_t* name) {
     AcDbObjectPointer<AcDbDictionary> nod(db->namedObjectsDictionaryId(), AcDb::kForRead);
     AcDbObjectId id;
-    if (nod.openStatus() != Acad::eOk || nod->getAt(dictionary, id) != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, nod.openStatus() == Acad::eOk) || nod->getAt(dictionary, id) != Acad::eOk) return false;
     AcDbObjectPointer<AcDbDictionary> entries(id, AcDb::kForRead);
     return entries.openStatus() == Acad::eOk && entries->getAt(name, id) == Acad::eOk;
 }

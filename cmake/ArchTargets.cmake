@@ -36,6 +36,12 @@
 #   test. RECORDER adds testing/ZubReportRecorder.cpp, which stands in for the error log and the
 #   message boxes and keeps each report for the test to check. TEXTS adds
 #   testing/ZubResStringDouble.cpp, which serves the language library's texts a test sets.
+#
+# arch_add_module_error_log(<target>)
+#   Gives the deliverable <target> its own copy of the error log: the log's sources
+#   (Libs/PDB_LIB) compiled once more with their functions hidden, so that the module's reports
+#   go to the log its own PDB_TraceInit starts and nothing outside the module binds to this copy.
+#   The module includes "PDB_Error.h" and "detail/ZubCheck.h" from there.
 
 function(arch_add_platform_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -143,4 +149,15 @@ function(arch_copy_beside target)
                      VERBATIM)
   # A changed file links the program again, which copies it anew.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+endfunction()
+
+function(arch_add_module_error_log target)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Libs/PDB_LIB/*.cpp)
+  add_library(${target}ErrorLog OBJECT ${sources})
+  set_target_properties(${target}ErrorLog PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_definitions(${target}ErrorLog PRIVATE "DORVAN18_EXPORT=")
+  target_include_directories(${target}ErrorLog PRIVATE ${PROJECT_SOURCE_DIR}/Libs/PDB_LIB)
+  target_link_libraries(${target}ErrorLog PRIVATE plataced platmfc platwin)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}ErrorLog>)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Libs/PDB_LIB)
 endfunction()

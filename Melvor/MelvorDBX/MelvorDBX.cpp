@@ -12,6 +12,7 @@
 #include "acedprint.h"
 #include "afxdll.h"
 #include "ArchAreaGroupDispProps.h"
+#include "MelvorErrorLog.h"
 #include "archPartialSpace.h"
 #include "libloaderapi.h"
 #include "winresource.h"
@@ -98,6 +99,7 @@ bool isLoaded(const wchar_t* fileName) {
 
 AcRx::AppRetCode MelvorDBXApp::initApp() {
     acrxDynamicLinker->registerAppMDIAware(appId());
+    startMelvorErrorLog(appName());
     archPartialSpace::rxInit();
     ArchAreaGroupTData::rxInit();
     acrxBuildClassHierarchy();

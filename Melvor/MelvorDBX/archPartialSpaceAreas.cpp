@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const wchar_t* kSource = L"archPartialSpaceAreas";
+
 void eraseObject(AcDbObjectId id) {
     if (id.isNull()) return;
     AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
@@ -39,7 +41,7 @@ bool archPartialSpaceImp::assignAreaStyle(AcDbObjectId& id) {
     if (!m_areaGroupName.empty()) area->setDescription(m_areaGroupName.c_str());
     AcDbObjectId newId;
     // Posting closes the area object, or deletes it when it cannot be added.
-    if (!ZUB_CHECK(aecPostToDatabase(area, acdbHostApplicationServices()->workingDatabase(), newId) == Acad::eOk))
+    if (!ZUB_CHECK_AS(kSource, aecPostToDatabase(area, acdbHostApplicationServices()->workingDatabase(), newId) == Acad::eOk))
         return false;
     // The leaf's previous area object would be left in the drawing referenced by nothing.
     eraseAreaObject(m_areaPointer);

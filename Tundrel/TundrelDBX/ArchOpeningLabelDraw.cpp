@@ -23,7 +23,6 @@
 #include "AecStream.h"
 #include "ArchOpLabelDispProps.h"
 #include "ArchOpeningLabel.h"
-#include "ArchPlanLabel.h"
 #include "ArchPropertyValues.h"
 #include "LabelCache.h"
 #include "LabelExport.h"

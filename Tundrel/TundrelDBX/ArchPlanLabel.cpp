@@ -8,22 +8,6 @@
 
 namespace archplan {
 
-bool prepareDrawing(AcDbDatabase* database) {
-    if (database == nullptr) return false;
-    if (labelCache().drawing != database) SetLabelDatabase(database);
-    return labelCache().unitsPerMillimetre != 0.0;
-}
-
-void lookUpCarrierReps(AcDbDatabase* database, AcRxClass* objectClass, AcDbObjectId& insertId, AcDbObjectId* formulaId) {
-    if (!insertId.isNull() && (formulaId == nullptr || !formulaId->isNull())) return;
-    std::vector<std::wstring> names{L"Arch Einbau"};
-    if (formulaId != nullptr) names.emplace_back(L"Arch Formeln");
-    AcDbObjectIdArray ids;
-    CollectRepsByName(database, objectClass, names, ids);
-    insertId = ids.length() > 0 ? ids[0] : AcDbObjectId();
-    if (formulaId != nullptr) *formulaId = ids.length() > 1 ? ids[1] : AcDbObjectId();
-}
-
 AecDbDispProps* propsInForce(AcDbObjectId repId, const AcDbObject* entity, const AcDbObject* style, AcRxClass* wanted) {
     if (repId.isNull() || !repId.isValid()) return nullptr;
     AcDbObjectPointer<AecDbDispRep> rep(repId, AcDb::kForRead);

@@ -17,20 +17,12 @@
 #include "ArchOpLabelDispProps.h"
 #include "ArchOpeningLabelDraw.h"
 #include "BDP_Settings.h"
+#include "LabelCache.h"
 #include "TundrelClass.h"
 
 namespace archplan {
 
 using tundrel::heldOpen;
-
-// Makes the label cache belong to the drawing (when it does not); false when the drawing is
-// missing or has no drawing units per millimetre.
-bool prepareDrawing(AcDbDatabase* database);
-
-// Looks the representations named "Arch Einbau" and (when `formulaId` is given) "Arch Formeln"
-// up for the object class when a cached id is null; a name not found stays null, so the next
-// draw looks again.
-void lookUpCarrierReps(AcDbDatabase* database, AcRxClass* objectClass, AcDbObjectId& insertId, AcDbObjectId* formulaId);
 
 // The properties of exactly `wanted` in force for the entity (of `style`) under the
 // representation, open for read; null when the representation or the properties are missing.

@@ -5,10 +5,10 @@
 #include "AecDbOpening.h"
 #include "AecNotification.h"
 #include "AecPropertySets.h"
-#include "ArchPosNumbering.h"
 #include "BDP_Settings.h"
 #include "AcDbHostApplicationServices.h"
 #include "PlvxDict.h"
+#include "TundrelWorkLists.h"
 #include "adsdef.h"
 
 TUNDREL_DEFINE_MEMBERS(ArchPosOpObj, AecDbObject, ARCH_OP_OBJ)

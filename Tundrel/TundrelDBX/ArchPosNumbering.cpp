@@ -17,9 +17,12 @@
 #include "TundrelDBXApp.h"
 #include "TundrelModule.h"
 #include "acedtrans.h"
+#include "detail/ZubCheck.h"
 #include "winuser.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"ArchPosNumbering";
 
 std::wstring upperCase(const ACHAR* text) {
     std::wstring result = text != nullptr ? text : L"";
@@ -40,7 +43,7 @@ AcDbObjectPointer<AcDbDictionary> productDictionary(const ACHAR* name, AcDbDatab
 bool definitionsSearchable(AcDbDatabase* database) {
     if (database == nullptr) return false;
     AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-    return named.openStatus() == Acad::eOk && named->has(kAecPropertySetDefs);
+    return ZUB_CHECK_AS(kSource, named.openStatus() == Acad::eOk) && named->has(kAecPropertySetDefs);
 }
 
 // The definitions that receive window and door numbers (null for a kind not numbered).
@@ -94,9 +97,10 @@ void writeValue(AecDbOpenFiller* opening, AcDbObjectId definitionId, const std::
             break;
         }
     }
-    if (setId.isNull() && aecAttachPropertySet(opening, definitionId, setId) != Acad::eOk) return;
+    if (setId.isNull() && !ZUB_CHECK_AS(kSource, aecAttachPropertySet(opening, definitionId, setId) == Acad::eOk))
+        return;
     AcDbObjectPointer<AecDbPropertySet> set(setId, AcDb::kForWrite);
-    if (set.openStatus() != Acad::eOk) return;
+    if (!ZUB_CHECK_AS(kSource, set.openStatus() == Acad::eOk)) return;
     Adesk::Int32 propertyId = 0;
     if (set->propertyNameToId(name.c_str(), propertyId) == Acad::eOk) set->setValue(propertyId, value);
 }
@@ -174,22 +178,6 @@ bool userCoordinatesInUse(AcDbDatabase* database) {
 }  // namespace
 
 // ---- Lists, settings cache --------------------------------------------------------------------
-
-bool TundrelWorkLists::anyWork() const {
-    return !newOpenings.isEmpty() || !modifiedOpenings.isEmpty() || !erasedOpenings.isEmpty() || !labels.isEmpty();
-}
-
-void TundrelWorkLists::clear() {
-    newOpenings.removeAll();
-    modifiedOpenings.removeAll();
-    erasedOpenings.removeAll();
-    labels.removeAll();
-}
-
-TundrelWorkLists& tundrelWorkLists() {
-    static TundrelWorkLists lists;
-    return lists;
-}
 
 std::wstring getCurrentCommandName() { return tundrelWorkLists().command; }
 
@@ -356,14 +344,14 @@ int NumberOpening(AecDbOpenFiller* opening, const PosNrSettings& settings, AcDbO
 
     if (!match.isNull()) {
         AcDbObjectPointer<ArchPosNrObj> entry(match, AcDb::kForWrite);
-        if (entry.openStatus() != Acad::eOk) return -1;
+        if (!ZUB_CHECK_AS(kSource, entry.openStatus() == Acad::eOk)) return -1;
         ++entry->m_nUseCount;
         entry->setModified();
         entryId = match;
         return entry->m_nNumber;
     }
 
-    if (dictionary->upgradeOpen() != Acad::eOk) return -1;
+    if (!ZUB_CHECK_AS(kSource, dictionary->upgradeOpen() == Acad::eOk)) return -1;
     int number = 0, serial = 0;
     if (!anyOfKind) {
         number = door ? settings.doorStart : settings.windowStart;
@@ -387,7 +375,7 @@ int NumberOpening(AecDbOpenFiller* opening, const PosNrSettings& settings, AcDbO
     wchar_t key[32] = {};
     std::swprintf(key, 32, door ? L"D%d" : L"W%d", static_cast<Adesk::Int16>(serial));
     AcDbObjectId id;
-    if (dictionary->setAt(key, entry.get(), id) != Acad::eOk) return -1;
+    if (!ZUB_CHECK_AS(kSource, dictionary->setAt(key, entry.get(), id) == Acad::eOk)) return -1;
     entry.release()->close();
     entryId = id;
     return static_cast<Adesk::Int16>(number);
@@ -424,8 +412,8 @@ void recordNumberedOpening(AecDbOpenFiller* opening, int number, AcDbObjectId en
     record->m_nKind = opening->isKindOf(AecDbDoor::desc()) ? 1 : 0;
     record->m_nNumber = static_cast<Adesk::Int16>(number);
     AcDbObjectId recordId;
-    if (dictionary->upgradeOpen() != Acad::eOk ||
-        dictionary->setAt(handleText(opening).c_str(), record.get(), recordId) != Acad::eOk)
+    if (!ZUB_CHECK_AS(kSource, dictionary->upgradeOpen() == Acad::eOk &&
+                                   dictionary->setAt(handleText(opening).c_str(), record.get(), recordId) == Acad::eOk))
         return;
     record.release()->close();
     if (makeWritable(opening)) opening->addPersistentReactor(recordId);

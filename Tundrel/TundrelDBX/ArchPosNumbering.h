@@ -15,21 +15,7 @@
 #include "AecMsgManager.h"
 #include "AecNotification.h"
 #include "TundrelClass.h"
-
-// The module-wide work lists (no order beyond insertion) and the command in progress.
-struct TUNDRELDBX_EXPORT TundrelWorkLists {
-    AcDbObjectIdArray newOpenings;
-    AcDbObjectIdArray modifiedOpenings;
-    AcDbObjectIdArray erasedOpenings;
-    // Openings that receive their label property set; may hold an id more than once.
-    AcDbObjectIdArray labels;
-    // Upper case; empty outside commands.
-    std::wstring command;
-
-    bool anyWork() const;
-    void clear();
-};
-TUNDRELDBX_EXPORT TundrelWorkLists& tundrelWorkLists();
+#include "TundrelWorkLists.h"
 
 class PosNrSettings;
 class AecDbOpenFiller;

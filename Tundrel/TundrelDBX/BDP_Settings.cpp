@@ -7,14 +7,15 @@
 #include "AcDbXrecord.h"
 #include "AecDbOpening.h"
 #include "AecPropertySets.h"
-#include "ArchPosNumbering.h"
-#include "LabelCache.h"
 #include "PlvxDict.h"
 #include "TundrelModule.h"
+#include "TundrelWorkLists.h"
+#include "detail/ZubCheck.h"
 #include "dxfcodes.h"
 
 namespace {
 
+constexpr const wchar_t* kSource = L"BDP_Settings";
 constexpr const ACHAR* kBaseSettings = L"BaseSettings";
 
 struct RbChain {
@@ -41,9 +42,9 @@ std::wstring textOf(const resbuf* rb) { return rb->resval.rstring != nullptr ? r
 bool storeRecord(AcDbDictionary* dictionary, const ACHAR* key, const resbuf* items) {
     if (items == nullptr) return false;
     auto record = std::make_unique<AcDbXrecord>();
-    if (record->setFromRbChain(*items) != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, record->setFromRbChain(*items) == Acad::eOk)) return false;
     AcDbObjectId id;
-    if (dictionary->setAt(key, record.get(), id) != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, dictionary->setAt(key, record.get(), id) == Acad::eOk)) return false;
     record.release()->close();
     return true;
 }
@@ -57,14 +58,13 @@ AcRxClass* classOfKind(int kind) {
     }
 }
 
-// The opening kind of an object (0 window, 1 door, 2 window assembly); -1 for anything else.
-int kindOf(const AcDbObject* object) {
+}  // namespace
+
+int labelKindOf(const AcDbObject* object) {
     for (int kind = 0; kind < 3; ++kind)
         if (object->isKindOf(classOfKind(kind))) return kind;
     return -1;
 }
-
-}  // namespace
 
 const ACHAR* BDP_Settings::keyName(int index) {
     static const ACHAR* const names[kKeyCount] = {L"BKL",     L"RB_BREITE", L"RB_HOEHE", L"D_BREITE", L"D_HOEHE",
@@ -89,7 +89,7 @@ void BDP_Settings::switchKeysOff() {
 
 bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
     const ACHAR* name = dictionaryName(kind);
-    if (name == nullptr) return false;
+    if (!ZUB_CHECK_AS(kSource, name != nullptr)) return false;
     AcDbObjectPointer<AcDbDictionary> dictionary = tundrel::heldOpen(getPlvxDict(name, false, database));
     if (!dictionary) {
         // Made here: written with every key off and the settings active.
@@ -131,7 +131,7 @@ bool BDP_Settings::ReadFromDict(int kind, AcDbDatabase* database) {
 
 bool BDP_Settings::WriteToDict(int kind, AcDbDatabase* database) const {
     const ACHAR* name = dictionaryName(kind);
-    if (name == nullptr) return false;
+    if (!ZUB_CHECK_AS(kSource, name != nullptr)) return false;
     AcDbObjectPointer<AcDbDictionary> dictionary = tundrel::heldOpen(getPlvxDict(name, true, database));
     if (!dictionary) return false;
     bool ok = true;
@@ -168,7 +168,8 @@ bool findPropertySetDef(AcDbDatabase* database, const std::wstring& name, AcDbOb
     AcDbObjectId definitionsId;
     {
         AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-        if (named.openStatus() != Acad::eOk || named->getAt(kAecPropertySetDefs, definitionsId) != Acad::eOk)
+        if (!ZUB_CHECK_AS(kSource, named.openStatus() == Acad::eOk) ||
+            named->getAt(kAecPropertySetDefs, definitionsId) != Acad::eOk)
             return false;
     }
     AcDbObjectPointer<AcDbDictionary> definitions(definitionsId, AcDb::kForRead);
@@ -185,33 +186,4 @@ void modifyBdpAppendReactor(AcDbDatabase* database, bool attach, int kind) {
     AcRxClass* cls = classOfKind(kind);
     if (objects.labelMessages == nullptr || cls == nullptr) return;
     objects.attachments.modify(database, cls, objects.labelMessages, attach);
-}
-
-void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& ids) {
-    if (database == nullptr) return;
-    {
-        AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-        if (named.openStatus() != Acad::eOk || !named->has(kAecPropertySetDefs)) return;
-    }
-    AcDbObjectId defIds[3];
-    for (int kind = 0; kind < 3; ++kind) {
-        const BDP_Settings* settings = pGetBdpSettings(kind);
-        if (settings->m_bActive || !settings->m_strPropSetName.empty())
-            findPropertySetDef(database, settings->m_strPropSetName, defIds[kind]);
-    }
-    for (int i = 0; i < ids.length(); ++i) {
-        int kind = -1;
-        {
-            AcDbObjectPointer<AcDbObject> object(ids[i], AcDb::kForRead);
-            if (object.openStatus() != Acad::eOk) continue;
-            kind = kindOf(object);
-        }
-        if (kind < 0 || defIds[kind].isNull()) continue;
-        // The property set is added with the opening closed; then the opening takes up its
-        // changed property data.
-        AcDbObjectId setId;
-        if (aecAttachPropertySet(ids[i], defIds[kind], setId) != Acad::eOk) continue;
-        AcDbObjectPointer<AecDbEntity> entity(ids[i], AcDb::kForWrite);
-        if (entity.openStatus() == Acad::eOk) entity->propertyDataChanged();
-    }
 }

@@ -68,5 +68,7 @@ TUNDRELDBX_EXPORT void modifyBdpAppendReactor(AcDbDatabase* database, bool attac
 // Gives the listed openings of the kinds whose settings are armed the label property set, and
 // lets each take up its changed property data.
 TUNDRELDBX_EXPORT void attachLabelPropertySets(AcDbDatabase* database, const AcDbObjectIdArray& ids);
+// The opening kind of an object (0 window, 1 door, 2 window assembly); -1 for anything else.
+int labelKindOf(const AcDbObject* object);
 // The property-set definition `name` of the drawing; false when there is none (or no name).
 TUNDRELDBX_EXPORT bool findPropertySetDef(AcDbDatabase* database, const std::wstring& name, AcDbObjectId& defId);

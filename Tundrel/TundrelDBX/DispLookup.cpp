@@ -4,9 +4,12 @@
 
 #include "AcDbDictionary.h"
 #include "AcDbObjectPointer.h"
+#include "detail/ZubCheck.h"
 #include "win/text.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"DispLookup";
 
 // Opens the properties and keeps them when they are of exactly the class wanted.
 bool openIfOfClass(AcDbObjectId propsId, AcRxClass* wantedClass, AecDbDispProps*& props) {
@@ -51,28 +54,33 @@ AecDbDispProps* EnsureDefaultDisplayProps(AcDbDatabase* database, AecDbDispRep* 
     AcDbObjectId defaultsId;
     {
         AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-        if (named.openStatus() != Acad::eOk || named->getAt(kAecDisplayPropsDefaults, defaultsId) != Acad::eOk)
+        if (!ZUB_CHECK_AS(kSource, named.openStatus() == Acad::eOk) ||
+            named->getAt(kAecDisplayPropsDefaults, defaultsId) != Acad::eOk)
             return nullptr;
     }
-    AecDbDispProps* props = nullptr;
+    // Deleted while it is not in the drawing, closed once the defaults hold it.
+    AcDbObjectPointer<AecDbDispProps> props;
     AcDbObjectId propsId;
     {
         AcDbObjectPointer<AcDbDictionary> defaults(defaultsId, AcDb::kForWrite);
-        std::unique_ptr<AcRxObject> made(defaults.openStatus() == Acad::eOk ? propsClass->create() : nullptr);
-        props = AecDbDispProps::cast(made.get());
-        if (props == nullptr || props->setToStandard(database) != Acad::eOk ||
-            defaults->setAt(L"*", props, propsId) != Acad::eOk)
-            return nullptr;
+        if (!ZUB_CHECK_AS(kSource, defaults.openStatus() == Acad::eOk)) return nullptr;
+        std::unique_ptr<AcRxObject> made(propsClass->create());
+        AecDbDispProps* madeProps = AecDbDispProps::cast(made.get());
+        if (!ZUB_CHECK_AS(kSource, madeProps != nullptr)) return nullptr;
         made.release();
+        props.acquire(madeProps);
+        if (!ZUB_CHECK_AS(kSource, props->setToStandard(database) == Acad::eOk &&
+                                       defaults->setAt(L"*", props, propsId) == Acad::eOk))
+            return nullptr;
     }
     props->setOwnerReference(rep->objectId());
-    props->close();
+    props.close();
     const bool wasWritable = rep->isWriteEnabled();
-    if (!wasWritable && rep->upgradeOpen() != Acad::eOk) return nullptr;
+    if (!ZUB_CHECK_AS(kSource, wasWritable || rep->upgradeOpen() == Acad::eOk)) return nullptr;
     rep->setDefaultDisplayProps(propsId);
     if (!wasWritable) rep->downgradeOpen();
     AecDbDispProps* result = nullptr;
-    return aecOpenObject(result, propsId, AcDb::kForRead) == Acad::eOk ? result : nullptr;
+    return ZUB_CHECK_AS(kSource, aecOpenObject(result, propsId, AcDb::kForRead) == Acad::eOk) ? result : nullptr;
 }
 
 bool CollectRepsByClass(AcDbDatabase* database, AcRxClass* objectClass, const std::vector<AcRxClass*>& classes,

@@ -5,6 +5,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
 #include "AecDrawingSetup.h"
+#include "DispLookup.h"
 
 void TundrelLabelCache::clearRepIds() {
     for (AcDbObjectId* id : {&windowInsertRep, &doorInsertRep, &assemblyInsertRep, &windowFormulaRep, &assemblyFormulaRep})
@@ -57,3 +58,23 @@ void ResetLabelCaches(bool keepSettings) {
             modifyBdpAppendReactor(database, settings.m_bActive && !settings.m_strPropSetName.empty(), kind);
     }
 }
+
+namespace archplan {
+
+bool prepareDrawing(AcDbDatabase* database) {
+    if (database == nullptr) return false;
+    if (labelCache().drawing != database) SetLabelDatabase(database);
+    return labelCache().unitsPerMillimetre != 0.0;
+}
+
+void lookUpCarrierReps(AcDbDatabase* database, AcRxClass* objectClass, AcDbObjectId& insertId, AcDbObjectId* formulaId) {
+    if (!insertId.isNull() && (formulaId == nullptr || !formulaId->isNull())) return;
+    std::vector<std::wstring> names{L"Arch Einbau"};
+    if (formulaId != nullptr) names.emplace_back(L"Arch Formeln");
+    AcDbObjectIdArray ids;
+    CollectRepsByName(database, objectClass, names, ids);
+    insertId = ids.length() > 0 ? ids[0] : AcDbObjectId();
+    if (formulaId != nullptr) *formulaId = ids.length() > 1 ? ids[1] : AcDbObjectId();
+}
+
+}  // namespace archplan

@@ -38,3 +38,16 @@ TUNDRELDBX_EXPORT double unitsPerMillimetreOfCode(int unitCode);
 // settings from the working drawing and attaches each kind's append reaction when its settings
 // loaded, are active and name a property set (detaches it otherwise).
 TUNDRELDBX_EXPORT void ResetLabelCaches(bool keepSettings);
+
+namespace archplan {
+
+// Makes the label cache belong to the drawing (when it does not); false when the drawing is
+// missing or has no drawing units per millimetre.
+bool prepareDrawing(AcDbDatabase* database);
+
+// Looks the representations named "Arch Einbau" and (when `formulaId` is given) "Arch Formeln"
+// up for the object class when a cached id is null; a name not found stays null, so the next
+// draw looks again.
+void lookUpCarrierReps(AcDbDatabase* database, AcRxClass* objectClass, AcDbObjectId& insertId, AcDbObjectId* formulaId);
+
+}  // namespace archplan

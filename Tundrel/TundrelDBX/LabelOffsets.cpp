@@ -6,12 +6,8 @@
 #include "AcDbObjectPointer.h"
 #include "AecDbOpening.h"
 #include "AecStreamGrips.h"
-#include "ArchAssemblyDispRepPlan.h"
-#include "ArchDoorDispRepPlan.h"
 #include "ArchInsertDisp.h"
-#include "ArchPlanLabel.h"
 #include "ArchPosNumbering.h"
-#include "ArchWindowDispRepPlan.h"
 #include "LabelCache.h"
 #include "ArchOpLabelDispProps.h"
 #include "DispLookup.h"
@@ -20,6 +16,9 @@
 namespace {
 
 constexpr int kSlots = 9;
+
+// By opening kind and scale index; null until the module tells them.
+LabelRepClass g_labelRepClasses[3][3] = {};
 
 // Writes the chain onto the entity, opened for write for this when it is open for read.
 bool writeChain(AcDbEntity* entity, const resbuf* chain) {
@@ -84,27 +83,23 @@ AcDbObjectId installRepOf(const AcDbObject* entity) {
 // The plan representation of the entity's kind at the scale that the drawing defines.
 AcDbObjectId labelRepOf(const AcDbObject* entity, double scale) {
     AcRxClass* objectClass = nullptr;
-    AcRxClass* repClass = nullptr;
+    int kind = -1;
     const int index = scale == 50.0 ? 0 : scale == 100.0 ? 1 : scale == 200.0 ? 2 : -1;
     if (index < 0 || entity->database() == nullptr) return AcDbObjectId();
     if (entity->isKindOf(AecDbWindow::desc())) {
         objectClass = AecDbWindow::desc();
-        AcRxClass* const classes[] = {ArchWindowDispRepPlan50::desc(), ArchWindowDispRepPlan100::desc(),
-                                      ArchWindowDispRepPlan200::desc()};
-        repClass = classes[index];
+        kind = 0;
     } else if (entity->isKindOf(AecDbDoor::desc())) {
         objectClass = AecDbDoor::desc();
-        AcRxClass* const classes[] = {ArchDoorDispRepPlan50::desc(), ArchDoorDispRepPlan100::desc(),
-                                      ArchDoorDispRepPlan200::desc()};
-        repClass = classes[index];
+        kind = 1;
     } else if (entity->isKindOf(AecDbWindowAssembly::desc())) {
         objectClass = AecDbWindowAssembly::desc();
-        AcRxClass* const classes[] = {ArchAssemblyDispRepPlan50::desc(), ArchAssemblyDispRepPlan100::desc(),
-                                      ArchAssemblyDispRepPlan200::desc()};
-        repClass = classes[index];
+        kind = 2;
     } else {
         return AcDbObjectId();
     }
+    const LabelRepClass repClassOf = g_labelRepClasses[kind][index];
+    AcRxClass* repClass = repClassOf != nullptr ? repClassOf() : nullptr;
     AcDbObjectId id;
     FindRepOfClass(entity->database(), objectClass, repClass, id);
     return id;
@@ -265,4 +260,11 @@ Acad::ErrorStatus MoveLabelGrips(double scale, AecDbDispRep* rep, AcDbEntity* en
     const Acad::ErrorStatus es = entity->setXData(chain.head);
     if (wasReadOnly) entity->downgradeOpen();
     return es;
+}
+
+void setLabelRepClasses(int kind, LabelRepClass at50, LabelRepClass at100, LabelRepClass at200) {
+    if (kind < 0 || kind > 2) return;
+    g_labelRepClasses[kind][0] = at50;
+    g_labelRepClasses[kind][1] = at100;
+    g_labelRepClasses[kind][2] = at200;
 }

@@ -12,6 +12,7 @@
 #include "adsdef.h"
 
 class AcDbEntity;
+class AcRxClass;
 class AecDbDispRep;
 class AecDbEntity;
 
@@ -48,3 +49,9 @@ TUNDRELDBX_EXPORT Acad::ErrorStatus GetLabelGripPoints(const AecDbDispRep* rep, 
 // (status 0); a chain that cannot be stored gives the status of storing it.
 TUNDRELDBX_EXPORT Acad::ErrorStatus MoveLabelGrips(double scale, AecDbDispRep* rep, AcDbEntity* entity,
                                                    const AcDbIntArray& gripIndices, const AcGeVector3d& displacement);
+
+// The classes of the plan label representations of an opening kind (0 window, 1 door, 2 window
+// assembly) at 1:50, 1:100 and 1:200, told by the module when it loads: the representations
+// stand above the offsets, whose grips they draw.
+using LabelRepClass = AcRxClass* (*)();
+void setLabelRepClasses(int kind, LabelRepClass at50, LabelRepClass at100, LabelRepClass at200);

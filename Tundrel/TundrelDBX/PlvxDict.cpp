@@ -4,9 +4,11 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
 #include "acedprint.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
+constexpr const wchar_t* kSource = L"PlvxDict";
 constexpr const ACHAR* kArch = L"ARCH";
 constexpr const ACHAR* kOldArch = L"ARCH_DICTS";
 
@@ -25,18 +27,20 @@ AcDbDictionary* subDictionary(AcDbDictionary* parent, const ACHAR* name, bool cr
     const AcDb::OpenMode mode = create ? AcDb::kForWrite : AcDb::kForRead;
     AcDbObjectId id;
     if (parent->getAt(name, id) == Acad::eOk) {
-        AcDbObject* object = nullptr;
-        if (Acad::ErrorStatus es = acdbOpenAcDbObject(object, id, mode); es != Acad::eOk) {
+        AcDbObjectPointer<AcDbObject> object;
+        if (Acad::ErrorStatus es = object.open(id, mode); !ZUB_CHECK_AS(kSource, es == Acad::eOk)) {
             if (create) acutPrintf(L"es=%X", static_cast<unsigned>(es));
             return nullptr;
         }
-        if (AcDbDictionary* dictionary = AcDbDictionary::cast(object)) return dictionary;
-        object->close();
-        return nullptr;
+        AcDbDictionary* dictionary = AcDbDictionary::cast(object.object());
+        if (dictionary == nullptr) return nullptr;  // another kind of entry, closed again
+        AcDbObject* handed = nullptr;
+        object.release(handed);
+        return dictionary;
     }
     if (!create || !upgradeForWrite(parent)) return nullptr;
     auto* dictionary = new AcDbDictionary();
-    if (parent->setAt(name, dictionary, id) != Acad::eOk) {
+    if (!ZUB_CHECK_AS(kSource, parent->setAt(name, dictionary, id) == Acad::eOk)) {
         delete dictionary;
         return nullptr;
     }
@@ -51,7 +55,7 @@ AcDbDictionary* getPlvxDict(const ACHAR* name, bool create, AcDbDatabase* databa
     AcDbObjectPointer<AcDbDictionary> arch;
     {
         AcDbObjectPointer<AcDbDictionary> named(database->namedObjectsDictionaryId(), AcDb::kForRead);
-        if (named.openStatus() != Acad::eOk) return nullptr;
+        if (!ZUB_CHECK_AS(kSource, named.openStatus() == Acad::eOk)) return nullptr;
         if (!named->has(kArch) && named->has(kOldArch) && upgradeForWrite(named)) named->setName(kOldArch, kArch);
         arch = tundrel::heldOpen(subDictionary(named, kArch, create));
     }

@@ -19,6 +19,8 @@
 #include "ArchWindowDispRepPlan.h"
 #include "DispLookup.h"
 #include "LabelCache.h"
+#include "LabelOffsets.h"
+#include "PDB_Error.h"
 #include "PlvxDict.h"
 #include "TundrelModule.h"
 #include "TundrelQuery.h"
@@ -128,8 +130,15 @@ std::vector<AcRxClass*> tundrelViewClasses() {
 
 AcRx::AppRetCode TundrelDBXApp::initApp() {
     acrxDynamicLinker->registerAppMDIAware(appId());
+    // This module's own copy of the error log; the module reads no product settings, so the log
+    // stays in C:.
+    PDB_TraceInit(kAppName, L"" __DATE__, L"");
     AecStreamGrips::rxInit();
     acrxBuildClassHierarchy();
+    setLabelRepClasses(0, &ArchWindowDispRepPlan50::desc, &ArchWindowDispRepPlan100::desc, &ArchWindowDispRepPlan200::desc);
+    setLabelRepClasses(1, &ArchDoorDispRepPlan50::desc, &ArchDoorDispRepPlan100::desc, &ArchDoorDispRepPlan200::desc);
+    setLabelRepClasses(2, &ArchAssemblyDispRepPlan50::desc, &ArchAssemblyDispRepPlan100::desc,
+                       &ArchAssemblyDispRepPlan200::desc);
     TundrelModuleObjects& objects = tundrelObjects();
     objects.editorReactor = new ArchPosEdReaktor();
     objects.numberingMessages = new ArchMsgObject();

@@ -26,6 +26,7 @@
 #include "ZubRegion.h"
 #include "FindRoomsDetail.h"
 #include "afxmsgbox.h"
+#include "detail/ZubTolerance.h"
 #include "libloaderapi.h"
 #include "winresource.h"
 
@@ -114,12 +115,12 @@ AcDbPolyline* createPolylineFromRing(const AecGeRing* ring) {
     return polyline;
 }
 
-// Appends a new line (bulge below 1e-5) or arc at z 0 per ring segment, for the caller.
+// Appends a new line (bulge below the tolerance) or arc at z 0 per ring segment, for the caller.
 int appendCurvesFromRing(AcDbVoidPtrArray& curves, const AecGeRing* ring) {
     if (ring == nullptr) return 1;
     for (const AecGeRingSeg& seg : ring->segments()) {
         const AcGePoint2d s = seg.startPoint(), e = seg.endPoint();
-        if (std::fabs(seg.bulge()) < 1e-5) {
+        if (std::fabs(seg.bulge()) < zub::detail::kTolerance) {
             curves.append(new AcDbLine(AcGePoint3d(s.x, s.y, 0.0), AcGePoint3d(e.x, e.y, 0.0)));
             continue;
         }
@@ -466,7 +467,7 @@ void arcPassB(CObArray* edges, const AcGeTol& tol) {
         if (!a->m_bArc && !b->m_bArc && std::fabs(a->m_seg.length() - b->m_seg.length()) < pointTol) {
             const AcGeLine2d bisA = perpendicularBisector(a->m_seg), bisB = perpendicularBisector(b->m_seg);
             const double dot = bisA.direction().dotProduct(bisB.direction());
-            pair = std::fabs(dot - kChordCosine) <= 1e-5 && bisA.intersectWith(bisB, centre, tol);
+            pair = std::fabs(dot - kChordCosine) <= zub::detail::kTolerance && bisA.intersectWith(bisB, centre, tol);
         }
         const double d = pair ? a->m_seg.startPoint().distanceTo(centre) : 0.0;
         if (pair && open && std::fabs(d - radius) < pointTol) {

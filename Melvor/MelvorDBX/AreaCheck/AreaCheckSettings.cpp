@@ -9,9 +9,12 @@
 #include "AreaCheck.h"
 #include "ZubPlvxDict.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"AreaCheckSettings";
 
 constexpr const wchar_t* kDictionary = L"AREA_CHECK";
 constexpr const wchar_t* kRecord = L"AREA_CHECK_SETTING";
@@ -59,11 +62,11 @@ bool getAreaCheckSettings(int& marketType, bool& checkOn, AcDbObjectId& layer) {
         auto* record = new AcDbXrecord();
         const Chain defaults = settingsChain(-1, false, AcDbObjectId::kNull);
         AcDbObjectId id;
-        if (dictionary->setAt(kRecord, record, id) != Acad::eOk) {
+        if (!ZUB_CHECK_AS(kSource, dictionary->setAt(kRecord, record, id) == Acad::eOk)) {
             delete record;
             return false;
         }
-        const bool written = record->setFromRbChain(*defaults) == Acad::eOk;
+        const bool written = ZUB_CHECK_AS(kSource, record->setFromRbChain(*defaults) == Acad::eOk);
         record->close();
         return written;
     }
@@ -96,7 +99,7 @@ bool setAreaCheckSettings(int marketType, bool checkOn, AcDbObjectId layer) {
     dictionary->getAt(kRecord, id);
     auto record = zub::detail::openScoped<AcDbXrecord>(id, AcDb::kForWrite);
     // A record that could not be written keeps the drawing and the cache as they were.
-    if (!record || record->setFromRbChain(*chain) != Acad::eOk) return false;
+    if (!ZUB_CHECK_AS(kSource, record && record->setFromRbChain(*chain) == Acad::eOk)) return false;
     cacheAreaCheckSettings(marketType, checkOn, layer);
     return true;
 }

@@ -5,9 +5,12 @@
 #include "AcDbDictionary.h"
 #include "AcDbXrecord.h"
 #include "adsdef.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubScopedObject.h"
 
 namespace {
+
+constexpr const wchar_t* kSource = L"OffsetRecords";
 
 constexpr const wchar_t* kEntry = L"OFFSET";
 
@@ -30,7 +33,7 @@ AcDbObjectId entryOrNew(AcDbObjectId dictionary) {
     if (!opened) return AcDbObjectId::kNull;
     auto* record = new AcDbXrecord();
     AcDbObjectId id;
-    if (opened->setAt(kEntry, record, id) != Acad::eOk) {
+    if (!ZUB_CHECK_AS(kSource, opened->setAt(kEntry, record, id) == Acad::eOk)) {
         delete record;
         return AcDbObjectId::kNull;
     }

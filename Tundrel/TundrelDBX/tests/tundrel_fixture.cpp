@@ -16,8 +16,7 @@ namespace {
 class TundrelEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        static const arch::testing::TempFolder folder{"tundrel-test"};
-        arch::testing::pointPlatformAtTestFolder(folder.path());
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
         ASSERT_TRUE(acrxDynamicLinker->loadModule(L"TundrelDBX.dbx", false));
     }
 };
@@ -25,6 +24,11 @@ public:
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TundrelEnvironment);
 
 }  // namespace
+
+const std::filesystem::path& tempFolder() {
+    static const arch::testing::TempFolder folder{"tundrel-test"};
+    return folder.path();
+}
 
 std::vector<AcDbObjectId> entriesOf(AcDbDatabase* db, const ACHAR* dictionaryName) {
     std::vector<AcDbObjectId> ids;

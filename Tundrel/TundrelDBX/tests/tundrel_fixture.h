@@ -3,6 +3,7 @@
 // the host loads it. Each test gets a working drawing of its own.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 namespace tundreltest {
 
 using WorkingDrawing = arch::testing::WorkingDrawing;
+
+// The process's temporary folder; drive C: (where the module's error log lands) is its "c".
+const std::filesystem::path& tempFolder();
 
 // The ids of the entries of a named-object dictionary entry, in order; empty when it is missing.
 std::vector<AcDbObjectId> entriesOf(AcDbDatabase* db, const ACHAR* dictionaryName);
