@@ -15,6 +15,7 @@
 
 #include "arch_dxf_records.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
     // Runs archhost with Dorvan18, KavrinCommon18 and the probe; the exit code, with the output
     // kept in out_ and err_.
     int runProbe(const std::string& args) {
-        const std::string probe = std::string(KAVRIN_TEST_MODULE_DIR) + "/KavrinProbe.arx";
+        const std::string probe = (arch::testing::programFolder() / "kavrin_modules").string() + "/KavrinProbe.arx";
         const HostRun r = run("--load Dorvan18.dbx --load KavrinCommon18.dbx --load '" + probe + "' " + args);
         out_ = r.out;
         err_ = r.err;
@@ -69,7 +70,7 @@ protected:
 
     void copyTestModule(const fs::path& relative) const {
         fs::create_directories((dir_.path() / relative).parent_path());
-        fs::copy_file(fs::path(KAVRIN_TEST_MODULE_DIR) / "Kavrin18.dbx", dir_.path() / relative);
+        fs::copy_file((arch::testing::programFolder() / "kavrin_modules") / "Kavrin18.dbx", dir_.path() / relative);
     }
 
     void expectOut(const std::string& line) { EXPECT_NE(out_.find(line), std::string::npos) << line << "\n" << out_; }

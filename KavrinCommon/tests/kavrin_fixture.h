@@ -10,11 +10,12 @@
 #include <memory>
 
 #include "arch_working_drawing.h"
+#include "arch_fixtures.h"
 
 namespace kavrintest {
 
 // The folder of the test modules (outside the host's module folder).
-inline std::filesystem::path testModuleFolder() { return KAVRIN_TEST_MODULE_DIR; }
+inline std::filesystem::path testModuleFolder() { return arch::testing::programFolder() / "kavrin_modules"; }
 
 // The folder that stands for drive C:, where the error logs of this process are written.
 std::filesystem::path errorLogFolder();

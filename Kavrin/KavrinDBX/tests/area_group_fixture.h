@@ -12,6 +12,7 @@
 #include "QuorvelSpacePrefs.h"
 #include "libloaderapi.h"
 #include "polyline_rooms.h"
+#include "arch_fixtures.h"
 
 namespace kavraxtest {
 
@@ -19,7 +20,7 @@ class AreaGroupDrawing : public PolylineRooms {
 protected:
     void SetUp() override {
         PolylineRooms::SetUp();
-        static HMODULE testApp = LoadLibraryW((std::wstring(KAVRAX_TEST_MODULE_DIR_W) + L"/KavraxDbxTestApp.arx").c_str());
+        static HMODULE testApp = LoadLibraryW(((arch::testing::programFolder() / "kavrax_modules").wstring() + L"/KavraxDbxTestApp.arx").c_str());
         ASSERT_NE(testApp, nullptr);
         attach(testApp);
         QuorvelSpacePrefs::setCStringMember(QuorvelSpacePrefs::kNetAreaName, L"NGF", db.get());

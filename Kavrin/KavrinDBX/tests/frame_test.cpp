@@ -24,6 +24,7 @@
 #include "rxclass.h"
 #include "rxdict.h"
 #include "winreg.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST(KavraxRunTime, TraceableEvaluationThroughTheSpacesApplication) {
         EXPECT_NE(kavraxtest::kavraxLog().find("NachvollziehbareAuswertung", before.size()), std::string::npos);
     }
     // The test module works on the same run-time object from its own module.
-    const std::wstring path = std::wstring(KAVRAX_TEST_MODULE_DIR_W) + L"/KavraxDbxTestApp.arx";
+    const std::wstring path = (arch::testing::programFolder() / "kavrax_modules").wstring() + L"/KavraxDbxTestApp.arx";
     HMODULE testApp = LoadLibraryW(path.c_str());
     ASSERT_NE(testApp, nullptr);
     {

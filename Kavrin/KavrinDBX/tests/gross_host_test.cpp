@@ -10,6 +10,7 @@
 
 #include "arch_dxf_records.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class GrossHost : public arch::testing::ArchHostFixture {
 protected:
     GrossHost() : ArchHostFixture("kavrax-gross") {}
     std::string loads() const {
-        return "--load KavraxDBX.dbx --load '" + std::string(KAVRAX_TEST_MODULE_DIR) + "/KavraxDbxTestApp.arx' ";
+        return "--load KavraxDBX.dbx --load '" + (arch::testing::programFolder() / "kavrax_modules").string() + "/KavraxDbxTestApp.arx' ";
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "arch_dxf_records.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ class KavraxStampHost : public arch::testing::ArchHostFixture {
 protected:
     KavraxStampHost() : ArchHostFixture("kavrax-stamp") {}
     std::string loads() const {
-        return "--load KavraxDBX.dbx --load '" + std::string(KAVRAX_TEST_MODULE_DIR) + "/KavraxDbxTestApp.arx' ";
+        return "--load KavraxDBX.dbx --load '" + (arch::testing::programFolder() / "kavrax_modules").string() + "/KavraxDbxTestApp.arx' ";
     }
 };
 

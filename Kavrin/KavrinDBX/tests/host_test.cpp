@@ -12,6 +12,7 @@
 
 #include "arch_dxf_records.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class KavraxHost : public arch::testing::ArchHostFixture {
 protected:
     KavraxHost() : ArchHostFixture("kavrax-host") {}
     std::string loads() const {
-        return "--load KavraxDBX.dbx --load '" + std::string(KAVRAX_TEST_MODULE_DIR) + "/KavraxDbxTestApp.arx' ";
+        return "--load KavraxDBX.dbx --load '" + (arch::testing::programFolder() / "kavrax_modules").string() + "/KavraxDbxTestApp.arx' ";
     }
 };
 

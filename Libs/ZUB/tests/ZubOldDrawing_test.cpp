@@ -16,6 +16,7 @@
 #include "acedss.h"
 #include "acedsysvar.h"
 #include "libloaderapi.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(ZubOldDrawingTest, StoredSelectionSetKeepsItsMembersInOrder) {
 
 TEST(ZubToolSet, HandOverReachesTheModuleOfTheHostsModuleFolder) {
     const std::string saved = win::moduleFolder();
-    win::setModuleFolder(ZUB_TOOLSET_DIR);
+    win::setModuleFolder((arch::testing::programFolder() / "zub_toolset").string());
     // Held loaded by the test, so that the module keeps what it was given after the hand-over
     // releases it.
     HMODULE module = LoadLibraryW(L"ZubToolSet.arx");
@@ -146,7 +147,7 @@ TEST(ZubToolSet, HandOverReachesTheModuleOfTheHostsModuleFolder) {
     EXPECT_EQ(last(), 7);
     EXPECT_EQ(lastText(), 9);
     FreeLibrary(module);
-    win::setModuleFolder(std::string(ZUB_TOOLSET_DIR) + "/missing");
+    win::setModuleFolder((arch::testing::programFolder() / "zub_toolset").string() + "/missing");
     ZUB_THSet(8);  // nothing happens without the module
     win::setModuleFolder(saved);
 }

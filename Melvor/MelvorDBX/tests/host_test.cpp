@@ -7,6 +7,7 @@
 #include "arch_dxf_records.h"
 #include "arch_ezdxf.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class MelvorHost : public arch::testing::ArchHostFixture {
 protected:
     MelvorHost() : ArchHostFixture("melvor-host") {}
     std::string loads() const {
-        return "--load MelvorDBX.dbx --load '" + std::string(MELVOR_TEST_MODULE_DIR) + "/MelvorProbe.arx' ";
+        return "--load MelvorDBX.dbx --load '" + (arch::testing::programFolder() / "melvor_modules").string() + "/MelvorProbe.arx' ";
     }
 };
 

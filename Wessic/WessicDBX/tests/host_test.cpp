@@ -10,6 +10,7 @@
 
 #include "arch_dxf_records.h"
 #include "archhost_fixture.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
     // and rounded to hundredths.
     std::vector<double> areasAfter(const std::string& script, const std::string& layer) {
         write("rooms.scr", script);
-        const std::string probe = std::string(WESSIC_TEST_MODULE_DIR) + "/WessicProbe.arx";
+        const std::string probe = (arch::testing::programFolder() / "wessic_modules").string() + "/WessicProbe.arx";
         const HostRun r =
             run("--load Dorvan18.dbx --load WessicDBX.dbx --load '" + probe + "' --script rooms.scr --save rooms.dxf");
         out_ = r.out;

@@ -10,6 +10,7 @@
 #include "AecLayerKey.h"
 #include "archhost_fixture.h"
 #include "win/text.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
 TEST_F(WessicKeysInHost, TheDrawingsStyleIsCompletedFromTheTemplateBesideIt) {
     makeTemplateAndDrawing();
     write("keys.scr", "WESSICLAYERKEYS\n");
-    const std::string probe = std::string(WESSIC_TEST_MODULE_DIR) + "/WessicKeysProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "wessic_modules").string() + "/WessicKeysProbe.arx";
     const HostRun r = run("plan.dxf --load Dorvan18.dbx --load WessicDBX.dbx --load '" + probe +
                           "' --script keys.scr --save out.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;

@@ -64,7 +64,7 @@ TEST_F(DorvanUIInHost, LoadsAloneAndWithTheCoreLibraryFirst) {
 // module that calls DorvanUI's.
 TEST_F(DorvanUIInHost, NewUserSeesTheVersionChoosesEnglishAndOpensTheAboutBox) {
     write("first.scr", "Dorvan\nArchLang\n@dialog 129 click 1001\n@dialog 129 ok\nDUIABOUT\n");
-    const std::string probe = std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "dorvanui_modules").string() + "/DorvanUIProbe.arx";
     const auto run = runWithRegistry("--load DorvanUI.arx --load '" + probe + "' --script first.scr");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(has(run.out, "msgbox \"DorvanUI, 15.0\"")) << run.out;
@@ -154,7 +154,7 @@ TEST_F(DorvanUIInHost, IncompleteSupportPathIsToldAndLoadsNoMenu) {
 TEST_F(DorvanUIInHost, FolderChoiceThroughTheProbe) {
     fs::create_directories(dir_.path() / "Data");
     write("folder.scr", "DUIFOLDER\n@folder \"C:\\Data\"\nDUIFOLDER\n@folder cancel\n");
-    const std::string probe = std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "dorvanui_modules").string() + "/DorvanUIProbe.arx";
     const auto run = runWithRegistry("--load DorvanUI.arx --load '" + probe + "' --script folder.scr");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(has(run.out, "DUIFOLDER C:\\Data\n")) << run.out;
@@ -167,7 +167,7 @@ TEST_F(DorvanUIInHost, FenceDragThroughTheProbe) {
     write("fence.scr", "DUIMLINE\n0,0\n3,0\n3,4\n<Enter>\nDUIMLINE\n1,1\n2,1\nZur\xC3\xBC" "ck\n<Enter>\n"
                        "DUIMLINE\nAbstandszaun\n0\n5,5\n6,5\n7,5\n<Enter>\n"
                        "DUIMLINE\nAbstandszaun\n0.25\n0,0\n<Enter>\nDUIMLINE\nAbstandszaun\n<Enter>\n0,0\n<Enter>\n");
-    const std::string probe = std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "dorvanui_modules").string() + "/DorvanUIProbe.arx";
     const auto run = runWithRegistry("--load DorvanUI.arx --load '" + probe + "' --script fence.scr --save out.dxf");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(has(run.out, "DUIMLINE 3 0,0 3,0 3,4")) << run.out;
@@ -188,7 +188,7 @@ TEST_F(DorvanUIInHost, ConfigurationProjectAndFoldersThroughTheProbe) {
     fs::create_directories(dir_.path() / "Proj");
     write("Proj/ARCH.CFG", "WDA 5001 0.250000\r\n");
     write("helpers.scr", "DUICFG C:\\Proj\\ARCH.CFG\nDUIPROJECT C:\\Proj\nDUIMKDIR C:/t/u/v\n");
-    const std::string probe = std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "dorvanui_modules").string() + "/DorvanUIProbe.arx";
     const auto run = runWithRegistry("--load DorvanUI.arx --load '" + probe + "' --script helpers.scr --save out.dxf");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(read(dir_.path() / "Proj" / "ARCH.CFG"), "WDA 5001 0.300000\r\n");

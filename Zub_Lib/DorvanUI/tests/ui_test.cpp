@@ -43,7 +43,7 @@ std::wstring userValue(const wchar_t* name) {
 // The test module whose texts join the resource chain (and whose DUIABOUT shows the about box).
 void loadProbe() {
     static const bool loaded =
-        acrxDynamicLinker->loadModule(win::fromUtf8(std::string(DORVANUI_TEST_MODULE_DIR) + "/DorvanUIProbe.arx").c_str(), false);
+        acrxDynamicLinker->loadModule(win::fromUtf8((arch::testing::programFolder() / "dorvanui_modules").string() + "/DorvanUIProbe.arx").c_str(), false);
     ASSERT_TRUE(loaded);
 }
 

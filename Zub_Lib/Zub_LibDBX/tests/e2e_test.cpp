@@ -49,7 +49,7 @@ protected:
 
 TEST_F(Dorvan18InHost, LoadsRegistersItsClassesStartsTheTraceAndLoadsEnglishTexts) {
     std::ofstream(dir_.path() / "probe.scr") << "ZUBFRAMEPROBE\n";
-    const std::string probe = std::string(ZUB_TEST_MODULE_DIR) + "/ZubFrameProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "zub_modules").string() + "/ZubFrameProbe.arx";
     // The probe's report reaches the error log: the run ends with exit code 3.
     ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' --script probe.scr"), 3) << out_ << err_;
 
@@ -75,7 +75,7 @@ TEST_F(Dorvan18InHost, LoadsAloneInAHeadlessHost) {
 }
 
 TEST_F(Dorvan18InHost, CurrentScaleSurvivesSavingAndANewRun) {
-    const std::string load = "--load Dorvan18.dbx --load '" + std::string(ZUB_TEST_MODULE_DIR) + "/ZubFrameProbe.arx'";
+    const std::string load = "--load Dorvan18.dbx --load '" + (arch::testing::programFolder() / "zub_modules").string() + "/ZubFrameProbe.arx'";
     std::ofstream(dir_.path() / "set.scr") << "ZUBSCALE\nZUBSCALE13\nZUBSCALE\n";
     ASSERT_EQ(run(load + " --script set.scr --save scaled.dxf"), 0) << out_ << err_;
     EXPECT_NE(out_.find("current scale -1"), std::string::npos) << "a new drawing has no preferences\n" << out_;
@@ -90,7 +90,7 @@ TEST_F(Dorvan18InHost, CurrentScaleSurvivesSavingAndANewRun) {
 
 TEST_F(Dorvan18InHost, BuilderFillsABlockAndTheFreeCreatorsModelSpace) {
     std::ofstream(dir_.path() / "probe.scr") << "EPBLOCK\nEPFREE\n";
-    const std::string probe = std::string(ZUB_TEST_MODULE_DIR) + "/ZubBlockProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "zub_modules").string() + "/ZubBlockProbe.arx";
     // The missing block "NOPE" is reported to the error log: exit code 3.
     ASSERT_EQ(run("--load Dorvan18.dbx --load '" + probe + "' --script probe.scr --save saved.dxf"), 3)
         << out_ << err_;

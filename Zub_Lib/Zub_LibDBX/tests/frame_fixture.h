@@ -10,6 +10,7 @@
 #include "CString.h"
 #include "libloaderapi.h"
 #include "win/text.h"
+#include "arch_fixtures.h"
 
 namespace zubtest {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // The temporary folder of this test process.
 const fs::path& tempFolder();
 // The folder of the test modules (outside the host's module folder).
-inline fs::path testModuleFolder() { return ZUB_TEST_MODULE_DIR; }
+inline fs::path testModuleFolder() { return arch::testing::programFolder() / "zub_modules"; }
 
 // Maps the stand-in for DorvanUI for the life of the object.
 class MappedDorvanUI {

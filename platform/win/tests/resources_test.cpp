@@ -194,7 +194,7 @@ protected:
     int compile(const std::string& text, std::string& messages) {
         std::ofstream(dir_.path() / "in.res.txt") << text;
         fs::remove(dir_.path() / "out.cpp");
-        std::string cmd = std::string("\"") + ARCH_RESCOMP + "\" \"" + dir_.file("in.res.txt") + "\" \"" +
+        std::string cmd = "\"" + (arch::testing::programFolder().parent_path() / "tools" / "rescomp").string() + "\" \"" + dir_.file("in.res.txt") + "\" \"" +
                           dir_.file("out.cpp") + "\" 2> \"" + dir_.file("err.txt") + "\"";
         int status = std::system(cmd.c_str());
         std::ifstream err(dir_.path() / "err.txt");

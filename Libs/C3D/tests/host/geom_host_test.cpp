@@ -13,6 +13,7 @@
 #include "arch_layer_append.h"
 #include "archhost_fixture.h"
 #include "win/text.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ for area, closed in sorted(areas):
 TEST_F(GeomInHost, SweepAndBothOffsetsOfTheSquare) {
     makeDrawing();
     write("geom.scr", "GEOSWEEP\nGEOOFFSET\n-1\nGEOOFFSET\n1\n");
-    const std::string probe = std::string(C3D_TEST_MODULE_DIR) + "/GeomProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "c3d_modules").string() + "/GeomProbe.arx";
     const HostRun r = run("geom.dxf --load Dorvan18.dbx --load '" + probe + "' --script geom.scr --save out.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* line : {"GEOSWEEP 1", "GEOOFFSET 1"})

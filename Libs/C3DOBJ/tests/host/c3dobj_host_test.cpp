@@ -13,6 +13,7 @@
 #include "arch_layer_append.h"
 #include "archhost_fixture.h"
 #include "win/text.h"
+#include "arch_fixtures.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ for mesh in doc.modelspace().query('POLYLINE'):
 TEST_F(C3DObjectsInHost, RectangleAndDrapedPolylineCutOutOfTwoMeshes) {
     makeDrawing();
     write("cut.scr", "C3DRECT\nMESHA\n0.5,0.5\n1.5,0.5\n0.5,1.5\n0.2\n0.2\nC3DDRAPE\nMESHB\nHOLE\n");
-    const std::string probe = std::string(C3DOBJ_TEST_MODULE_DIR) + "/C3DProbe.arx";
+    const std::string probe = (arch::testing::programFolder() / "c3dobj_modules").string() + "/C3DProbe.arx";
     const HostRun r = run("meshes.dxf --load Dorvan18.dbx --load '" + probe + "' --script cut.scr --save out.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* line : {"C3DRECT 1 1 4", "C3DDRAPE 1 1 8"})

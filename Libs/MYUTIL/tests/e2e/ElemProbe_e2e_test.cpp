@@ -179,7 +179,7 @@ protected:
     int runProbe(const std::string& dxf, const std::string& script) {
         std::ofstream(dir_.path() / "drawing.dxf") << dxf;
         std::ofstream(dir_.path() / "probe.scr") << script;
-        const std::string probe = std::string(ELEM_PROBE_DIR) + "/ElemProbe.arx";
+        const std::string probe = (arch::testing::programFolder() / "elem_probe").string() + "/ElemProbe.arx";
         return run("--load Dorvan18.dbx --load '" + probe + "' drawing.dxf --script probe.scr --save saved.dxf");
     }
 
