@@ -42,6 +42,15 @@ AcGePoint3d footOn(const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d
 
 }  // namespace
 
+// ---- owner ---------------------------------------------------------------------------------------
+
+int ArchCCheckableFigureOwner::absorbIdentical(ArchCCheckableAbstractPrimitive* figure) {
+    if (m_pSpaceFigures == nullptr) return 0;
+    for (ArchCCheckableAbstractPrimitive* own : *m_pSpaceFigures)
+        if (own != figure && own->absorb(figure) != 0) return 1;
+    return 0;
+}
+
 // ---- primitive -----------------------------------------------------------------------------------
 
 ArchCCheckablePrimitive::ArchCCheckablePrimitive(ArchCCheckableFigureOwner* owner) : m_pOwner(owner) {

@@ -11,20 +11,23 @@
 class ArchCCheckableAbstractPrimitive;
 
 // The convex piece that owns figures, as its figures see it: a loop of an outline loop that
-// takes their sketch items, numbers them, gives the area factor, and finds among the figures made
-// before one identical to a new one.
+// takes their sketch items, numbers them and gives the area factor. It is handed the figures of
+// its whole AEC space once they are all made, among which a new figure looks for an identical one.
 class ArchCCheckableFigureOwner : public ArchCCheckableLoop {
 public:
     explicit ArchCCheckableFigureOwner(const ArchCCheckableLoop* outline = nullptr) : m_pOutline(outline) {}
     virtual CString getNextLabel() = 0;
     virtual double getdFlaechenfaktor() const = 0;
-    // 1 when a figure made before takes the new one over as one of its repeats.
-    virtual int absorbIdentical(ArchCCheckableAbstractPrimitive* figure) = 0;
+    // 1 when a figure of the AEC space (in the order of its loops and pieces) takes the new one
+    // over as one of its repeats; 0 before the figures are handed over.
+    int absorbIdentical(ArchCCheckableAbstractPrimitive* figure);
+    void setSpaceFigures(const std::vector<ArchCCheckableAbstractPrimitive*>* figures) { m_pSpaceFigures = figures; }
     // The outline loop (outline or hole) that the piece belongs to; null without one.
     const ArchCCheckableLoop* getOutline() const { return m_pOutline; }
 
 protected:
     const ArchCCheckableLoop* m_pOutline = nullptr;
+    const std::vector<ArchCCheckableAbstractPrimitive*>* m_pSpaceFigures = nullptr;
 };
 
 // A plain vertex container of the decomposition, and the base of the figures.

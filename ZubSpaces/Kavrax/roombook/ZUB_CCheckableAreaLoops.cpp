@@ -90,13 +90,24 @@ int ArchCCheckableSpaceStyle::initFromRings(double factor, const std::vector<Arc
 }
 
 int ArchCCheckableSpaceStyle::prepareLoops() {
+    int result = 1;
     for (ArchCCheckableSpaceStyleLoop* loop : m_loops) {
         loop->refineCrossingArcs();
         loop->calcOrientation();
         loop->splitOffArcSegments();
-        if (loop->makeConvexLoops() == 0) return 0;
+        if (loop->makeConvexLoops() == 0) {
+            result = 0;
+            break;
+        }
     }
-    return 1;
+    // No figure is made after the split, so the pieces look among these for identical ones.
+    m_figures.clear();
+    for (ArchCCheckableSpaceStyleLoop* loop : m_loops)
+        for (ArchCCheckableConvexLoop* piece : loop->getConvexLoops())
+            m_figures.insert(m_figures.end(), piece->getFigures().begin(), piece->getFigures().end());
+    for (ArchCCheckableSpaceStyleLoop* loop : m_loops)
+        for (ArchCCheckableConvexLoop* piece : loop->getConvexLoops()) piece->setSpaceFigures(&m_figures);
+    return result;
 }
 
 int ArchCCheckableSpaceStyle::calculate(double& value) {
@@ -305,6 +316,7 @@ ArchCCheckableConvexLoop& ArchCCheckableConvexLoop::operator=(const ArchCCheckab
     if (this == &other) return *this;
     m_pOwner = other.m_pOwner;
     m_pOutline = other.m_pOutline;
+    m_pSpaceFigures = other.m_pSpaceFigures;
     m_points = other.m_points;
     m_bulges = other.m_bulges;
     m_figures = other.m_figures;
@@ -428,10 +440,6 @@ int ArchCCheckableConvexLoop::calculate(double& value) {
     m_area = sum;
     value += sum;
     return 1;
-}
-
-int ArchCCheckableConvexLoop::absorbIdentical(ArchCCheckableAbstractPrimitive* figure) {
-    return m_pOwner != nullptr ? m_pOwner->absorbIdentical(figure) : 0;
 }
 
 int ArchCCheckableConvexLoop::absorbIdenticalHere(ArchCCheckableAbstractPrimitive* figure) {

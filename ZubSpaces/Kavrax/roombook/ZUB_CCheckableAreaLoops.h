@@ -67,6 +67,8 @@ private:
     bool m_sketched = false;
     double m_dFlaechenfaktor = 1.0;
     std::vector<ArchCCheckableSpaceStyleLoop*> m_loops;
+    // Every figure of the loops' pieces in their order, handed to the pieces once split.
+    std::vector<ArchCCheckableAbstractPrimitive*> m_figures;
     // While the room has no sketch, splitting the outlines touches nothing but this node, so it
     // waits for the first call that needs the pieces: a room book without the calculation builds
     // a node for every room and never asks for its figures.
@@ -132,7 +134,6 @@ public:
     int makeFigures();
     int calculate(double& value);
     void writeCalculation(ZUB_CExlProtokoll* protocol, QuorvelSpaceSketch* sketch);
-    int absorbIdentical(ArchCCheckableAbstractPrimitive* figure) override;
     int absorbIdenticalHere(ArchCCheckableAbstractPrimitive* figure);
     double getdFlaechenfaktor() const override;
     CString getNextLabel() override;
