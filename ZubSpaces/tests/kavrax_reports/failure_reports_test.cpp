@@ -1,0 +1,132 @@
+// Failure paths of the spaces application, each reported exactly once in the error logs (the
+// application's own and those of the modules it calls), or not at all where the user is told:
+// the failing call gives its failure value and the logs gain that many lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "AcDbBlockTable.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
+#include "FindRooms.h"
+#include "MakeExlProt.h"
+#include "QuorvelSpace.h"
+#include "QuorvelSpaceSketch.h"
+#include "ZUB_CCheckableArea.h"
+#include "ZubSpacesApp.h"
+#include "ZubSpacesRoomFinder.h"
+#include "ZubSpacesUI.h"
+#include "arch_error_logs.h"
+#include "arch_fixtures.h"
+#include "arch_module_sandbox.h"
+#include "arch_working_drawing.h"
+#include "roombook_drawing.h"
+#include "rxdlinker.h"
+
+namespace {
+
+const std::filesystem::path& tempFolder() {
+    static const arch::testing::TempFolder folder{"kavrax-reports-test"};
+    return folder.path();
+}
+
+class KavraxLoaded : public ::testing::Environment {
+public:
+    void SetUp() override {
+        arch::testing::pointPlatformAtTestFolder(tempFolder());
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Kavrax.arx", false));
+    }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new KavraxLoaded);
+
+// The internal-error lines so far in the error logs on drive C:.
+std::size_t reportsSoFar() { return arch::testing::internalErrorLines(tempFolder() / "c"); }
+
+class KavraxFailureReports : public arch::testing::WorkingDrawing {
+protected:
+    void SetUp() override {
+        WorkingDrawing::SetUp();
+        ASSERT_EQ(CZubAecSpacesApp::initStandardDictEntries(db.get()), 1);
+    }
+
+    // The traceable evaluation of the room, opened for write, in the mode.
+    static int evaluate(const AcDbObjectId& id, int mode) {
+        AcDbObjectPointer<QuorvelSpace> room(id, AcDb::kForWrite);
+        if (room.openStatus() != Acad::eOk) return -1;
+        return evaluateTraceable(room.object(), mode).result;
+    }
+};
+
+TEST_F(KavraxFailureReports, EachFailurePathReportsOnce) {
+    // A room with its area sketch, whose sketch is then held open for write.
+    const AcDbObjectId sketched = roombook::roomOver(db.get(), 0, 0, 4, 3, L"S1");
+    ASSERT_FALSE(sketched.isNull());
+    ASSERT_EQ(evaluate(sketched, 1), 1);
+    AcDbObjectId sketch;
+    {
+        AcDbObjectPointer<QuorvelSpace> room(sketched, AcDb::kForRead);
+        ASSERT_EQ(room.openStatus(), Acad::eOk);
+        sketch = room->getObjectIdMember(QuorvelSpace::kIdSketch);
+    }
+    ASSERT_FALSE(sketch.isNull());
+    AcDbObjectPointer<QuorvelSpaceSketch> heldSketch;
+    // A room without a sketch yet, evaluated while model space is held open for write.
+    const AcDbObjectId unsketched = roombook::roomOver(db.get(), 5, 0, 9, 3, L"S2");
+    ASSERT_FALSE(unsketched.isNull());
+    AcDbObjectPointer<AcDbBlockTableRecord> heldModelSpace;
+
+    struct Case {
+        const char* desc;
+        std::function<void()> arrange;  // may be empty
+        std::function<int()> call;
+        int failure;
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        {"the traceable evaluation of a room whose sketch is open elsewhere",
+         [&] {
+             heldSketch.open(sketch, AcDb::kForWrite);
+             ASSERT_EQ(heldSketch.openStatus(), Acad::eOk);
+         },
+         [&] { return evaluate(sketched, 1); }, 0, 1},
+        {"the traceable evaluation of a room whose new sketch cannot be appended (reported by the append)",
+         [&] {
+             heldModelSpace.open(db->modelSpaceId(), AcDb::kForWrite);
+             ASSERT_EQ(heldModelSpace.openStatus(), Acad::eOk);
+         },
+         [&] { return evaluate(unsketched, 1); }, 0, 1},
+        {"the room-book row of an object that cannot be opened", {},
+         [] {
+             ZUB_CExlProtokoll protocol(0);
+             AcDbObjectIdArray blocks;
+             return protocol.protokolliereRaum(AcDbObjectId::kNull, blocks, false);
+         },
+         0, 1},
+        {"the room views of no drawing", [] { acdbHostApplicationServices()->setWorkingDatabase(nullptr); },
+         [&] {
+             theSpacesAppUI.CreateDwfFile();
+             acdbHostApplicationServices()->setWorkingDatabase(db.get());
+             return 0;
+         },
+         0, 1},
+        {"the polyline road of a drawing without closed polylines: nothing to find, no report", {},
+         [&] {
+             CRoomObArray rooms;
+             return findRooms(rooms, true, db.get()) ? 1 : 0;
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        if (c.arrange) c.arrange();
+        const std::size_t before = reportsSoFar();
+        EXPECT_EQ(c.call(), c.failure);
+        heldSketch.close();
+        heldModelSpace.close();
+        EXPECT_EQ(reportsSoFar() - before, c.reports);
+    }
+}
+
+}  // namespace
