@@ -53,12 +53,11 @@ ArchCCheckableRoom::~ArchCCheckableRoom() {
 }
 
 int ArchCCheckableRoom::appendNode(ArchCCheckableSpaceStyle* node, int built) {
-    if (built == 1) {
+    if (ZUB_CHECK(built == 1)) {
         m_nodes.push_back(node);
         return 1;
     }
     delete node;
-    ZubInternalError(0, __FILE__, __LINE__);
     return 0;
 }
 
@@ -72,10 +71,7 @@ int ArchCCheckableRoom::init(QuorvelSpace* room, int noSketch) {
         ZUB_CAecGeometry geometry(spaces[i]);
         if (geometry.getbInitIsOk() == 0) return 0;
         auto* node = new (std::nothrow) ArchCCheckableSpaceStyle(this, m_pSketch != nullptr);
-        if (node == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
+        if (!ZUB_CHECK(node != nullptr)) continue;
         appendNode(node, node->init(geometry));
     }
     return m_nodes.empty() ? 0 : 1;
@@ -117,10 +113,7 @@ int ArchCCheckableRoom::prepareSketch(QuorvelSpace* room) {
         sketch.release(m_pSketch);
     } else {
         auto* sketch = new (std::nothrow) QuorvelSpaceSketch(room->objectId());
-        if (sketch == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(sketch != nullptr)) return 0;
         AcDbDatabase* target = db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
         sketch->setDatabaseDefaults(target);
         AcDbObjectId newId;

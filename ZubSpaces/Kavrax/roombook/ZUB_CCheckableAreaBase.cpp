@@ -9,9 +9,9 @@
 #include "AcDbLine.h"
 #include "AcGeLine3d.h"
 #include "BogPolyElement.h"
-#include "PDB_Error.h"
 #include "ZUB_CArc.h"
 #include "ZubSpacesUtil.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -55,16 +55,10 @@ int getArcCentre(const AcGePoint3d& p0, const AcGePoint3d& p1, const double& bul
 }
 
 int getArcMidPoint(AcGePoint3d& mid, const AcGePoint3d& p0, const AcGePoint3d& p1, const double& bulge) {
-    if (std::fabs(bulge) < zub::detail::kTolerance || p0.isEqualTo(p1)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(!(std::fabs(bulge) < zub::detail::kTolerance || p0.isEqualTo(p1)))) return 0;
     const ZUB_CArc arc(ZUB_CPoint3D(p0.x, p0.y, p0.z, 1e-12), ZUB_CPoint3D(p1.x, p1.y, p1.z, 1e-12), bulge);
     ZUB_CPoint3D point(1e-12);
-    if (arc.ArcCenterPoint(point) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(arc.ArcCenterPoint(point) != 0)) return 0;
     mid.set(point[0], point[1], point[2]);
     return 1;
 }

@@ -9,9 +9,9 @@
 #include "AcDbLine.h"
 #include "MakeExlProt.h"
 #include "MakeExlProtSketch.h"
-#include "PDB_Error.h"
 #include "QuorvelSpaceSketch.h"
 #include "ZUB_CAecGeometry.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
@@ -56,7 +56,7 @@ int ArchCCheckableSpaceStyle::init(ZUB_CAecGeometry& geometry) {
 void ArchCCheckableSpaceStyle::ensureLoopsPrepared() {
     if (!m_loopsPending) return;
     m_loopsPending = false;
-    if (prepareLoops() == 0) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(prepareLoops() != 0);
 }
 
 const std::vector<ArchCCheckableSpaceStyleLoop*>& ArchCCheckableSpaceStyle::getLoops() const {
