@@ -23,6 +23,7 @@
 #include "arch_working_drawing.h"
 #include "roombook_drawing.h"
 #include "rxdlinker.h"
+#include "win/ui_driver.h"
 
 namespace {
 
@@ -111,6 +112,22 @@ TEST_F(KavraxFailureReports, EachFailurePathReportsOnce) {
              return 0;
          },
          0, 1},
+        // The column widths are measured on probe texts appended to model space: the one cell's
+        // probe and the table's reference are refused, each reported by the append.
+        {"the room-book table drawn into a drawing whose model space is held open",
+         [&] {
+             heldModelSpace.open(db->modelSpaceId(), AcDb::kForWrite);
+             ASSERT_EQ(heldModelSpace.openStatus(), Acad::eOk);
+         },
+         [] {
+             ZUB_CExlProtokoll protocol(1);  // the table in the drawing
+             protocol.neueZeile(0);
+             protocol.setZelle(L"A", L"R1", 10, 0);
+             // The table's dialog: a new block, then no insertion point (the origin).
+             win::ui::inputQueue().loadScript(L"@dialog 150 type 1135 \"ROOMTABLE\"\n@dialog 150 ok\n");
+             return protocol.printToExcel(L"") == 1 ? 0 : 1;
+         },
+         0, 2},
         {"the polyline road of a drawing without closed polylines: nothing to find, no report", {},
          [&] {
              CRoomObArray rooms;
