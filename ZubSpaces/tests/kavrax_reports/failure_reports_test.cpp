@@ -9,10 +9,13 @@
 #include "AcDbBlockTable.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
+#include "AecDbSpace.h"
+#include "AecGe.h"
 #include "FindRooms.h"
 #include "MakeExlProt.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceSketch.h"
+#include "ZUB_CAecGeometry.h"
 #include "ZUB_CCheckableArea.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesRoomFinder.h"
@@ -77,12 +80,20 @@ TEST_F(KavraxFailureReports, EachFailurePathReportsOnce) {
     const AcDbObjectId unsketched = roombook::roomOver(db.get(), 5, 0, 9, 3, L"S2");
     ASSERT_FALSE(unsketched.isNull());
     AcDbObjectPointer<AcDbBlockTableRecord> heldModelSpace;
+    const auto holdModelSpace = [&] {
+        heldModelSpace.open(db->modelSpaceId(), AcDb::kForWrite);
+        ASSERT_EQ(heldModelSpace.openStatus(), Acad::eOk);
+    };
+    // An AEC space of no room yet, for the polyline road's room.
+    AcDbObjectId freeSpace;
+    ASSERT_EQ(aecAddSpace(db.get(), AecGeProfile(AecGeRing({{0, 5}, {4, 5}, {4, 8}, {0, 8}})), L"S", 2.5, false, freeSpace),
+              Acad::eOk);
 
     struct Case {
         const char* desc;
         std::function<void()> arrange;  // may be empty
         std::function<int()> call;
-        int failure;
+        int result;  // what the failing call gives
         std::size_t reports;
     };
     const Case cases[] = {
@@ -93,16 +104,19 @@ TEST_F(KavraxFailureReports, EachFailurePathReportsOnce) {
          },
          [&] { return evaluate(sketched, 1); }, 0, 1},
         {"the traceable evaluation of a room whose new sketch cannot be appended (reported by the append)",
-         [&] {
-             heldModelSpace.open(db->modelSpaceId(), AcDb::kForWrite);
-             ASSERT_EQ(heldModelSpace.openStatus(), Acad::eOk);
-         },
+         holdModelSpace,
          [&] { return evaluate(unsketched, 1); }, 0, 1},
         {"the room-book row of an object that cannot be opened", {},
          [] {
              ZUB_CExlProtokoll protocol(0);
              AcDbObjectIdArray blocks;
              return protocol.protokolliereRaum(AcDbObjectId::kNull, blocks, false);
+         },
+         0, 1},
+        {"the polyline road's room, which the append refuses (reported by the append)", holdModelSpace,
+         [&] {
+             ZUB_CAecGeometry geometry(freeSpace);
+             return makeRoom(geometry).isNull() ? 0 : 1;
          },
          0, 1},
         {"the room views of no drawing", [] { acdbHostApplicationServices()->setWorkingDatabase(nullptr); },
@@ -113,21 +127,19 @@ TEST_F(KavraxFailureReports, EachFailurePathReportsOnce) {
          },
          0, 1},
         // The column widths are measured on probe texts appended to model space: the one cell's
-        // probe and the table's reference are refused, each reported by the append.
+        // probe and the table's reference are refused, each reported by the append. The table's
+        // block is made, so the call ends as done.
         {"the room-book table drawn into a drawing whose model space is held open",
-         [&] {
-             heldModelSpace.open(db->modelSpaceId(), AcDb::kForWrite);
-             ASSERT_EQ(heldModelSpace.openStatus(), Acad::eOk);
-         },
+         holdModelSpace,
          [] {
              ZUB_CExlProtokoll protocol(1);  // the table in the drawing
              protocol.neueZeile(0);
              protocol.setZelle(L"A", L"R1", 10, 0);
              // The table's dialog: a new block, then no insertion point (the origin).
              win::ui::inputQueue().loadScript(L"@dialog 150 type 1135 \"ROOMTABLE\"\n@dialog 150 ok\n");
-             return protocol.printToExcel(L"") == 1 ? 0 : 1;
+             return protocol.printToExcel(L"");
          },
-         0, 2},
+         1, 2},
         {"the polyline road of a drawing without closed polylines: nothing to find, no report", {},
          [&] {
              CRoomObArray rooms;
@@ -139,7 +151,7 @@ TEST_F(KavraxFailureReports, EachFailurePathReportsOnce) {
         SCOPED_TRACE(c.desc);
         if (c.arrange) c.arrange();
         const std::size_t before = reportsSoFar();
-        EXPECT_EQ(c.call(), c.failure);
+        EXPECT_EQ(c.call(), c.result);
         heldSketch.close();
         heldModelSpace.close();
         EXPECT_EQ(reportsSoFar() - before, c.reports);
