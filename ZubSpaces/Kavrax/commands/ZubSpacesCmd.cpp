@@ -30,6 +30,7 @@
 #include "ZubSpacesUIDetail.h"
 #include "ZubSpacesUtil.h"
 #include "acedsysvar.h"
+#include "detail/ZubCheck.h"
 #include "adsdef.h"
 #include "rxmfcapi.h"
 
@@ -173,25 +174,18 @@ void makeRoomViews(AcDbDatabase* db, const AcDbObjectIdArray& ids) {
         AcDbObjectPointer<QuorvelSpaceBase> object(ids[i], AcDb::kForRead);
         if (object.openStatus() != Acad::eOk) continue;
         const CString name = L"Arch_" + ZUB_GetcStrHandle(object.object());
-        AcDbViewTableRecord* view = nullptr;
+        AcDbObjectPointer<AcDbViewTableRecord> view;
         if (views->has(name)) {
-            if (views->getAt(name, view, AcDb::kForWrite) != Acad::eOk || view == nullptr) {
-                ZubInternalError(0, kSource, 2186);
+            AcDbViewTableRecord* record = nullptr;
+            if (!ZUB_CHECK_AS(kSource, views->getAt(name, record, AcDb::kForWrite) == Acad::eOk && record != nullptr))
                 continue;
-            }
+            view.acquire(record);
         } else {
-            view = new AcDbViewTableRecord();
-            if (view->setName(name) != Acad::eOk) {
-                ZubInternalError(0, kSource, 2208);
-                delete view;
-                continue;
-            }
+            // Deleted by the holder until the table takes it over.
+            view.create();
+            if (!ZUB_CHECK_AS(kSource, view->setName(name) == Acad::eOk)) continue;
             view->setIsPaperspaceView(false);
-            if (views->add(view) != Acad::eOk) {
-                ZubInternalError(0, kSource, 2201);
-                delete view;
-                continue;
-            }
+            if (!ZUB_CHECK_AS(kSource, views->add(view.object()) == Acad::eOk)) continue;
         }
         AcDbExtents extents;
         if (object->getExtents(extents)) {
@@ -202,22 +196,15 @@ void makeRoomViews(AcDbDatabase* db, const AcDbObjectIdArray& ids) {
             view->setHeight(std::fabs(min.y - max.y) * 1.1);
             view->setWidth(std::fabs(min.x - max.x) * 1.1);
         }
-        view->close();
     }
 }
 
 }  // namespace
 
 void CZubSpacesAppUI::CreateDwfFile() {
-    if (acDocManager == nullptr) {
-        ZubInternalError(0, kSource, 2500);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, acDocManager != nullptr)) return;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) {
-        ZubInternalError(0, kSource, 2505);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, db != nullptr)) return;
     ZubLockDocument lock(db);
     AcDbObjectIdArray ids = QuorvelSpacePrefs::getIdArrayRoom(db);
     ids.append(QuorvelSpacePrefs::getIdArrayHier(db));

@@ -202,20 +202,14 @@ Acad::ErrorStatus CZubSpacesAppUI::WasTun(AcDbObjectIdArray& ids) {
 int CZubSpacesAppUI::AppendById(const AcDbObjectId& id) {
     ZubNoSwitchingDocs noSwitching;
     AcDbObjectId room;
-    if (!QuorvelSpace::FindById(id, room, m_eWasTun, nullptr)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, QuorvelSpace::FindById(id, room, m_eWasTun, nullptr))) return 0;
     if (!room.isNull()) {
         appendOnce(m_aIdsRaeume, room);
         return 1;
     }
     if (m_eWasTun == QuorvelSpaceBase::kPolylinien) return 1;
     AcDbObjectId group;
-    if (!findGroupById(id, group, m_eWasTun, nullptr)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, findGroupById(id, group, m_eWasTun, nullptr))) return 0;
     if (!group.isNull()) appendOnce(m_aIdsHierarchien, group);
     return 1;
 }

@@ -14,7 +14,7 @@
 #include "AcDbText.h"
 #include "AecDrawingSetup.h"
 #include "CTableToAcad.h"
-#include "PDB_Error.h"
+#include "detail/ZubCheck.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesUI.h"
 #include "ZubSpacesUIDetail.h"
@@ -67,8 +67,7 @@ AcDbText* cellText(const ZUB_ExlZelle& cell, const AcGePoint3d& at, double size,
 // (reported) and the table goes on.
 void appendToTable(AcDbBlockTableRecord* block, AcDbEntity* entity, const CString& layer) {
     entity->setLayer(layer.GetString());
-    if (block->appendAcDbEntity(entity) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
+    if (!ZUB_CHECK(block->appendAcDbEntity(entity) == Acad::eOk)) {
         delete entity;
         return;
     }
@@ -232,8 +231,8 @@ int ZUB_CExlProtokoll::printToAcad() {
         reference->setDatabaseDefaults(db);
         reference->setScaleFactors(AcGeScale3d(s, s, s));
         AcDbObjectId id;
-        if (InDenModelSpace(id, reference, db) == 0) ZubInternalError(0, __FILE__, __LINE__);
-        else reference->close();
+        // A reference that cannot be appended is deleted and reported by the append.
+        if (InDenModelSpace(id, reference, db) != 0) reference->close();
     } else {
         acedCommand(RTSTR, L"_REGEN", RTNONE);
     }

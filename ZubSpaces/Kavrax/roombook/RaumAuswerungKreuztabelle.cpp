@@ -16,6 +16,7 @@
 #include "QuorvelSpaceGroup.h"
 #include "archPartialSpace.h"
 #include "ZubSpacesUIDetail.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -184,10 +185,7 @@ void sortiereStile(AcDbObjectIdArray& styles) {
 int schreibeSummen(CListSpaceStyles& styles, ZUB_CExlProtokoll& protocol, bool* percentRow) {
     if (percentRow != nullptr) *percentRow = false;
     std::unique_ptr<CSumObject> level = styles.popLevel();
-    if (!level) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(level != nullptr)) return 0;
     double total = 0.0;
     for (const CExcelSpaceStyle* style : styles.columns()) {
         const double value = level->getAt(style->m_iIndex);

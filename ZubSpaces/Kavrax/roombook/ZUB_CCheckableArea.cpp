@@ -8,7 +8,6 @@
 #include "AcDbLine.h"
 #include "AcDbObjectPointer.h"
 #include "AcDbText.h"
-#include "MakeExlProt.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
@@ -28,16 +27,6 @@ namespace {
 constexpr UINT kMsgNetArea = 5240;     // "Net area:"
 constexpr UINT kMsgLabelPrefix = 5243;  // "PA-"
 
-// One row of a figure in the room-book protocol: label, formula and the right-aligned result.
-void writeProtocolRow(ZUB_CExlProtokoll* protocol, const CString& label, const CString& formula,
-                      const CString& result) {
-    protocol->neueZeile(0);
-    protocol->setZelle(L"D", label.GetString(), 10, 0);
-    protocol->setZelle(L"E", formula.GetString(), 10, 0);
-    protocol->setZelle(L"F", result.GetString(), 10, 0);
-    protocol->setZellenAusrichtung(2, L"F", -1);
-}
-
 // The layer of that name in the drawing, made when it is missing; null when it cannot be made.
 AcDbObjectId sketchLayer(const CString& name, AcDbDatabase* db) {
     AcDbObjectId layer;
@@ -49,18 +38,12 @@ AcDbObjectId sketchLayer(const CString& name, AcDbDatabase* db) {
 
 }  // namespace
 
-double ArchCCheckableRoom::s_areaStep = 0.01;
-double ArchCCheckableRoom::s_lengthStep = 0.005;
-double ArchCCheckableRoom::s_minDeduction = 0.5;
-CString ArchCCheckableRoom::s_labelPrefix = L"PA-";
-int ArchCCheckableRoom::s_rectanglesOnly = 0;
-
 ArchCCheckableRoom::ArchCCheckableRoom() {
     using P = QuorvelSpacePrefs;
-    s_areaStep = P::getDoubleMember(P::kAreaAccuracy, nullptr);
-    s_lengthStep = P::getDoubleMember(P::kDistanceAccuracy, nullptr);
-    s_minDeduction = P::getDoubleMember(P::kSubtractLimit, nullptr);
-    s_labelPrefix = ZubCollectionCache::kavrinText(kMsgLabelPrefix);
+    ArchCCheckableSettings::load(P::getDoubleMember(P::kAreaAccuracy, nullptr),
+                                 P::getDoubleMember(P::kDistanceAccuracy, nullptr),
+                                 P::getDoubleMember(P::kSubtractLimit, nullptr),
+                                 ZubCollectionCache::kavrinText(kMsgLabelPrefix));
 }
 
 ArchCCheckableRoom::~ArchCCheckableRoom() {
@@ -70,12 +53,11 @@ ArchCCheckableRoom::~ArchCCheckableRoom() {
 }
 
 int ArchCCheckableRoom::appendNode(ArchCCheckableSpaceStyle* node, int built) {
-    if (built == 1) {
+    if (ZUB_CHECK(built == 1)) {
         m_nodes.push_back(node);
         return 1;
     }
     delete node;
-    ZubInternalError(0, __FILE__, __LINE__);
     return 0;
 }
 
@@ -88,11 +70,8 @@ int ArchCCheckableRoom::init(QuorvelSpace* room, int noSketch) {
         if (spaces[i].isNull()) continue;
         ZUB_CAecGeometry geometry(spaces[i]);
         if (geometry.getbInitIsOk() == 0) return 0;
-        auto* node = new (std::nothrow) ArchCCheckableSpaceStyle(this);
-        if (node == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
+        auto* node = new (std::nothrow) ArchCCheckableSpaceStyle(this, m_pSketch != nullptr);
+        if (!ZUB_CHECK(node != nullptr)) continue;
         appendNode(node, node->init(geometry));
     }
     return m_nodes.empty() ? 0 : 1;
@@ -134,10 +113,7 @@ int ArchCCheckableRoom::prepareSketch(QuorvelSpace* room) {
         sketch.release(m_pSketch);
     } else {
         auto* sketch = new (std::nothrow) QuorvelSpaceSketch(room->objectId());
-        if (sketch == nullptr) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(sketch != nullptr)) return 0;
         AcDbDatabase* target = db != nullptr ? db : ZUB_getPointerToCurrentDatabase();
         sketch->setDatabaseDefaults(target);
         AcDbObjectId newId;
@@ -180,7 +156,7 @@ CString ArchCCheckableRoom::getCalcString() const {
         value = ZubPrintlf(shown, 8, 0);
     } else {
         double product = shown * m_dFlaechenfaktor;
-        RundenFlaeche(product, s_areaStep);
+        RundenFlaeche(product, ArchCCheckableSettings::getAreaStep());
         value.Format(L"%s x %s = %s", ZubPrintlf(m_dFlaechenfaktor, 8, 0).GetString(),
                      ZubPrintlf(shown, 8, 0).GetString(), ZubPrintlf(product, 8, 0).GetString());
     }
@@ -198,7 +174,7 @@ double ArchCCheckableRoom::getdSumOfValues(int applyFactor) const {
     for (int i = 0; i < m_values.length(); ++i) sum += m_values[i];
     if (applyFactor != 0) {
         sum *= m_dFlaechenfaktor;
-        RundenFlaeche(sum, s_areaStep);
+        RundenFlaeche(sum, ArchCCheckableSettings::getAreaStep());
     }
     return sum;
 }
@@ -209,7 +185,7 @@ double ArchCCheckableRoom::getdValueAt(int index) const {
 
 CString ArchCCheckableRoom::getNextLabel() {
     CString label;
-    label.Format(L"%s%d", s_labelPrefix.GetString(), m_labelCounter++);
+    label.Format(L"%s%d", ArchCCheckableSettings::getLabelPrefix().GetString(), m_labelCounter++);
     return label;
 }
 
@@ -235,28 +211,6 @@ void ArchCCheckableRoom::addSketchEntity(int kind, AcDbEntity* entity) {
 
 void ArchCCheckableRoom::drawOutline(int* metafileFlag, void* target) {
     for (ArchCCheckableSpaceStyle* node : m_nodes) node->drawOutline(metafileFlag, target);
-}
-
-// ---- calculation rows of the figures ---------------------------------------------------------------
-
-void ArchCCheckableConvexLoop::writeCalculation(ZUB_CExlProtokoll* protocol, QuorvelSpaceSketch* sketch) {
-    for (ArchCCheckableAbstractPrimitive* figure : m_figures) {
-        if (figure == nullptr || figure->getbHidden() != 0) continue;
-        CString label = figure->getLabel();
-        if (figure->getnRepeats() > 0) {
-            CString counted;
-            counted.Format(L"%d x %s", figure->getnRepeats() + 1, label.GetString());
-            label = counted;
-        }
-        const CString formula = figure->getFormula();
-        const CString result = figure->getResultText();
-        if (protocol != nullptr) writeProtocolRow(protocol, label, formula, result);
-        if (sketch != nullptr) {
-            CString line;
-            line.Format(L"%s: %s = %s", label.GetString(), formula.GetString(), result.GetString());
-            sketch->addCalcString(line);
-        }
-    }
 }
 
 // ---- entry -----------------------------------------------------------------------------------------

@@ -1,16 +1,14 @@
 // The figures of the traceable area calculation: the decomposition of a convex piece, labels,
 // repeats, formulas and calculation lines, and the four kinds (triangle, the parallelogram family,
 // circle, circular segment) with their measures and areas.
+#include "ZUB_CCheckableAreaFigures.h"
+
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "AcDbText.h"
 #include "AcGeLine3d.h"
-#include "BogPolyElement.h"
-#include "PDB_Error.h"
-#include "QuorvelSpaceSketch.h"
-#include "ZUB_CArc.h"
-#include "ZUB_CCheckableArea.h"
 #include "ZubSpacesUtil.h"
 #include "detail/ZubTolerance.h"
 
@@ -25,14 +23,14 @@ bool same(double a, double b) { return std::fabs(a - b) < kSame; }
 CString number(double value) { return ZubPrintlf(value, 8, 0); }
 
 double roundedLength(double length) {
-    RundenLaenge(length, ArchCCheckableRoom::getLengthStep());
+    RundenLaenge(length, ArchCCheckableSettings::getLengthStep());
     return length;
 }
 
 // The value of pi as the formulas print it: rounded to the length step.
 double roundedPi() {
     double pi = kPi;
-    Runden(pi, ArchCCheckableRoom::getLengthStep());
+    Runden(pi, ArchCCheckableSettings::getLengthStep());
     return pi;
 }
 
@@ -42,43 +40,20 @@ AcGePoint3d footOn(const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d
     return AcGeLine3d(a, b).closestPointTo(p);
 }
 
-AcGeTol lengthTolerance() {
-    AcGeTol tol;
-    tol.setEqualPoint(ArchCCheckableRoom::getLengthStep());
-    tol.setEqualVector(ArchCCheckableRoom::getLengthStep());
-    return tol;
-}
-
 }  // namespace
 
-int getArcCentre(const AcGePoint3d& p0, const AcGePoint3d& p1, const double& bulge, AcGePoint3d& centre,
-                 double& radius) {
-    const ads_point a = {p0.x, p0.y, p0.z};
-    const ads_point b = {p1.x, p1.y, p1.z};
-    ads_point c = {0.0, 0.0, 0.0};
-    const int result = get_mp_rad_of_polyarc(a, b, bulge, c, &radius);
-    centre.set(c[0], c[1], c[2]);
-    return result;
-}
+// ---- owner ---------------------------------------------------------------------------------------
 
-int getArcMidPoint(AcGePoint3d& mid, const AcGePoint3d& p0, const AcGePoint3d& p1, const double& bulge) {
-    if (std::fabs(bulge) < kSame || p0.isEqualTo(p1)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    const ZUB_CArc arc(ZUB_CPoint3D(p0.x, p0.y, p0.z, 1e-12), ZUB_CPoint3D(p1.x, p1.y, p1.z, 1e-12), bulge);
-    ZUB_CPoint3D point(1e-12);
-    if (arc.ArcCenterPoint(point) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    mid.set(point[0], point[1], point[2]);
-    return 1;
+int ArchCCheckableFigureOwner::absorbIdentical(ArchCCheckableAbstractPrimitive* figure) {
+    if (m_pSpaceFigures == nullptr) return 0;
+    for (ArchCCheckableAbstractPrimitive* own : *m_pSpaceFigures)
+        if (own != figure && own->absorb(figure) != 0) return 1;
+    return 0;
 }
 
 // ---- primitive -----------------------------------------------------------------------------------
 
-ArchCCheckablePrimitive::ArchCCheckablePrimitive(ArchCCheckableConvexLoop* owner) : m_pOwner(owner) {
+ArchCCheckablePrimitive::ArchCCheckablePrimitive(ArchCCheckableFigureOwner* owner) : m_pOwner(owner) {
     if (owner != nullptr) copyFlagsFrom(*owner);
 }
 
@@ -106,12 +81,12 @@ double ArchCCheckablePrimitive::getdFlaechenfaktor() const {
 }
 
 double ArchCCheckablePrimitive::getdOwnerEffectiveArea() const {
-    if (m_pOwner == nullptr || m_pOwner->getOwner() == nullptr) return 0.0;
-    return m_pOwner->getOwner()->getdEffectiveArea();
+    const ArchCCheckableLoop* outline = m_pOwner != nullptr ? m_pOwner->getOutline() : nullptr;
+    return outline != nullptr ? outline->getdEffectiveArea() : 0.0;
 }
 
 void ArchCCheckablePrimitive::addLabelAndEdges() {
-    if (std::fabs(m_area) < ArchCCheckableRoom::getAreaStep()) {
+    if (std::fabs(m_area) < ArchCCheckableSettings::getAreaStep()) {
         setHidden();
         return;
     }
@@ -126,7 +101,7 @@ void ArchCCheckablePrimitive::addLabelAndEdges() {
 CString ArchCCheckablePrimitive::decorateFormula(const CString& formula) const {
     CString f = formula;
     CString note;
-    note.Format(L" < %s", number(ArchCCheckableRoom::getMinDeduction()).GetString());
+    note.Format(L" < %s", number(ArchCCheckableSettings::getMinDeduction()).GetString());
     const bool notDeducted = std::fabs(getdOwnerEffectiveArea()) < kSame;
     if (m_repeats > 0) {
         CString prefix;
@@ -157,7 +132,7 @@ CString ArchCCheckablePrimitive::getResultText() const {
 }
 
 int ArchCCheckablePrimitive::findParallelPair(int& a, int& b, int& c, int& d) const {
-    const AcGeTol tol = lengthTolerance();
+    const AcGeTol tol = ArchCCheckableSettings::lengthTolerance();
     const int n = getnVertices();
     int count = 0;
     for (int i = 0; i < n; ++i) {
@@ -174,7 +149,7 @@ int ArchCCheckablePrimitive::findParallelPair(int& a, int& b, int& c, int& d) co
             }
         }
     }
-    if (ArchCCheckableRoom::getRectanglesOnly() == 0) return count >= 1 ? 1 : 0;
+    if (ArchCCheckableSettings::getRectanglesOnly() == 0) return count >= 1 ? 1 : 0;
     if (count < 2 || n != 4) return 0;
     int right = 0;
     for (int i = 0; i < 4; ++i) {
@@ -191,7 +166,7 @@ int ArchCCheckablePrimitive::decompose(std::vector<ArchCCheckableAbstractPrimiti
         if (figure != nullptr) list.push_back(figure);
     };
     const auto v = [this](int i) { return getPointAt(i); };
-    ArchCCheckableConvexLoop* owner = m_pOwner;
+    ArchCCheckableFigureOwner* owner = m_pOwner;
     if (n == 0) return 0;
     if (n == 1) {
         add(new (std::nothrow) ArchCCheckableCircle(owner, v(0), getdBulgeAt(0)));
@@ -246,7 +221,7 @@ int ArchCCheckablePrimitive::decompose(std::vector<ArchCCheckableAbstractPrimiti
 
 // ---- figure base --------------------------------------------------------------------------------
 
-ArchCCheckableAbstractPrimitive::ArchCCheckableAbstractPrimitive(ArchCCheckableConvexLoop* owner, int kind) {
+ArchCCheckableAbstractPrimitive::ArchCCheckableAbstractPrimitive(ArchCCheckableFigureOwner* owner, int kind) {
     m_pOwner = owner;
     m_kind = kind;
     if (owner != nullptr) copyFlagsFrom(*owner);
@@ -267,8 +242,8 @@ bool ArchCCheckableAbstractPrimitive::sameKindAndArea(const ArchCCheckableAbstra
 template <class Prepare, class Measure>
 double ArchCCheckableAbstractPrimitive::finish(double area, Prepare prepare, Measure measure) {
     area *= getdFlaechenfaktor();
-    RundenFlaeche(area, ArchCCheckableRoom::getAreaStep());
-    if (std::fabs(area) < ArchCCheckableRoom::getAreaStep()) {
+    RundenFlaeche(area, ArchCCheckableSettings::getAreaStep());
+    if (std::fabs(area) < ArchCCheckableSettings::getAreaStep()) {
         setHidden();
         return 0.0;
     }
@@ -282,7 +257,7 @@ double ArchCCheckableAbstractPrimitive::finish(double area, Prepare prepare, Mea
 
 // ---- triangle -------------------------------------------------------------------------------------
 
-ArchCCheckableTriangle::ArchCCheckableTriangle(ArchCCheckableConvexLoop* owner, const AcGePoint3d& p0,
+ArchCCheckableTriangle::ArchCCheckableTriangle(ArchCCheckableFigureOwner* owner, const AcGePoint3d& p0,
                                                const AcGePoint3d& p1, const AcGePoint3d& p2)
     : ArchCCheckableAbstractPrimitive(owner, kTriangle) {
     appendVertex(p0, 0.0);
@@ -347,7 +322,7 @@ int ArchCCheckableTriangle::absorb(ArchCCheckableAbstractPrimitive* other) {
 
 // ---- parallelogram family ----------------------------------------------------------------------
 
-ArchCCheckableParallelo::ArchCCheckableParallelo(ArchCCheckableConvexLoop* owner, const AcGePoint3d& p0,
+ArchCCheckableParallelo::ArchCCheckableParallelo(ArchCCheckableFigureOwner* owner, const AcGePoint3d& p0,
                                                  const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3)
     : ArchCCheckableAbstractPrimitive(owner, kRectangle) {
     appendVertex(p0, 0.0);
@@ -407,7 +382,7 @@ int ArchCCheckableParallelo::absorb(ArchCCheckableAbstractPrimitive* other) {
 
 // ---- circle --------------------------------------------------------------------------------------
 
-ArchCCheckableCircle::ArchCCheckableCircle(ArchCCheckableConvexLoop* owner, const AcGePoint3d& centre, double radius)
+ArchCCheckableCircle::ArchCCheckableCircle(ArchCCheckableFigureOwner* owner, const AcGePoint3d& centre, double radius)
     : ArchCCheckableAbstractPrimitive(owner, kCircle), m_radius(radius) {
     appendVertex(centre, 0.0);
 }
@@ -438,7 +413,7 @@ int ArchCCheckableCircle::absorb(ArchCCheckableAbstractPrimitive* other) {
 
 // ---- circular segment ------------------------------------------------------------------------------
 
-ArchCCheckableArc::ArchCCheckableArc(ArchCCheckableConvexLoop* owner, const AcGePoint3d& p0, const AcGePoint3d& p1,
+ArchCCheckableArc::ArchCCheckableArc(ArchCCheckableFigureOwner* owner, const AcGePoint3d& p0, const AcGePoint3d& p1,
                                      double bulge)
     : ArchCCheckableAbstractPrimitive(owner, kArc), m_bulge(bulge) {
     appendVertex(p0, 0.0);
@@ -461,7 +436,7 @@ double ArchCCheckableArc::calculate() {
     m_angle = theta * 180.0 / kPi;
     m_radius = roundedLength(m_radius);
     m_chord = roundedLength(m_chord);
-    Runden(m_angle, ArchCCheckableRoom::getLengthStep());
+    Runden(m_angle, ArchCCheckableSettings::getLengthStep());
     const double pi = roundedPi();
     const double area = m_kind == kHalfCircle
                             ? m_radius * m_radius * pi / 2.0

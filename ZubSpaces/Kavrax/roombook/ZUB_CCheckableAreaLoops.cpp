@@ -1,27 +1,31 @@
-// The loops of the traceable area calculation: the vertex store with its clean-up and
-// orientation, the space-style node with its outline loops (arc refinement, arc segments, holes),
-// and the convex split of an outline into the pieces that the figures decompose.
+// The loops of the traceable area calculation: the space-style node with its outline loops (arc
+// refinement, arc segments, holes), and the convex split of an outline into the pieces that the
+// figures decompose, with the pieces' calculation lines.
+#include "ZUB_CCheckableAreaLoops.h"
+
 #include <cmath>
-#include <memory>
+#include <new>
 
 #include "AcDbLine.h"
-#include "AcGeLine3d.h"
+#include "MakeExlProt.h"
 #include "MakeExlProtSketch.h"
-#include "PDB_Error.h"
+#include "QuorvelSpaceSketch.h"
 #include "ZUB_CAecGeometry.h"
-#include "ZUB_CCheckableArea.h"
-#include "ZubSpacesUtil.h"
+#include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
 namespace {
 
 constexpr double kStraight = zub::detail::kTolerance;  // a smaller absolute bulge is a straight edge
 
-AcGeTol lengthTolerance() {
-    AcGeTol tol;
-    tol.setEqualPoint(ArchCCheckableRoom::getLengthStep());
-    tol.setEqualVector(ArchCCheckableRoom::getLengthStep());
-    return tol;
+// One row of a figure in the room-book protocol: label, formula and the right-aligned result.
+void writeProtocolRow(ZUB_CExlProtokoll* protocol, const CString& label, const CString& formula,
+                      const CString& result) {
+    protocol->neueZeile(0);
+    protocol->setZelle(L"D", label.GetString(), 10, 0);
+    protocol->setZelle(L"E", formula.GetString(), 10, 0);
+    protocol->setZelle(L"F", result.GetString(), 10, 0);
+    protocol->setZellenAusrichtung(2, L"F", -1);
 }
 
 void deleteAll(std::vector<ArchCCheckableConvexLoop*>& loops) {
@@ -30,103 +34,6 @@ void deleteAll(std::vector<ArchCCheckableConvexLoop*>& loops) {
 }
 
 }  // namespace
-
-// ---- vertex store ------------------------------------------------------------------------------
-
-ArchCCheckableLoop::~ArchCCheckableLoop() = default;
-
-void ArchCCheckableLoop::drawOutline(int*, void*) {}
-
-void ArchCCheckableLoop::setVertices(const AcGePoint3dArray& points, const AcGeDoubleArray& bulges) {
-    m_points = points;
-    m_bulges = bulges;
-    while (m_bulges.length() < m_points.length()) m_bulges.append(0.0);
-    normalize();
-}
-
-void ArchCCheckableLoop::appendVertex(const AcGePoint3d& point, double bulge) {
-    m_points.append(point);
-    m_bulges.append(bulge);
-}
-
-void ArchCCheckableLoop::appendChord(const AcGePoint3d& a, const AcGePoint3d& b, double bulge) {
-    m_points.append(a);
-    m_points.append(b);
-    m_bulges.append(bulge);
-}
-
-int ArchCCheckableLoop::getCyclicIndex(int i) const {
-    const int n = getnVertices();
-    if (n == 0) return -1;
-    while (i >= n) i -= n;
-    return i;
-}
-
-AcGePoint3d ArchCCheckableLoop::getPointAt(int i) const {
-    const int at = getCyclicIndex(i);
-    return at >= 0 ? m_points[at] : AcGePoint3d::kOrigin;
-}
-
-double ArchCCheckableLoop::getdBulgeAt(int i) const {
-    const int at = getCyclicIndex(i);
-    return at >= 0 && at < m_bulges.length() ? m_bulges[at] : 0.0;
-}
-
-void ArchCCheckableLoop::removeVertexAt(int i) {
-    const int at = getCyclicIndex(i);
-    if (at < 0) return;
-    m_points.removeAt(at);
-    if (at < m_bulges.length()) m_bulges.removeAt(at);
-}
-
-void ArchCCheckableLoop::normalize() {
-    const AcGeTol tol = lengthTolerance();
-    for (int i = 0; i < getnVertices() && getnVertices() >= 3;) {
-        if (getPointAt(i).isEqualTo(getPointAt(i + 1), tol)) removeVertexAt(i + 1);
-        else ++i;
-    }
-    // The bulges are not looked at: a vertex between colinear chords goes even where an arc starts.
-    for (int i = 0; i < getnVertices() && getnVertices() >= 3;) {
-        const AcGeLine3d first(getPointAt(i), getPointAt(i + 1));
-        const AcGeLine3d second(getPointAt(i), getPointAt(i + 2));
-        if (first.isColinearTo(second, tol)) removeVertexAt(i + 1);
-        else ++i;
-    }
-}
-
-void ArchCCheckableLoop::calcOrientation() {
-    const int n = getnVertices();
-    if (n >= 3) {
-        double area = 0.0;
-        calcGaussArea(m_points, area, m_clockwise);
-    } else if (n == 2) {
-        AcGePoint3d mid;
-        if (getArcMidPoint(mid, m_points[0], m_points[1], getdBulgeAt(0)) == 0) return;
-        AcGePoint3dArray three;
-        three.append(m_points[0]);
-        three.append(mid);
-        three.append(m_points[1]);
-        double area = 0.0;
-        calcGaussArea(three, area, m_clockwise);
-    }
-}
-
-int ArchCCheckableLoop::isOutlineEdge(const AcGePoint3d& start, const AcGePoint3d& end) const {
-    int s = -1, e = -1;
-    for (int i = 0; i < getnVertices(); ++i) {
-        if (s < 0 && m_points[i].isEqualTo(start)) s = i;
-        if (e < 0 && m_points[i].isEqualTo(end)) e = i;
-    }
-    if (s < 0 || e < 0 || std::abs(s - e) != 1) return 0;
-    return std::fabs(getdBulgeAt(std::min(s, e))) < kStraight ? 1 : 0;
-}
-
-int ArchCCheckableLoop::addLine(int kind, const AcGePoint3d& a, const AcGePoint3d& b) {
-    auto* line = new (std::nothrow) AcDbLine(a, b);
-    if (line == nullptr) return 0;
-    addSketchEntity(kind, line);
-    return 1;
-}
 
 // ---- space-style node ---------------------------------------------------------------------------
 
@@ -139,7 +46,7 @@ int ArchCCheckableSpaceStyle::init(ZUB_CAecGeometry& geometry) {
     if (buildLoops(geometry) == 0) return 0;
     // The split cannot fail (every piece keeps two vertices or more), so putting it off leaves
     // the result as it is.
-    if (m_pOwner == nullptr || m_pOwner->getSketch() == nullptr) {
+    if (m_pOwner == nullptr || !m_sketched) {
         m_loopsPending = true;
         return 1;
     }
@@ -149,7 +56,7 @@ int ArchCCheckableSpaceStyle::init(ZUB_CAecGeometry& geometry) {
 void ArchCCheckableSpaceStyle::ensureLoopsPrepared() {
     if (!m_loopsPending) return;
     m_loopsPending = false;
-    if (prepareLoops() == 0) ZubInternalError(0, __FILE__, __LINE__);
+    ZUB_CHECK(prepareLoops() != 0);
 }
 
 const std::vector<ArchCCheckableSpaceStyleLoop*>& ArchCCheckableSpaceStyle::getLoops() const {
@@ -171,9 +78,9 @@ int ArchCCheckableSpaceStyle::buildLoops(ZUB_CAecGeometry& geometry) {
     return m_loops.empty() ? 0 : 1;
 }
 
-int ArchCCheckableSpaceStyle::initFromRings(double factor, const std::vector<ArchCCheckableRoom::Ring>& rings) {
+int ArchCCheckableSpaceStyle::initFromRings(double factor, const std::vector<ArchCCheckableRing>& rings) {
     m_dFlaechenfaktor = factor;
-    for (const ArchCCheckableRoom::Ring& ring : rings) {
+    for (const ArchCCheckableRing& ring : rings) {
         auto* loop = new ArchCCheckableSpaceStyleLoop(this);
         loop->setRing(ring.points, ring.bulges);
         loop->setbIsNegative(ring.negative);
@@ -183,13 +90,24 @@ int ArchCCheckableSpaceStyle::initFromRings(double factor, const std::vector<Arc
 }
 
 int ArchCCheckableSpaceStyle::prepareLoops() {
+    int result = 1;
     for (ArchCCheckableSpaceStyleLoop* loop : m_loops) {
         loop->refineCrossingArcs();
         loop->calcOrientation();
         loop->splitOffArcSegments();
-        if (loop->makeConvexLoops() == 0) return 0;
+        if (loop->makeConvexLoops() == 0) {
+            result = 0;
+            break;
+        }
     }
-    return 1;
+    // No figure is made after the split, so the pieces look among these for identical ones.
+    m_figures.clear();
+    for (ArchCCheckableSpaceStyleLoop* loop : m_loops)
+        for (ArchCCheckableConvexLoop* piece : loop->getConvexLoops())
+            m_figures.insert(m_figures.end(), piece->getFigures().begin(), piece->getFigures().end());
+    for (ArchCCheckableSpaceStyleLoop* loop : m_loops)
+        for (ArchCCheckableConvexLoop* piece : loop->getConvexLoops()) piece->setSpaceFigures(&m_figures);
+    return result;
 }
 
 int ArchCCheckableSpaceStyle::calculate(double& value) {
@@ -327,12 +245,6 @@ int ArchCCheckableSpaceStyleLoop::calculate(double& value) {
 
 double ArchCCheckableSpaceStyleLoop::getdPositiveArea() const { return m_negative != 0 ? 0.0 : m_area; }
 
-double ArchCCheckableSpaceStyleLoop::getdEffectiveArea() const {
-    const double area = std::fabs(m_area);
-    if (m_negative != 0 && area <= ArchCCheckableRoom::getMinDeduction()) return 0.0;
-    return area;
-}
-
 void ArchCCheckableSpaceStyleLoop::writeCalculation(ZUB_CExlProtokoll* protocol, QuorvelSpaceSketch* sketch) {
     for (ArchCCheckableConvexLoop* loop : m_convexLoops) loop->writeCalculation(protocol, sketch);
 }
@@ -391,7 +303,8 @@ void ArchCCheckableSpaceStyleLoop::drawOutline(int* metafileFlag, void* target) 
 
 // ---- convex pieces -------------------------------------------------------------------------------
 
-ArchCCheckableConvexLoop::ArchCCheckableConvexLoop(ArchCCheckableSpaceStyleLoop* owner) : m_pOwner(owner) {
+ArchCCheckableConvexLoop::ArchCCheckableConvexLoop(ArchCCheckableSpaceStyleLoop* owner)
+    : ArchCCheckableFigureOwner(owner), m_pOwner(owner) {
     if (owner != nullptr) copyFlagsFrom(*owner);
 }
 
@@ -402,6 +315,8 @@ ArchCCheckableConvexLoop::~ArchCCheckableConvexLoop() {
 ArchCCheckableConvexLoop& ArchCCheckableConvexLoop::operator=(const ArchCCheckableConvexLoop& other) {
     if (this == &other) return *this;
     m_pOwner = other.m_pOwner;
+    m_pOutline = other.m_pOutline;
+    m_pSpaceFigures = other.m_pSpaceFigures;
     m_points = other.m_points;
     m_bulges = other.m_bulges;
     m_figures = other.m_figures;
@@ -527,10 +442,6 @@ int ArchCCheckableConvexLoop::calculate(double& value) {
     return 1;
 }
 
-int ArchCCheckableConvexLoop::absorbIdentical(ArchCCheckableAbstractPrimitive* figure) {
-    return m_pOwner != nullptr ? m_pOwner->absorbIdentical(figure) : 0;
-}
-
 int ArchCCheckableConvexLoop::absorbIdenticalHere(ArchCCheckableAbstractPrimitive* figure) {
     for (ArchCCheckableAbstractPrimitive* own : m_figures)
         if (own != figure && own->absorb(figure) != 0) return 1;
@@ -543,4 +454,24 @@ double ArchCCheckableConvexLoop::getdFlaechenfaktor() const {
 
 CString ArchCCheckableConvexLoop::getNextLabel() {
     return m_pOwner != nullptr ? m_pOwner->getNextLabel() : CString();
+}
+
+void ArchCCheckableConvexLoop::writeCalculation(ZUB_CExlProtokoll* protocol, QuorvelSpaceSketch* sketch) {
+    for (ArchCCheckableAbstractPrimitive* figure : m_figures) {
+        if (figure == nullptr || figure->getbHidden() != 0) continue;
+        CString label = figure->getLabel();
+        if (figure->getnRepeats() > 0) {
+            CString counted;
+            counted.Format(L"%d x %s", figure->getnRepeats() + 1, label.GetString());
+            label = counted;
+        }
+        const CString formula = figure->getFormula();
+        const CString result = figure->getResultText();
+        if (protocol != nullptr) writeProtocolRow(protocol, label, formula, result);
+        if (sketch != nullptr) {
+            CString line;
+            line.Format(L"%s: %s = %s", label.GetString(), formula.GetString(), result.GetString());
+            sketch->addCalcString(line);
+        }
+    }
 }

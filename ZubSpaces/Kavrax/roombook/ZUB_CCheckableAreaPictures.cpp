@@ -10,6 +10,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObjectPointer.h"
 #include "AcDbPolyline.h"
 #include "AcGeCircArc3d.h"
 #include "MakeExlProtSketch.h"
@@ -45,10 +46,8 @@ int appendClosedPolyline(std::initializer_list<AcGePoint3d> points) {
     for (const AcGePoint3d& p : points) polyline->addVertexAt(at++, AcGePoint2d(p.x, p.y));
     polyline->setClosed(true);
     AcDbObjectId id;
-    if (InDenModelSpace(id, polyline, nullptr) == 0) {
-        delete polyline;
-        return 0;
-    }
+    // A polyline that cannot be appended is deleted by the append (and reported there).
+    if (InDenModelSpace(id, polyline, nullptr) == 0) return 0;
     polyline->close();
     return 1;
 }
@@ -159,11 +158,10 @@ int drawTrialDecomposition() {
     ArchCCheckableRoom::setRectanglesOnly(true);
     int drawn = 0;
     for (int i = 0; i < rooms.length(); ++i) {
-        QuorvelSpace* room = nullptr;
-        if (acdbOpenObject(room, rooms[i], AcDb::kForRead) != Acad::eOk || room == nullptr) continue;
+        AcDbObjectPointer<QuorvelSpace> room(rooms[i], AcDb::kForRead);
+        if (room.openStatus() != Acad::eOk) continue;
         ArchCCheckableRoom node;
         if (node.init(room, 1) == 1 && node.draw() == 1) ++drawn;
-        room->close();
     }
     ArchCCheckableRoom::setRectanglesOnly(false);
     if (!previous.isNull()) db->setClayer(previous);

@@ -851,6 +851,18 @@ TEST_F(CheckableRooms, TheTrialDrawingCutsTrianglesAndDrawsRectangles) {
     }
 }
 
+// With model space held open for write nothing is drawn: each polyline that the append refuses
+// is deleted there, once, and the figures go on as the trial drawing always does.
+TEST_F(CheckableRooms, TheTrialDrawingIntoAModelSpaceHeldOpenDrawsNothing) {
+    room({rect(0, 0, 4, 3)});
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    const std::vector<AcDbObjectId> before = space->entityIds();
+    EXPECT_EQ(drawTrialDecomposition(), 1);
+    EXPECT_EQ(space->entityIds(), before);
+    space->close();
+}
+
 // Metafile coordinates: from the picture's drawing origin, times 1000 towards zero; what lies
 // beyond the integers is clamped to them.
 TEST(PictureCoordinates, CountFromTheOriginAndClampToTheIntegers) {
