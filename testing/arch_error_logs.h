@@ -4,20 +4,17 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace arch::testing {
 
-// The internal-error lines written so far to one error log; 0 when it is missing.
+// The report lines written so far to one error log ("File <source>, Line (<n>): <what>", with the
+// words "internal error" or the report's own text); 0 when it is missing.
 inline std::size_t internalErrorLinesOf(const std::filesystem::path& log) {
     std::ifstream in(log, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string lines = text.str();
     std::size_t count = 0;
-    for (std::size_t at = lines.find("internal error"); at != std::string::npos; at = lines.find("internal error", at + 1))
-        ++count;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("File ", 0) == 0 && line.find(", Line (") != std::string::npos) ++count;
     return count;
 }
 
