@@ -132,10 +132,8 @@ AcDbObjectId convertToRoom(COldRoom& old) {
 
 AcDbObjectId convertToGroup(COldRoom& old) {
     auto* group = new QuorvelSpaceGroup();
-    if (group->Initialisierung(L"ZUB_HIER") != 1) {
-        delete group;
-        return AcDbObjectId();
-    }
+    // A failed initialisation has reported; its failed append has deleted the group.
+    if (group->Initialisierung(L"ZUB_HIER") != 1) return AcDbObjectId();
     CFmExtensionList* fm = group->setToFmExtList();
     const B::eReason scale = stampScale();
     group->setcStrBlockName(scale, old.m_cStrBlockName, fm);

@@ -106,10 +106,7 @@ void layerKeyTest() {
     ZUB_createLayerFromDef(L"Kavrin", layer, db);
     auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0));
     AcDbObjectId id;
-    if (InDenModelSpace(id, line, db) == 0) {
-        delete line;
-        return;
-    }
+    if (InDenModelSpace(id, line, db) == 0) return;  // the failed append has deleted the line
     if (!layer.isNull()) line->setLayer(layer);
     line->close();
 }
