@@ -116,33 +116,6 @@ int QuorvelSpace::performUpdate(ZUB_CStdMember::eMemberType memberType, int inde
     return 1;
 }
 
-bool ZubExpectDxfGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb) {
-    if (pFiler->readItem(&rb) == Acad::eOk && rb.restype == code) return true;
-    pFiler->pushBackItem();
-    pFiler->setError(Acad::eInvalidDxfCode, L"\nError: expected group code %d", code);
-    return false;
-}
-
-void ZubQueueReadFromFile(const AcDbObjectId& id, AcDbDatabase* objectDb, AcDbObjectIdArray& read) {
-    // Objects of side drawings get no reactors from the current drawing's initialisation.
-    AcDbDatabase* current = ZUB_getPointerToCurrentDatabase();
-    if (id.isNull() || current == nullptr || objectDb != current) return;
-    if (!read.contains(id)) read.append(id);
-}
-
-int ZubRegisterInPrefs(const AcDbObjectId& id, bool hierarchy, bool add, AcDbDatabase* pDb) {
-    if (id.isNull()) return 0;
-    AcDbObjectIdArray ids = hierarchy ? QuorvelSpacePrefs::getIdArrayHier(pDb) : QuorvelSpacePrefs::getIdArrayRoom(pDb);
-    int at = -1;
-    const bool known = ids.find(id, at);
-    if (add == known) return 1;
-    if (add) ids.append(id);
-    else ids.removeAt(at);
-    if (hierarchy) QuorvelSpacePrefs::setIdArrayHier(ids, pDb);
-    else QuorvelSpacePrefs::setIdArrayRoom(ids, pDb);
-    return 1;
-}
-
 int QuorvelSpace::addToPrefsArray(AcDbDatabase* pDb) { return ZubRegisterInPrefs(objectId(), false, true, pDb); }
 int QuorvelSpace::removeFromPrefsArray(AcDbDatabase* pDb) { return ZubRegisterInPrefs(objectId(), false, false, pDb); }
 

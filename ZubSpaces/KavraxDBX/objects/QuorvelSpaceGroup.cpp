@@ -54,16 +54,6 @@ AcGePoint3dArray threeOrigins() {
     return points;
 }
 
-// Runs `work` with the node open for read when it is open for write now, and opens it for write
-// again afterwards: other objects that work on it in between see it readable.
-template <class Work>
-auto whileReadable(AcDbObject* node, Work work) {
-    const bool down = node->isWriteEnabled() && !node->objectId().isNull() && node->downgradeOpen() == Acad::eOk;
-    auto result = work();
-    if (down) node->upgradeOpen();
-    return result;
-}
-
 }  // namespace
 
 // ---- construction --------------------------------------------------------------------------------
@@ -236,7 +226,7 @@ int QuorvelSpaceGroup::HinzuObjekte(const AcDbObjectId& id) {
     int ancestor = 0;
     checkRecursiveHierarchie(id, ancestor);
     if (ancestor != 0) return 0;
-    const int result = whileReadable(this, [&] { return setzeAlsParent(id); });
+    const int result = whileReadable([&] { return setzeAlsParent(id); });
     if (result == 1) {
         children.append(id);
         setObjectIdArrayMember(kIdsChildren, children);
@@ -289,7 +279,7 @@ int QuorvelSpaceGroup::EntferneObjekte(const AcDbObjectId& id) {
     AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
     int at = -1;
     if (id.isNull() || !children.find(id, at)) return 1;
-    whileReadable(this, [&] { return setzeAlsParentVerloren(id); });
+    whileReadable([&] { return setzeAlsParentVerloren(id); });
     children.removeAt(at);
     setObjectIdArrayMember(kIdsChildren, children);
     return 1;
@@ -393,7 +383,7 @@ void QuorvelSpaceGroup::numberCheck() {
     if (n == 1) {
         info.append(kEindeutig);
     } else {
-        const std::vector<int> unique = whileReadable(this, [this] { return CRnumManager(this).getArrayNumberInfo(); });
+        const std::vector<int> unique = whileReadable([this] { return CRnumManager(this).getArrayNumberInfo(); });
         for (const int value : unique) info.append(value);
         if (info.length() != n) ZubInternalError(0, __FILE__, __LINE__);
     }
