@@ -6,10 +6,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "CHierarchiebez_Common.h"
-#include "CRnummer.h"
 #include "PDB_Error.h"
-#include "QuorvelReactors.h"
-#include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubArrayFiler.h"
@@ -17,8 +14,6 @@
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateReasons.h"
-#include "acedss.h"
-#include "adscodes.h"
 #include "rxclass.h"
 
 ACRX_DXF_DEFINE_MEMBERS(QuorvelSpaceGroup, QuorvelSpaceBase, 29, 6, 0, ARCH_SPACEGROUP, KavraxDBX)
@@ -31,8 +26,6 @@ using zubreason::kGraphics;
 
 constexpr const wchar_t* kSubclass = L"ARCHCSPACEGROUP";
 constexpr int kStampVariants = 3;
-// Lookup kind of Hinzu: every reference of a room or node.
-constexpr int kAnyReference = 22;
 
 // The grip edit and the next node's stamp place: one set per process.
 struct ClassWide {
@@ -68,11 +61,6 @@ QuorvelSpaceGroup::QuorvelSpaceGroup(const QuorvelSpaceGroup* other) : QuorvelSp
     m_childCentres = other->m_childCentres;
     m_startPoints = other->m_startPoints;
     m_transientOwnId = other->m_transientOwnId;
-}
-
-QuorvelSpaceGroup::~QuorvelSpaceGroup() {
-    delete m_polyReactor;
-    m_polyReactor = nullptr;
 }
 
 QuorvelSpaceGroup& QuorvelSpaceGroup::operator=(const QuorvelSpaceGroup& other) {
@@ -181,16 +169,6 @@ void QuorvelSpaceGroup::setIdArrayAbzugPolylinien(const AcDbObjectIdArray& deduc
     setObjectIdArrayMember(kIdsSpaces, ids);
 }
 
-int QuorvelSpaceGroup::addOrRemovePolyReactor(const AcDbObjectId& id, int add) {
-    if (m_polyReactor == nullptr || id.isNull()) return 1;
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForRead, true) != Acad::eOk) return 1;
-    if (add != 0) ZubAddReactor(entity, m_polyReactor);
-    else ZubRemoveReactor(entity, m_polyReactor);
-    entity->close();
-    return 1;
-}
-
 // ---- class-wide values -----------------------------------------------------------------------------
 
 void QuorvelSpaceGroup::setPositionForHier(const AcGePoint3d& point) { classWide().positionForHier = point; }
@@ -240,40 +218,6 @@ int QuorvelSpaceGroup::HinzuObjekte(const AcDbObjectIdArray& ids) {
     return 1;
 }
 
-int QuorvelSpaceGroup::Hinzu(const AcDbObjectId& id) {
-    AcDbDatabase* db = drawing();
-    const auto addWithoutParent = [this](const AcDbObjectId& owner) {
-        AcDbObjectId parent;
-        if (CZubAecSpacesApp::FindParent(owner, parent) == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        if (!parent.isNull()) return 1;
-        ZUB_CUpgradeOpenEntity upgrade(this);
-        if (upgrade.isWriteEnabled()) HinzuObjekte(owner);
-        if (upgrade.didUpgrade()) downgradeOpen();
-        return 1;
-    };
-    AcDbObjectId owner;
-    if (QuorvelSpace::FindById(id, owner, kAnyReference, db) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    if (!owner.isNull()) return addWithoutParent(owner);
-    if (FindById(id, owner, kAnyReference, db) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    if (!owner.isNull() && owner != objectId()) return addWithoutParent(owner);
-    return 1;
-}
-
-int QuorvelSpaceGroup::Hinzu(const AcDbObjectIdArray& ids) {
-    assertReadEnabled();
-    for (int i = 0; i < ids.length(); ++i) Hinzu(ids[i]);
-    return 1;
-}
-
 int QuorvelSpaceGroup::EntferneObjekte(const AcDbObjectId& id) {
     assertWriteEnabled();
     AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
@@ -312,15 +256,6 @@ int QuorvelSpaceGroup::selectChildrenAllPossible(const CString& key) {
     const int result = HinzuObjekte(singles);
     if (upgrade.didUpgrade()) downgradeOpen();
     return result;
-}
-
-int QuorvelSpaceGroup::selectChildrenByBlock() {
-    ads_name selection = {0, 0};
-    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, selection) != RTNORM) return 0;
-    AcDbObjectIdArray ids;
-    CZubAecSpacesApp::getCurSelectionSet(ids);
-    acedSSFree(selection);
-    return ids.isEmpty() ? 0 : Hinzu(ids);
 }
 
 int QuorvelSpaceGroup::FindById(const AcDbObjectId& id, AcDbObjectId& nodeId, int kind, AcDbDatabase* pDb) {
@@ -375,19 +310,6 @@ void QuorvelSpaceGroup::RaumbuchnummerChanged() {
     AcDbObjectIdArray below;
     getAllDependentChilds(below);
     QuorvelSpacePrefs::appendIdRoomToUpdate(below, kAttributes, drawing());
-}
-
-void QuorvelSpaceGroup::numberCheck() {
-    const int n = anzahl();
-    AcDbIntArray info;
-    if (n == 1) {
-        info.append(kEindeutig);
-    } else {
-        const std::vector<int> unique = whileReadable([this] { return CRnumManager(this).getArrayNumberInfo(); });
-        for (const int value : unique) info.append(value);
-        if (info.length() != n) ZubInternalError(0, __FILE__, __LINE__);
-    }
-    setArrayNumberInfo(info);
 }
 
 int QuorvelSpaceGroup::LoescheObjekt(int eraseFlag) {
@@ -549,18 +471,6 @@ int QuorvelSpaceGroup::Initialisierung(const CString& classKey) {
     return 1;
 }
 
-int QuorvelSpaceGroup::createAndAddReactors() {
-    const int result = QuorvelSpaceBase::createAndAddReactors();
-    if (result != 0) schalteBlockReactor(1);
-    const AcDbObjectIdArray polylines = getObjectIdArrayMember(kIdsSpaces);
-    // A reactor of an earlier call comes off the polylines before it goes.
-    for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 0);
-    delete m_polyReactor;
-    m_polyReactor = new QuorvelPolyReact(objectId());
-    for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 1);
-    return result;
-}
-
 int QuorvelSpaceGroup::ErzeugeBodenBlock(const AcGePoint3d&) {
     if (m_group.getIntMember(kSymbolPlaced) == 0) {
         ZUB_CUpgradeOpenEntity upgrade(this);
@@ -686,34 +596,4 @@ Acad::ErrorStatus QuorvelSpaceGroup::audit(AcDbAuditInfo* pAuditInfo) {
     const CString notFound = KavrinGetMessage(5267);
     pAuditInfo->printError(className, name, notFound, fixText);
     return fixText.IsEmpty() ? kAuditLeftUnfixed : kAuditAllFixed;
-}
-
-void QuorvelSpaceGroup::subList() const {
-    QuorvelSpaceBase::subList();
-    const AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
-    ZUB_printf(L"\n");
-    CString count;
-    if (children.isEmpty()) count = KavrinGetMessage(5173);
-    else count.Format(KavrinGetMessage(5181), static_cast<long>(children.length()));
-    ZUB_printf(count.GetString());
-    for (int i = 0; i < children.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (children[i].isNull() || acdbOpenAcDbObject(obj, children[i], AcDb::kForRead) != Acad::eOk) continue;
-        CString line;
-        if (auto* node = QuorvelSpaceGroup::cast(obj)) {
-            CString path;
-            node->getNameRaumbuch(path, 0);
-            line.Format(L"\n           %20s %15s %5s %s", path.GetString(), node->getcStrRaumbezeichnung().GetString(),
-                        node->getCStringMember(kNummer).GetString(), ZubPrintlf(node->getdFlaecheNetto(), 8, 0).GetString());
-        } else if (auto* room = QuorvelSpace::cast(obj)) {
-            line.Format(L"\n           %5s %15s %15s %s", room->QuorvelSpaceBase::getCStringMember(kNummer).GetString(),
-                        room->getcStrRaumbezeichnung().GetString(), room->getcStrBodenbelag().GetString(),
-                        ZubPrintlf(room->getdFlaecheNetto(), 8, 0).GetString());
-        }
-        obj->close();
-        ZUB_printf(line.GetString());
-    }
-    ZUB_printf(L"\n");
-    ZUB_printModuleLines();
-    ZUB_printf(L"\n");
 }
