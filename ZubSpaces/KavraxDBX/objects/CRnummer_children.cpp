@@ -3,6 +3,7 @@
 #include "CRnummer.h"
 
 #include "AcDbEntity.h"
+#include "AcDbObjectPointer.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "QuorvelSpaceBase.h"
@@ -11,10 +12,10 @@
 
 CRnumManager::CRnumManager(const AcDbObjectId& id) {
     init();
-    AcDbEntity* entity = nullptr;
-    if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return;
+    if (id.isNull()) return;
+    AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+    if (entity.openStatus() != Acad::eOk) return;
     if (QuorvelSpaceBase::cast(entity) != nullptr) read(entity);
-    entity->close();
 }
 
 CRnumManager::CRnumManager(AcDbEntity* entity) {
@@ -41,11 +42,11 @@ int CRnumManager::read(AcDbEntity* entity) {
     m_children.assign(m_count, CRnummer());
     // Only each child's own number is needed here; its subtree is read when it is resolved.
     for (int i = 0; i < m_count; ++i) {
-        AcDbEntity* child = nullptr;
-        if (m_childIds[i].isNull() || acdbOpenObject(child, m_childIds[i], AcDb::kForRead) != Acad::eOk) continue;
+        if (m_childIds[i].isNull()) continue;
+        const AcDbObjectPointer<AcDbEntity> child(m_childIds[i], AcDb::kForRead);
+        if (child.openStatus() != Acad::eOk) continue;
         if (auto* childBase = QuorvelSpaceBase::cast(child))
             m_children[i].read(childBase->getCStringMember(QuorvelSpaceBase::kNummer));
-        child->close();
     }
     m_readOk = 1;
     return 1;
@@ -54,13 +55,12 @@ int CRnumManager::read(AcDbEntity* entity) {
 void CRnumManager::writeNumbersToRooms() const {
     for (const int i : m_modified) {
         if (i < 0 || i >= m_childIds.length()) continue;
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, m_childIds[i], AcDb::kForRead, true) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbEntity> entity(m_childIds[i], AcDb::kForRead, true);
+        if (entity.openStatus() != Acad::eOk) continue;
         if (auto* child = QuorvelSpaceBase::cast(entity)) {
             ZUB_CUpgradeOpenEntity upgrade(child);
             if (upgrade.isWriteEnabled()) child->setCStringMember(QuorvelSpaceBase::kNummer, m_children[i].raumnummer());
         }
-        entity->close();
     }
 }
 

@@ -287,12 +287,8 @@ Acad::ErrorStatus QuorvelSpace::audit(AcDbAuditInfo* pAuditInfo) {
                ArchCRaumbezeichnung::initStandard);
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     for (int i = 0; i < spaces.length(); ++i) {
-        AcDbObject* space = nullptr;
-        if (acdbOpenAcDbObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) {
-            ++found;
-            continue;
-        }
-        space->close();
+        const AcDbObjectPointer<AcDbObject> space(spaces[i], AcDb::kForRead);
+        if (space.openStatus() != Acad::eOk) ++found;
     }
     if (found == 0) return Acad::eOk;
     pAuditInfo->errorsFound(found);
@@ -339,11 +335,10 @@ AcDbExtents QuorvelSpace::calculateExtents() const {
     AcDbExtents extents;
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     for (int i = 0; i < spaces.length(); ++i) {
-        AcDbEntity* space = nullptr;
-        if (acdbOpenObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbEntity> space(spaces[i], AcDb::kForRead);
+        if (space.openStatus() != Acad::eOk) continue;
         AcDbExtents own;
         if (space->getGeomExtents(own) == Acad::eOk) extents.addExt(own);
-        space->close();
     }
     return extents;
 }
@@ -446,12 +441,11 @@ int QuorvelSpace::setRaumartId(int index, const AcDbObjectId& styleId) {
 
 CString QuorvelSpace::getcStrRaumbezeichnung() {
     assertReadEnabled();
-    ArchCRaumbezeichnung* name = nullptr;
     const AcDbObjectId id = QuorvelSpaceBase::getObjectIdMember(kIdBezeichnung);
-    if (id.isNull() || acdbOpenObject(name, id, AcDb::kForRead) != Acad::eOk) return CString();
-    const CString text = name->getcStrUnicName();
-    name->close();
-    return text;
+    if (id.isNull()) return CString();
+    AcDbObjectPointer<ArchCRaumbezeichnung> name(id, AcDb::kForRead);
+    if (name.openStatus() != Acad::eOk) return CString();
+    return name->getcStrUnicName();
 }
 
 int QuorvelSpace::setcStrRaumbezeichnung(const CString& name) {

@@ -5,6 +5,7 @@
 #include "AcDbAuditInfo.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbObjectPointer.h"
 #include "CHierarchiebez_Common.h"
 #include "PDB_Error.h"
 #include "QuorvelSpacePrefs.h"
@@ -280,10 +281,9 @@ int QuorvelSpaceGroup::checkRecursiveHierarchie(const AcDbObjectId& id, int& fla
             return 1;
         }
         met.append(parent);
-        QuorvelSpaceGroup* node = nullptr;
-        if (acdbOpenObject(node, parent, AcDb::kForRead) != Acad::eOk) return 0;
+        AcDbObjectPointer<QuorvelSpaceGroup> node(parent, AcDb::kForRead);
+        if (node.openStatus() != Acad::eOk) return 0;
         parent = node->getObjectIdMember(kIdParent);
-        node->close();
     }
     return 1;
 }
@@ -298,10 +298,9 @@ int QuorvelSpaceGroup::getAllDependentChilds(AcDbObjectIdArray& ids) const {
     }
     // Only children met here for the first time are walked: a cycle ends.
     for (int i = 0; i < added.length(); ++i) {
-        QuorvelSpaceGroup* node = nullptr;
-        if (acdbOpenObject(node, added[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<QuorvelSpaceGroup> node(added[i], AcDb::kForRead);
+        if (node.openStatus() != Acad::eOk) continue;
         node->getAllDependentChilds(ids);
-        node->close();
     }
     return 1;
 }
@@ -436,14 +435,14 @@ int QuorvelSpaceGroup::setcStrRaumbezeichnung(const CString& name) {
         return 0;
     }
     if (id.isNull()) {
-        auto* entry = new ArchCHierarchiebezeichnung();
+        // Deleted by the holder unless the designation list has taken it.
+        AcDbObjectPointer<ArchCHierarchiebezeichnung> entry;
+        entry.create();
         if (entry->init(name, drawing()) == 0) {
-            delete entry;
             ZubInternalError(0, __FILE__, __LINE__);
             return 0;
         }
         id = entry->objectId();
-        entry->close();
     }
     setObjectIdMember(kIdBezeichnung, id);
     return 1;

@@ -2,6 +2,7 @@
 // and taken off the boundary and deduction polylines, and deleted with the node.
 #include "QuorvelSpaceGroup.h"
 
+#include "AcDbObjectPointer.h"
 #include "QuorvelReactors.h"
 #include "ZubDbHelpers.h"
 
@@ -12,11 +13,10 @@ QuorvelSpaceGroup::~QuorvelSpaceGroup() {
 
 int QuorvelSpaceGroup::addOrRemovePolyReactor(const AcDbObjectId& id, int add) {
     if (m_polyReactor == nullptr || id.isNull()) return 1;
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForRead, true) != Acad::eOk) return 1;
+    AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead, true);
+    if (entity.openStatus() != Acad::eOk) return 1;
     if (add != 0) ZubAddReactor(entity, m_polyReactor);
     else ZubRemoveReactor(entity, m_polyReactor);
-    entity->close();
     return 1;
 }
 

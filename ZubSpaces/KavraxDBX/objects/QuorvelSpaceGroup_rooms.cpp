@@ -2,6 +2,7 @@
 // given object in any way, and lists its children.
 #include "QuorvelSpaceGroup.h"
 
+#include "AcDbObjectPointer.h"
 #include "PDB_Error.h"
 #include "QuorvelSpace.h"
 #include "ZUB_CUpgradeOpenEntity.h"
@@ -69,8 +70,9 @@ void QuorvelSpaceGroup::subList() const {
     else count.Format(KavrinGetMessage(5181), static_cast<long>(children.length()));
     ZUB_printf(count.GetString());
     for (int i = 0; i < children.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (children[i].isNull() || acdbOpenAcDbObject(obj, children[i], AcDb::kForRead) != Acad::eOk) continue;
+        if (children[i].isNull()) continue;
+        AcDbObjectPointer<AcDbObject> obj(children[i], AcDb::kForRead);
+        if (obj.openStatus() != Acad::eOk) continue;
         CString line;
         if (auto* node = QuorvelSpaceGroup::cast(obj)) {
             CString path;
@@ -82,7 +84,7 @@ void QuorvelSpaceGroup::subList() const {
                         room->getcStrRaumbezeichnung().GetString(), room->getcStrBodenbelag().GetString(),
                         ZubPrintlf(room->getdFlaecheNetto(), 8, 0).GetString());
         }
-        obj->close();
+        obj.close();
         ZUB_printf(line.GetString());
     }
     ZUB_printf(L"\n");

@@ -39,11 +39,10 @@ int QuorvelSpace::createAndAddReactors() {
     const auto onObjects = [this](AcDbObjectReactor* spaces, AcDbObjectReactor* walls, bool add) {
         const auto each = [add](const AcDbObjectIdArray& ids, AcDbObjectReactor* reactor) {
             for (int i = 0; reactor != nullptr && i < ids.length(); ++i) {
-                AcDbObject* obj = nullptr;
-                if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForWrite) != Acad::eOk) continue;
+                AcDbObjectPointer<AcDbObject> obj(ids[i], AcDb::kForWrite);
+                if (obj.openStatus() != Acad::eOk) continue;
                 if (add) ZubAddReactor(obj, reactor);
                 else ZubRemoveReactor(obj, reactor);
-                obj->close();
             }
         };
         each(QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces), spaces);
@@ -82,8 +81,8 @@ int QuorvelSpace::addAecSpace(const AcDbObjectId& spaceId) {
 int QuorvelSpace::addBoundingAecWall(const AcDbObjectId& id) {
     assertWriteEnabled();
     if (id.isNull()) return 0;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return 0;
+    AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
+    if (obj.openStatus() != Acad::eOk) return 0;
     int result = 0;
     const auto add = [&](QuorvelSpaceBase::eObjectIdArrayMember list) {
         AcDbObjectIdArray ids = QuorvelSpaceBase::getObjectIdArrayMember(list);
@@ -108,7 +107,6 @@ int QuorvelSpace::addBoundingAecWall(const AcDbObjectId& id) {
         add(kIdsMassElements);
         result = 1;
     }
-    obj->close();
     return result;
 }
 
