@@ -460,10 +460,7 @@ CString QuorvelSpaceGroup::getcStrRaumhoehe() { return ZubPrintlf(getdRaumhoehe(
 
 int QuorvelSpaceGroup::Initialisierung(const CString& classKey) {
     assertWriteEnabled();
-    if (QuorvelSpaceBase::Initialisierung(classKey) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (QuorvelSpaceBase::Initialisierung(classKey) == 0) return 0;  // reported there
     AcGeDoubleArray areas;
     areas.append(0.0);
     m_member.setDoubleArrayMember(kFlaecheNetto, areas, 0);
