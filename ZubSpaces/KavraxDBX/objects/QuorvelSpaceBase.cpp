@@ -9,6 +9,7 @@
 #include "AcDbObjectPointer.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubUpdateReasons.h"
+#include "ZubClone.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "CBodenbelag_Common.h"
@@ -374,6 +375,19 @@ Acad::ErrorStatus QuorvelSpaceBase::dxfInFields(AcDbDxfFiler* pFiler) {
     if (AcDbEntity::dxfInFields(pFiler) != Acad::eOk) return pFiler->filerStatus();
     if (pFiler->atSubclassData(kSubclass)) m_member.dxfInStdMember(pFiler);
     return pFiler->filerStatus();
+}
+
+// ---- cloning -------------------------------------------------------------------------------------
+
+int QuorvelSpaceBase::deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
+    // The stamp follows only spaces that were cloned.
+    if (ZUB_deepCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
+    return ZUB_deepCloneId(getObjectIdMember(kIdStamp), owner, idMap);
+}
+
+int QuorvelSpaceBase::wblockCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
+    if (ZUB_wblockCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
+    return ZUB_wblockCloneId(getObjectIdMember(kIdStamp), owner, idMap);
 }
 
 // ---- audit ---------------------------------------------------------------------------------------

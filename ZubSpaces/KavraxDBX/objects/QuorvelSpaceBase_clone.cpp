@@ -1,14 +1,11 @@
-// Deep and wblock cloning of a room or hierarchy node: the AEC spaces and the stamp travel with
-// it, a deep clone gets a GUID of its own, and the editor reactor hears of every cloned source.
+// Deep and wblock cloning of a room or hierarchy node: what it uses travels with it, a deep clone
+// gets a GUID of its own, and the editor reactor hears of every cloned source.
 #include "QuorvelSpaceBase.h"
 
 #include "AcDbDatabase.h"
 #include "AcDbIdMapping.h"
 #include "ArchCRaumEditorReact.h"
-#include "ZubClone.h"
 #include "ZubSpacesApp.h"
-
-// ---- cloning -------------------------------------------------------------------------------------
 
 namespace {
 
@@ -22,17 +19,6 @@ void reportClonedSource(const AcDbObjectId& id) {
 }
 
 }  // namespace
-
-int QuorvelSpaceBase::deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
-    // The stamp follows only spaces that were cloned.
-    if (ZUB_deepCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
-    return ZUB_deepCloneId(getObjectIdMember(kIdStamp), owner, idMap);
-}
-
-int QuorvelSpaceBase::wblockCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
-    if (ZUB_wblockCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
-    return ZUB_wblockCloneId(getObjectIdMember(kIdStamp), owner, idMap);
-}
 
 Acad::ErrorStatus QuorvelSpaceBase::subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject,
                                                  AcDbIdMapping& idMap, Adesk::Boolean isPrimary) const {

@@ -311,22 +311,6 @@ void QuorvelSpaceGroup::RaumbuchnummerChanged() {
     QuorvelSpacePrefs::appendIdRoomToUpdate(below, kAttributes, drawing());
 }
 
-int QuorvelSpaceGroup::LoescheObjekt(int eraseFlag) {
-    const AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
-    const AcDbObjectIdArray polylines = getObjectIdArrayMember(kIdsSpaces);
-    if (eraseFlag != 0) {
-        for (int i = 0; i < children.length(); ++i) setzeAlsParentVerloren(children[i]);
-        for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 0);
-    }
-    QuorvelSpaceBase::LoescheObjekt(eraseFlag);
-    if (eraseFlag == 0) {
-        // A child that has got another parent meanwhile stays with it.
-        for (int i = 0; i < children.length(); ++i) setzeAlsParent(children[i]);
-        for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 1);
-    }
-    return 1;
-}
-
 // ---- children in the external database ---------------------------------------------------------------
 
 int QuorvelSpaceGroup::indexOfChildOfDB(unsigned int number) const {
