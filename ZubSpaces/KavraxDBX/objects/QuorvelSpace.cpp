@@ -380,22 +380,19 @@ CString QuorvelSpace::getcStrSpaceStyleName(double&) const {
     CString name;
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     if (spaces.isEmpty()) return name;
-    archPartialSpace* partial = nullptr;
-    if (acdbOpenObject(partial, spaces[0], AcDb::kForRead) != Acad::eOk) return name;
+    const AcDbObjectPointer<archPartialSpace> partial(spaces[0], AcDb::kForRead);
+    if (partial.openStatus() != Acad::eOk) return name;
     if (const archPartialSpaceImp* node = partial->root()) {
         if (!node->isTerminal()) {
             name = KavrinGetMessage(5004);
         } else {
             AcDbObjectId groupId;
-            AecDbZone* group = nullptr;
-            if (node->areaGroupPtr(groupId) == Acad::eOk && !groupId.isNull() &&
-                aecOpenObject(group, groupId, AcDb::kForRead) == Acad::eOk) {
-                name = group->name();
-                group->close();
+            if (node->areaGroupPtr(groupId) == Acad::eOk && !groupId.isNull()) {
+                const AcDbObjectPointer<AecDbZone> group(groupId, AcDb::kForRead);
+                if (group.openStatus() == Acad::eOk) name = group->name();
             }
         }
     }
-    partial->close();
     return name;
 }
 

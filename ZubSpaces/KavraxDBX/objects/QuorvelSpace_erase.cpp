@@ -2,6 +2,7 @@
 // areas, and its place in the parent's list; the gross area hears of the change.
 #include "QuorvelSpace.h"
 
+#include "AcDbObjectPointer.h"
 #include "PDB_Error.h"
 #include "QuorvelReactors.h"
 #include "QuorvelSpacePrefs.h"
@@ -17,15 +18,11 @@ namespace {
 // `changed` tells whether it was erased or restored.
 Acad::ErrorStatus eraseOrRestore(const AcDbObjectId& id, int eraseFlag, bool openErased, bool& changed) {
     changed = false;
-    AcDbObject* obj = nullptr;
-    const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead, openErased);
-    if (es != Acad::eOk) return es;
-    {
-        ZUB_CUpgradeOpenEntity upgrade(obj);
-        if (upgrade.isWriteEnabled() && obj->isErased() != (eraseFlag != 0))
-            changed = obj->erase(eraseFlag != 0) == Acad::eOk;
-    }
-    obj->close();
+    AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead, openErased);
+    if (obj.openStatus() != Acad::eOk) return obj.openStatus();
+    ZUB_CUpgradeOpenEntity upgrade(obj);
+    if (upgrade.isWriteEnabled() && obj->isErased() != (eraseFlag != 0))
+        changed = obj->erase(eraseFlag != 0) == Acad::eOk;
     return Acad::eOk;
 }
 
