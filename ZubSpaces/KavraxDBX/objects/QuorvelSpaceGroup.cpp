@@ -48,6 +48,14 @@ AcGePoint3dArray threeOrigins() {
     return points;
 }
 
+// The designation entry `id` opened in `mode`; nothing (unreported) for a null id or an object
+// that is no hierarchy designation.
+AcDbObjectPointer<ArchCHierarchiebezeichnung> openedDesignation(const AcDbObjectId& id, AcDb::OpenMode mode) {
+    AcDbObjectPointer<ArchCHierarchiebezeichnung> entry;
+    if (!id.isNull()) entry.open(id, mode);
+    return entry;
+}
+
 }  // namespace
 
 // ---- construction --------------------------------------------------------------------------------
@@ -395,21 +403,13 @@ int QuorvelSpaceGroup::removeFromPrefsArray(AcDbDatabase* pDb) {
 
 int QuorvelSpaceGroup::openBezeichnung(ArchCHierarchiebezeichnung*& entry, AcDb::OpenMode mode) const {
     entry = nullptr;
-    const AcDbObjectId id = getObjectIdMember(kIdBezeichnung);
-    AcDbObject* obj = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(obj, id, mode) != Acad::eOk) return 0;
-    entry = ArchCHierarchiebezeichnung::cast(obj);
-    if (entry != nullptr) return 1;
-    obj->close();
-    return 0;
+    auto opened = openedDesignation(getObjectIdMember(kIdBezeichnung), mode);
+    return opened.release(entry) == Acad::eOk ? 1 : 0;
 }
 
 CString QuorvelSpaceGroup::getcStrRaumbezeichnung() {
-    ArchCHierarchiebezeichnung* entry = nullptr;
-    if (openBezeichnung(entry, AcDb::kForRead) == 0) return CString();
-    const CString name = entry->getcStrUnicName();
-    entry->close();
-    return name;
+    const auto entry = openedDesignation(getObjectIdMember(kIdBezeichnung), AcDb::kForRead);
+    return entry.openStatus() == Acad::eOk ? entry->getcStrUnicName() : CString();
 }
 
 int QuorvelSpaceGroup::setcStrRaumbezeichnung(const CString& name) {
@@ -542,11 +542,8 @@ void QuorvelSpaceGroup::updateToCurrentVersion() {
 
 Acad::ErrorStatus QuorvelSpaceGroup::audit(AcDbAuditInfo* pAuditInfo) {
     QuorvelSpaceBase::audit(pAuditInfo);
-    ArchCHierarchiebezeichnung* entry = nullptr;
-    if (openBezeichnung(entry, AcDb::kForRead) != 0) {
-        entry->close();
+    if (openedDesignation(getObjectIdMember(kIdBezeichnung), AcDb::kForRead).openStatus() == Acad::eOk)
         return Acad::eOk;
-    }
     pAuditInfo->errorsFound(1);
     CString fixText;
     if (pAuditInfo->fixErrors()) {
