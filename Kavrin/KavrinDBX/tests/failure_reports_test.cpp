@@ -9,6 +9,7 @@
 #include "AcDbObjectPointer.h"
 #include "AecGe.h"
 #include "QuorvelSpace.h"
+#include "QuorvelSpaceGroup.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubSpacesApp.h"
 #include "arch_error_logs.h"
@@ -51,6 +52,8 @@ TEST_F(FailureReports, EachFailurePathReportsOnce) {
     const Case cases[] = {
         {"a room whose append fails (deleted by the append, not again by the room)", true,
          [] { return (new QuorvelSpace())->Initialisierung(L"ZUB_RAUM"); }, 0},
+        {"a hierarchy node whose append fails", true,
+         [] { return (new QuorvelSpaceGroup())->Initialisierung(L"ZUB_HIER"); }, 0},
         {"a space whose append fails", true,
          [&] { return makeSpace(square, AcGeMatrix3d::kIdentity, db.get()).space.isNull() ? 0 : 1; }, 0},
         {"the parent of what is no room", false,

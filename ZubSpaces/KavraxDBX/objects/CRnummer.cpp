@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "AcDbEntity.h"
 #include "PDB_Error.h"
-#include "QuorvelSpace.h"
-#include "QuorvelSpaceBase.h"
-#include "QuorvelSpaceGroup.h"
-#include "ZUB_CUpgradeOpenEntity.h"
 #include "acedprint.h"
 
 namespace {
@@ -129,19 +124,6 @@ void CRnummer::printRbNummer() const { acutPrintf(L"\n%s", static_cast<LPCWSTR>(
 
 // ---- CRnumManager --------------------------------------------------------------------------------
 
-CRnumManager::CRnumManager(const AcDbObjectId& id) {
-    init();
-    AcDbEntity* entity = nullptr;
-    if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return;
-    if (QuorvelSpaceBase::cast(entity) != nullptr) read(entity);
-    entity->close();
-}
-
-CRnumManager::CRnumManager(AcDbEntity* entity) {
-    init();
-    if (entity != nullptr) read(entity);
-}
-
 void CRnumManager::init() {
     m_readOk = 0;
     m_blockTyp = kNichtGesetzt;
@@ -151,35 +133,6 @@ void CRnumManager::init() {
     m_ownId = AcDbObjectId::kNull;
     m_childIds.setLogicalLength(0);
     m_modified.clear();
-}
-
-int CRnumManager::read(AcDbEntity* entity) {
-    auto* base = QuorvelSpaceBase::cast(entity);
-    if (base == nullptr || (QuorvelSpaceGroup::cast(entity) == nullptr && QuorvelSpace::cast(entity) == nullptr)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    m_own.read(base->getCStringMember(QuorvelSpaceBase::kNummer));
-    if (QuorvelSpaceGroup::cast(entity) == nullptr) {
-        m_blockTyp = kRaum;
-        m_readOk = 1;
-        return 1;
-    }
-    m_blockTyp = kHierarchie;
-    m_ownId = entity->objectId();
-    m_childIds = base->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
-    m_count = m_childIds.length();
-    m_children.assign(m_count, CRnummer());
-    // Only each child's own number is needed here; its subtree is read when it is resolved.
-    for (int i = 0; i < m_count; ++i) {
-        AcDbEntity* child = nullptr;
-        if (m_childIds[i].isNull() || acdbOpenObject(child, m_childIds[i], AcDb::kForRead) != Acad::eOk) continue;
-        if (auto* childBase = QuorvelSpaceBase::cast(child))
-            m_children[i].read(childBase->getCStringMember(QuorvelSpaceBase::kNummer));
-        child->close();
-    }
-    m_readOk = 1;
-    return 1;
 }
 
 CString CRnumManager::getRaumnummerChildAt(int i) const {
@@ -265,46 +218,6 @@ bool CRnumManager::checkChildsForNonUnicNumbers(int& index) const {
         }
     }
     return false;
-}
-
-void CRnumManager::writeNumbersToRooms() const {
-    for (const int i : m_modified) {
-        if (i < 0 || i >= m_childIds.length()) continue;
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, m_childIds[i], AcDb::kForRead, true) != Acad::eOk) continue;
-        if (auto* child = QuorvelSpaceBase::cast(entity)) {
-            ZUB_CUpgradeOpenEntity upgrade(child);
-            if (upgrade.isWriteEnabled()) child->setCStringMember(QuorvelSpaceBase::kNummer, m_children[i].raumnummer());
-        }
-        entity->close();
-    }
-}
-
-int CRnumManager::kollisionsBehandlung() {
-    AcDbObjectIdArray visited;
-    if (!m_ownId.isNull()) visited.append(m_ownId);
-    return kollisionsBehandlung(visited);
-}
-
-int CRnumManager::kollisionsBehandlung(AcDbObjectIdArray& visited) {
-    if (m_blockTyp != kHierarchie) return 1;
-    constexpr int kMaxRenumberings = 9999;
-    int index = -1;
-    while (static_cast<int>(m_modified.size()) < kMaxRenumberings && checkChildsForNonUnicNumbers(index)) {
-        const CString next = findNextAvailableNumber();
-        if (next.IsEmpty()) return 0;
-        m_children[index].setRaumnummer(next);
-        m_modified.push_back(index);
-    }
-    writeNumbersToRooms();
-    // A drawing from elsewhere may hold a cycle: each node is resolved once per walk.
-    for (int i = 0; i < m_childIds.length(); ++i) {
-        if (m_childIds[i].isNull() || visited.contains(m_childIds[i])) continue;
-        visited.append(m_childIds[i]);
-        CRnumManager child(m_childIds[i]);
-        if (child.readOk() != 0 && child.blockTyp() == kHierarchie) child.kollisionsBehandlung(visited);
-    }
-    return 1;
 }
 
 void CRnumManager::printRbNummer() const {

@@ -4,19 +4,13 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectPointer.h"
-#include "AcDbPolyline.h"
-#include "AecDbMassElem.h"
-#include "AecDbSpace.h"
-#include "AecDbWall.h"
 #include "AecDbZone.h"
 #include "CBodenbelag_Common.h"
 #include "CHierarchiebez_Common.h"
 #include "CRaumbez_Common.h"
 #include "PDB_Error.h"
-#include "QuorvelReactors.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CAecGeometry.h"
-#include "ZUB_CAecGrossArea.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubUpdateReasons.h"
 #include "ZubClone.h"
@@ -39,13 +33,6 @@ using zubreason::kSketch;
 
 constexpr const wchar_t* kSubclass = L"ARCHCSPACE";
 
-// Appends `id` to the list unless it is there; true when it was appended.
-bool appendOnce(AcDbObjectIdArray& ids, const AcDbObjectId& id) {
-    if (ids.contains(id)) return false;
-    ids.append(id);
-    return true;
-}
-
 // Removes `id` from the list; true when it was there.
 bool removeFrom(AcDbObjectIdArray& ids, const AcDbObjectId& id) {
     int at = -1;
@@ -63,13 +50,6 @@ QuorvelSpace::QuorvelSpace() { initRoom(); }
 QuorvelSpace::QuorvelSpace(const QuorvelSpace* other) : QuorvelSpaceBase(other) {
     initRoom();
     if (other != nullptr) m_room = other->m_room;
-}
-
-QuorvelSpace::~QuorvelSpace() {
-    delete m_wallReactor;
-    m_wallReactor = nullptr;
-    delete m_spaceReactor;
-    m_spaceReactor = nullptr;
 }
 
 QuorvelSpace& QuorvelSpace::operator=(const QuorvelSpace& other) {
@@ -116,33 +96,6 @@ int QuorvelSpace::performUpdate(ZUB_CStdMember::eMemberType memberType, int inde
     return 1;
 }
 
-bool ZubExpectDxfGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb) {
-    if (pFiler->readItem(&rb) == Acad::eOk && rb.restype == code) return true;
-    pFiler->pushBackItem();
-    pFiler->setError(Acad::eInvalidDxfCode, L"\nError: expected group code %d", code);
-    return false;
-}
-
-void ZubQueueReadFromFile(const AcDbObjectId& id, AcDbDatabase* objectDb, AcDbObjectIdArray& read) {
-    // Objects of side drawings get no reactors from the current drawing's initialisation.
-    AcDbDatabase* current = ZUB_getPointerToCurrentDatabase();
-    if (id.isNull() || current == nullptr || objectDb != current) return;
-    if (!read.contains(id)) read.append(id);
-}
-
-int ZubRegisterInPrefs(const AcDbObjectId& id, bool hierarchy, bool add, AcDbDatabase* pDb) {
-    if (id.isNull()) return 0;
-    AcDbObjectIdArray ids = hierarchy ? QuorvelSpacePrefs::getIdArrayHier(pDb) : QuorvelSpacePrefs::getIdArrayRoom(pDb);
-    int at = -1;
-    const bool known = ids.find(id, at);
-    if (add == known) return 1;
-    if (add) ids.append(id);
-    else ids.removeAt(at);
-    if (hierarchy) QuorvelSpacePrefs::setIdArrayHier(ids, pDb);
-    else QuorvelSpacePrefs::setIdArrayRoom(ids, pDb);
-    return 1;
-}
-
 int QuorvelSpace::addToPrefsArray(AcDbDatabase* pDb) { return ZubRegisterInPrefs(objectId(), false, true, pDb); }
 int QuorvelSpace::removeFromPrefsArray(AcDbDatabase* pDb) { return ZubRegisterInPrefs(objectId(), false, false, pDb); }
 
@@ -158,34 +111,6 @@ int QuorvelSpace::Initialisierung(const CString& classKey) {
     m_room.setCStringMember(kOkRb, QuorvelSpacePrefs::getCStringMember(QuorvelSpacePrefs::eCStringMember(4), db), 0);
     m_room.setDoubleMember(kFlaechenfaktor,
                            QuorvelSpacePrefs::getDoubleMember(QuorvelSpacePrefs::eDoubleMember(6), db), 0);
-    return 1;
-}
-
-int QuorvelSpace::createAndAddReactors() {
-    if (QuorvelSpaceBase::createAndAddReactors() == 0) return 0;
-    // Reactors of an earlier call come off their objects before they go.
-    const auto onObjects = [this](AcDbObjectReactor* spaces, AcDbObjectReactor* walls, bool add) {
-        const auto each = [add](const AcDbObjectIdArray& ids, AcDbObjectReactor* reactor) {
-            for (int i = 0; reactor != nullptr && i < ids.length(); ++i) {
-                AcDbObject* obj = nullptr;
-                if (acdbOpenAcDbObject(obj, ids[i], AcDb::kForWrite) != Acad::eOk) continue;
-                if (add) ZubAddReactor(obj, reactor);
-                else ZubRemoveReactor(obj, reactor);
-                obj->close();
-            }
-        };
-        each(QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces), spaces);
-        for (auto list : {kIdsChildren, kIdsPolylines, kIdsMassElements})
-            each(QuorvelSpaceBase::getObjectIdArrayMember(list), walls);
-    };
-    onObjects(m_spaceReactor, m_wallReactor, false);
-    delete m_wallReactor;
-    delete m_spaceReactor;
-    m_wallReactor = new QuorvelWallReact(objectId());
-    m_spaceReactor = new QuorvelSpaceReact(objectId());
-    onObjects(m_spaceReactor, m_wallReactor, true);
-    schalteBlockReactor(1);
-    QuorvelSpacePrefs::RoomNumber(1, drawing());
     return 1;
 }
 
@@ -362,12 +287,8 @@ Acad::ErrorStatus QuorvelSpace::audit(AcDbAuditInfo* pAuditInfo) {
                ArchCRaumbezeichnung::initStandard);
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     for (int i = 0; i < spaces.length(); ++i) {
-        AcDbObject* space = nullptr;
-        if (acdbOpenAcDbObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) {
-            ++found;
-            continue;
-        }
-        space->close();
+        const AcDbObjectPointer<AcDbObject> space(spaces[i], AcDb::kForRead);
+        if (space.openStatus() != Acad::eOk) ++found;
     }
     if (found == 0) return Acad::eOk;
     pAuditInfo->errorsFound(found);
@@ -408,83 +329,16 @@ int QuorvelSpace::calculateCentroid() {
     return success;
 }
 
-// ---- deletion ------------------------------------------------------------------------------------
-
-namespace {
-
-// Erases or restores the object, made writable for it; an open failure's status, else eOk.
-// `changed` tells whether it was erased or restored.
-Acad::ErrorStatus eraseOrRestore(const AcDbObjectId& id, int eraseFlag, bool openErased, bool& changed) {
-    changed = false;
-    AcDbObject* obj = nullptr;
-    const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead, openErased);
-    if (es != Acad::eOk) return es;
-    {
-        ZUB_CUpgradeOpenEntity upgrade(obj);
-        if (upgrade.isWriteEnabled() && obj->isErased() != (eraseFlag != 0))
-            changed = obj->erase(eraseFlag != 0) == Acad::eOk;
-    }
-    obj->close();
-    return Acad::eOk;
-}
-
-}  // namespace
-
-int QuorvelSpace::LoescheObjekt(int eraseFlag) {
-    LoescheRaumRegions(eraseFlag);
-    LoeschePrimitive(eraseFlag);
-    bool changed = false;
-    const AcDbObjectId sketch = getObjectIdMember(kIdSketch);
-    if (!sketch.isNull()) eraseOrRestore(sketch, eraseFlag, true, changed);
-    QuorvelSpaceBase::LoescheObjekt(eraseFlag);
-    return 1;
-}
-
-int QuorvelSpace::LoescheRaumRegions(int eraseFlag) {
-    int result = 0;
-    const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
-    bool changed = false;
-    for (int i = 0; i < spaces.length(); ++i) {
-        if (QuorvelSpaceGraphicsReact::getbInExplode() == 0) {
-            AcDbObjectIdArray areas;
-            ZUB_CAecGeometry(spaces[i]).getAllAecDbArea(areas);
-            for (int a = 0; a < areas.length(); ++a) {
-                eraseOrRestore(areas[a], eraseFlag, false, changed);
-                if (changed && eraseFlag != 0) result = 1;
-            }
-        }
-        const Acad::ErrorStatus es = eraseOrRestore(spaces[i], eraseFlag, false, changed);
-        if (es != Acad::eOk && es != Acad::eWasErased) ZubInternalError(0, __FILE__, __LINE__);
-        if (changed && eraseFlag != 0) result = 1;
-    }
-    int force = 0;
-    if (ZUB_CAecGrossArea* gross = QuorvelSpacePrefs::getGrossAreaPointer(drawing()))
-        gross->collectForUpdate(this, force);
-    return result;
-}
-
-int QuorvelSpace::LoeschePrimitive(int eraseFlag) {
-    const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
-    bool changed = false;
-    for (int i = 0; i < spaces.length(); ++i) {
-        if (spaces[i].isNull()) continue;
-        const Acad::ErrorStatus es = eraseOrRestore(spaces[i], eraseFlag, true, changed);
-        if (es != Acad::eOk && es != Acad::eWasNotifying) ZubInternalError(0, __FILE__, __LINE__);
-    }
-    return 1;
-}
-
 // ---- extents -------------------------------------------------------------------------------------
 
 AcDbExtents QuorvelSpace::calculateExtents() const {
     AcDbExtents extents;
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     for (int i = 0; i < spaces.length(); ++i) {
-        AcDbEntity* space = nullptr;
-        if (acdbOpenObject(space, spaces[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<AcDbEntity> space(spaces[i], AcDb::kForRead);
+        if (space.openStatus() != Acad::eOk) continue;
         AcDbExtents own;
         if (space->getGeomExtents(own) == Acad::eOk) extents.addExt(own);
-        space->close();
     }
     return extents;
 }
@@ -492,24 +346,6 @@ AcDbExtents QuorvelSpace::calculateExtents() const {
 int QuorvelSpace::getExtents(AcDbExtents& extents) const {
     extents = calculateExtents();
     return 1;
-}
-
-int QuorvelSpace::addAecSpace(const AcDbObjectId& spaceId) {
-    assertWriteEnabled();
-    if (spaceId.isNull()) return 0;
-    AcDbObjectPointer<AcDbObject> obj(spaceId, AcDb::kForRead);
-    if (obj.openStatus() != Acad::eOk) return 0;
-    if (!obj->isKindOf(AecDbSpace::desc()) && !obj->isKindOf(archPartialSpace::desc())) return 0;
-    AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
-    if (!spaces.contains(spaceId)) {
-        ZUB_CUpgradeOpenEntity upgrade(obj);
-        if (upgrade.isWriteEnabled()) ZubAddReactor(obj, m_spaceReactor);
-        spaces.append(spaceId);
-        QuorvelSpaceBase::setObjectIdArrayMember(kIdsSpaces, spaces);
-    }
-    // Closed before the centroid opens the spaces.
-    obj.close();
-    return calculateCentroid();
 }
 
 void QuorvelSpace::removeAecSpace(const AcDbObjectId& spaceId) {
@@ -523,39 +359,6 @@ int QuorvelSpace::Entferne(const AcDbObjectId& spaceId, const AcDbObjectId&) {
     AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     if (removeFrom(spaces, spaceId)) QuorvelSpaceBase::setObjectIdArrayMember(kIdsSpaces, spaces);
     return 1;
-}
-
-int QuorvelSpace::addBoundingAecWall(const AcDbObjectId& id) {
-    assertWriteEnabled();
-    if (id.isNull()) return 0;
-    AcDbObject* obj = nullptr;
-    if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return 0;
-    int result = 0;
-    const auto add = [&](QuorvelSpaceBase::eObjectIdArrayMember list) {
-        AcDbObjectIdArray ids = QuorvelSpaceBase::getObjectIdArrayMember(list);
-        if (!appendOnce(ids, id)) return false;
-        ZubAddReactor(obj, m_wallReactor);
-        QuorvelSpaceBase::setObjectIdArrayMember(list, ids);
-        return true;
-    };
-    if (obj->isKindOf(AecDbWall::desc())) {
-        ZUB_CUpgradeOpenEntity upgrade(obj);
-        result = add(kIdsChildren) ? 1 : 0;
-    } else if (auto* polyline = AcDbPolyline::cast(obj)) {
-        if (!QuorvelSpaceBase::getObjectIdArrayMember(kIdsPolylines).contains(id)) {
-            // Closed also on a locked layer: the upgrade unlocks it for the change.
-            ZUB_CUpgradeOpenEntity upgrade(polyline);
-            if (upgrade.isWriteEnabled()) polyline->setClosed(Adesk::kTrue);
-            add(kIdsPolylines);
-        }
-        result = 1;
-    } else if (obj->isKindOf(AecDbMassElem::desc())) {
-        ZUB_CUpgradeOpenEntity upgrade(obj);
-        add(kIdsMassElements);
-        result = 1;
-    }
-    obj->close();
-    return result;
 }
 
 namespace {
@@ -573,44 +376,23 @@ int QuorvelSpace::removeBoundingAecWall(const AcDbObjectId& id) { return removeF
 int QuorvelSpace::removeNegatives(const AcDbObjectId& id) { return removeFromList(this, kIdsPolylines, id); }
 int QuorvelSpace::removeMassElem(const AcDbObjectId& id) { return removeFromList(this, kIdsMassElements, id); }
 
-int QuorvelSpace::removeBoundingAecWall(AcDbEntity* entity) {
-    if (entity == nullptr) return 0;
-    ZubRemoveReactor(entity, m_wallReactor);
-    return removeBoundingAecWall(entity->objectId());
-}
-
-int QuorvelSpace::removeNegatives(AcDbEntity* entity) {
-    if (entity == nullptr) return 0;
-    ZubRemoveReactor(entity, m_wallReactor);
-    return removeNegatives(entity->objectId());
-}
-
-int QuorvelSpace::removeMassElem(AcDbEntity* entity) {
-    if (entity == nullptr) return 0;
-    ZubRemoveReactor(entity, m_wallReactor);
-    return removeMassElem(entity->objectId());
-}
-
 CString QuorvelSpace::getcStrSpaceStyleName(double&) const {
     CString name;
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
     if (spaces.isEmpty()) return name;
-    archPartialSpace* partial = nullptr;
-    if (acdbOpenObject(partial, spaces[0], AcDb::kForRead) != Acad::eOk) return name;
+    const AcDbObjectPointer<archPartialSpace> partial(spaces[0], AcDb::kForRead);
+    if (partial.openStatus() != Acad::eOk) return name;
     if (const archPartialSpaceImp* node = partial->root()) {
         if (!node->isTerminal()) {
             name = KavrinGetMessage(5004);
         } else {
             AcDbObjectId groupId;
-            AecDbZone* group = nullptr;
-            if (node->areaGroupPtr(groupId) == Acad::eOk && !groupId.isNull() &&
-                aecOpenObject(group, groupId, AcDb::kForRead) == Acad::eOk) {
-                name = group->name();
-                group->close();
+            if (node->areaGroupPtr(groupId) == Acad::eOk && !groupId.isNull()) {
+                const AcDbObjectPointer<AecDbZone> group(groupId, AcDb::kForRead);
+                if (group.openStatus() == Acad::eOk) name = group->name();
             }
         }
     }
-    partial->close();
     return name;
 }
 
@@ -656,12 +438,11 @@ int QuorvelSpace::setRaumartId(int index, const AcDbObjectId& styleId) {
 
 CString QuorvelSpace::getcStrRaumbezeichnung() {
     assertReadEnabled();
-    ArchCRaumbezeichnung* name = nullptr;
     const AcDbObjectId id = QuorvelSpaceBase::getObjectIdMember(kIdBezeichnung);
-    if (id.isNull() || acdbOpenObject(name, id, AcDb::kForRead) != Acad::eOk) return CString();
-    const CString text = name->getcStrUnicName();
-    name->close();
-    return text;
+    if (id.isNull()) return CString();
+    AcDbObjectPointer<ArchCRaumbezeichnung> name(id, AcDb::kForRead);
+    if (name.openStatus() != Acad::eOk) return CString();
+    return name->getcStrUnicName();
 }
 
 int QuorvelSpace::setcStrRaumbezeichnung(const CString& name) {

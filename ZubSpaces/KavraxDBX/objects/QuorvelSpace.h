@@ -197,12 +197,3 @@ private:
     QuorvelWallReact* m_wallReactor = nullptr;    // owned
     QuorvelSpaceReact* m_spaceReactor = nullptr;  // owned
 };
-
-// Adds `id` to (or removes it from) the room or hierarchy registry of the room settings of `pDb`.
-int ZubRegisterInPrefs(const AcDbObjectId& id, bool hierarchy, bool add, AcDbDatabase* pDb);
-
-// The expected DXF group `code` as the next item; else the item is pushed back and the filer's
-// error set ("expected group code").
-bool ZubExpectDxfGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb);
-// Records a room or node read from file into `read` when it belongs to the current drawing, once.
-void ZubQueueReadFromFile(const AcDbObjectId& id, AcDbDatabase* objectDb, AcDbObjectIdArray& read);

@@ -1,21 +1,15 @@
 #include "QuorvelSpaceBase.h"
 
-#include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <random>
 
 #include "AcDbAuditInfo.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbExtents.h"
-#include "AcDbIdMapping.h"
 #include "AcDbObjectPointer.h"
-#include "ArchCRaumEditorReact.h"
-#include "QuorvelSpace.h"
 #include "ZUB_CAecGeometry.h"
 #include "ZubUpdateReasons.h"
 #include "ZubClone.h"
-#include "ZubLayerRecords.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "CBodenbelag_Common.h"
@@ -23,16 +17,12 @@
 #include "CRaumbez_Common.h"
 #include "KavrinDesignation.h"
 #include "PDB_Error.h"
-#include "QuorvelReactors.h"
-#include "QuorvelSpaceGroup.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "ZubLayerKeys.h"
-#include "ZUB_MVBlock.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
-#include "ZubBindUI.h"
 #include "rxclass.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceBase, AcDbEntity)
@@ -47,19 +37,6 @@ using zubreason::kNumbers;
 using zubreason::kVisibilityBlocks;
 
 constexpr const wchar_t* kSubclass = L"ARCHCSPACEBASE";
-constexpr double kPi = 3.14159265358979323846;
-
-// A new GUID in its braced upper-case text form.
-CString newGuidText() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    const std::uint64_t high = generator(), low = generator();
-    CString text;
-    text.Format(L"{%08X-%04X-%04X-%04X-%04X%08X}", static_cast<unsigned>(high >> 32),
-                static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>((high & 0x0FFF) | 0x4000),
-                static_cast<unsigned>(((low >> 48) & 0x3FFF) | 0x8000), static_cast<unsigned>((low >> 32) & 0xFFFF),
-                static_cast<unsigned>(low & 0xFFFFFFFF));
-    return text;
-}
 
 template <class Array, class Value>
 Array ofThree(Value value) {
@@ -78,6 +55,17 @@ double ZubCurrentOleDate() {
     return static_cast<double>(asUtc) / 86400.0 + 25569.0;
 }
 
+CString ZubNewGuidText() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    const std::uint64_t high = generator(), low = generator();
+    CString text;
+    text.Format(L"{%08X-%04X-%04X-%04X-%04X%08X}", static_cast<unsigned>(high >> 32),
+                static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>((high & 0x0FFF) | 0x4000),
+                static_cast<unsigned>(((low >> 48) & 0x3FFF) | 0x8000), static_cast<unsigned>((low >> 32) & 0xFFFF),
+                static_cast<unsigned>(low & 0xFFFFFFFF));
+    return text;
+}
+
 QuorvelSpaceBase::QuorvelSpaceBase() { init(); }
 
 AcDbDatabase* QuorvelSpaceBase::drawing() const {
@@ -91,11 +79,6 @@ QuorvelSpaceBase::QuorvelSpaceBase(const QuorvelSpaceBase* other) {
     m_member = other->m_member;
     m_stampRadius = other->m_stampRadius;
     m_stampCentre = other->m_stampCentre;
-}
-
-QuorvelSpaceBase::~QuorvelSpaceBase() {
-    delete m_blockReactor;
-    delete m_graphicsReactor;
 }
 
 void QuorvelSpaceBase::init() {
@@ -117,24 +100,6 @@ void QuorvelSpaceBase::init() {
     m_member.setDoubleMember(kLastModified, ZubCurrentOleDate(), 0);
 }
 
-int QuorvelSpaceBase::createAndAddReactors() {
-    // A reactor made before is taken off the object first: the object must not keep a deleted one.
-    if (m_graphicsReactor != nullptr) ZubRemoveReactor(this, m_graphicsReactor);
-    delete m_graphicsReactor;
-    m_graphicsReactor = new QuorvelSpaceGraphicsReact(objectId());
-    ZubAddReactor(this, m_graphicsReactor);
-    const AcDbObjectId stampId = getObjectIdMember(kIdStamp);
-    if (m_blockReactor != nullptr && !stampId.isNull()) {
-        AcDbObjectPointer<AcDbObject> stamp(stampId, AcDb::kForWrite);
-        if (stamp.openStatus() == Acad::eOk) ZubRemoveReactor(stamp, m_blockReactor);
-    }
-    delete m_blockReactor;
-    m_blockReactor = new QuorvelBlockReact(objectId());
-    // The stamp keeps the offsets its back link names for this object.
-    if (!stampId.isNull()) ZUB_CMvBLockRef(stampId).addReactors(this);
-    return 1;
-}
-
 int QuorvelSpaceBase::Initialisierung(const CString&) {
     assertWriteEnabled(false, true);
     AcDbObjectId id;
@@ -145,44 +110,9 @@ int QuorvelSpaceBase::Initialisierung(const CString&) {
     addToPrefsArray(db);
     CString layer;
     if (ZUB_getLayerNameFromKey(L"Kavrin", layer, db)) setLayer(layer);
-    m_member.setCStringMember(kGuid, newGuidText(), 0);
+    m_member.setCStringMember(kGuid, ZubNewGuidText(), 0);
     return createAndAddReactors();
 }
-
-int QuorvelSpaceBase::LoescheObjekt(int eraseFlag) {
-    int result = 0;
-    const AcDbObjectId parentId = getObjectIdMember(kIdParent);
-    // The object leaves its parent's list before it is erased and comes back after it is
-    // unerased; its link to the parent stays.
-    const auto inParent = [&] {
-        if (parentId.isNull()) return;
-        AcDbObjectPointer<QuorvelSpaceGroup> parent(parentId, AcDb::kForRead);
-        if (parent.openStatus() != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-        } else {
-            ZUB_CUpgradeOpenEntity upgrade(parent);
-            if (upgrade.isWriteEnabled())
-                result = eraseFlag != 0 ? parent->EntferneObjekte(objectId()) : parent->appendLinkedChild(objectId());
-            // Leaving the list unlinks the child; an erased object keeps its parent so that
-            // unerasing brings it back into the list.
-            if (eraseFlag != 0) m_member.setObjectIdMember(kIdParent, parentId, 0);
-        }
-    };
-    if (eraseFlag != 0) inParent();
-    {
-        ZUB_CUpgradeOpenEntity upgrade(this);
-        if (upgrade.isWriteEnabled()) {
-            erase(eraseFlag != 0);
-            if (upgrade.didUpgrade()) downgradeOpen();
-        }
-    }
-    if (eraseFlag == 0) inParent();
-    AcDbDatabase* db = drawing();
-    if (eraseFlag != 0) removeFromPrefsArray(db);
-    else addToPrefsArray(db);
-    return result;
-}
-
 
 void QuorvelSpaceBase::setcStrRaumhoehe(const CString& text) {
     if (text.IsEmpty()) return;
@@ -274,14 +204,6 @@ void QuorvelSpaceBase::removeAllData() { setObjectIdArrayMember(kIdsData, AcDbOb
 int QuorvelSpaceBase::getIndexOfElement(const AcDbObjectId& id) const {
     int at = -1;
     return getObjectIdArrayMember(kIdsChildren).find(id, at) ? at : -1;
-}
-
-void QuorvelSpaceBase::schalteBlockReactor(int on) {
-    if (m_blockReactor != nullptr) m_blockReactor->schalte(on);
-}
-
-void QuorvelSpaceBase::schalteGrafikReactor(int on) {
-    if (m_graphicsReactor != nullptr) m_graphicsReactor->schalte(on);
 }
 
 int QuorvelSpaceBase::performUpdate(ZUB_CStdMember::eMemberType memberType, int index) {
@@ -457,19 +379,6 @@ Acad::ErrorStatus QuorvelSpaceBase::dxfInFields(AcDbDxfFiler* pFiler) {
 
 // ---- cloning -------------------------------------------------------------------------------------
 
-namespace {
-
-bool cloneExists(const AcDbIdMapping& idMap, AcDbObjectId id, bool isPrimary) {
-    AcDbIdPair pair(id, AcDbObjectId::kNull, false, isPrimary, true);
-    return idMap.compute(pair) && !pair.value().isNull();
-}
-
-void reportClonedSource(const AcDbObjectId& id) {
-    if (ArchCRaumEditorReact* reactor = GetAppFromDbx().pEditorReactor) reactor->addObjectThatIsCloned(id);
-}
-
-}  // namespace
-
 int QuorvelSpaceBase::deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
     // The stamp follows only spaces that were cloned.
     if (ZUB_deepCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
@@ -479,36 +388,6 @@ int QuorvelSpaceBase::deepCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& id
 int QuorvelSpaceBase::wblockCloneUsedEntities(AcDbObject* owner, AcDbIdMapping& idMap) {
     if (ZUB_wblockCloneIdArray(getObjectIdArrayMember(kIdsSpaces), owner, idMap) == 0) return 0;
     return ZUB_wblockCloneId(getObjectIdMember(kIdStamp), owner, idMap);
-}
-
-Acad::ErrorStatus QuorvelSpaceBase::subDeepClone(AcDbObject* pOwnerObject, AcDbObject*& pClonedObject,
-                                                 AcDbIdMapping& idMap, Adesk::Boolean isPrimary) const {
-    pClonedObject = nullptr;
-    if (cloneExists(idMap, objectId(), isPrimary)) return Acad::eOk;
-    const Acad::ErrorStatus es = AcDbEntity::subDeepClone(pOwnerObject, pClonedObject, idMap, isPrimary);
-    auto* clone = QuorvelSpaceBase::cast(pClonedObject);
-    if (es != Acad::eOk || clone == nullptr) return es;
-    // Inserting a drawing as a block brings the spaces along by itself.
-    if (idMap.deepCloneContext() != AcDb::kDcInsert)
-        const_cast<QuorvelSpaceBase*>(this)->deepCloneUsedEntities(pOwnerObject, idMap);
-    clone->setCStringMember(kGuid, newGuidText());
-    reportClonedSource(objectId());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus QuorvelSpaceBase::subWblockClone(AcRxObject* pOwnerObject, AcDbObject*& pClonedObject,
-                                                   AcDbIdMapping& idMap, Adesk::Boolean isPrimary) const {
-    pClonedObject = nullptr;
-    if (cloneExists(idMap, objectId(), isPrimary)) return Acad::eOk;
-    if (idMap.deepCloneContext() == AcDb::kDcXrefBind && database() != nullptr &&
-        ownerId() == database()->paperSpaceId())
-        return Acad::eOk;
-    const Acad::ErrorStatus es = AcDbEntity::subWblockClone(pOwnerObject, pClonedObject, idMap, isPrimary);
-    if (es != Acad::eOk || pClonedObject == nullptr) return es;
-    // The clone keeps the source's GUID.
-    const_cast<QuorvelSpaceBase*>(this)->wblockCloneUsedEntities(AcDbObject::cast(pOwnerObject), idMap);
-    reportClonedSource(objectId());
-    return Acad::eOk;
 }
 
 // ---- audit ---------------------------------------------------------------------------------------
@@ -676,60 +555,6 @@ int QuorvelSpaceBase::formatRaumnummer(const AcDbObjectId& designationId, CStrin
     return 1;
 }
 
-namespace {
-
-// Reads the drawing file `path` (not the current drawing) into a side database, lets `set` change
-// the room or node of handle `handle` made writable, and saves the file when `set` answered 1.
-// 1 when saved.
-template <class Read, class Set>
-int changeInOtherDrawing(const CString& path, const CString& handle, Read read, Set set) {
-    wchar_t current[1024] = {0};
-    if (QuorvelSpacePrefs::getCurDwgPath(current, 1024) == 0 || current[0] == 0) return 0;
-    if (path.CompareNoCase(current) == 0) return 0;
-    auto* side = new AcDbDatabase(false, true);
-    int result = 0;
-    if (read(side)) {
-        AcDbObjectId id;
-        int changed = 0;
-        if (side->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) == Acad::eOk) {
-            AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
-            if (object.openStatus() == Acad::eOk) changed = set(object.object());
-        }
-        if (changed == 1) result = side->saveAs(path.GetString(), true, AcDb::kDHL_1800) == Acad::eOk ? 1 : 0;
-    }
-    delete side;
-    return result;
-}
-
-}  // namespace
-
-int QuorvelSpaceBase::setParentInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
-                                              const CString& number) {
-    return changeInOtherDrawing(
-        path, handle, [&](AcDbDatabase* side) { return side->readDwgFile(path.GetString(), 0x20) == Acad::eOk; },
-        [&](QuorvelSpaceBase* object) {
-            ZUB_CUpgradeOpenEntity upgrade(object);
-            return upgrade.isWriteEnabled() ? object->setzeParentInDB(key, number) : 0;
-        });
-}
-
-int QuorvelSpaceBase::setChildInOtherDrawing(const CString& path, const CString& handle, unsigned int key,
-                                             double netArea, double perimeter, double volume) {
-    return changeInOtherDrawing(
-        path, handle,
-        [&](AcDbDatabase* side) {
-            // A drawing that cannot be read leaves the side database empty: the handle is not found.
-            readDwgDbxAfterNew(side, path.GetString());
-            return true;
-        },
-        [&](QuorvelSpaceBase* object) {
-            auto* node = QuorvelSpaceGroup::cast(object);
-            if (node == nullptr) return 0;
-            ZUB_CUpgradeOpenEntity upgrade(node);
-            return upgrade.isWriteEnabled() ? node->HinzuChildOfDB(key, netArea, perimeter, volume) : 0;
-        });
-}
-
 // ---- lookups -------------------------------------------------------------------------------------
 
 int QuorvelSpaceBase::getArrayOfSingles(const CString& key, AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
@@ -826,33 +651,6 @@ int QuorvelSpaceBase::UpdateGrafikForAllObjects(const CString& key, AcDbDatabase
     return 1;
 }
 
-int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, AcDbDatabase* pDb) {
-    AcDbObjectIdArray rooms;
-    if (GetAppFromDbx().getArrayOfAllObjects(L"ZUB_RAUM", rooms, pDb) == 0) return 1;
-    return FindRoomByPoint(point, room, rooms);
-}
-
-int QuorvelSpaceBase::FindRoomByPoint(const AcGePoint2d& point, AcDbObjectId& room, const AcDbObjectIdArray& rooms) {
-    for (int i = 0; i < rooms.length(); ++i) {
-        AcDbObjectPointer<AcDbObject> obj;
-        if (rooms[i].isNull() || obj.open(rooms[i], AcDb::kForRead) != Acad::eOk) continue;
-        auto* candidate = QuorvelSpace::cast(obj);
-        AcDb::Visibility visibility = AcDb::kVisible;
-        bool hit = false;
-        if (candidate != nullptr && getlayerVisibility(candidate->layerId(), visibility) != 0 &&
-            visibility == AcDb::kVisible) {
-            const AcDbObjectIdArray spaces = candidate->getObjectIdArrayMember(kIdsSpaces);
-            for (int s = 0; s < spaces.length(); ++s)
-                if (ZUB_CAecGeometry(spaces[s]).isPointInSpace(point) != 0) hit = true;
-        }
-        if (hit) {
-            room = rooms[i];
-            break;
-        }
-    }
-    return 1;
-}
-
 int QuorvelSpaceBase::FindRoomByPosition(const CString& key, AcGePoint3d& point, AcDbObjectId& id,
                                          AcDbObjectId& parent, AcGePoint3d& centre, double& radius,
                                          AcDbDatabase* pDb) {
@@ -880,79 +678,31 @@ int QuorvelSpaceBase::FindRoomByPosition(const CString& key, AcGePoint3d& point,
     return 1;
 }
 
-void QuorvelSpaceBase::calcMinimumRectangle(double& shortSide, double& longSide) const {
-    shortSide = 0.0;
-    longSide = 0.0;
-    if (QuorvelSpace::cast(this) == nullptr) return;
-    const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
-    double width = 0.0, height = 0.0;
-    bool any = false;
-    const auto areaAt = [&](double angle) {
-        AcDbExtents running;
-        any = false;
-        const AcGeMatrix3d turn = AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
-        for (int i = 0; i < spaces.length(); ++i) {
-            AcDbObjectPointer<AcDbEntity> space(spaces[i], AcDb::kForRead);
-            if (space.openStatus() != Acad::eOk) continue;
-            AcDbEntity* copy = nullptr;
-            if (space->getTransformedCopy(turn, copy) == Acad::eOk && copy != nullptr) {
-                AcDbExtents extents;
-                if (copy->getGeomExtents(extents) == Acad::eOk) {
-                    running.addExt(extents);
-                    any = true;
-                }
-                delete copy;
-                continue;
-            }
-            // Closed before its outline opens it again.
-            space.close();
-            // A partial space makes no transformed copy: its outline (world coordinates) turns.
-            ZUB_CAecGeometry geometry(spaces[i]);
-            if (geometry.getbInitIsOk() == 0 || geometry.getpProfile() == nullptr || geometry.getpProfile()->isEmpty())
-                continue;
-            AecGeProfile outline = *geometry.getpProfile();
-            outline.transformBy(AcGeMatrix2d::rotation(angle));
-            AcGePoint2d a, b;
-            outline.getExtents(a, b);
-            running.addPoint(AcGePoint3d(a.x, b.y, 0.0));
-            running.addPoint(AcGePoint3d(b.x, a.y, 0.0));
-            any = true;
-        }
-        // No extents: no rectangle rather than the corner difference of empty extents.
-        width = any ? running.maxPoint().x - running.minPoint().x : 0.0;
-        height = any ? running.maxPoint().y - running.minPoint().y : 0.0;
-        return width * height;
-    };
-    constexpr double kEpsilon = 1e-6;
-    const double step = kPi / 40.0;
-    double best = 1e18, bestAngle = 0.0;
-    for (double angle = 0.0; angle <= kPi / 2.0 + kEpsilon; angle += step) {
-        const double a = areaAt(angle);
-        if (a <= best) {
-            best = a;
-            bestAngle = angle;
-        }
-    }
-    double hi = bestAngle + step, lo = bestAngle - step;
-    double areaHi = areaAt(hi), areaLo = areaAt(lo), previous = 1e18;
-    while (any) {
-        const double mid = (hi + lo) / 2.0;
-        const double a = areaAt(mid);
-        if (std::fabs(a - previous) < kEpsilon) break;
-        if (a > areaHi && a > areaLo) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            break;
-        }
-        previous = a;
-        if (areaHi - a > areaLo - a) {
-            hi = mid;
-            areaHi = a;
-        } else {
-            lo = mid;
-            areaLo = a;
-        }
-    }
-    if (!any) return;
-    shortSide = std::min(width, height);
-    longSide = std::max(width, height);
+// ---- shared by the two kinds ---------------------------------------------------------------------
+
+bool ZubExpectDxfGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb) {
+    if (pFiler->readItem(&rb) == Acad::eOk && rb.restype == code) return true;
+    pFiler->pushBackItem();
+    pFiler->setError(Acad::eInvalidDxfCode, L"\nError: expected group code %d", code);
+    return false;
+}
+
+void ZubQueueReadFromFile(const AcDbObjectId& id, AcDbDatabase* objectDb, AcDbObjectIdArray& read) {
+    // Objects of side drawings get no reactors from the current drawing's initialisation.
+    AcDbDatabase* current = ZUB_getPointerToCurrentDatabase();
+    if (id.isNull() || current == nullptr || objectDb != current) return;
+    if (!read.contains(id)) read.append(id);
+}
+
+int ZubRegisterInPrefs(const AcDbObjectId& id, bool hierarchy, bool add, AcDbDatabase* pDb) {
+    if (id.isNull()) return 0;
+    AcDbObjectIdArray ids = hierarchy ? QuorvelSpacePrefs::getIdArrayHier(pDb) : QuorvelSpacePrefs::getIdArrayRoom(pDb);
+    int at = -1;
+    const bool known = ids.find(id, at);
+    if (add == known) return 1;
+    if (add) ids.append(id);
+    else ids.removeAt(at);
+    if (hierarchy) QuorvelSpacePrefs::setIdArrayHier(ids, pDb);
+    else QuorvelSpacePrefs::setIdArrayRoom(ids, pDb);
+    return 1;
 }

@@ -28,6 +28,7 @@ class ZUB_CMvBLockRef;
 struct AecMvBlockViewInstance;
 class QuorvelBlockReact;
 class QuorvelSpaceGraphicsReact;
+struct resbuf;
 
 class KAVRAXDBX_EXPORT QuorvelSpaceBase : public AcDbEntity {
 public:
@@ -382,3 +383,15 @@ KAVRAXDBX_EXPORT int HoleBodenBlockPfad(CString& path, CString& name);
 
 // The current local time as an OLE automation date (days since 30 December 1899).
 KAVRAXDBX_EXPORT double ZubCurrentOleDate();
+
+// A new GUID in its braced upper-case text form.
+CString ZubNewGuidText();
+
+// Adds `id` to (or removes it from) the room or hierarchy registry of the room settings of `pDb`.
+int ZubRegisterInPrefs(const AcDbObjectId& id, bool hierarchy, bool add, AcDbDatabase* pDb);
+
+// The expected DXF group `code` as the next item; else the item is pushed back and the filer's
+// error set ("expected group code").
+bool ZubExpectDxfGroup(AcDbDxfFiler* pFiler, int code, resbuf& rb);
+// Records a room or node read from file into `read` when it belongs to the current drawing, once.
+void ZubQueueReadFromFile(const AcDbObjectId& id, AcDbDatabase* objectDb, AcDbObjectIdArray& read);

@@ -5,11 +5,9 @@
 #include "AcDbAuditInfo.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbObjectPointer.h"
 #include "CHierarchiebez_Common.h"
-#include "CRnummer.h"
 #include "PDB_Error.h"
-#include "QuorvelReactors.h"
-#include "QuorvelSpace.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubArrayFiler.h"
@@ -17,8 +15,6 @@
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateReasons.h"
-#include "acedss.h"
-#include "adscodes.h"
 #include "rxclass.h"
 
 ACRX_DXF_DEFINE_MEMBERS(QuorvelSpaceGroup, QuorvelSpaceBase, 29, 6, 0, ARCH_SPACEGROUP, KavraxDBX)
@@ -31,8 +27,6 @@ using zubreason::kGraphics;
 
 constexpr const wchar_t* kSubclass = L"ARCHCSPACEGROUP";
 constexpr int kStampVariants = 3;
-// Lookup kind of Hinzu: every reference of a room or node.
-constexpr int kAnyReference = 22;
 
 // The grip edit and the next node's stamp place: one set per process.
 struct ClassWide {
@@ -54,14 +48,12 @@ AcGePoint3dArray threeOrigins() {
     return points;
 }
 
-// Runs `work` with the node open for read when it is open for write now, and opens it for write
-// again afterwards: other objects that work on it in between see it readable.
-template <class Work>
-auto whileReadable(AcDbObject* node, Work work) {
-    const bool down = node->isWriteEnabled() && !node->objectId().isNull() && node->downgradeOpen() == Acad::eOk;
-    auto result = work();
-    if (down) node->upgradeOpen();
-    return result;
+// The designation entry `id` opened in `mode`; nothing (unreported) for a null id or an object
+// that is no hierarchy designation.
+AcDbObjectPointer<ArchCHierarchiebezeichnung> openedDesignation(const AcDbObjectId& id, AcDb::OpenMode mode) {
+    AcDbObjectPointer<ArchCHierarchiebezeichnung> entry;
+    if (!id.isNull()) entry.open(id, mode);
+    return entry;
 }
 
 }  // namespace
@@ -78,11 +70,6 @@ QuorvelSpaceGroup::QuorvelSpaceGroup(const QuorvelSpaceGroup* other) : QuorvelSp
     m_childCentres = other->m_childCentres;
     m_startPoints = other->m_startPoints;
     m_transientOwnId = other->m_transientOwnId;
-}
-
-QuorvelSpaceGroup::~QuorvelSpaceGroup() {
-    delete m_polyReactor;
-    m_polyReactor = nullptr;
 }
 
 QuorvelSpaceGroup& QuorvelSpaceGroup::operator=(const QuorvelSpaceGroup& other) {
@@ -191,16 +178,6 @@ void QuorvelSpaceGroup::setIdArrayAbzugPolylinien(const AcDbObjectIdArray& deduc
     setObjectIdArrayMember(kIdsSpaces, ids);
 }
 
-int QuorvelSpaceGroup::addOrRemovePolyReactor(const AcDbObjectId& id, int add) {
-    if (m_polyReactor == nullptr || id.isNull()) return 1;
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForRead, true) != Acad::eOk) return 1;
-    if (add != 0) ZubAddReactor(entity, m_polyReactor);
-    else ZubRemoveReactor(entity, m_polyReactor);
-    entity->close();
-    return 1;
-}
-
 // ---- class-wide values -----------------------------------------------------------------------------
 
 void QuorvelSpaceGroup::setPositionForHier(const AcGePoint3d& point) { classWide().positionForHier = point; }
@@ -236,7 +213,7 @@ int QuorvelSpaceGroup::HinzuObjekte(const AcDbObjectId& id) {
     int ancestor = 0;
     checkRecursiveHierarchie(id, ancestor);
     if (ancestor != 0) return 0;
-    const int result = whileReadable(this, [&] { return setzeAlsParent(id); });
+    const int result = whileReadable([&] { return setzeAlsParent(id); });
     if (result == 1) {
         children.append(id);
         setObjectIdArrayMember(kIdsChildren, children);
@@ -250,46 +227,12 @@ int QuorvelSpaceGroup::HinzuObjekte(const AcDbObjectIdArray& ids) {
     return 1;
 }
 
-int QuorvelSpaceGroup::Hinzu(const AcDbObjectId& id) {
-    AcDbDatabase* db = drawing();
-    const auto addWithoutParent = [this](const AcDbObjectId& owner) {
-        AcDbObjectId parent;
-        if (CZubAecSpacesApp::FindParent(owner, parent) == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
-        if (!parent.isNull()) return 1;
-        ZUB_CUpgradeOpenEntity upgrade(this);
-        if (upgrade.isWriteEnabled()) HinzuObjekte(owner);
-        if (upgrade.didUpgrade()) downgradeOpen();
-        return 1;
-    };
-    AcDbObjectId owner;
-    if (QuorvelSpace::FindById(id, owner, kAnyReference, db) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    if (!owner.isNull()) return addWithoutParent(owner);
-    if (FindById(id, owner, kAnyReference, db) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
-    if (!owner.isNull() && owner != objectId()) return addWithoutParent(owner);
-    return 1;
-}
-
-int QuorvelSpaceGroup::Hinzu(const AcDbObjectIdArray& ids) {
-    assertReadEnabled();
-    for (int i = 0; i < ids.length(); ++i) Hinzu(ids[i]);
-    return 1;
-}
-
 int QuorvelSpaceGroup::EntferneObjekte(const AcDbObjectId& id) {
     assertWriteEnabled();
     AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
     int at = -1;
     if (id.isNull() || !children.find(id, at)) return 1;
-    whileReadable(this, [&] { return setzeAlsParentVerloren(id); });
+    whileReadable([&] { return setzeAlsParentVerloren(id); });
     children.removeAt(at);
     setObjectIdArrayMember(kIdsChildren, children);
     return 1;
@@ -324,15 +267,6 @@ int QuorvelSpaceGroup::selectChildrenAllPossible(const CString& key) {
     return result;
 }
 
-int QuorvelSpaceGroup::selectChildrenByBlock() {
-    ads_name selection = {0, 0};
-    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, selection) != RTNORM) return 0;
-    AcDbObjectIdArray ids;
-    CZubAecSpacesApp::getCurSelectionSet(ids);
-    acedSSFree(selection);
-    return ids.isEmpty() ? 0 : Hinzu(ids);
-}
-
 int QuorvelSpaceGroup::FindById(const AcDbObjectId& id, AcDbObjectId& nodeId, int kind, AcDbDatabase* pDb) {
     AcDbObjectIdArray nodes;
     GetAppFromDbx().getArrayOfAllObjects(L"ZUB_HIER", nodes, pDb);
@@ -355,10 +289,9 @@ int QuorvelSpaceGroup::checkRecursiveHierarchie(const AcDbObjectId& id, int& fla
             return 1;
         }
         met.append(parent);
-        QuorvelSpaceGroup* node = nullptr;
-        if (acdbOpenObject(node, parent, AcDb::kForRead) != Acad::eOk) return 0;
+        AcDbObjectPointer<QuorvelSpaceGroup> node(parent, AcDb::kForRead);
+        if (node.openStatus() != Acad::eOk) return 0;
         parent = node->getObjectIdMember(kIdParent);
-        node->close();
     }
     return 1;
 }
@@ -373,10 +306,9 @@ int QuorvelSpaceGroup::getAllDependentChilds(AcDbObjectIdArray& ids) const {
     }
     // Only children met here for the first time are walked: a cycle ends.
     for (int i = 0; i < added.length(); ++i) {
-        QuorvelSpaceGroup* node = nullptr;
-        if (acdbOpenObject(node, added[i], AcDb::kForRead) != Acad::eOk) continue;
+        AcDbObjectPointer<QuorvelSpaceGroup> node(added[i], AcDb::kForRead);
+        if (node.openStatus() != Acad::eOk) continue;
         node->getAllDependentChilds(ids);
-        node->close();
     }
     return 1;
 }
@@ -385,35 +317,6 @@ void QuorvelSpaceGroup::RaumbuchnummerChanged() {
     AcDbObjectIdArray below;
     getAllDependentChilds(below);
     QuorvelSpacePrefs::appendIdRoomToUpdate(below, kAttributes, drawing());
-}
-
-void QuorvelSpaceGroup::numberCheck() {
-    const int n = anzahl();
-    AcDbIntArray info;
-    if (n == 1) {
-        info.append(kEindeutig);
-    } else {
-        const std::vector<int> unique = whileReadable(this, [this] { return CRnumManager(this).getArrayNumberInfo(); });
-        for (const int value : unique) info.append(value);
-        if (info.length() != n) ZubInternalError(0, __FILE__, __LINE__);
-    }
-    setArrayNumberInfo(info);
-}
-
-int QuorvelSpaceGroup::LoescheObjekt(int eraseFlag) {
-    const AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
-    const AcDbObjectIdArray polylines = getObjectIdArrayMember(kIdsSpaces);
-    if (eraseFlag != 0) {
-        for (int i = 0; i < children.length(); ++i) setzeAlsParentVerloren(children[i]);
-        for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 0);
-    }
-    QuorvelSpaceBase::LoescheObjekt(eraseFlag);
-    if (eraseFlag == 0) {
-        // A child that has got another parent meanwhile stays with it.
-        for (int i = 0; i < children.length(); ++i) setzeAlsParent(children[i]);
-        for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 1);
-    }
-    return 1;
 }
 
 // ---- children in the external database ---------------------------------------------------------------
@@ -500,21 +403,13 @@ int QuorvelSpaceGroup::removeFromPrefsArray(AcDbDatabase* pDb) {
 
 int QuorvelSpaceGroup::openBezeichnung(ArchCHierarchiebezeichnung*& entry, AcDb::OpenMode mode) const {
     entry = nullptr;
-    const AcDbObjectId id = getObjectIdMember(kIdBezeichnung);
-    AcDbObject* obj = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(obj, id, mode) != Acad::eOk) return 0;
-    entry = ArchCHierarchiebezeichnung::cast(obj);
-    if (entry != nullptr) return 1;
-    obj->close();
-    return 0;
+    auto opened = openedDesignation(getObjectIdMember(kIdBezeichnung), mode);
+    return opened.release(entry) == Acad::eOk ? 1 : 0;
 }
 
 CString QuorvelSpaceGroup::getcStrRaumbezeichnung() {
-    ArchCHierarchiebezeichnung* entry = nullptr;
-    if (openBezeichnung(entry, AcDb::kForRead) == 0) return CString();
-    const CString name = entry->getcStrUnicName();
-    entry->close();
-    return name;
+    const auto entry = openedDesignation(getObjectIdMember(kIdBezeichnung), AcDb::kForRead);
+    return entry.openStatus() == Acad::eOk ? entry->getcStrUnicName() : CString();
 }
 
 int QuorvelSpaceGroup::setcStrRaumbezeichnung(const CString& name) {
@@ -524,14 +419,14 @@ int QuorvelSpaceGroup::setcStrRaumbezeichnung(const CString& name) {
         return 0;
     }
     if (id.isNull()) {
-        auto* entry = new ArchCHierarchiebezeichnung();
+        // Deleted by the holder unless the designation list has taken it.
+        AcDbObjectPointer<ArchCHierarchiebezeichnung> entry;
+        entry.create();
         if (entry->init(name, drawing()) == 0) {
-            delete entry;
             ZubInternalError(0, __FILE__, __LINE__);
             return 0;
         }
         id = entry->objectId();
-        entry->close();
     }
     setObjectIdMember(kIdBezeichnung, id);
     return 1;
@@ -549,26 +444,11 @@ CString QuorvelSpaceGroup::getcStrRaumhoehe() { return ZubPrintlf(getdRaumhoehe(
 
 int QuorvelSpaceGroup::Initialisierung(const CString& classKey) {
     assertWriteEnabled();
-    if (QuorvelSpaceBase::Initialisierung(classKey) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (QuorvelSpaceBase::Initialisierung(classKey) == 0) return 0;  // reported there
     AcGeDoubleArray areas;
     areas.append(0.0);
     m_member.setDoubleArrayMember(kFlaecheNetto, areas, 0);
     return 1;
-}
-
-int QuorvelSpaceGroup::createAndAddReactors() {
-    const int result = QuorvelSpaceBase::createAndAddReactors();
-    if (result != 0) schalteBlockReactor(1);
-    const AcDbObjectIdArray polylines = getObjectIdArrayMember(kIdsSpaces);
-    // A reactor of an earlier call comes off the polylines before it goes.
-    for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 0);
-    delete m_polyReactor;
-    m_polyReactor = new QuorvelPolyReact(objectId());
-    for (int i = 0; i < polylines.length(); ++i) addOrRemovePolyReactor(polylines[i], 1);
-    return result;
 }
 
 int QuorvelSpaceGroup::ErzeugeBodenBlock(const AcGePoint3d&) {
@@ -662,11 +542,8 @@ void QuorvelSpaceGroup::updateToCurrentVersion() {
 
 Acad::ErrorStatus QuorvelSpaceGroup::audit(AcDbAuditInfo* pAuditInfo) {
     QuorvelSpaceBase::audit(pAuditInfo);
-    ArchCHierarchiebezeichnung* entry = nullptr;
-    if (openBezeichnung(entry, AcDb::kForRead) != 0) {
-        entry->close();
+    if (openedDesignation(getObjectIdMember(kIdBezeichnung), AcDb::kForRead).openStatus() == Acad::eOk)
         return Acad::eOk;
-    }
     pAuditInfo->errorsFound(1);
     CString fixText;
     if (pAuditInfo->fixErrors()) {
@@ -696,34 +573,4 @@ Acad::ErrorStatus QuorvelSpaceGroup::audit(AcDbAuditInfo* pAuditInfo) {
     const CString notFound = KavrinGetMessage(5267);
     pAuditInfo->printError(className, name, notFound, fixText);
     return fixText.IsEmpty() ? kAuditLeftUnfixed : kAuditAllFixed;
-}
-
-void QuorvelSpaceGroup::subList() const {
-    QuorvelSpaceBase::subList();
-    const AcDbObjectIdArray children = getObjectIdArrayMember(kIdsChildren);
-    ZUB_printf(L"\n");
-    CString count;
-    if (children.isEmpty()) count = KavrinGetMessage(5173);
-    else count.Format(KavrinGetMessage(5181), static_cast<long>(children.length()));
-    ZUB_printf(count.GetString());
-    for (int i = 0; i < children.length(); ++i) {
-        AcDbObject* obj = nullptr;
-        if (children[i].isNull() || acdbOpenAcDbObject(obj, children[i], AcDb::kForRead) != Acad::eOk) continue;
-        CString line;
-        if (auto* node = QuorvelSpaceGroup::cast(obj)) {
-            CString path;
-            node->getNameRaumbuch(path, 0);
-            line.Format(L"\n           %20s %15s %5s %s", path.GetString(), node->getcStrRaumbezeichnung().GetString(),
-                        node->getCStringMember(kNummer).GetString(), ZubPrintlf(node->getdFlaecheNetto(), 8, 0).GetString());
-        } else if (auto* room = QuorvelSpace::cast(obj)) {
-            line.Format(L"\n           %5s %15s %15s %s", room->QuorvelSpaceBase::getCStringMember(kNummer).GetString(),
-                        room->getcStrRaumbezeichnung().GetString(), room->getcStrBodenbelag().GetString(),
-                        ZubPrintlf(room->getdFlaecheNetto(), 8, 0).GetString());
-        }
-        obj->close();
-        ZUB_printf(line.GetString());
-    }
-    ZUB_printf(L"\n");
-    ZUB_printModuleLines();
-    ZUB_printf(L"\n");
 }

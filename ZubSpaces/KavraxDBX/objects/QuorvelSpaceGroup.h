@@ -257,6 +257,15 @@ protected:
     void appendDependentChilds(AcDbObjectIdArray& ids) const override { getAllDependentChilds(ids); }
 
 private:
+    // Runs `work` with the node open for read when it is open for write now, and opens it for
+    // write again afterwards: other objects that work on it in between see it readable.
+    template <class Work>
+    auto whileReadable(Work work) {
+        const bool down = isWriteEnabled() && !objectId().isNull() && downgradeOpen() == Acad::eOk;
+        auto result = work();
+        if (down) upgradeOpen();
+        return result;
+    }
     void initGroup();
     void updateToCurrentVersion();
     // Stores the external children's five lists at once.
