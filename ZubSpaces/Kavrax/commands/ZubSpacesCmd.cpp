@@ -152,6 +152,7 @@ void runRoomFinding(bool bFromPolylines) {
     // The dialog may close itself (and clear the pointer) while the points are picked; it is
     // released here in every case.
     auto* dialog = new CDlgCreateRoom(parent);
+    dialog->setOptionsOpener([](CWnd* owner) { theSpacesAppUI.OnProperties(owner); });
     theSpacesAppUI.m_pDlgCreateRoom = dialog;
     if (dialog->Create(CDlgCreateRoom::IDD, parent)) {
         dialog->ShowWindow(SW_SHOW);
