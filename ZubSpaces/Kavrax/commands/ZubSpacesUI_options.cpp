@@ -146,6 +146,10 @@ int CZubSpacesAppUI::carryOutSheetCode(int code, CWnd* parent) {
     }
     case kCodeSelectToShow: pickObjectsToShow(); return 1;
     case kCodeUpdateDatabase:
+        // The database is brought up to date from the drawing's room views.
+        CreateDwfFile();
+        carryOutDatabaseCode(code);
+        return 0;
     case kCodeNewParent:
     case kCodeItemData:
     case kCodeOpenDatabase:

@@ -43,34 +43,6 @@ void appendOnce(AcDbObjectIdArray& ids, const AcDbObjectId& id) {
     if (!ids.contains(id)) ids.append(id);
 }
 
-// The filter of the room selection for the command's kind (room or space-group command).
-resbuf* roomSelectionFilter(bool groupMode) {
-    if (IsPlavex()) {
-        if (groupMode)
-            return zubspaces::typeFilter({L"AEC_SPACE", L"ARCH_SPACE", L"ARCH_SPACEGROUP", L"ARCH_SPACE_SKETCH",
-                                          L"AEC_MVBLOCK_REF", L"INSERT"});
-        return zubspaces::typeFilter({L"LWPOLYLINE", L"AEC_WALL", L"AEC_SPACE", L"ARCH_SPACE", L"ARCH_SPACEGROUP",
-                                      L"ARCH_SPACE_SKETCH", L"AEC_MVBLOCK_REF", L"INSERT", L"AEC_AREA",
-                                      L"ARCH_PARTIAL_SPACE"});
-    }
-    if (groupMode)
-        return zubspaces::typeFilter(
-            {L"AEC_SPACE", L"ARCH_SPACE", L"ARCH_SPACEGROUP", L"ARCH_SPACE_SKETCH", L"AEC_MVBLOCK_REF"});
-    return zubspaces::typeFilter({L"LWPOLYLINE", L"AEC_WALL", L"AEC_SPACE", L"ARCH_SPACE", L"ARCH_SPACEGROUP",
-                                  L"ARCH_SPACE_SKETCH", L"AEC_MVBLOCK_REF", L"AEC_AREA", L"ARCH_PARTIAL_SPACE"});
-}
-
-// Prints message 5145 and lets the user select with the filter; 1 with the selected ids.
-// The filter is released here.
-int selectWithFilter(AcDbObjectIdArray& ids, resbuf* filter) {
-    ZubNoSwitchingDocs noSwitching;
-    acutPrintf(L"%s", zubspaces::kavraxText(5145).GetString());
-    // The ids of the set just selected (not of the pick-first set).
-    const int status = ZUB_SelectIds(nullptr, nullptr, nullptr, filter, ids);
-    acutRelRb(filter);
-    return status == RTNORM ? 1 : 0;
-}
-
 }  // namespace
 
 int CZubSpacesAppUI::StartRaum() {
@@ -136,7 +108,7 @@ int CZubSpacesAppUI::WahlInAutoCAD(AcDbObjectIdArray& ids) {
     const CString prompt = zubspaces::kavraxText(m_bGruppenModus ? 5410 : 5158) + L" <" +
                            zubspaces::kavraxText(5266) + L">";
     acutPrintf(L"%s", prompt.GetString());
-    resbuf* filter = roomSelectionFilter(m_bGruppenModus != 0);
+    resbuf* filter = zubspaces::roomSelectionFilter(m_bGruppenModus != 0);
     const int status = ZUB_SelectIds(nullptr, nullptr, nullptr, filter, ids);
     acutRelRb(filter);
     return status;
@@ -277,17 +249,4 @@ AcDbObjectIdArray CZubSpacesAppUI::findRoomsOnWalls(const AcDbObjectIdArray& wal
         if (all) found.append(rooms[i]);
     }
     return found;
-}
-
-int CZubSpacesAppUI::selectSpaces(AcDbObjectIdArray& ids) {
-    return selectWithFilter(ids, roomSelectionFilter(m_bGruppenModus != 0));
-}
-
-int CZubSpacesAppUI::selectSpacesOrPolylines(AcDbObjectIdArray& ids) {
-    return selectWithFilter(ids, zubspaces::typeFilter({L"LWPOLYLINE", L"AEC_SPACE"}));
-}
-
-int CZubSpacesAppUI::selectBoundingObjects(AcDbObjectIdArray& ids) {
-    return selectWithFilter(
-        ids, zubspaces::typeFilter({L"AEC_WALL", L"LWPOLYLINE", L"AEC_MASS_ELEM", L"AECS_MEMBER"}));
 }

@@ -191,7 +191,7 @@ void CDlgCreateRoom::OnPps() {
     {
         ZubLockDocument lock(nullptr);
         theSpacesAppUI.m_eWasTun = static_cast<QuorvelSpaceBase::WasIstZuTun>(kModeSpaceDefaults);
-        theSpacesAppUI.OnProperties(CWnd::FromHandle(adsw_acadMainWnd()));
+        if (m_openOptions) m_openOptions(CWnd::FromHandle(adsw_acadMainWnd()));
     }
     loadDefaults();
     UpdateData(FALSE);

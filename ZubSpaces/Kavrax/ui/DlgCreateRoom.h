@@ -9,6 +9,9 @@
 // Every change to the drawing made from the dialog runs under a document lock.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "AcDbArrays.h"
 #include "AcDbObjectId.h"
 #include "CButton.h"
@@ -26,6 +29,10 @@ class KAVRAX_EXPORT CDlgCreateRoom : public CDialog {
 public:
     enum { IDD = 149 };
     explicit CDlgCreateRoom(CWnd* parent = nullptr);
+
+    // What Pps opens on the defaults of spaces (the options sheet, given the parent window): set by
+    // the command that owns the dialog; without it Pps only shows the defaults again.
+    void setOptionsOpener(std::function<void(CWnd*)> opener) { m_openOptions = std::move(opener); }
 
     // A room made while the dialog is open: remembered for Undo; the defaults are loaded again
     // and shown (the number field then holds the next number).
@@ -77,4 +84,6 @@ private:
     static bool selectById(CComboBox& combo, const AcDbObjectId& id);
     // The id of the selected entry; null without a selection.
     static AcDbObjectId selectedId(const CComboBox& combo);
+
+    std::function<void(CWnd*)> m_openOptions;
 };

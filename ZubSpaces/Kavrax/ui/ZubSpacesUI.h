@@ -169,7 +169,8 @@ public:
     static int endQuery(AcDbDatabase* pDb);
     static void deleteQueryResults(const CString& name, AcDbDatabase* pDb);
     static int zoomToExtents(const AcDbObjectIdArray& ids, const double& zoom);
-    // The database actions of the sheet's Database page (codes 1095 to 1107).
+    // The database actions of the sheet's Database page (codes 1095 to 1107); before the update
+    // of the database (1095) the caller writes the room views (CreateDwfFile).
     void carryOutDatabaseCode(int code);
 
     // Named model-space views "Arch_<handle>" over every room and space group of the working

@@ -40,6 +40,9 @@ private:
 // A filter of entity types: one type alone, several as an OR of single-type ANDs. The caller
 // releases it with acutRelRb.
 resbuf* typeFilter(std::initializer_list<const wchar_t*> types);
+// The filter of the room selection of the room command (false) or the space-group command
+// (true); the caller releases it with acutRelRb.
+resbuf* roomSelectionFilter(bool groupMode);
 
 // The model-space entities of the drawing for which `keep` holds, in drawing order (each is open
 // for read while asked); none when model space cannot be opened.

@@ -132,7 +132,7 @@ void CZubSpacesAppUI::carryOutDatabaseCode(int code) {
     editedIds.append(m_aIdsHierarchien);
     switch (code) {
     case kCodeUpdateDatabase:
-        CreateDwfFile();
+        // The room views of the drawing are written first, by the sheet's command.
         runHostCommand(L"ARCH_DB_UPDATE");
         connectDrawing();
         break;

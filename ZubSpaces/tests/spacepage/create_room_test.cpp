@@ -156,6 +156,8 @@ TEST_F(CreateRoom, MatchTakesWhatTheAnswerNames) {
 
 TEST_F(CreateRoom, PpsRunsTheSheetOnTheDefaultsAndLeavesThatMode) {
     CDlgCreateRoom dialog(frame());
+    // The options sheet, as the room-creation command hands it to the dialog.
+    dialog.setOptionsOpener([](CWnd* owner) { theSpacesAppUI.OnProperties(owner); });
     ASSERT_TRUE(dialog.Create(CDlgCreateRoom::IDD, frame()));
     win::ui::inputQueue().loadScript(L"@dialog sheet type 1012 \"41\"\n@dialog sheet ok\n");
     dialog.OnPps();

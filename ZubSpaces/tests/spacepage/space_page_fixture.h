@@ -36,6 +36,7 @@ struct SheetState : COptionsUiState {
     const AcDbObjectIdArray& getSelectedGroups() const override { return theSpacesAppUI.m_aIdsHierarchien; }
     int getNumNewAecSpaces() const override { return 0; }
     int getNumNewGeometries() const override { return 0; }
+    int createSpacesOnApply() const override { return theSpacesAppUI.createSpacesOnApply(); }
 };
 
 // A "@probe" line of the script runs the function while the probe lives.

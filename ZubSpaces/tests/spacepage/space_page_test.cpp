@@ -54,6 +54,7 @@ struct SheetState : COptionsUiState {
     const AcDbObjectIdArray& getSelectedGroups() const override { return theSpacesAppUI.m_aIdsHierarchien; }
     int getNumNewAecSpaces() const override { return theSpacesAppUI.m_aIdsNeueAecSpaces.length(); }
     int getNumNewGeometries() const override { return 0; }
+    int createSpacesOnApply() const override { return theSpacesAppUI.createSpacesOnApply(); }
 };
 
 class SpacePage : public spacepage::RoomsDrawing {
