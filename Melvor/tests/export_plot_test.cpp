@@ -26,7 +26,7 @@
 #include "acedsysvar.h"
 #include "adscodes.h"
 #include "arch_fixtures.h"
-#include "arch_module_sandbox.h"
+#include "arch_modules_loaded.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
 
@@ -40,16 +40,8 @@ const fs::path& tempFolder() {
 }
 fs::path driveC() { return tempFolder() / "c"; }
 
-class ExportEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(tempFolder());
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
-    }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ExportEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new arch::testing::ModulesLoaded(tempFolder, {L"Dorvan18.dbx", L"Melvor.arx"}));
 
 std::string read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

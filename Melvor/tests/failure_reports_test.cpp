@@ -14,7 +14,7 @@
 #include "MelvorRackHatch.h"
 #include "arch_error_logs.h"
 #include "arch_fixtures.h"
-#include "arch_module_sandbox.h"
+#include "arch_modules_loaded.h"
 #include "arch_working_drawing.h"
 #include "rxdlinker.h"
 
@@ -25,15 +25,8 @@ const std::filesystem::path& tempFolder() {
     return folder.path();
 }
 
-class MelvorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(tempFolder());
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new MelvorEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new arch::testing::ModulesLoaded(tempFolder, {L"Dorvan18.dbx", L"Melvor.arx"}));
 
 // The internal-error lines so far in the process's error logs (Melvor's own among them).
 std::size_t reportsSoFar() { return arch::testing::internalErrorLines(tempFolder() / "c"); }

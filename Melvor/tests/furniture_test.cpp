@@ -44,7 +44,7 @@
 #include "acedstatus.h"
 #include "arch_fixtures.h"
 #include "arch_fuzz.h"
-#include "arch_module_sandbox.h"
+#include "arch_modules_loaded.h"
 #include "arch_ui_session.h"
 #include "arch_working_drawing.h"
 #include "rxclass.h"
@@ -62,16 +62,8 @@ const fs::path& tempFolder() {
     return folder.path();
 }
 
-class FurnitureEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(tempFolder());
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
-    }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FurnitureEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new arch::testing::ModulesLoaded(tempFolder, {L"Dorvan18.dbx", L"Melvor.arx"}));
 
 using arch::testing::messageBoxes;
 

@@ -68,7 +68,7 @@
 #include "archPartialSpace.h"
 #include "archPartialSpaceImp.h"
 #include "arch_fixtures.h"
-#include "arch_module_sandbox.h"
+#include "arch_modules_loaded.h"
 #include "arch_working_drawing.h"
 #include "libloaderapi.h"
 #include "rxdlinker.h"
@@ -84,16 +84,8 @@ const fs::path& tempFolder() {
     return folder.path();
 }
 
-class MelvorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(tempFolder());
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Melvor.arx", false));
-    }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new MelvorEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new arch::testing::ModulesLoaded(tempFolder, {L"Dorvan18.dbx", L"Melvor.arx"}));
 
 void type(std::initializer_list<std::wstring> tokens) {
     for (const std::wstring& t : tokens) win::ui::inputQueue().pushToken(t);

@@ -11,7 +11,7 @@
 #include "AreaCheck.h"
 #include "ZubPlvxDict.h"
 #include "arch_fixtures.h"
-#include "arch_module_sandbox.h"
+#include "arch_modules_loaded.h"
 #include "arch_working_drawing.h"
 #include "rxdlinker.h"
 #include "win/ui_driver.h"
@@ -25,14 +25,8 @@ const fs::path& tempFolder() {
     return folder.path();
 }
 
-class AreaCheckEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(tempFolder());
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AreaCheckEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new arch::testing::ModulesLoaded(tempFolder, {L"Dorvan18.dbx"}));
 
 // Writes the bytes into a new file of the test folder and answers its path.
 std::wstring fileWith(const std::string& name, const std::string& bytes) {

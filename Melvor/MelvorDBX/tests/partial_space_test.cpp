@@ -27,7 +27,7 @@
 #include "aced/draw_recorder.h"
 #include "arch_error_logs.h"
 #include "arch_fixtures.h"
-#include "arch_module_sandbox.h"
+#include "arch_modules_loaded.h"
 #include "arch_working_drawing.h"
 #include "archPartialSpace.h"
 #include "rxclass.h"
@@ -40,15 +40,8 @@ const std::filesystem::path& tempFolder() {
     return folder.path();
 }
 
-class MelvorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(tempFolder());
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"MelvorDBX.dbx", false));
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new MelvorEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new arch::testing::ModulesLoaded(tempFolder, {L"Dorvan18.dbx", L"MelvorDBX.dbx"}));
 
 AecGeRing rect(double x0, double y0, double x1, double y1) {
     return AecGeRing::rectangle(AcGePoint2d(x0, y0), AcGePoint2d(x1, y1));

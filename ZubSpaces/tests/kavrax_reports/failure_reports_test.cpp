@@ -22,7 +22,7 @@
 #include "ZubSpacesUI.h"
 #include "arch_error_logs.h"
 #include "arch_fixtures.h"
-#include "arch_module_sandbox.h"
+#include "arch_modules_loaded.h"
 #include "arch_working_drawing.h"
 #include "roombook_drawing.h"
 #include "rxdlinker.h"
@@ -35,15 +35,8 @@ const std::filesystem::path& tempFolder() {
     return folder.path();
 }
 
-class KavraxLoaded : public ::testing::Environment {
-public:
-    void SetUp() override {
-        arch::testing::pointPlatformAtTestFolder(tempFolder());
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Dorvan18.dbx", false));
-        ASSERT_TRUE(acrxDynamicLinker->loadModule(L"Kavrax.arx", false));
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new KavraxLoaded);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new arch::testing::ModulesLoaded(tempFolder, {L"Dorvan18.dbx", L"Kavrax.arx"}));
 
 // The internal-error lines so far in the error logs on drive C:.
 std::size_t reportsSoFar() { return arch::testing::internalErrorLines(tempFolder() / "c"); }
