@@ -275,3 +275,8 @@ KAVRAX_EXPORT int ZUB_getExlNachvollziehbar();
 // The module-wide area unit factor to square metres, set by every room-book collection
 // (1.0 before the first).
 KAVRAX_EXPORT double ZUB_getAreaUnitFactor();
+
+namespace zubroombook {
+// Set by each room-book collection from the drawing's units.
+void setAreaUnitFactor(double factor);
+}  // namespace zubroombook

@@ -40,8 +40,6 @@
 
 namespace {
 
-double g_dAreaUnitFactor = 1.0;
-
 // Cell formats: size and font flags.
 struct Format {
     int size, flags;
@@ -91,8 +89,6 @@ bool findPropertySetDef(AcDbDatabase* db, const CString& name, AcDbObjectId& id)
 
 }  // namespace
 
-double ZUB_getAreaUnitFactor() { return g_dAreaUnitFactor; }
-
 void ZUB_CExlProtokoll::sortiereNachRaumbuchName(AcDbObjectIdArray& ids) {
     if (ids.length() < 2) return;
     std::vector<std::pair<CString, AcDbObjectId>> named;
@@ -104,7 +100,7 @@ void ZUB_CExlProtokoll::sortiereNachRaumbuchName(AcDbObjectIdArray& ids) {
 int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, bool withBlocks) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     textCache().clear();
-    g_dAreaUnitFactor = unitFactorOf(db);
+    zubroombook::setAreaUnitFactor(unitFactorOf(db));
     if (withBlocks) {
         m_bPropertySetDefFound = 0;
         AcDbObjectId definition;
@@ -177,8 +173,8 @@ int ZUB_CExlProtokoll::protokolliereGruppe(AcDbObjectId hierarchy) {
     {
         AcDbObjectPointer<QuorvelSpaceGroup> group(hierarchy, AcDb::kForRead);
         if (!ZUB_CHECK(group.openStatus() == Acad::eOk)) return 0;
-        net = group->getdFlaecheNetto() * g_dAreaUnitFactor;
-        gross = group->getdFlaecheBrutto() * g_dAreaUnitFactor;
+        net = group->getdFlaecheNetto() * ZUB_getAreaUnitFactor();
+        gross = group->getdFlaecheBrutto() * ZUB_getAreaUnitFactor();
         designation = group->getcStrRaumbezeichnung();
         children = group->getObjectIdArrayMember(QuorvelSpaceBase::kIdsChildren);
         group->getNameRaumbuch(name, 0);
@@ -292,7 +288,7 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
                 zeichneUebersicht(roomId, withBlocks, blocks);
             }
         }
-        const double area = space->area() * g_dAreaUnitFactor;
+        const double area = space->area() * ZUB_getAreaUnitFactor();
         neueZeile(kZeilePlain);
         setZelle(L"C", text(5121), kPlain.size, kPlain.flags);
         setZelle(L"D", zone, kPlain.size, kPlain.flags);
@@ -309,22 +305,6 @@ int ZUB_CExlProtokoll::protokolliereRaum(AcDbObjectId roomId, AcDbObjectIdArray&
     object.close();
     if (m_bNachvollziehbareBerechnung) protokolliereNachvollziehbar(roomId, &node, factor);
     return 1;
-}
-
-CString ZUB_CExlProtokoll::getRaumbuchName(const AcDbObjectId& id) {
-    CString name;
-    AcDbObjectPointer<QuorvelSpaceBase> object(id, AcDb::kForRead);
-    if (object.openStatus() == Acad::eOk) object->getNameRaumbuch(name, 0);
-    return name;
-}
-
-bool ZUB_CExlProtokoll::fmValueOf(QuorvelSpace* room, const CString& element, CString& value) {
-    CFmExtensionList* list = GetAppFromDbx().getFmExtensionListFromObj(room, nullptr);
-    if (list == nullptr || element.IsEmpty()) return false;
-    CFmExtensionElement* found = list->getAt(element);
-    if (found == nullptr) return false;
-    value = found->getcStrValue(0);
-    return true;
 }
 
 void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCCheckableRoom* node, double factor) {
@@ -360,14 +340,14 @@ void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCC
 
     neueZeile(kZeilePlain);
     setZelle(L"D", text(5240), kLabel.size, kLabel.flags);
-    const double total = node->getdSumOfValues(0) * g_dAreaUnitFactor;
+    const double total = node->getdSumOfValues(0) * ZUB_getAreaUnitFactor();
     if (std::fabs(1.0 - factor) < zub::detail::kTolerance) {
         setZelleDouble(L"F", total, kLabel.size, kLabel.flags);
     } else {
         CString product;
         product.Format(L"%s x %s = ", ZubPrintlf(factor, 8, 0).GetString(), ZubPrintlf(total, 8, 0).GetString());
         setZelle(L"E", product, kLabel.size, kLabel.flags);
-        setZelleDouble(L"F", node->getdSumOfValues(1) * g_dAreaUnitFactor, kLabel.size, kLabel.flags);
+        setZelleDouble(L"F", node->getdSumOfValues(1) * ZUB_getAreaUnitFactor(), kLabel.size, kLabel.flags);
     }
     setZellenAusrichtung(kRight, L"F", -1);
     while (m_iZeilenSeitReset < kMinSectionRows) neueZeile(kZeilePlain);
@@ -382,7 +362,7 @@ void ZUB_CExlProtokoll::protokolliereNachvollziehbar(AcDbObjectId roomId, ArchCC
 }
 
 void ZUB_CExlProtokoll::protokolliereTeilflaechen(QuorvelSpace* room, ArchCCheckableRoom* node) {
-    const double gross = room->getdFlaecheBrutto() * g_dAreaUnitFactor;
+    const double gross = room->getdFlaecheBrutto() * ZUB_getAreaUnitFactor();
     double styleFactor = 1.0;
     const CString style = room->getcStrSpaceStyleName(styleFactor);
     const CString covering = room->getcStrBodenbelag();
@@ -404,10 +384,10 @@ void ZUB_CExlProtokoll::protokolliereTeilflaechen(QuorvelSpace* room, ArchCCheck
     for (const AcDbObjectId& id : room->getIdArrayPartialGeometryStyles())
         if (!id.isNull() && !distinct.contains(id)) distinct.append(id);
 
-    double net = room->getdFlaecheNetto() * g_dAreaUnitFactor;
+    double net = room->getdFlaecheNetto() * ZUB_getAreaUnitFactor();
     CString label;
     if (m_bNachvollziehbarVerfuegbar) {
-        net = node->getdSumOfValues(1) * g_dAreaUnitFactor;
+        net = node->getdSumOfValues(1) * ZUB_getAreaUnitFactor();
         setZelle(L"C", text(5239), kLabel.size, kLabel.flags);
         setZelleDouble(L"F", gross, kLabel.size, kLabel.flags);
         setZellenAusrichtung(kRight, L"F", -1);
