@@ -89,14 +89,6 @@ bool findPropertySetDef(AcDbDatabase* db, const CString& name, AcDbObjectId& id)
 
 }  // namespace
 
-void ZUB_CExlProtokoll::sortiereNachRaumbuchName(AcDbObjectIdArray& ids) {
-    if (ids.length() < 2) return;
-    std::vector<std::pair<CString, AcDbObjectId>> named;
-    for (int i = 0; i < ids.length(); ++i) named.emplace_back(ZUB_CExlProtokoll::getRaumbuchName(ids[i]), ids[i]);
-    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
-    for (int i = 0; i < ids.length(); ++i) ids[i] = named[size_t(i)].second;
-}
-
 int ZUB_CExlProtokoll::startProtokollierung(AcDbObjectIdArray& hierarchies, AcDbObjectIdArray& rooms, bool withBlocks) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     textCache().clear();
