@@ -2,21 +2,15 @@
 
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObjectPointer.h"
-#include "AcDbPolyline.h"
 #include "AcGeMatrix3d.h"
-#include "AecDbMassElem.h"
 #include "AecDbMvBlock.h"
-#include "AecDbWall.h"
 #include "PDB_Error.h"
-#include "QuorvelSpace.h"
-#include "QuorvelSpaceGroup.h"
+#include "QuorvelReactorsDetail.h"
+#include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
-#include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
-#include "afxmsgbox.h"
-#include "winuser.h"
 #include "rxclass.h"
 #include "detail/ZubCheck.h"
 
@@ -42,6 +36,10 @@ int QuorvelSpaceGraphicsReact::m_bInExplode = 0;
 int QuorvelSpaceGraphicsReact::m_bDoEraseMsg = 0;
 int QuorvelBlockReact::m_bPositionHasChanged = 0;
 
+using quorvelreactor::databaseOf;
+using quorvelreactor::openOwner;
+using quorvelreactor::workingDatabase;
+
 namespace {
 
 using zubreason::kArea;
@@ -49,23 +47,8 @@ using zubreason::kGeometry;
 constexpr int kStampAndGraphics = zubreason::kAttributes | zubreason::kGraphics;
 constexpr int kTraceableAndStamp = zubreason::kTraceable | zubreason::kAttributes;
 
-AcDbDatabase* workingDatabase() {
-    AcDbHostApplicationServices* services = acdbHostApplicationServices();
-    return services != nullptr ? services->workingDatabase() : nullptr;
-}
-
-AcDbDatabase* databaseOf(const AcDbObject* obj) {
-    AcDbDatabase* db = obj != nullptr ? obj->database() : nullptr;
-    return db != nullptr ? db : workingDatabase();
-}
-
 void detach(const AcDbObject* dbObj, AcDbObjectReactor* reactor) {
     ZubRemoveReactor(const_cast<AcDbObject*>(dbObj), reactor);
-}
-
-// The owner opened for read, erased ones included, held; empty when it cannot be opened.
-AcDbObjectPointer<AcDbObject> openOwner(const AcDbObjectId& owner) {
-    return AcDbObjectPointer<AcDbObject>(owner, AcDb::kForRead, true);
 }
 
 // Lets the room or node of `owner` follow the erasing or restoring of one of its parts. 0 when
@@ -75,16 +58,6 @@ int deleteOwnerWith(const AcDbObjectId& owner, Adesk::Boolean erasing) {
     auto* base = QuorvelSpaceBase::cast(obj);
     if (base != nullptr) base->LoescheObjekt(erasing ? 1 : 0);
     return base != nullptr ? 1 : 0;
-}
-
-// Lists `id` again in one of the room's lists. A restored object is still held open by whoever
-// restores it while its reactors hear of it, so the room's own add operations, which open the
-// object, cannot list it.
-void listAgain(QuorvelSpace* room, QuorvelSpaceBase::eObjectIdArrayMember list, const AcDbObjectId& id) {
-    AcDbObjectIdArray ids = room->QuorvelSpaceBase::getObjectIdArrayMember(list);
-    if (ids.contains(id)) return;
-    ids.append(id);
-    room->QuorvelSpaceBase::setObjectIdArrayMember(list, ids);
 }
 
 }  // namespace
@@ -118,63 +91,6 @@ void QuorvelSpaceReact::modified(const AcDbObject* dbObj) { queueOwner(dbObj, kA
 
 void QuorvelWallReact::modified(const AcDbObject* dbObj) {
     if (m_bIsOn != 0) queueOwner(dbObj, kGeometry);
-}
-
-void QuorvelPolyReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
-    if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0 || dbObj == nullptr) return;
-    const AcDbObjectPointer<AcDbObject> obj = openOwner(getObjectId());
-    if (obj == nullptr) return;
-    const AcDbObjectId erasedId = dbObj->objectId();
-    if (auto* room = QuorvelSpace::cast(obj)) {
-        ZUB_CUpgradeOpenEntity upgrade(room);
-        if (upgrade.isWriteEnabled()) {
-            if (pErasing) {
-                room->removeAecSpace(erasedId);
-                if (room->QuorvelSpaceBase::getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces).isEmpty())
-                    room->LoescheObjekt(1);
-            } else {
-                if (room->addAecSpace(erasedId) == 0) listAgain(room, QuorvelSpaceBase::kIdsSpaces, erasedId);
-                if (room->isErased()) room->erase(false);
-            }
-        }
-    } else if (auto* node = QuorvelSpaceGroup::cast(obj); node != nullptr && !node->isErased()) {
-        const AcDbObjectIdArray polylines = node->getObjectIdArrayMember(QuorvelSpaceBase::kIdsSpaces);
-        if (pErasing && !polylines.isEmpty() && polylines[0] == erasedId)
-            AfxMessageBox(L"Sie löschen die Polylinie, die für die Brutto-Fläche verwendet wird!", MB_OK);
-        QuorvelSpacePrefs::appendIdRoomToUpdate(getObjectId(), kArea, databaseOf(dbObj));
-    }
-}
-
-void QuorvelWallReact::erased(const AcDbObject* dbObj, Adesk::Boolean pErasing) {
-    if (!serves() || QuorvelSpaceGraphicsReact::getIsUndo() != 0 || dbObj == nullptr) return;
-    {
-        // Closed before the room is queued.
-        const AcDbObjectPointer<AcDbObject> obj = openOwner(getObjectId());
-        if (!ZUB_CHECK(obj != nullptr)) return;
-        const AcDbObjectId erasedId = dbObj->objectId();
-        if (auto* room = QuorvelSpace::cast(obj); ZUB_CHECK(room != nullptr)) {
-            ZUB_CUpgradeOpenEntity upgrade(room);
-            const bool wall = dbObj->isKindOf(AecDbWall::desc()), polyline = dbObj->isKindOf(AcDbPolyline::desc()),
-                       mass = dbObj->isKindOf(AecDbMassElem::desc());
-            if (upgrade.isWriteEnabled() && (wall || polyline || mass)) {
-                if (!pErasing) {
-                    if (room->addBoundingAecWall(erasedId) == 0)
-                        listAgain(room,
-                                  wall ? QuorvelSpaceBase::kIdsChildren
-                                       : (polyline ? QuorvelSpaceBase::kIdsPolylines : QuorvelSpaceBase::kIdsMassElements),
-                                  erasedId);
-                } else if (wall) {
-                    room->removeBoundingAecWall(erasedId);
-                } else if (polyline) {
-                    room->removeNegatives(erasedId);
-                } else {
-                    room->removeMassElem(erasedId);
-                }
-            }
-        }
-    }
-    // The room is queued also when its lists could not be changed.
-    QuorvelSpacePrefs::appendIdRoomToUpdate(getObjectId(), kGeometry, databaseOf(dbObj));
 }
 
 // ---- the room or node itself ---------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "ZubClone.h"
 #include "ZubCollectionCache.h"
 #include "ZubDbHelpers.h"
+#include "ZubRoomStoreCallbacks.h"
 #include "ZubSpacesApp.h"
 #include "archPartialSpace.h"
 #include "rxclass.h"
@@ -64,9 +65,7 @@ QuorvelSpace& QuorvelSpace::operator=(const QuorvelSpace& other) {
 
 void QuorvelSpace::initRoom() {
     m_version = kCurrentVersion;
-    m_room.setCallUndoFiler(CZubAecSpacesApp::undoFiler);
-    m_room.setCallPerformUpdate(CZubAecSpacesApp::performUpdate);
-    m_room.setCallAssertWriteEnabled(CZubAecSpacesApp::assertWriteEnabled);
+    zubroomstore::bind<QuorvelSpace>(m_room);
     m_room.initStandardMember(QuorvelSpace::desc(), this, 1, 1, kIntCount, kDoubleCount, kIdCount, kPointCount,
                               kStringCount, 0, 0, kIdArrayCount, 0, 0);
     m_room.setIntMember(kNachvollziehbar, 0, 0);

@@ -21,6 +21,7 @@
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubDbHelpers.h"
 #include "ZubLayerKeys.h"
+#include "ZubRoomStoreCallbacks.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "rxclass.h"
@@ -82,9 +83,7 @@ QuorvelSpaceBase::QuorvelSpaceBase(const QuorvelSpaceBase* other) {
 }
 
 void QuorvelSpaceBase::init() {
-    m_member.setCallUndoFiler(CZubAecSpacesApp::undoFiler);
-    m_member.setCallPerformUpdate(CZubAecSpacesApp::performUpdate);
-    m_member.setCallAssertWriteEnabled(CZubAecSpacesApp::assertWriteEnabled);
+    zubroomstore::bind<QuorvelSpaceBase, true>(m_member);
     m_member.initStandardMember(QuorvelSpaceBase::desc(), this, 1, 1, kIntCount, kDoubleCount, kIdCount, kPointCount,
                                 kStringCount, kIntArrayCount, kDoubleArrayCount, kIdArrayCount, 0, kStringArrayCount);
     m_member.setIdType(kIdBodenbelag, ZUB_CStdMember::kHardPointerId);
@@ -592,18 +591,6 @@ int QuorvelSpaceBase::getExtents(const AcDbObjectIdArray& ids, AcDbExtents& exte
         }
     }
     return result;
-}
-
-AcDbObjectId QuorvelSpaceBase::getIdBasisFrom(const AcDbObjectId& id) {
-    constexpr int kAnyReference = 22;
-    AcDbObjectId owner;
-    for (const wchar_t* key : {L"ZUB_RAUM", L"ZUB_HIER"}) {
-        AcDbObjectIdArray objects;
-        GetAppFromDbx().getArrayOfAllObjects(key, objects, nullptr);
-        CZubAecSpacesApp::FindByIdInArray(objects, id, owner, kAnyReference);
-        if (!owner.isNull()) break;
-    }
-    return owner;
 }
 
 AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryFrom(const AcDbObjectId& id) {

@@ -165,6 +165,8 @@ public:
     void schalteGrafikReactor(int on);
     static void printAllObjects(const AcDbObjectIdArray& ids) {}
 
+    // A hierarchy node (true) or a room.
+    virtual bool isHierarchyNode() const { return false; }
     // Parents: in the drawing (id member 2) or in the external room-book database (int member 0
     // with string member 1).
     int getbHasParentInDwg() const { return getObjectIdMember(kIdParent).isNull() ? 0 : 1; }
@@ -356,7 +358,6 @@ protected:
     // Gives the AEC space the style unless it has it; a null space changes nothing. 1.
     static int setStyleOfSpace(const AcDbObjectId& spaceId, const AcDbObjectId& styleId);
     // A hierarchy node's hooks of the parent and number changes (none for a room).
-    virtual bool isHierarchyNode() const { return false; }
     virtual void appendDependentChilds(AcDbObjectIdArray& ids) const {}
     virtual void RaumbuchnummerChanged() {}
 

@@ -1,7 +1,7 @@
-// The stamp of a room or hierarchy node: per-scale settings, finding the stamp blocks' files,
-// building, rebuilding, hiding and moving the stamp, its layer, centre and radius, and the update
-// steps that refresh its graphics. Every change of an existing stamp switches the object's block
-// reactor off and on again, so that only user edits reach it.
+// The stamp of a room or hierarchy node: per-scale settings, building, rebuilding, hiding and
+// moving the stamp, its layer, centre and radius, and the update steps that refresh its graphics.
+// Every change of an existing stamp switches the object's block reactor off and on again, so that
+// only user edits reach it.
 #include "QuorvelSpaceBase.h"
 
 #include <cmath>
@@ -21,7 +21,6 @@
 #include "ZubLayerKeys.h"
 #include "ZubSpacesApp.h"
 #include "ZubUpdateReasons.h"
-#include "fileapi.h"
 #include "detail/ZubCheck.h"
 #include "detail/ZubTolerance.h"
 
@@ -32,16 +31,6 @@ namespace {
 constexpr int kScaleCount = 3;
 
 bool validScale(int reason) { return reason >= 0 && reason < kScaleCount; }
-
-bool fileExists(const CString& path) {
-    const DWORD attributes = GetFileAttributesW(path.GetString());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// A stamp block name comes from drawing data: only a plain file name may reach the file system.
-bool isPlainFileName(const CString& name) {
-    return name.Find(L"..") < 0 && name.FindOneOf(L"\\/:") < 0;
-}
 
 // Asks for the entity to be drawn anew without changing it (no modification is notified).
 void refreshDisplay(AcDbEntity* entity) {
@@ -58,26 +47,6 @@ void touchGraphics(AcDbEntity* entity) {
 }
 
 }  // namespace
-
-int HoleBodenBlockPfad(CString& path, CString& name) {
-    if (name.IsEmpty()) return 0;
-    const CZubAecSpacesApp& app = GetAppFromDbx();
-    path = app.strBlockDir;
-    if (path.IsEmpty() || !isPlainFileName(name)) return 0;
-    const CString first = path + L"\\" + name + L".dwg";
-    if (fileExists(first)) {
-        path = first;
-        return 1;
-    }
-    if (!app.strBlockLangDir.IsEmpty() && isPlainFileName(app.strBlockLangDir)) {
-        const CString second = path + L"\\" + app.strBlockLangDir + L"\\" + name + L".dwg";
-        if (fileExists(second)) {
-            path = second;
-            return 1;
-        }
-    }
-    return 0;
-}
 
 // ---- per-scale settings ----------------------------------------------------------------------------
 
@@ -107,30 +76,6 @@ int QuorvelSpaceBase::setcStrBlockName(eReason reason, const CString& name, CFmE
     names.SetAt(reason, name);
     setCStringArrayMember(kStampBlocks, names);
     return ChangeBlock();
-}
-
-double QuorvelSpaceBase::getdTexthoehe(eReason reason) const {
-    const AcGeDoubleArray heights = getDoubleArrayMember(kStampHeight);
-    return validScale(reason) && reason < heights.length() ? heights[reason] : 0.0;
-}
-
-void QuorvelSpaceBase::setdTexthoehe(eReason reason, double height) {
-    AcGeDoubleArray heights = getDoubleArrayMember(kStampHeight);
-    if (!validScale(reason) || reason >= heights.length() || std::abs(heights[reason] - height) < zub::detail::kTolerance) return;
-    heights[reason] = height;
-    setDoubleArrayMember(kStampHeight, heights);
-}
-
-double QuorvelSpaceBase::getdBreitenfaktor(eReason reason) const {
-    const AcGeDoubleArray widths = getDoubleArrayMember(kStampWidth);
-    return validScale(reason) && reason < widths.length() ? widths[reason] : 0.0;
-}
-
-void QuorvelSpaceBase::setdBreitenfaktor(eReason reason, double factor) {
-    AcGeDoubleArray widths = getDoubleArrayMember(kStampWidth);
-    if (!validScale(reason) || reason >= widths.length()) return;
-    widths[reason] = factor;
-    setDoubleArrayMember(kStampWidth, widths);
 }
 
 int QuorvelSpaceBase::setzeBreitenfaktor(eReason reason, const double& factor) {

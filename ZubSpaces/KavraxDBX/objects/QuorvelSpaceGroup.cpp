@@ -12,6 +12,7 @@
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubArrayFiler.h"
 #include "ZubDbHelpers.h"
+#include "ZubRoomStoreCallbacks.h"
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateReasons.h"
@@ -89,9 +90,7 @@ QuorvelSpaceGroup& QuorvelSpaceGroup::operator=(const QuorvelSpaceGroup& other) 
 
 void QuorvelSpaceGroup::initGroup() {
     m_version = kCurrentVersion;
-    m_group.setCallUndoFiler(CZubAecSpacesApp::undoFiler);
-    m_group.setCallPerformUpdate(CZubAecSpacesApp::performUpdate);
-    m_group.setCallAssertWriteEnabled(CZubAecSpacesApp::assertWriteEnabled);
+    zubroomstore::bind<QuorvelSpaceGroup>(m_group);
     m_group.initStandardMember(QuorvelSpaceGroup::desc(), this, 1, 1, kIntCount, 0, 0, kPointCount, 0, kIntArrayCount,
                                kDoubleArrayCount, 0, kPoint3dArrayCount, 0);
     m_group.setIntMember(kSymbolPlaced, 0, 0);
