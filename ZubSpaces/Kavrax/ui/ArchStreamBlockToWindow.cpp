@@ -21,6 +21,7 @@
 #include "gdi_objects.h"
 #include "msgmap.h"
 #include "detail/ZubTolerance.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -42,16 +43,10 @@ int layerColour(AcDbDatabase* db, const wchar_t* name) {
 COLORREF colourOf(const AcDbEntity& entity, AcDbDatabase* side) {
     const int c = entity.colorIndex();
     if (c == 7) return 0;
-    if (c == 0) {
-        ZubInternalError(0, kSource, __LINE__);
-        return rgbOfIndex(0);
-    }
+    if (!ZUB_CHECK_AS(kSource, c != 0)) return rgbOfIndex(0);
     if (c != 256) return rgbOfIndex(c);
     const std::unique_ptr<ACHAR, void (*)(void*)> name(entity.layer(), std::free);
-    if (!name) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, name)) return 0;
     int index = layerColour(ZUB_getPointerToCurrentDatabase(), name.get());
     if (index < 0) index = layerColour(side, name.get());
     return index < 0 ? 0 : rgbOfIndex(index);
@@ -193,10 +188,7 @@ void ArchStreamBlockToWindow::SetBlockFile(const CString& path) {
     m_iLines = 0;
     m_bTextsValid = 0;
     m_bHasContent = 0;
-    if (ZUB_getPointerToCurrentDatabase() == nullptr) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, ZUB_getPointerToCurrentDatabase() != nullptr)) return;
     auto side = std::make_unique<AcDbDatabase>(false, true);
     if (side->readDwgFile(path, 0x20 /* deny others writing */) != Acad::eOk) return;
     read(side.get());

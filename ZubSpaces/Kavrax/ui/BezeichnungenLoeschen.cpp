@@ -10,6 +10,7 @@
 #include "QuorvelSpaceGroup.h"
 #include "ZUB_CUpgradeOpenEntity.h"
 #include "ZubSpacesApp.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ bool moveUsers(const AcDbObjectIdArray& ids, Member member, const AcDbObjectId& 
                Moved moved) {
     for (int i = 0; i < ids.length(); ++i) {
         AcDbObjectPointer<AcDbObject> object(ids[i], AcDb::kForRead);
-        if (object.openStatus() != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            return false;
-        }
+        if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return false;
         QuorvelSpaceBase* user = QuorvelSpaceBase::cast(object.object());
         if (user == nullptr || user->getObjectIdMember(member) != entry) continue;
         const ZUB_CUpgradeOpenEntity upgrade(user);
@@ -104,10 +102,7 @@ int BodenbelagLoeschen(ArchCBodenbelag* entry, AcDbDatabase* db) {
     const int complete = ArchCBodenbelag::findRaumbezeichnungenWithBelag(id, ids);
     for (int i = 0; i < ids.length(); ++i) {
         AcDbObjectPointer<AcDbObject> object(ids[i], AcDb::kForWrite);
-        if (object.openStatus() != Acad::eOk) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK_AS(kSource, object.openStatus() == Acad::eOk)) return 0;
         if (ArchCRaumbezeichnung* designation = ArchCRaumbezeichnung::cast(object.object())) {
             designation->setIdVorgabeBelag(standard);
             ZUB_printf(KavrinGetMessage(5100), designation->getcStrUnicName());
@@ -148,10 +143,7 @@ int HierarchiebezeichnungLoeschen(ArchCHierarchiebezeichnung* entry, AcDbDatabas
     // The scan opens every designation, this one too: it is only read meanwhile.
     entry->downgradeOpen();
     const int removed = ArchCHierarchiebezeichnung::removeHierarchiebezeichnungFromPossibleChilds(id);
-    if (entry->upgradeOpen() != Acad::eOk) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, entry->upgradeOpen() == Acad::eOk)) return 0;
     if (!complete) return 0;
     entry->erase();
     return removed;

@@ -6,6 +6,7 @@
 #include "ZubSpacesApp.h"
 #include "commctrl.h"
 #include "propertypage1_state.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ int ZUB_CDesignationListCtrl::insertRows() {
     int rows = 0;
     for (int i = 0; i < ids.length(); ++i) {
         AcDbObjectPointer<ArchCBasisNOD> entry;
-        if (ids[i].isNull() || entry.open(ids[i], AcDb::kForRead) != Acad::eOk || !isEntry(entry.object())) {
-            ZubInternalError(0, m_kind.source, __LINE__);
-            continue;
-        }
+        if (!ZUB_CHECK_AS(m_kind.source, !(ids[i].isNull() || entry.open(ids[i], AcDb::kForRead) != Acad::eOk || !isEntry(entry.object())))) continue;
         const int row = InsertItem(GetItemCount(), entry->getcStrUnicName());
         SetItemData(row, static_cast<DWORD_PTR>(ids[i].asOldId()));
         addCells(row, entry.object());

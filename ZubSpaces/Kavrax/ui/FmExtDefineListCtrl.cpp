@@ -12,6 +12,7 @@
 #include "ZubSpacesUtil.h"
 #include "afxmsgbox.h"
 #include "collArray.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -138,10 +139,7 @@ void CFmExtDefineListCtrl::choicesOf(const CFmExtensionElement& field, int col, 
             for (int ui = 1; ui <= 8; ++ui) choices.Add(CFmExtensionElement::uiTypeName(ui));
             break;
         case 3:
-            if (field.m_ui < 0 || field.m_ui > 8) {
-                ZubInternalError(0, L"FmExtDefineListCtrl", __LINE__);
-                break;
-            }
+            if (!ZUB_CHECK_AS(L"FmExtDefineListCtrl", field.m_ui >= 0 && field.m_ui <= 8)) break;
             for (int code : codesOf(field.m_ui)) choices.Add(CFmExtensionElement::dataTypeName(code));
             break;
         case 4:

@@ -14,6 +14,7 @@
 #include "ZubSpacesUtil.h"
 #include "collArray.h"
 #include "winkeys.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -90,10 +91,7 @@ bool CFmExtValueListCtrl::shownByDefault(CFmExtensionElement& field) {
 int CFmExtValueListCtrl::readListFile(const CFmExtensionElement& field, CStringArray& values) {
     values.RemoveAll();
     CString folder;
-    if (!CFmExtensionList::getPath(folder)) {
-        ZubInternalError(0, L"FmExtValueListCtrl", __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(L"FmExtValueListCtrl", CFmExtensionList::getPath(folder))) return 0;
     if (field.m_listFile.IsEmpty()) return 0;
     CStringList lines;
     const int read = ZubReadTextFile(folder + L"\\" + field.m_listFile, lines);

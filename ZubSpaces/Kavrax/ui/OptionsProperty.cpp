@@ -13,6 +13,7 @@
 #include "ZubSpacesApp.h"
 #include "afxres_chain.h"
 #include "winhelp.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -198,18 +199,12 @@ void COptionsProperty::OnHelp() { callHelp(); }
 void COptionsProperty::selectSpace(const AcDbObjectId& id) {
     AcDbObjectId room;
     QuorvelSpace::FindById(id, room, kLookupPartialGeometry, nullptr);
-    if (room.isNull()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(!room.isNull())) return;
     const AcDbObjectIdArray& spaces = selectedSpaces();
     int index = -1;
     for (int i = 0; i < spaces.length() && index < 0; ++i)
         if (spaces[i] == room) index = i;
-    if (index < 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(index >= 0)) return;
     const int loading = m_page1.m_bLadeObjekt;
     m_page1.m_bLadeObjekt = 1;
     m_page1.applyToSpace(m_iCurrentSpace);

@@ -11,6 +11,7 @@
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpacePrefs.h"
 #include "ZubSpacesApp.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -163,10 +164,7 @@ CString COptionsSheet::getModeText() {
 // ---- stamp attributes ---------------------------------------------------------------------
 
 void COptionsSheet::setAttributeValue(const int& index, const CString& text) {
-    if (index < 0 || index >= kNumAttributes) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(index >= 0 && index < kNumAttributes)) return;
     if (m_arrAttributeValues[index] == text) return;
     m_arrAttributeValues[index] = text;
     m_arrAttributeChanged[static_cast<std::size_t>(index)] = 1;
@@ -194,10 +192,7 @@ int COptionsSheet::isAttributeChanged(const int& index) {
 void COptionsSheet::clearAttributeChanges() { m_arrAttributeChanged.assign(kNumAttributes, 0); }
 
 void COptionsSheet::setAffix(const int& k, const CString& text) {
-    if (k < 0 || k >= kNumAffixes) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(k >= 0 && k < kNumAffixes)) return;
     m_arrAffixes[k] = text;
     for (int i = 0; i < kNumAttributes; ++i)
         if (usesAffix(i, k)) m_arrAttributeChanged[static_cast<std::size_t>(i)] = 1;

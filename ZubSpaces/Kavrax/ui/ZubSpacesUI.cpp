@@ -138,10 +138,7 @@ void CZubSpacesAppUI::clearAecGeometry() {
 void CZubSpacesAppUI::InitMainDirectory() {
     zubspaces::KavraxResources resources;
     CString folder;
-    if (!ZUB_getDirNameFromApp(folder, AfxGetResourceHandle())) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, ZUB_getDirNameFromApp(folder, AfxGetResourceHandle()))) return;
     m_cStrMainDirectory = folder;
 }
 

@@ -160,10 +160,7 @@ int CZubSpacesAppUI::startQuery(const CString& name, AcDbDatabase* pDb) {
     if (HWND frame = adsw_acadMainWnd()) ::PostMessageW(frame, WM_SETFOCUS, 0, 0);
     AcDbDatabase* db = pDb != nullptr ? pDb : GetCurrentDataBase();
     if (db == nullptr) return 0;
-    if (!QuorvelSpacePrefs::setIdOrigLayer(db->clayer(), db)) {
-        ZubInternalError(0, kSource, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK_AS(kSource, QuorvelSpacePrefs::setIdOrigLayer(db->clayer(), db))) return 0;
     if (!name.IsEmpty()) {
         ZubLockDocument lock(nullptr);
         CString layer = name;

@@ -143,10 +143,7 @@ BOOL CMyPropertyPage1::OnInitDialog() {
 
     CZubAecSpacesApp& app = GetAppFromDbx();
     if (app.bCheckStandardOnOptions) {
-        if (!CZubAecSpacesApp::initStandardDictEntries(nullptr)) {
-            ZubInternalError(0, kSource, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK_AS(kSource, CZubAecSpacesApp::initStandardDictEntries(nullptr))) return 0;
         zubpage::defaultDesignations(g_idRaumbezeichnung, g_idBodenbelag, g_idAreaGroup);
         g_idHierarchiebezeichnung = Prefs::getObjectIdMember(Prefs::kIdHierarchiebezeichnung, nullptr);
         if (g_idHierarchiebezeichnung.isNull())

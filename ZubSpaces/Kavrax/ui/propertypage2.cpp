@@ -16,6 +16,7 @@
 #include "optionspages.h"
 #include "optionspages_ui.h"
 #include "propertypage1_ui.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -279,10 +280,7 @@ void CMyPropertyPage2::refreshIfActive() {
 
 void CMyPropertyPage2::loadSpace(const int& index) {
     const AcDbObjectIdArray& spaces = zubpage::selectedSpaces();
-    if (index < 0 || index >= spaces.length()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, index >= 0 && index < spaces.length())) return;
     AcDbObjectPointer<QuorvelSpace> space(spaces[index], AcDb::kForRead);
     if (space.openStatus() != Acad::eOk) return;  // skipped
     const bool taken = (m_pSheet != nullptr && m_pSheet->m_bOverview) || index == 0;
@@ -298,10 +296,7 @@ void CMyPropertyPage2::loadSpace(const int& index) {
 
 void CMyPropertyPage2::applyToSpace(const int& index) {
     const AcDbObjectIdArray& spaces = zubpage::selectedSpaces();
-    if (index < 0 || index >= spaces.length()) {
-        ZubInternalError(0, kSource, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK_AS(kSource, index >= 0 && index < spaces.length())) return;
     // A page that has read no space holds no space values: it writes none (the sheet steps
     // through the spaces also while this page was never shown).
     if (!m_bLoaded) return;

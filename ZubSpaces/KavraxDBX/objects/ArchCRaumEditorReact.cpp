@@ -245,10 +245,7 @@ void ArchCRaumEditorReact::updateHirarchieZuordnungen() {
         for (Adesk::Int32 i = 0; i < length; ++i) {
             ads_name entity = {0, 0};
             AcDbObjectId id;
-            if (acedSSName(set, i, entity) != RTNORM || acdbGetObjectId(id, entity) != Acad::eOk) {
-                ZubInternalError(0, __FILE__, __LINE__);
-                break;
-            }
+            if (!ZUB_CHECK(acedSSName(set, i, entity) == RTNORM && acdbGetObjectId(id, entity) == Acad::eOk)) break;
             // No read access of the edit may stay open.
             ZUB_doReallyCloseObject(id);
         }

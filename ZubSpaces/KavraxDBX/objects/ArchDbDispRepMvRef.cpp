@@ -13,6 +13,7 @@
 #include "ZubDbHelpers.h"
 #include "PDB_Error.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
 
 ACRX_DXF_DEFINE_MEMBERS(ArchDbDispRepMvRef, AecDbDispRepMvBlockRef, 23, 3, 129, ARCH_DISP_REP_MV_REF_PLAN,
                         Kavrax.Dbx|Custom Application)
@@ -167,10 +168,7 @@ int ArchDbDispRepMvRef::currentScaleIndex() {
     if (!activeRefReps(ZUB_getPointerToCurrentDatabase(), reps)) return -1;
     for (const AcDbObjectId& id : reps) {
         AcDbObjectPointer<AcDbObject> rep(id, AcDb::kForRead);
-        if (rep.openStatus() != Acad::eOk) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            continue;
-        }
+        if (!ZUB_CHECK(rep.openStatus() == Acad::eOk)) continue;
         if (const int index = scaleIndexOf(rep); index >= 0) return index;
     }
     return -1;

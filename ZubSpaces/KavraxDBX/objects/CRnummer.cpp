@@ -5,6 +5,7 @@
 
 #include "PDB_Error.h"
 #include "acedprint.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -96,10 +97,7 @@ int CRnummer::increment() {
             m_raumnummer = printed(m_nummer);
             break;
         case kKeineZiffer: {
-            if (m_raumnummer.IsEmpty()) {
-                ZubInternalError(0, __FILE__, __LINE__);
-                return 0;
-            }
+            if (!ZUB_CHECK(!m_raumnummer.IsEmpty())) return 0;
             const wchar_t c = m_raumnummer[0];
             if ((c >= L'A' && c <= L'Y') || (c >= L'a' && c <= L'y')) {
                 m_raumnummer = CString(static_cast<wchar_t>(c + 1)) + m_raumnummer.Mid(1);
@@ -194,10 +192,7 @@ CString CRnumManager::findNextAvailableNumber() const {
         return printed(max < INT_MAX ? max + 1 : max);
     }
     const CRnummer* greatest = getRnumMax();
-    if (greatest == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return CString();
-    }
+    if (!ZUB_CHECK(greatest != nullptr)) return CString();
     CRnummer next(*greatest);
     next.increment();
     return next.raumnummer();

@@ -9,6 +9,7 @@
 #include "QuorvelSpaceBase.h"
 #include "QuorvelSpaceGroup.h"
 #include "ZUB_CUpgradeOpenEntity.h"
+#include "detail/ZubCheck.h"
 
 CRnumManager::CRnumManager(const AcDbObjectId& id) {
     init();
@@ -25,10 +26,7 @@ CRnumManager::CRnumManager(AcDbEntity* entity) {
 
 int CRnumManager::read(AcDbEntity* entity) {
     auto* base = QuorvelSpaceBase::cast(entity);
-    if (base == nullptr || (QuorvelSpaceGroup::cast(entity) == nullptr && QuorvelSpace::cast(entity) == nullptr)) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(!(base == nullptr || (QuorvelSpaceGroup::cast(entity) == nullptr && QuorvelSpace::cast(entity) == nullptr)))) return 0;
     m_own.read(base->getCStringMember(QuorvelSpaceBase::kNummer));
     if (QuorvelSpaceGroup::cast(entity) == nullptr) {
         m_blockTyp = kRaum;

@@ -20,6 +20,7 @@
 #include "ZubSpacesApp.h"
 #include "archPartialSpace.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
 
 ACRX_DXF_DEFINE_MEMBERS(QuorvelSpace, QuorvelSpaceBase, 29, 6, 0, ARCH_SPACE, KavraxDBX)
 
@@ -397,10 +398,7 @@ CString QuorvelSpace::getcStrSpaceStyleName(double&) const {
 
 AcDbObjectId QuorvelSpace::getRaumartId() const {
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
-    if (spaces.isEmpty()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return AcDbObjectId();
-    }
+    if (!ZUB_CHECK(!spaces.isEmpty())) return AcDbObjectId();
     return ZUB_CAecGeometry::getIdAecStyleOf(spaces[0]);
 }
 
@@ -420,10 +418,7 @@ AcDbObjectIdArray QuorvelSpace::getArraySpaceStyles() const {
 int QuorvelSpace::setRaumartId(const AcDbObjectId& styleId) {
     if (styleId.isNull()) return 0;
     const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
-    if (spaces.isEmpty()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(!spaces.isEmpty())) return 0;
     return setStyleOfSpace(spaces[0], styleId);
 }
 
@@ -447,18 +442,12 @@ CString QuorvelSpace::getcStrRaumbezeichnung() {
 int QuorvelSpace::setcStrRaumbezeichnung(const CString& name) {
     assertWriteEnabled();
     AcDbObjectId id;
-    if (ArchCRaumbezeichnung::getIdFromUnicName(id, name, nullptr) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(ArchCRaumbezeichnung::getIdFromUnicName(id, name, nullptr) != 0)) return 0;
     if (id.isNull()) {
         // Deleted by the holder unless the designation list has taken it.
         AcDbObjectPointer<ArchCRaumbezeichnung> entry;
         entry.create();
-        if (entry->init(name, nullptr) == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(entry->init(name, nullptr) != 0)) return 0;
         entry->setIdVorgabeBelag(QuorvelSpaceBase::getObjectIdMember(kIdBodenbelag));
         const AcDbObjectIdArray spaces = QuorvelSpaceBase::getObjectIdArrayMember(kIdsSpaces);
         if (!spaces.isEmpty()) entry->setIdVorgabeRaumart(getRaumartId());

@@ -25,6 +25,7 @@
 #include "ZubSpacesApp.h"
 #include "ZubSpacesUtil.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(QuorvelSpaceBase, AcDbEntity)
 
@@ -131,18 +132,12 @@ CString QuorvelSpaceBase::getcStrBodenbelag() const {
 void QuorvelSpaceBase::setcStrBodenbelag(const CString& name) {
     assertWriteEnabled(false, true);
     AcDbObjectId id;
-    if (ArchCBodenbelag::getIdFromUnicName(id, name, nullptr) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(ArchCBodenbelag::getIdFromUnicName(id, name, nullptr) != 0)) return;
     if (id.isNull()) {
         // Deleted by the holder unless the covering list has taken it.
         AcDbObjectPointer<ArchCBodenbelag> covering;
         covering.create();
-        if (covering->init(name, nullptr) == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return;
-        }
+        if (!ZUB_CHECK(covering->init(name, nullptr) != 0)) return;
         id = covering->objectId();
     }
     setObjectIdMember(kIdBodenbelag, id);
@@ -150,10 +145,7 @@ void QuorvelSpaceBase::setcStrBodenbelag(const CString& name) {
 
 double QuorvelSpaceBase::getdFlaecheNetto(int index) const {
     const AcGeDoubleArray areas = getDoubleArrayMember(kFlaecheNetto);
-    if (index < 0 || index >= areas.length()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0.0;
-    }
+    if (!ZUB_CHECK(index >= 0 && index < areas.length())) return 0.0;
     return areas[index];
 }
 
@@ -446,10 +438,7 @@ int QuorvelSpaceBase::setzeParentInDB(unsigned int key, const CString& number) {
 
 int QuorvelSpaceBase::setzeAlsParent(const AcDbObjectId& childId) {
     AcDbObjectPointer<AcDbObject> obj(childId, AcDb::kForRead);
-    if (obj.openStatus() != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(obj.openStatus() == Acad::eOk)) return 0;
     int result = 0;
     auto* child = QuorvelSpaceBase::cast(obj);
     if (child == nullptr) {
@@ -483,10 +472,7 @@ int QuorvelSpaceBase::getNameParent(CString& text) {
         return 1;
     }
     AcDbObjectPointer<AcDbObject> obj(parentId, AcDb::kForRead);
-    if (obj.openStatus() != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(obj.openStatus() == Acad::eOk)) return 0;
     if (auto* parent = QuorvelSpaceBase::cast(obj)) text = parent->getcStrRaumbezeichnung();
     else ZubInternalError(0, __FILE__, __LINE__);
     return 1;
@@ -520,10 +506,7 @@ int nameRaumbuch(QuorvelSpaceBase* object, CString& text, int flag, AcDbObjectId
         return 1;
     }
     AcDbObjectPointer<AcDbObject> obj(parentId, AcDb::kForRead);
-    if (obj.openStatus() != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(obj.openStatus() == Acad::eOk)) return 0;
     if (auto* parent = QuorvelSpaceBase::cast(obj)) nameRaumbuch(parent, text, 1, met);
     else ZubInternalError(0, __FILE__, __LINE__);
     return 1;
@@ -539,10 +522,7 @@ int QuorvelSpaceBase::getNameRaumbuch(CString& text, int flag) {
 int QuorvelSpaceBase::formatRaumnummer(const AcDbObjectId& designationId, CString& number, CString& separator) {
     if (designationId.isNull()) return 0;
     AcDbObjectPointer<ArchCHierarchiebezeichnung> designation(designationId, AcDb::kForRead);
-    if (designation.openStatus() != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(designation.openStatus() == Acad::eOk)) return 0;
     const int fill = designation->getbFillRaumnummer();
     const int length = designation->getiNumFillRaumnummer();
     const CString fillText = designation->getcStrFillRaumnummer();
@@ -597,10 +577,7 @@ AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryFrom(const AcDbObje
     AcDbObjectIdArray spaces;
     if (id.isNull()) return spaces;
     AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForRead);
-    if (obj.openStatus() != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return spaces;
-    }
+    if (!ZUB_CHECK(obj.openStatus() == Acad::eOk)) return spaces;
     if (auto* object = QuorvelSpaceBase::cast(obj)) spaces = object->getObjectIdArrayMember(kIdsSpaces);
     else ZubInternalError(0, __FILE__, __LINE__);
     return spaces;
@@ -616,10 +593,7 @@ AcDbObjectIdArray QuorvelSpaceBase::getIdArrayPartialGeometryStyles() const {
 
 void QuorvelSpaceBase::setIdArrayPartialGeometryStyles(const AcDbObjectIdArray& styles) {
     const AcDbObjectIdArray spaces = getObjectIdArrayMember(kIdsSpaces);
-    if (styles.length() != spaces.length()) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return;
-    }
+    if (!ZUB_CHECK(styles.length() == spaces.length())) return;
     for (int i = 0; i < spaces.length(); ++i) setStyleOfSpace(spaces[i], styles[i]);
 }
 

@@ -12,6 +12,7 @@
 #include "ZUB_CAecGeometry.h"
 #include "ZubLayerRecords.h"
 #include "ZubSpacesApp.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ void QuorvelSpaceBase::calcMinimumRectangle(double& shortSide, double& longSide)
         const double mid = (hi + lo) / 2.0;
         const double a = areaAt(mid);
         if (std::fabs(a - previous) < kEpsilon) break;
-        if (a > areaHi && a > areaLo) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            break;
-        }
+        if (!ZUB_CHECK(!(a > areaHi && a > areaLo))) break;
         previous = a;
         if (areaHi - a > areaLo - a) {
             hi = mid;

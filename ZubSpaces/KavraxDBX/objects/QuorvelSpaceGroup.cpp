@@ -17,6 +17,7 @@
 #include "ZubSpacesUtil.h"
 #include "ZubUpdateReasons.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
 
 ACRX_DXF_DEFINE_MEMBERS(QuorvelSpaceGroup, QuorvelSpaceBase, 29, 6, 0, ARCH_SPACEGROUP, KavraxDBX)
 
@@ -413,18 +414,12 @@ CString QuorvelSpaceGroup::getcStrRaumbezeichnung() {
 
 int QuorvelSpaceGroup::setcStrRaumbezeichnung(const CString& name) {
     AcDbObjectId id;
-    if (ArchCHierarchiebezeichnung::getIdFromUnicName(id, name, drawing()) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(ArchCHierarchiebezeichnung::getIdFromUnicName(id, name, drawing()) != 0)) return 0;
     if (id.isNull()) {
         // Deleted by the holder unless the designation list has taken it.
         AcDbObjectPointer<ArchCHierarchiebezeichnung> entry;
         entry.create();
-        if (entry->init(name, drawing()) == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(entry->init(name, drawing()) != 0)) return 0;
         id = entry->objectId();
     }
     setObjectIdMember(kIdBezeichnung, id);

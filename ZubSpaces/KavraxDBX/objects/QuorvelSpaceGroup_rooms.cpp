@@ -10,6 +10,7 @@
 #include "ZubSpacesUtil.h"
 #include "acedss.h"
 #include "adscodes.h"
+#include "detail/ZubCheck.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ int QuorvelSpaceGroup::Hinzu(const AcDbObjectId& id) {
     AcDbDatabase* db = drawing();
     const auto addWithoutParent = [this](const AcDbObjectId& owner) {
         AcDbObjectId parent;
-        if (CZubAecSpacesApp::FindParent(owner, parent) == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(CZubAecSpacesApp::FindParent(owner, parent) != 0)) return 0;
         if (!parent.isNull()) return 1;
         ZUB_CUpgradeOpenEntity upgrade(this);
         if (upgrade.isWriteEnabled()) HinzuObjekte(owner);
@@ -33,15 +31,9 @@ int QuorvelSpaceGroup::Hinzu(const AcDbObjectId& id) {
         return 1;
     };
     AcDbObjectId owner;
-    if (QuorvelSpace::FindById(id, owner, kAnyReference, db) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(QuorvelSpace::FindById(id, owner, kAnyReference, db) != 0)) return 0;
     if (!owner.isNull()) return addWithoutParent(owner);
-    if (FindById(id, owner, kAnyReference, db) == 0) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(FindById(id, owner, kAnyReference, db) != 0)) return 0;
     if (!owner.isNull() && owner != objectId()) return addWithoutParent(owner);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "ZubBindUI.h"
 #include "ZubSpacesApp.h"
 #include "rxclass.h"
+#include "detail/ZubCheck.h"
 
 ACRX_DXF_DEFINE_MEMBERS(QuorvelSpacePrefs, ArchCPreferences, 29, 6, 0, ARCH_SPACEPREFS, KavraxDBX)
 
@@ -358,10 +359,7 @@ Acad::ErrorStatus QuorvelSpacePrefs::subDeepClone(AcDbObject* pOwnerObject, AcDb
     // One drawing keeps one settings object: within a drawing nothing is copied.
     if (destDb == origDb) return Acad::eOk;
     if (isPrimary) return Acad::eCopyIsPrimary;
-    if (AcDbDictionary::cast(pOwnerObject) == nullptr) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return Acad::eCopyIsPrimary;
-    }
+    if (!ZUB_CHECK(AcDbDictionary::cast(pOwnerObject) != nullptr)) return Acad::eCopyIsPrimary;
     const Acad::ErrorStatus es = ArchCPreferences::subDeepClone(pOwnerObject, pClonedObject, idMap, isPrimary);
     auto* clone = QuorvelSpacePrefs::cast(pClonedObject);
     if (es != Acad::eOk || clone == nullptr) return es;

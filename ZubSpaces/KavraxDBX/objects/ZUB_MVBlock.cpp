@@ -127,17 +127,11 @@ int ZUB_CMvBLockDef::create(const CStringArray& blockNames) {
             ZUB_CBlockRefInsert insert(block.GetString(), 0);
             found = insert.m_iValid;
         }
-        if (found == 0) {
-            ZubInternalError(0, __FILE__, __LINE__);
-            return 0;
-        }
+        if (!ZUB_CHECK(found != 0)) return 0;
         views.emplace_back(repClasses[i], std::wstring(block.GetString()));
     }
     AcDbObjectId made;
-    if (views.empty() || aecAddMvBlockDef(m_database, defName.GetString(), views, made) != Acad::eOk) {
-        ZubInternalError(0, __FILE__, __LINE__);
-        return 0;
-    }
+    if (!ZUB_CHECK(!(views.empty() || aecAddMvBlockDef(m_database, defName.GetString(), views, made) != Acad::eOk))) return 0;
     idBlockDef = made;
     return 1;
 }
