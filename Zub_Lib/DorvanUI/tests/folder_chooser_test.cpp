@@ -19,6 +19,7 @@ protected:
         ::GetCurrentDirectoryW(MAX_PATH, saved);
         saved_ = saved;
         ASSERT_TRUE(::SetCurrentDirectoryW(L"C:\\Start"));
+        logBefore_ = errorLog();
     }
     void TearDown() override {
         ::SetCurrentDirectoryW(saved_.c_str());
@@ -38,6 +39,7 @@ protected:
     }
 
     std::wstring saved_;
+    std::string logBefore_;  // what earlier tests of the program logged
 };
 
 TEST_F(FolderChooser, OpensInAnExistingStartFolderAndPutsTheCurrentFolderBack) {
@@ -47,7 +49,7 @@ TEST_F(FolderChooser, OpensInAnExistingStartFolderAndPutsTheCurrentFolderBack) {
     EXPECT_EQ(std::wstring(result.GetString()), L"C:\\Other");
     EXPECT_NE(fileRecords().find(L"opens in \"C:\\Data\""), std::wstring::npos) << fileRecords();
     EXPECT_EQ(currentFolder(), L"C:\\Start");
-    EXPECT_EQ(errorLog(), "");
+    EXPECT_EQ(errorLog(), logBefore_) << "nothing logged";
 }
 
 TEST_F(FolderChooser, MissingStartFolderOpensInTheCurrentFolderSilently) {
@@ -57,7 +59,7 @@ TEST_F(FolderChooser, MissingStartFolderOpensInTheCurrentFolderSilently) {
     EXPECT_EQ(std::wstring(result.GetString()), L"unchanged");
     EXPECT_NE(fileRecords().find(L"opens in \"C:\\Start\""), std::wstring::npos) << fileRecords();
     EXPECT_EQ(currentFolder(), L"C:\\Start");
-    EXPECT_EQ(errorLog(), "");
+    EXPECT_EQ(errorLog(), logBefore_) << "nothing logged";
 }
 
 TEST_F(FolderChooser, OkOnAPlaceWithoutAFolderKeepsTheDialogOpen) {

@@ -41,10 +41,8 @@ std::wstring userValue(const wchar_t* name) {
 }
 
 // The test module whose texts join the resource chain (and whose DUIABOUT shows the about box).
-void loadProbe() {
-    static const bool loaded =
-        acrxDynamicLinker->loadModule(win::fromUtf8((arch::testing::programFolder() / "dorvanui_modules").string() + "/DorvanUIProbe.arx").c_str(), false);
-    ASSERT_TRUE(loaded);
+std::wstring probePath() {
+    return win::fromUtf8((arch::testing::programFolder() / "dorvanui_modules" / "DorvanUIProbe.arx").string());
 }
 
 // Runs one of DorvanUI's registered commands as the host would.
@@ -71,12 +69,14 @@ void whileOpen(std::function<void()> probe) {
     win::ui::inputQueue().pushEvent(L"probe");
 }
 
+// The probe module is loaded for these tests alone: its texts are no other suite's.
 class DorvanUIScreens : public DorvanUITest {
 protected:
     void SetUp() override {
         DorvanUITest::SetUp();
-        loadProbe();
+        ASSERT_TRUE(acrxDynamicLinker->loadModule(probePath().c_str(), false));
     }
+    static void TearDownTestSuite() { acrxDynamicLinker->unloadModule(probePath().c_str()); }
     void TearDown() override {
         win::ui::setEventHandler(L"probe", {});
         SetPlavex14VarToUser(L"PLVXLANG", L"0");
