@@ -147,21 +147,9 @@ CoMarkt* newMarket(MarketModel& model, CWnd* parent) {
         return nullptr;
     }
 
-    auto market = std::make_unique<CoMarkt>();
-    market->name = dialog.m_name;
+    CoMarkt* market = appendNewMarket(model, dialog.m_name, dialog.m_path, fileName);
     market->type = dialog.m_type;
-    market->sourceDrawing = dialog.m_path;
-    market->drawingFileName = fileName;
-    market->isNew = true;
-    auto drawing = std::make_unique<CoZeichnung>();
-    drawing->name = fileName;
-    drawing->groupName = model.shellGroupName;
-    drawing->groupId = model.shellGroupId;
-    drawing->isNew = true;
-    market->drawings.push_back(drawing.get());
-    model.drawings.push_back(std::move(drawing));
-    model.markets.push_back(std::move(market));
-    return model.markets.back().get();
+    return market;
 }
 
 MarketEditOutcome editMarket(MarketModel& model, CoMarkt& market, CWnd* parent) {

@@ -89,6 +89,24 @@ CString shellDrawingPath(const MarketModel& model, const CoMarkt& market) {
     return {};
 }
 
+CoMarkt* appendNewMarket(MarketModel& model, const CString& name, const CString& sourceDrawing,
+                         const CString& fileName) {
+    auto market = std::make_unique<CoMarkt>();
+    market->name = name;
+    market->sourceDrawing = sourceDrawing;
+    market->drawingFileName = fileName;
+    market->isNew = true;
+    auto drawing = std::make_unique<CoZeichnung>();
+    drawing->name = fileName;
+    drawing->groupName = model.shellGroupName;
+    drawing->groupId = model.shellGroupId;
+    drawing->isNew = true;
+    market->drawings.push_back(drawing.get());
+    model.drawings.push_back(std::move(drawing));
+    model.markets.push_back(std::move(market));
+    return model.markets.back().get();
+}
+
 CString groupDrawingStem(const MarketModel& model, const CoMarkt& market, const CoGruppe& group) {
     const int point = market.drawingFileName.ReverseFind(L'.');
     const CString base = point >= 0 ? market.drawingFileName.Left(point) : market.drawingFileName;

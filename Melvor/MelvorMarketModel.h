@@ -145,6 +145,11 @@ MELVOR_EXPORT CString shellDrawingPath(const MarketModel& model, const CoMarkt& 
 // group and "<base>_<group>" for any other.
 MELVOR_EXPORT CString groupDrawingStem(const MarketModel& model, const CoMarkt& market, const CoGruppe& group);
 
+// A new market appended to the model, marked new, with its one shell drawing `fileName` (copied
+// from `sourceDrawing`), marked new too.
+MELVOR_EXPORT CoMarkt* appendNewMarket(MarketModel& model, const CString& name, const CString& sourceDrawing,
+                                       const CString& fileName);
+
 // Reads the six tables; false after a database error, which has been shown already (the caller
 // cancels the manager). The project path comes from the merchandising settings.
 MELVOR_EXPORT bool loadMarketModel(MarketModel& model);

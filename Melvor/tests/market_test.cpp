@@ -102,18 +102,7 @@ TEST_F(MarketModelTest, WritesNewChangedAndDeletedMarkets) {
     MarketModel model;
     ASSERT_TRUE(loadMarketModel(model));
     auto addMarket = [&](const wchar_t* name) {
-        auto market = std::make_unique<CoMarkt>();
-        market->name = name;
-        market->sourceDrawing = L"C:\\Quelle\\Neu.dwg";
-        market->isNew = true;
-        auto drawing = std::make_unique<CoZeichnung>();
-        drawing->name = L"Neu.dwg";
-        drawing->groupId = model.shellGroupId;
-        drawing->isNew = true;
-        market->drawings.push_back(drawing.get());
-        model.drawings.push_back(std::move(drawing));
-        model.markets.push_back(std::move(market));
-        return model.markets.back().get();
+        return appendNewMarket(model, name, L"C:\\Quelle\\Neu.dwg", L"Neu.dwg");
     };
     CoMarkt* kept = addMarket(L"Markt Ö'); DROP TABLE Gruppen;--");
     kept->changed = true;
