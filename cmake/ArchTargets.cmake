@@ -152,7 +152,8 @@ function(arch_copy_beside target)
 endfunction()
 
 function(arch_add_module_error_log target)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Libs/PDB_LIB/*.cpp)
+  # The sources of the core library's log, as Libs/PDB_LIB lists them (Libs is added first).
+  get_target_property(sources PDB_LIB SOURCES)
   add_library(${target}ErrorLog OBJECT ${sources})
   set_target_properties(${target}ErrorLog PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_compile_definitions(${target}ErrorLog PRIVATE "DORVAN18_EXPORT=")
